@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QThread>
 #include <cmath>
+#include <sys/stat.h>
 #include <functional>
 
 namespace QuentaSettings {
@@ -86,29 +87,70 @@ QString RegReadString(quint32 root, const QString &subKey, const QString &valueN
     return k < 0 ? v->text : v->text.left(k);
 }
 
-QString GetProfileFolder()
+namespace {
+
+// The profile's "Start Menu" folder, of which the profile and the settings folder are made.
+QString startMenuValue()
 {
-    const QString startMenu = RegReadString(
-        Registry::HKEY_CURRENT_USER,
-        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-        QStringLiteral("Start Menu"));
-    return parentFolderName(startMenu);
+    return RegReadString(Registry::HKEY_CURRENT_USER,
+                         QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                         QStringLiteral("Start Menu"));
 }
 
-QString GetPrivateFolder()
+QString privateFolderOf(const QString &startMenu)
 {
-    const QString profile = GetProfileFolder();
+    const QString profile = parentFolderName(startMenu);
     if (Vb::TextEquals(AddSlash(GetWinDir()), AddSlash(profile)))
         return appPath();
     return profile;
 }
 
+} // namespace
+
+QString GetProfileFolder()
+{
+    return parentFolderName(startMenuValue());
+}
+
+namespace {
+
+// The folders made of the program's folder and the "Start Menu" value, asked at every key: made
+// again only when either changed (the registry answers the value from memory until its store
+// changes).
+struct Folders {
+    bool made = false;
+    QString app, startMenu;
+    QString privateFolder, iniFolder, projects, archive;
+};
+
+const Folders &folders()
+{
+    thread_local Folders last;
+    const QString startMenu = startMenuValue();
+    if (!last.made || last.app != appPath() || last.startMenu != startMenu) {
+        last.privateFolder = privateFolderOf(startMenu);
+        last.iniFolder = Vb::TextEquals(last.privateFolder, appPath())
+                             ? appPath()
+                             : AddSlash(last.privateFolder) + QStringLiteral("Application Data\\Tovrel");
+        last.projects = AddSlash(last.privateFolder) + QStringLiteral("Проекты");
+        last.archive = AddSlash(last.privateFolder) + QStringLiteral("Архив законченных проектов");
+        last.app = appPath();
+        last.startMenu = startMenu;
+        last.made = true;
+    }
+    return last;
+}
+
+} // namespace
+
+QString GetPrivateFolder()
+{
+    return folders().privateFolder;
+}
+
 QString GetIniFolder()
 {
-    const QString priv = GetPrivateFolder();
-    if (Vb::TextEquals(priv, appPath()))
-        return appPath();
-    return AddSlash(priv) + QStringLiteral("Application Data\\Tovrel");
+    return folders().iniFolder;
 }
 
 namespace {
@@ -118,11 +160,57 @@ thread_local QString t_batchIniFile;
 
 } // namespace
 
+namespace {
+
+// The settings file of the settings folder, and the folder's native name once it was seen to be
+// a folder: made again when the folder changes.
+struct IniPlace {
+    QString folder, file;
+    QByteArray nativeFolder;
+};
+
+IniPlace &iniPlace()
+{
+    thread_local IniPlace place;
+    const QString folder = GetIniFolder();
+    if (place.file.isEmpty() || place.folder != folder) {
+        place.folder = folder;
+        place.file = AddSlash(folder) + QStringLiteral("Tovrel.ini");
+        place.nativeFolder.clear();
+    }
+    return place;
+}
+
+bool isNativeFolder(const QByteArray &native)
+{
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder of the settings file when it is missing.
+void makeIniFolder(const QString &file)
+{
+    IniPlace &place = iniPlace();
+    if (file == place.file && !place.nativeFolder.isEmpty() && isNativeFolder(place.nativeFolder))
+        return;
+    const qsizetype slash = file.lastIndexOf(u'\\');
+    const QString folder = slash < 0 ? QString() : file.left(slash);
+    if (folder.isEmpty())
+        return;
+    const QString native = WinPath::toNative(folder);
+    if (!QFileInfo(native).isDir())
+        QDir().mkpath(native);
+    if (file == place.file && QFileInfo(native).isDir())
+        place.nativeFolder = QFile::encodeName(native);
+}
+
+} // namespace
+
 QString IniFile()
 {
     if (!t_batchIniFile.isEmpty())
         return t_batchIniFile;
-    return AddSlash(GetIniFolder()) + QStringLiteral("Tovrel.ini");
+    return iniPlace().file;
 }
 
 QString profileString(const QString &section, const QString &key, const QString &defaultValue,
@@ -220,10 +308,7 @@ bool IniWrite(const QString &section, const QString &key, const QString &value)
     try {
         file = IniFile();
         // The settings folder is made on the first write, so a first run can keep its settings.
-        const qsizetype slash = file.lastIndexOf(u'\\');
-        const QString folder = slash < 0 ? QString() : file.left(slash);
-        if (!folder.isEmpty() && !QFileInfo(WinPath::toNative(folder)).isDir())
-            QDir().mkpath(WinPath::toNative(folder));
+        makeIniFolder(file);
     } catch (...) {
         return writeIni(file, [] { return false; });
     }
@@ -271,14 +356,12 @@ bool iniFlagNonZero(const QString &text)
 
 QString ReadProjectsRoot()
 {
-    return IniRead(QStringLiteral("Path"), QStringLiteral("Projects"),
-                   AddSlash(GetPrivateFolder()) + QStringLiteral("Проекты"));
+    return IniRead(QStringLiteral("Path"), QStringLiteral("Projects"), folders().projects);
 }
 
 QString ReadArchiveRoot()
 {
-    return IniRead(QStringLiteral("Path"), QStringLiteral("ArcProjects"),
-                   AddSlash(GetPrivateFolder()) + QStringLiteral("Архив законченных проектов"));
+    return IniRead(QStringLiteral("Path"), QStringLiteral("ArcProjects"), folders().archive);
 }
 
 bool HasDriveColon(const QString &path)

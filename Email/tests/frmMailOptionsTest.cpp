@@ -18,6 +18,16 @@
 #include <QTabWidget>
 #include <QTabBar>
 #include <QTimer>
+#include <QAbstractItemView>
+#include <QFontInfo>
+#include <QImage>
+#include <QScopeGuard>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QRawFont>
+
+#include "Platform/Dialogs/Look.h"
+#include "Platform/Forms/Toolbar.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Form.h"
@@ -200,5 +210,92 @@ TEST_F(frmMailOptionsTest, OkTellsWhenTheSettingsFileIsNotWritten)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
     EXPECT_TRUE(w.Loaded());
     EXPECT_EQ(w.txtMessagePerList->Text(), QStringLiteral("25"));
+    w.close();
+}
+
+// A new account begun and left unfinished, by Escape or by a click on another account, is never
+// stored without its name; one left blank goes silently. Every row keeps its name drawn while the
+// new one has none.
+TEST_F(frmMailOptionsTest, ANewAccountLeftUnfinishedIsNeverStoredNameless)
+{
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "a click on the other account");
+        exec({QStringLiteral("DELETE FROM Accounts"),
+              QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], POP, SMTP) VALUES ('Work', 'me', 'x.org', 'p', 's')")});
+        Email::frmMailOptions w(m_path, 1);
+        w.runLoad();
+        w.Show(Forms::vbModeless);
+        w.Form_Activate();
+        ASSERT_EQ(w.ListView1->ListItems().Count(), 1);
+        UserInput::press(w.Toolbar1->Buttons().Item(QStringLiteral("Add"))->widget());
+        ASSERT_EQ(w.ListView1->ListItems().Count(), 2);
+        QAbstractItemView *list = w.ListView1->currentView();
+        const QModelIndex work = UserInput::rowWithText(list, QStringLiteral("Work"));
+        ASSERT_TRUE(work.isValid());
+        EXPECT_GE(list->visualRect(work).width(), list->fontMetrics().horizontalAdvance(QStringLiteral("Work")) + 16)
+            << "the name of the saved account is cut by the new row's";
+
+        UserInput::click(w.txtEmail, w.txtEmail->rect().center());
+        UserInput::type(QStringLiteral("x@y.org"));
+        ASSERT_EQ(w.txtEmail->Text(), QStringLiteral("x@y.org"));
+        if (byEscape) {
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Новая учётная запись не сохранена: Заполните поля, "
+                                                                   "выделенные жирным шрифтом"));
+            UserInput::key(Qt::Key_Escape);
+            EXPECT_FALSE(w.Loaded());
+        } else {
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Заполните поля, выделенные жирным шрифтом"));
+            UserInput::clickRow(list, work);
+            EXPECT_EQ(w.txtEmail->Text(), QStringLiteral("x@y.org")) << "the new account stays on view";
+            EXPECT_EQ(w.ListView1->ListItems().Count(), 2);
+            // Emptied, it goes without a word.
+            UserInput::click(w.txtEmail, w.txtEmail->rect().center());
+            UserInput::key(Qt::Key_A, Qt::ControlModifier);
+            UserInput::key(Qt::Key_Delete);
+            UserInput::clickRow(list, UserInput::rowWithText(list, QStringLiteral("Work")));
+            EXPECT_EQ(w.ListView1->ListItems().Count(), 1);
+            EXPECT_EQ(w.txtEmail->Text(), QStringLiteral("me@x.org"));
+            UserInput::key(Qt::Key_Escape);
+        }
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+        EXPECT_EQ(rows("SELECT boxName, [User] FROM Accounts", {"boxName", "User"}), QStringLiteral("Work|me"));
+        if (w.Loaded())
+            w.close();
+    }
+}
+
+// The captions of the required fields are drawn in the bold face, heavier than the same text in
+// the ordinary one.
+TEST_F(frmMailOptionsTest, TheRequiredFieldsCaptionsAreDrawnBold)
+{
+    // In the windows' own face, as the programs show them.
+    if (!Look::loadFonts())
+        GTEST_SKIP() << "the windows' face is not installed";
+    const QFont before = QApplication::font();
+    QApplication::setFont(Look::windowFont());
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    const auto ink = [](QWidget *label) {
+        const QImage image = label->grab().toImage();
+        qint64 dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += 255 - qGray(image.pixel(x, y));
+        return dark;
+    };
+    for (const char *name : {"Label1", "Label4", "Label6", "Label8"}) {
+        auto *required = w.findChild<Forms::Label *>(QLatin1String(name));
+        ASSERT_NE(required, nullptr) << name;
+        Forms::Label plain(required->parentWidget(), QStringLiteral("plain"), 0);
+        plain.setCaption(required->text());
+        plain.setGeometry(required->geometry());
+        plain.show();
+        EXPECT_TRUE(QFontInfo(required->font()).bold()) << name << " " << QFontInfo(required->font()).family().toStdString();
+        EXPECT_GT(ink(required), ink(&plain) * 11 / 10) << name << " draws as its plain twin";
+    }
     w.close();
 }

@@ -237,6 +237,14 @@ void MailAccounts::addNew()
     m_passwordSet = false;
 }
 
+void MailAccounts::dropNew()
+{
+    if (!m_new)
+        return;
+    m_new.reset();
+    m_current = -1;
+}
+
 void MailAccounts::remove(int index)
 {
     if (m_new && index == m_current) {

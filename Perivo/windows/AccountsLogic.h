@@ -61,6 +61,8 @@ public:
 
     // "Новая": a new account with the table's defaults, on view.
     void addNew();
+    // A new account left unsaved: no row is current then.
+    void dropNew();
     // "Удалить": the account at index leaves the table at once.
     void remove(int index);
     // Writes the fields of the account on view (a new one becomes a row). "" or the error text.

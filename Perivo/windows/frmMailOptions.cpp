@@ -118,6 +118,9 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"), accountsPage);
     ListView1->Move(90, 90, 2100, 4700);
     ListView1->setView(Forms::ListView::lvwList);
+    // One column as wide as the list: its rows are not sized by the last one (a new account's
+    // row has no name yet).
+    ListView1->SetColumnWidthPixels(0, Forms::Twips::toPixelsX(2100) - 8);
     ListView1->setSmallIcons(m_images);
     ListView1->setIcons(m_images);
     Toolbar1 = AddControl<Forms::Toolbar>(QStringLiteral("Toolbar1"), accountsPage);
@@ -294,8 +297,35 @@ void frmMailOptions::keepFields()
     m_accounts.setFields(f);
 }
 
+bool frmMailOptions::newAccountBlank() const
+{
+    return m_accounts.isNew() && txtboxName->Text().isEmpty() && txtEmail->Text().isEmpty();
+}
+
+QString frmMailOptions::newAccountWarning() const
+{
+    if (!m_accounts.isNew())
+        return {};
+    return checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
+}
+
 void frmMailOptions::ListView1_ItemClick(int index)
 {
+    // A new account is stored only whole: one left blank goes, one begun stays on view with the
+    // warning.
+    if (m_accounts.isNew()) {
+        const int newRow = ListView1->ListItems().Count();
+        if (index == newRow)
+            return;
+        if (newAccountBlank()) {
+            m_accounts.dropNew();
+            ListView1->ListItems().Remove(newRow);
+        } else if (const QString warning = newAccountWarning(); !warning.isEmpty()) {
+            ListView1->setSelectedItem(ListView1->ListItems().Item(newRow));
+            Boxes::MsgBox(warning, Boxes::vbExclamation, QStringLiteral("Perivo"));
+            return;
+        }
+    }
     Ready = false;
     ListView1->setSelectedItem(ListView1->ListItems().Item(index));
     keepFields();
@@ -361,9 +391,14 @@ void frmMailOptions::closing()
     if (m_closedByOK)
         return;
     // The bound fields are saved at every close; a new account without its required parts is
-    // reported and dropped.
-    if (m_accounts.isNew() && txtboxName->Text().isEmpty() && txtEmail->Text().isEmpty())
+    // reported and dropped (silently when nothing was typed into it).
+    if (newAccountBlank())
         return;
+    if (const QString warning = newAccountWarning(); !warning.isEmpty()) {
+        Boxes::MsgBox(QStringLiteral("Новая учётная запись не сохранена: ") + warning, Boxes::vbExclamation,
+                      QStringLiteral("Perivo"));
+        return;
+    }
     keepFields();
     const QString error = m_accounts.save();
     if (!error.isEmpty())

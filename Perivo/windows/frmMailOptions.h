@@ -65,6 +65,10 @@ private:
     void showAccount();
     void keepFields();
     void closing();
+    // The new account on view has nothing typed into its name and address; what it lacks to be
+    // stored ("" when whole, or when the account on view is no new one).
+    bool newAccountBlank() const;
+    QString newAccountWarning() const;
     MailAccounts m_accounts;
     Forms::ImageList *m_images = nullptr;
     bool Ready = false;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct State {
     bool loaded = false;
     QList<Mapping> maps;  // longest Windows prefix first
 };
+
+std::atomic<quint64> g_mapGeneration{0};
 
 State &state()
 {
@@ -329,12 +332,19 @@ void setMapping(const QString &windowsPrefix, const QString &nativePrefix)
     s.maps.append({windowsPrefix, nativePrefix});
     sortMaps(s.maps);
     storeLocked(s);
+    g_mapGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 void reset()
 {
     QMutexLocker lock(&mutex());
     state() = State{};
+    g_mapGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint64 mapGeneration()
+{
+    return g_mapGeneration.load(std::memory_order_relaxed);
 }
 
 namespace {

@@ -43,6 +43,9 @@ QList<Mapping> mappings();
 void setMapping(const QString &windowsPrefix, const QString &nativePrefix);
 // Forgets the loaded maps and the environment read so far (tests change HOME).
 void reset();
+// A number that changes whenever the maps may change (setMapping, reset): a translation kept
+// by a caller holds while it is the same.
+quint64 mapGeneration();
 
 // Case-insensitive comparison of two Windows paths ("/" and "\" alike, one trailing
 // separator ignored).

@@ -35,7 +35,9 @@ bool loadFonts()
         return true;
     const QDir dir(fontFolder());
     bool face = false;
-    for (const char *file : {"tahoma.ttf", "tahomabd.ttf", "small_fonts.ttf"}) {
+    // Not the package's bold face: drawn, it is no heavier than the regular one, so a bold caption
+    // would look plain. Without it the bold is drawn from the regular face.
+    for (const char *file : {"tahoma.ttf", "small_fonts.ttf"}) {
         const int id = QFontDatabase::addApplicationFont(dir.filePath(QString::fromLatin1(file)));
         if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QLatin1String(kFace)))
             face = true;

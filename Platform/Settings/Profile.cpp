@@ -19,7 +19,9 @@
 #include <optional>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,25 +132,100 @@ const std::shared_ptr<std::vector<Line>> &noLines()
     return none;
 }
 
+// A file's native name as last translated, for a few files a thread: a settings file is looked
+// up at every key. Kept only for a file that is there and no link; taken again while the maps of
+// the path layer are the same and the name still names such a file.
+struct NativeName {
+    QString windows;
+    quint64 maps = 0;
+    QString native;
+    QByteArray encoded;
+};
+
+NativeName *keptNativeName(const QString &windowsPath)
+{
+    constexpr size_t kNames = 4;
+    thread_local std::array<NativeName, kNames> names;
+    thread_local size_t next = 0;
+    const quint64 maps = WinPath::mapGeneration();
+    for (NativeName &n : names)
+        if (n.maps == maps && !n.native.isEmpty() && n.windows == windowsPath)
+            return &n;
+    NativeName &n = names[next];
+    next = (next + 1) % kNames;
+    n = NativeName{windowsPath, maps, {}, {}};
+    return &n;
+}
+
+// The whole content of a file into buffer, whose room is kept for the next read; false when it
+// cannot be read.
+bool readWhole(const QByteArray &encoded, off_t sizeHint, QByteArray &buffer)
+{
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    qsizetype have = 0;
+    buffer.resize(qsizetype(std::max<off_t>(sizeHint, 0)) + 1);
+    for (;;) {
+        if (have == buffer.size())
+            buffer.resize(buffer.size() * 2);
+        const ssize_t n = ::read(fd, buffer.data() + have, size_t(buffer.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    ::close(fd);
+    buffer.resize(have);
+    return true;
+}
+
 class IniFile {
 public:
-    explicit IniFile(const QString &windowsPath) : m_native(WinPath::toNative(windowsPath))
+    explicit IniFile(const QString &windowsPath) : m_readAt(nowNs())
     {
         // A link is written through to the file it names. (A file is looked up at every key:
-        // one lstat, no QFileInfo, unless it is a link.)
+        // one lstat, which also gives its identity, unless it is a link.)
+        NativeName *kept = keptNativeName(windowsPath);
         struct stat st {};
-        if (::lstat(QFile::encodeName(m_native).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (!kept->native.isEmpty() && ::lstat(kept->encoded.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            m_native = kept->native;
+            m_encoded = kept->encoded;
+            m_identity = FileIdentity::of(st);
+            return;
+        }
+        kept->native.clear();
+        m_native = WinPath::toNative(windowsPath);
+        m_encoded = QFile::encodeName(m_native);
+        if (::lstat(m_encoded.constData(), &st) != 0)
+            return;
+        if (S_ISLNK(st.st_mode)) {
             const QFileInfo info(m_native);
-            if (info.exists())
+            if (info.exists()) {
                 m_native = info.canonicalFilePath();
+                m_encoded = QFile::encodeName(m_native);
+            }
+            return;
+        }
+        m_identity = FileIdentity::of(st);
+        if (S_ISREG(st.st_mode)) {
+            kept->native = m_native;
+            kept->encoded = m_encoded;
         }
     }
 
     bool load()
     {
         m_lines = noLines();
-        const qint64 readAt = nowNs();
-        const std::optional<FileIdentity> stamp = FileIdentity::of(m_native);
+        // The constructor's look at the file serves the first load; a later one looks again.
+        const qint64 readAt = m_identity ? m_readAt : nowNs();
+        const std::optional<FileIdentity> stamp = m_identity ? m_identity : FileIdentity::of(m_native);
+        m_identity.reset();
         m_exists = stamp.has_value();
         if (!m_exists)
             return true;
@@ -161,10 +238,10 @@ public:
             m_lines = last.lines;
             return true;
         }
-        QFile f(m_native);
-        if (!f.open(QIODevice::ReadOnly))
+        thread_local QByteArray buffer;
+        if (!readWhole(m_encoded, identity.size, buffer))
             return false;
-        const QByteArray all = f.readAll();
+        const QByteArray &all = buffer;
         const bool known = readAt - std::max(identity.modifiedNs, identity.changedNs) > kStampTickNs;
         if (last.native == m_native && last.bytes == all) {
             m_lines = last.lines;
@@ -172,26 +249,28 @@ public:
             last.known = known;
             return true;
         }
+        // Changed: taken apart from a copy of its own, the buffer kept for the next read.
+        const QByteArray bytes(buffer.constData(), buffer.size());
         auto lines = std::make_shared<std::vector<Line>>();
         qsizetype pos = 0;
-        while (pos < all.size()) {
+        while (pos < bytes.size()) {
             Line line;
             qsizetype i = pos;
-            while (i < all.size() && all.at(i) != '\n' && all.at(i) != '\r')
+            while (i < bytes.size() && bytes.at(i) != '\n' && bytes.at(i) != '\r')
                 ++i;
-            line.text = all.mid(pos, i - pos);
-            if (i < all.size()) {
-                if (all.at(i) == '\r' && i + 1 < all.size() && all.at(i + 1) == '\n')
+            line.text = bytes.mid(pos, i - pos);
+            if (i < bytes.size()) {
+                if (bytes.at(i) == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
                     line.end = "\r\n";
                 else
-                    line.end = all.mid(i, 1);
+                    line.end = bytes.mid(i, 1);
             }
             pos = i + line.end.size();
             classify(line);
             lines->push_back(std::move(line));
         }
         last.native = m_native;
-        last.bytes = all;
+        last.bytes = bytes;
         last.lines = lines;
         last.identity = identity;
         last.known = known;
@@ -297,6 +376,9 @@ public:
 
 private:
     QString m_native;
+    QByteArray m_encoded;
+    qint64 m_readAt = 0;
+    std::optional<FileIdentity> m_identity;  // taken by the constructor, used by the first load
     bool m_exists = false;
     bool m_written = false;
     std::shared_ptr<std::vector<Line>> m_lines = noLines();

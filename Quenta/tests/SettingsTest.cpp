@@ -109,6 +109,34 @@ TEST_F(Settings, ProfileThatIsTheProgramFolderMakesItTheSettingsFolder)
     EXPECT_EQ(GetIniFolder(), app);
 }
 
+// The file's place is asked at every key: a change of what it is made of moves it at once, and
+// another writer's bytes are read at once wherever it is.
+TEST_F(Settings, TheSettingsFileMovesWithTheStartMenuAtOnceAndAnotherWritersBytesAreRead)
+{
+    const QString app = makeAppFolder();
+    setAppPath(app);
+    const QString startMenu = Registry::readString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Start Menu"));
+    const QString inProfile = WinPath::toNative(IniFile());
+    ASSERT_TRUE(IniWrite(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("1")));
+
+    setStartMenu(QStringLiteral("c:\\windows\\Start Menu"));
+    EXPECT_EQ(WinPath::toNative(IniFile()), WinPath::toNative(app + QStringLiteral("\\Tovrel.ini")));
+    EXPECT_EQ(IniRead(QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("none")), QStringLiteral("none"));
+    ASSERT_TRUE(IniWrite(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("2")));
+    EXPECT_EQ(IniRead(QStringLiteral("S"), QStringLiteral("B"), QString()), QStringLiteral("2"));
+    // Another writer, within the same clock tick, the same size.
+    writeIni("[S]\r\nB=3\r\n");
+    EXPECT_EQ(IniRead(QStringLiteral("S"), QStringLiteral("B"), QString()), QStringLiteral("3"));
+
+    setStartMenu(startMenu);
+    EXPECT_EQ(WinPath::toNative(IniFile()), inProfile);
+    EXPECT_EQ(IniRead(QStringLiteral("S"), QStringLiteral("A"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(IniRead(QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("none")), QStringLiteral("none"));
+    setAppPath(makeAppFolder() + QStringLiteral("\\..\\app"));
+    setStartMenu(QStringLiteral("c:\\windows\\Start Menu"));
+    EXPECT_EQ(IniRead(QStringLiteral("S"), QStringLiteral("B"), QString()), QStringLiteral("3"));
+}
+
 TEST_F(Settings, MissingStartMenuLeavesARelativeSettingsFolder)
 {
     setAppPath(makeAppFolder());

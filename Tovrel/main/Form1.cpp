@@ -419,10 +419,12 @@ void Form1::Form_Load()
 
     ShellSettings::StartupHooks hooks;
     hooks.caption = [this](const QString &text) { caption(text); };
-    hooks.openSettings = [this] { AppProp(0); };
-    ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
-    // Asked to end during the settings loop: nothing is restored, and the close saves nothing.
-    if (ProgramEnd::requested()) {
+    hooks.openSettings = [this] { return AppProp(0); };
+    const int passes = ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
+    // Asked to end during the settings loop, or the first start's settings cancelled: nothing is
+    // restored, and the close saves nothing.
+    if (passes == 0 || ProgramEnd::requested()) {
+        startupEnded = true;
         if (m_splash) {
             Forms::Unload(m_splash);
             m_splash->deleteLater();
@@ -1020,7 +1022,7 @@ void Form1::Timer1_Timer()
         date->setText(t.Data);
 }
 
-void Form1::AppProp(int tab)
+qint32 Form1::AppProp(int tab)
 {
     cOptions copt;
     copt.setAppPath(m_appPath);
@@ -1054,6 +1056,7 @@ void Form1::AppProp(int tab)
         }
     }
     setMousePointer(0);
+    return result;
 }
 
 void Form1::RefreshAfterChangeOptions()

@@ -70,7 +70,8 @@ public:
     void Command5_Click();  // "Усыпить"
     // The settings dialog on a tab; after OK the settings are applied and the view window
     // follows a changed root.
-    void AppProp(int tab);
+    // The settings dialog on that tab; its answer (1 for OK).
+    qint32 AppProp(int tab);
     // Re-roots the view window after the settings changed.
     void RefreshAfterChangeOptions();
     // How long the refresh waits for Tovrel.ini to appear (milliseconds).
@@ -149,6 +150,9 @@ public:
     // Set by the program during the load: shows the window while a large folder is still read
     // at start, so that its first rows are seen.
     std::function<void()> showWhileLoading;
+    // Set by the load when the start-up ended before the window was restored (the first start's
+    // settings cancelled, or the program's end asked meanwhile): the program then ends.
+    bool startupEnded = false;
     // The splash, while the load goes on, stays over a main window shown meanwhile.
     void raiseSplash();
 

@@ -239,7 +239,7 @@ int main(int argc, char **argv)
     };
     form.runLoad();
     form.showWhileLoading = nullptr;
-    if (ProgramEnd::requested())
+    if (form.startupEnded || ProgramEnd::requested())
         return 0;
     form.showMainWindow();
     form.activateWindow();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace ShellSettings {
 
@@ -26,7 +27,12 @@ const QString kService = QStringLiteral("Service");
 const char *const kPanelSections[5] = {nullptr, "MainWindow", "QuickStWindow", "CacheWindow", "RightWindow"};
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-QString num(double v) { return QString::number(v, 'g', 15); }
+// Fifteen digits, or the shortest text that reads back as the same number when they do not.
+QString num(double v)
+{
+    const QString text = QString::number(v, 'g', 15);
+    return text.toDouble() == v ? text : QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
 QString keyOf(const QString &section, const QString &key) { return section + QLatin1Char('\\') + key; }
 
 bool folderExists(const QString &winPath)
@@ -353,10 +359,14 @@ int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const 
                 return passes;
         }
         New_ini(state, hooks.caption);
-        if (hooks.openSettings)
-            hooks.openSettings();
-        else
-            cOptions().ChangeDlg(0, cOptions::vbModal);
+        const qint32 answer = hooks.openSettings ? hooks.openSettings() : cOptions().ChangeDlg(0, cOptions::vbModal);
+        // Cancelled (its "Отмена", Escape or its close box) with no projects root: the start-up
+        // ends, leaving the file as it was written whole.
+        if (answer != 1 || ProgramEnd::requested()) {
+            GetOptions(state, isIE3);
+            if (!folderExists(state.prj) || ProgramEnd::requested())
+                return 0;
+        }
         GetOptions(state, isIE3);
         if (folderExists(state.prj)) {
             state.DirRoot = state.prj;

@@ -30,12 +30,13 @@ void ReadLayout(ShellState &state);
 
 struct StartupHooks {
     std::function<void(const QString &)> caption;  // splash caption
-    std::function<void()> openSettings;            // the settings dialog on its first tab
+    std::function<qint32()> openSettings;          // the settings dialog on its first tab; 1 for OK
 };
 // The settings loop of the start-up: copies a program folder's Tovrel.ini into an empty
 // settings folder, reads the file, and while the file or its projects root is missing writes
-// a default file and opens the settings dialog. A request to end the program (ProgramEnd)
-// ends the loop. Returns the number of passes.
+// a default file and opens the settings dialog. Returns the number of passes; 0 when the
+// dialog was cancelled with no projects root, or the end of the program (ProgramEnd) was asked
+// meanwhile: the start-up then ends.
 int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const StartupHooks &hooks);
 
 } // namespace ShellSettings

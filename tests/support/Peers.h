@@ -61,9 +61,12 @@ inline bool startPythonServer(QProcess &server, const QString &script, const QSt
     server.start(python(), QStringList{script} + arguments);
     QElapsedTimer t;
     t.start();
+    // What it printed so far, kept across reads: a READY that came in two pieces counts.
+    QByteArray printed;
     while (t.elapsed() < timeoutMs && server.state() != QProcess::NotRunning) {
         server.waitForReadyRead(200);
-        if (server.readAllStandardOutput().contains("READY"))
+        printed += server.readAllStandardOutput();
+        if (printed.contains("READY"))
             return true;
     }
     return false;

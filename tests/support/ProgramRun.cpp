@@ -79,6 +79,7 @@ bool Run::start(const QString &program, const QStringList &arguments, const QPro
     env.insert(QStringLiteral("TOVREL_READY_FILE"), m_ready);
     env.insert(QStringLiteral("TOVREL_PROGRAM_FILE"), program);
     env.insert(QStringLiteral("TOVREL_DISPLAY_FILE"), m_display);
+    env.insert(QStringLiteral("TOVREL_WINDOW_MANAGER"), m_windowManager);
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -89,6 +90,10 @@ bool Run::start(const QString &program, const QStringList &arguments, const QPro
                     QStringList{QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
                                 QStringLiteral("sh"), QStringLiteral("-c"),
                                 QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
+                                               "if [ -n \"$TOVREL_WINDOW_MANAGER\" ]; then "
+                                               "\"$TOVREL_WINDOW_MANAGER\" >/dev/null 2>&1 & i=0; "
+                                               "while [ $i -lt 50 ] && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#'; "
+                                               "do sleep 0.1; i=$((i+1)); done; fi; "
                                                "exec \"$TOVREL_PROGRAM_FILE\" \"$@\""),
                                 QStringLiteral("sh")} +
                         arguments);

@@ -33,6 +33,10 @@ public:
     // the test's own without QT_QPA_PLATFORM, plus extra, plus TOVREL_READY_FILE and
     // TOVREL_DISPLAY_FILE. False when xvfb-run did not start.
     bool start(const QString &program, const QStringList &arguments = {}, const QProcessEnvironment &extra = {});
+    // A window manager (an installed program, "openbox") started on the server before the
+    // program, which starts once the manager has taken the screen (at most 5 s later). Set
+    // before start.
+    void setWindowManager(const QString &program) { m_windowManager = program; }
     // SIGTERM to the group, SIGKILL when it has not ended within 10 s.
     void stop();
 
@@ -58,7 +62,7 @@ public:
     QString visibleWindow(const QString &title) const;
 
 private:
-    QString m_program, m_ready, m_display;
+    QString m_program, m_ready, m_display, m_windowManager;
     QProcess m_process;
     QByteArray m_printed;
 };

@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
@@ -202,9 +204,23 @@ TEST(WindowFaces, TahomaEightPointStandsForTheWindowsDialogFace)
     EXPECT_DOUBLE_EQ(window.pointSizeF(), 8);
     for (const char *name : {"MS Sans Serif", "MS Shell Dlg 2"})
         EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(name), 8)).family(), QStringLiteral("Tahoma")) << name;
+    // A bold caption in the window face is drawn heavier than a plain one.
     QFont bold = window;
     bold.setBold(true);
-    EXPECT_EQ(QFontInfo(bold).styleName(), QStringLiteral("Bold"));
+    const auto ink = [](const QFont &font) {
+        QImage image(240, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(4, 18, QStringLiteral("Имя ящика: Work"));
+        p.end();
+        qint64 dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += 255 - qGray(image.pixel(x, y));
+        return dark;
+    };
+    EXPECT_GT(ink(bold), ink(window) * 12 / 10);
     EXPECT_TRUE(QFontDatabase::hasFamily(QStringLiteral("Small Fonts")));
 }
 

@@ -1,7 +1,7 @@
 // The program itself under a virtual X server with a fresh home folder: the main window
 // appears and the program ends cleanly, saving its layout, on the service's quit and on SIGTERM;
 // SIGTERM while the first start's settings window is open ends it too, leaving the settings
-// file as the start-up wrote it; the view window lists a projects root with display names and
+// file as the start-up wrote it, and so does closing or cancelling that window; the view window lists a projects root with display names and
 // works, a double-click walks into a project and Back returns.
 
 #include "Platform/Core/WinPath.h"
@@ -154,6 +154,41 @@ TEST_F(ShellProgramTest, SigtermWhileTheFirstStartAsksForTheSettingsEndsTheProgr
     // Nothing of the abandoned start-up was saved: the file is as the start-up wrote it.
     EXPECT_EQ(TestEnv::readFile(m_ini), written);
     EXPECT_FALSE(QFileInfo::exists(m_ready));
+}
+
+TEST_F(ShellProgramTest, TheFirstStartsSettingsWindowClosedOrCancelledEndsTheProgram)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "no xdotool, openbox or xprop";
+    // Alt+F4 is the window manager's close; Escape is the window's own "Отмена".
+    for (const QString &key : {QStringLiteral("alt+F4"), QStringLiteral("Escape")}) {
+        SCOPED_TRACE(key.toStdString());
+        QFile::remove(m_ini);
+        QFile::remove(TestEnv::home() + QStringLiteral("/display"));  // the last run's server
+        ProgramRun::Run run;
+        run.setWindowManager(QStringLiteral("openbox"));
+        ASSERT_TRUE(run.start(m_bin));
+        QString window;
+        ASSERT_TRUE(waitFor([&] { return !(window = run.visibleWindow(QStringLiteral("Параметры"))).isEmpty(); }, 60000))
+            << run.output().toStdString();
+        const QByteArray written = TestEnv::readFile(m_ini);
+        ASSERT_FALSE(written.isEmpty());
+        ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
+        QThread::msleep(300);
+        // Not checked: the program may end, and its server with it, before xdotool lets go of the
+        // key; whether it came shows below.
+        run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        // The window does not come back: the program ends, and the file stays as the start-up
+        // wrote it whole, with no temporary file beside it.
+        ASSERT_TRUE(run.process().waitForFinished(15000)) << "still open: " << run.windowTitles().toStdString();
+        EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
+        EXPECT_EQ(TestEnv::readFile(m_ini), written);
+        EXPECT_TRUE(QDir(QFileInfo(m_ini).path()).entryList({QStringLiteral(".Tovrel.ini*")}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(run.readyFile()));
+    }
 }
 
 TEST_F(ShellProgramTest, ViewWindowWalksIntoAProjectAndBack)

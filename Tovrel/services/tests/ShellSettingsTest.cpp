@@ -116,6 +116,24 @@ TEST_F(ShellSettingsTest, SaveKeepsCommonSettingsOtherProgramsWroteAndWritesWhat
     EXPECT_EQ(key(QStringLiteral("UserCommand3"), QStringLiteral("Caption")), QString());
 }
 
+// A column width read from the file is written so that the next start reads the same one.
+TEST_F(ShellSettingsTest, ColumnWidthsReadBackAsTheyWereAfterASave)
+{
+    writeIni(QStringLiteral("[MainWindow]\r\nWidth1=3000\r\nWidth2=1440.5\r\nWidth3=24666666666666666600.5\r\n"
+                            "Width4=0.1000000000000000055511\r\n"));
+    ShellState state;
+    ShellSettings::GetOptions(state, true);
+    ShellSettings::ReadLayout(state);
+    EXPECT_EQ(state.panels[1].Widths[2], 24666666666666666600.5);
+    int busy = 0;
+    ShellSettings::Save_ini(state, busy, true);
+    ShellState again;
+    ShellSettings::GetOptions(again, true);
+    ShellSettings::ReadLayout(again);
+    EXPECT_EQ(again.panels[1].Widths, state.panels[1].Widths) << iniText().toStdString();
+    EXPECT_TRUE(iniText().contains(QStringLiteral("Width2=1440.5\r\n")));
+}
+
 TEST_F(ShellSettingsTest, GetOptionsReadsUserCommandsUpToTheFirstEmptyPair)
 {
     writeIni(QStringLiteral("[UserCommand1]\r\nCaption=Один\r\nCommand=a\r\n[UserCommand2]\r\nCommand=b\r\n"
@@ -235,38 +253,49 @@ TEST(NavigationHistoryTest, AHistoryMadeAnewWithOneStepLeavesNoPositionBeyondIt)
 
 namespace {
 
-// The settings dialog: cancelled first, then confirmed with a projects root the user made.
-class CancelThenConfirm : public TestEnv::DialogBoxes {
+// The settings dialog of a first start, cancelled; makeRoot: the user made the projects root
+// (and set it) before cancelling.
+class CancelledSettings : public TestEnv::DialogBoxes {
 public:
     QString root;
+    bool makeRoot = false;
     int shown = 0;
     QVariantMap dialog(const QString &, const QVariantMap &) override
     {
-        if (++shown == 1)
-            return {{QStringLiteral("Result"), -1}};
-        QDir().mkpath(WinPath::toNative(root));
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), root);
-        return {{QStringLiteral("Result"), 1}};
+        ++shown;
+        if (makeRoot) {
+            QDir().mkpath(WinPath::toNative(root));
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), root);
+        }
+        return {{QStringLiteral("Result"), -1}};
     }
 };
 
-TEST_F(ShellSettingsTest, ACancelledDialogComesBackAfterTheDefaultFileIsWrittenAgain)
+TEST_F(ShellSettingsTest, ACancelledFirstStartDialogEndsTheStartUpUnlessAProjectsRootExists)
 {
-    auto provider = std::make_unique<CancelThenConfirm>();
-    provider->root = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Мои проекты"));
-    const QString root = provider->root;
-    CancelThenConfirm *p = provider.get();
-    auto previous = Boxes::setProvider(std::move(provider));
-    ShellState state;
-    QStringList captions;
-    ShellSettings::StartupHooks hooks;
-    hooks.caption = [&](const QString &t) { captions << t; };
-    ShellSettings::EnsureSettings(state, QuentaSettings::appPath(), true, hooks);
-    const int shown = p->shown;
-    Boxes::setProvider(std::move(previous));
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(captions.count(QStringLiteral("Создаётся новый файл инициализации")), 2);
-    EXPECT_EQ(state.prj, root);
+    for (const bool makeRoot : {false, true}) {
+        SCOPED_TRACE(makeRoot ? "root made before the cancel" : "no root");
+        QFile::remove(iniNative());
+        auto provider = std::make_unique<CancelledSettings>();
+        provider->root = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Мои проекты"));
+        provider->makeRoot = makeRoot;
+        CancelledSettings *p = provider.get();
+        auto previous = Boxes::setProvider(std::move(provider));
+        ShellState state;
+        const int passes = ShellSettings::EnsureSettings(state, QuentaSettings::appPath(), true, {});
+        const int shown = p->shown;
+        const QString root = p->root;
+        Boxes::setProvider(std::move(previous));
+        EXPECT_EQ(shown, 1);
+        // The default file stays as it was written whole.
+        EXPECT_TRUE(CodePage::fromAnsi(TestEnv::readFile(iniNative())).contains(QStringLiteral("[MainWindow]")));
+        if (makeRoot) {
+            EXPECT_EQ(passes, 2);  // the dialog's pass, and the one that finds the root
+            EXPECT_EQ(state.prj, root);
+        } else {
+            EXPECT_EQ(passes, 0);
+        }
+    }
 }
 
 } // namespace
