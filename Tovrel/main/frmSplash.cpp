@@ -34,6 +34,8 @@ frmSplash::frmSplash(QWidget *owner) : Forms::Form(QStringLiteral("frmSplash"), 
     mid.setPointSizeF(14.25);
     mid.setBold(true);
     platform->setFont(mid);
+    // The bold drawn from the regular face rises a pixel above the font's ascent.
+    platform->setContentsMargins(0, 1, 0, 0);
     platform->setAlignment(1);
     platform->setCaption(QStringLiteral("Linux"));
     m_version = AddControl<Forms::Label>(QStringLiteral("lblVersion"), frame);

@@ -130,11 +130,13 @@ struct Checker {
     const QWidget *root;
     QStringList out;
 
-    // text needs `need` pixels, drawn aligned in `box` of w; it fits when the window shows all of it.
-    void check(const QWidget *w, const QString &what, const QString &text, QSize need, const QRect &box, Qt::Alignment align)
+    // text needs `need` pixels, drawn aligned in `box` of w; it fits when the window shows all of it
+    // within `area` (the box itself unless the control paints past its box, as a label does).
+    void check(const QWidget *w, const QString &what, const QString &text, QSize need, const QRect &box, Qt::Alignment align,
+               const QRect &area = {})
     {
         QRect drawn = QStyle::alignedRect(w->layoutDirection(), align, need, box);
-        const QRect shown = visiblePart(w, box, root);
+        const QRect shown = visiblePart(w, area.isNull() ? box : area, root);
         // A control wholly out of view is one the window keeps out of sight, not a cut caption.
         if (shown.isEmpty())
             return;
@@ -254,7 +256,8 @@ struct Checker {
             else
                 need = textSize(l, l->text(), mnemonic);
         }
-        check(l, nameOf(l), l->text(), need, box, l->alignment());
+        // A label paints its text unclipped by its margins: what cuts it is its own edge.
+        check(l, nameOf(l), l->text(), need, box, l->alignment(), l->rect());
     }
 
     void frame(const QGroupBox *g)
