@@ -1,4 +1,5 @@
 #include "Email/MDIForm1.h"
+#include "Email/MDIForm1Split.h"
 #include "Email/MDIForm1Menus.h"
 
 #include "Lomdex/cAddressbook.h"
@@ -292,6 +293,7 @@ void MDIForm1::buildControls()
     ListView1 = List->ListView1;
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{Folders, List, Text})
         child->show();
+    m_split = new MDIForm1Split(client(), Folders, List, Text);
 
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
     StatusBar1->Panels().Add()->setWidth(8000);
@@ -358,6 +360,13 @@ void MDIForm1::loadWindow()
     m_about->deleteLater();
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{Folders, List, Text})
         child->runLoad();
+    // The tree 2000 twips wide (wider where a folder's name needs it) and the upper row 2000
+    // high; from here on only the user changes them.
+    int names = 0;
+    for (int i = 1; i <= TreeView1->Nodes().Count(); ++i)
+        names = qMax(names, TreeView1->fontMetrics().horizontalAdvance(TreeView1->Nodes().Item(i)->Text()));
+    names += TreeView1->indentation() + TreeView1->iconSize().width() + 2 * TreeView1->frameWidth() + 16;
+    m_split->setSizes(qMax(Forms::Twips::toPixelsX(2000), names), Forms::Twips::toPixelsY(2000));
     List->Form_Load();
     fillAccountMenus();
 }
@@ -437,17 +446,9 @@ void MDIForm1::layout()
     StatusBar1->Panels().Item(1)->setWidth(Forms::Twips::fromPixelsX(qMax(0, w - panel2)));
     StatusBar1->Panels().Item(2)->setWidth(Forms::Twips::fromPixelsX(panel2));
     Progressbar1->setGeometry(w - panel2 + 4, h - status + 3, panel2 - 8, status - 6);
-    // The tree top left at its size, the list to its right as high, the view below both.
-    // Wide enough for the longest folder name.
-    int names = 0;
-    for (int i = 1; i <= TreeView1->Nodes().Count(); ++i)
-        names = qMax(names, TreeView1->fontMetrics().horizontalAdvance(TreeView1->Nodes().Item(i)->Text()));
-    names += TreeView1->indentation() + TreeView1->iconSize().width() + 2 * TreeView1->frameWidth() + 16;
-    const int treeWidth = qMin(qMax(Forms::Twips::toPixelsX(2000), names), w / 2);
-    const int upper = qMin(Forms::Twips::toPixelsY(3105), qMax(0, (h - top - status) / 2));
-    Folders->setGeometry(0, top, treeWidth, upper);
-    List->setGeometry(treeWidth, top, qMax(0, w - treeWidth), upper);
-    Text->setGeometry(0, top + upper, w, qMax(0, h - top - status - upper));
+    // The children keep the sizes of the split; a minimised window moves nothing.
+    if (WindowState() != Forms::vbMinimized)
+        m_split->place(QRect(0, top, w, h - top - status));
 }
 
 QString MDIForm1::selectedFolderImage() const

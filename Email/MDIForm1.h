@@ -48,6 +48,7 @@ namespace Email {
 class frmAbout;
 class frmFolders;
 class frmList;
+class MDIForm1Split;
 class frmText;
 
 // A picture from the icon theme, the first of the names it has; a drawn letter when it has none.
@@ -162,6 +163,7 @@ private:
     // Runs a command of the toolbar; a database error it passes on goes to the error box.
     void guarded(const std::function<void()> &command);
     QPointer<frmAbout> m_about;
+    MDIForm1Split *m_split = nullptr;  // the tree's width and the upper row's height the user set
     std::map<QString, Forms::PopupMenu *> m_menus;
 };
 
