@@ -27,6 +27,7 @@
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
+#include "Platform/Forms/Animation.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -108,6 +109,9 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     cmdSysInfo = AddControl<Forms::CommandButton>(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setCaption(QStringLiteral("&System Info..."));
     cmdSysInfo->Move(2850, 1700, 1260, 345);
+    Animation1 = AddControl<Forms::Animation>(QStringLiteral("Animation1"));
+    Animation1->Move(1050, 1650, 3600, 600);
+    Animation1->hide();
     lblTitle->setCaption(QStringLiteral("Почта"));
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     lblVersion->setCaption(QStringLiteral("Версия ") + QStringLiteral(TOVREL_VERSION_TEXT) + QStringLiteral(" от ")
@@ -1154,6 +1158,18 @@ void MDIForm1::closeWindow()
     m_perivo->rqStat = ErrRq;
     hide();
     frmAbout *about = new frmAbout(this);
+    // The clip of the program folder plays, over and over, while the database is compacted.
+    const QString clip = cQuenta::instance().PathAndSlash(m_perivo->AppPath()) + QStringLiteral("Compress.avi");
+    if (Fso::FileExists(clip)) {
+        try {
+            about->Animation1->Open(clip);
+            about->Animation1->show();
+            about->Animation1->Play();
+        } catch (const Vb::VbError &) {
+            // A clip that cannot be read leaves the progress window without it.
+        }
+        QCoreApplication::processEvents();
+    }
     about->showProgress(QStringLiteral("О программе"));
     // The children go with the main window and let go of the database.
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{Text, List, Folders})

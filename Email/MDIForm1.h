@@ -26,6 +26,7 @@ class DataControl;
 }
 
 namespace Forms {
+class Animation;
 class Button;
 class ButtonMenu;
 class CommandButton;
@@ -174,6 +175,7 @@ public:
     explicit frmAbout(QWidget *owner = nullptr);
     Forms::Label *lblTitle = nullptr, *lblVersion = nullptr, *lblDescription = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdSysInfo = nullptr;
+    Forms::Animation *Animation1 = nullptr;  // hidden; the close's clip while it compacts
     // Splash or progress: the buttons hidden, the caption the step.
     void showProgress(const QString &caption);
 };

@@ -4,11 +4,15 @@
 // pack's letters.
 
 #include "Email/tests/ListFixture.h"
+#include "Email/EmailClose.h"
+#include "Platform/Forms/Animation.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QMovie>
 #include <QtTest/QTest>
 #include <QHeaderView>
 #include <QTreeView>
@@ -218,6 +222,42 @@ TEST_F(ListWindowTest, TheSplitTheUserDragsIsKeptAcrossResizes)
     EXPECT_GT(form->Text->height(), 0);
     EXPECT_LT(form->Folders->height(), client->height());
     form->hide();
+}
+
+// Closing the main window: while the about window says "Сжатие базы...", the clip of the
+// program folder plays in it.
+TEST_F(ListWindowTest, TheCloseShowsTheProgramFoldersClipWhileItCompacts)
+{
+    ASSERT_TRUE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Compress.avi")));
+    openWindow();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    struct Watch : QObject {
+        bool seen = false, shown = false, playing = false;
+        int frames = 0;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (e->type() == QEvent::WindowTitleChange && w && w->objectName() == u"frmAbout" &&
+                w->windowTitle() == u"Сжатие базы...") {
+                seen = true;
+                if (auto *clip = w->findChild<Forms::Animation *>(QStringLiteral("Animation1"))) {
+                    shown = clip->isVisible();
+                    playing = clip->isPlaying();
+                    frames = clip->movie() ? clip->movie()->frameCount() : 0;
+                }
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    form->close();
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.seen);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_TRUE(watch.playing);
+    EXPECT_GT(watch.frames, 1);
+    EXPECT_NE(form->closeOutcome, int(EmailClose::Outcome::Failed));
 }
 
 TEST_F(ListWindowTest, EnterOnAPackOpensThePackWindowOnThatPack)
