@@ -131,7 +131,10 @@ TEST_F(LetterViewerTest, ViewerWearsTheFoldersIconAndF11TogglesItsSize)
 // size no caption is cut and the date row leaves the tabs uncovered.
 TEST_F(LetterViewerTest, DateRowAndNavigatorStandOnTheTabStripsRowAndTheSenderBoxKeepsItsWidth)
 {
-    exec({R"(UPDATE Letters SET [From] = "Иван Петров <ivan@example.org>", [To] = "me@example.org" WHERE Subject = "in")"});
+    // A part and an HTML body: every tab of the viewer is there.
+    exec({R"(UPDATE Letters SET [From] = "Иван Петров <ivan@example.org>", [To] = "me@example.org" WHERE Subject = "in")",
+          R"(INSERT INTO Files (N, type, subtype, filename, [Content-Disposition]) VALUES (1, "application", "pdf", "schet.pdf", "attachment"))",
+          R"(INSERT INTO Files (N, type, subtype, filename, [Content-Disposition]) VALUES (1, "text", "html", "", "inline"))"});
     Email::MDIForm1 form;
     form.runLoad();
     form.prepareFilter();
@@ -149,6 +152,8 @@ TEST_F(LetterViewerTest, DateRowAndNavigatorStandOnTheTabStripsRowAndTheSenderBo
     ASSERT_TRUE(UserInput::waitUntil([&] { return v.isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     ASSERT_EQ(v.txtSubject->Text(), QStringLiteral("in"));
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_TRUE(v.SSTab1->isTabVisible(tab)) << tab;
 
     const auto px = [](double twips) { return Forms::Twips::toPixelsX(twips); };
     const auto rectIn = [&v](const QWidget *w) { return QRect(w->mapTo(&v, QPoint(0, 0)), w->size()); };

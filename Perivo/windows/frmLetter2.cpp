@@ -61,7 +61,8 @@ QPointer<frmLetter2> &theViewer()
 frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"), owner)
 {
     setCaption(QStringLiteral("Просмотр письма"));
-    setClientSize(9600, 6600);
+    // Wide enough for the five tabs beside the sender panel and the date row.
+    setClientSize(11100, 6600);
     setKeyPreview(true);
     HelpPages::bindF1(this, [this] {
         HelpPages::Show(m_perivo.AppPath(), QStringLiteral("Perivo"), QStringLiteral("ShowLetter.htm"));
