@@ -1,7 +1,8 @@
 // The mail client's entry: the program folder handed to the libraries, the settings file made
 // by the settings dialog when it is missing, the main window loaded and shown on the current
-// project, and for a command line ("mailto:" link) the composer on the link's address. A link
-// for a user whose Email runs already is handed over to it, and this copy ends.
+// project, and for a command line ("mailto:" link) the composer on the link's address alone: the
+// main window is loaded but not shown, and the program ends when its last composer closes. A
+// link for a user whose Email runs already is handed over to it, and this copy ends.
 
 #include "Email/EmailInstance.h"
 #include "Email/EmailLogic.h"
@@ -90,10 +91,20 @@ int main(int argc, char **argv)
             form.perivo().msgError(e, QStringLiteral("EmailMain"));
         }
     };
-    if (line.composer) {
-        // The composer opens once the main window is up.
-        QTimer::singleShot(300, &form, [newLetter, line] { newLetter(line); });
-    }
+    // Without the main window on the screen the program lasts as long as its composers: when the
+    // last window closes (or none opened), the main window closes as on any other close.
+    const bool mainWindowShown = !line.composer;
+    const auto endWithoutMainWindow = [&form, mainWindowShown] {
+        QTimer::singleShot(0, &form, [&form, mainWindowShown] {
+            if (mainWindowShown || !form.Loaded())
+                return;
+            for (const QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    return;
+            Forms::Unload(&form, Forms::vbFormCode);
+        });
+    };
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &form, endWithoutMainWindow);
     // Links handed over by later copies.
     EmailInstance instance;
     instance.listen();
@@ -102,20 +113,15 @@ int main(int argc, char **argv)
         if (link.composer)
             newLetter(link);
     });
-    form.prepareFilter();
 
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
-    // listed, holding the process id and the status line (for scripts and tests). With
+    // listed (on a link: once its composer is shown), holding the process id and the status line (for scripts and tests). With
     // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
     // of the toolbar's Send, Get, New, Re, Sort, Adjustment and Help buttons, for tests that drive the
     // program with the mouse; "<key>Menu <x> <y>" the drop-down arrow of a button that has one.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
-    form.Show(Forms::vbModeless);
-    form.activateWindow();
-    running = true;
-    QTimer::singleShot(200, &form, [&form, ready, probe] {
-        form.Form_Activate();
+    const auto writeReady = [&form, ready, probe] {
         if (ready.isEmpty())
             return;
         QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\n" + form.statusText().toUtf8() + "\n";
@@ -134,7 +140,21 @@ int main(int argc, char **argv)
         if (probe)
             text += form.Text->probeLines();
         AtomicFile::writeFile(ready, text);
-    });
+    };
+    running = true;
+    if (line.composer) {
+        newLetter(line);
+        writeReady();
+        endWithoutMainWindow();
+    } else {
+        form.prepareFilter();
+        form.Show(Forms::vbModeless);
+        form.activateWindow();
+        QTimer::singleShot(200, &form, [&form, writeReady] {
+            form.Form_Activate();
+            writeReady();
+        });
+    }
     const int rc = app.exec();
     mainWindow = nullptr;
     return rc;

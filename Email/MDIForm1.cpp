@@ -1,4 +1,5 @@
 #include "Email/MDIForm1.h"
+#include "Email/MDIForm1Split.h"
 #include "Email/MDIForm1Menus.h"
 
 #include "Lomdex/cAddressbook.h"
@@ -26,6 +27,7 @@
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
+#include "Platform/Forms/Animation.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -107,6 +109,9 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     cmdSysInfo = AddControl<Forms::CommandButton>(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setCaption(QStringLiteral("&System Info..."));
     cmdSysInfo->Move(2850, 1700, 1260, 345);
+    Animation1 = AddControl<Forms::Animation>(QStringLiteral("Animation1"));
+    Animation1->Move(1050, 1650, 3600, 600);
+    Animation1->hide();
     lblTitle->setCaption(QStringLiteral("Почта"));
     const QFileInfo exe(QCoreApplication::applicationFilePath());
     lblVersion->setCaption(QStringLiteral("Версия ") + QStringLiteral(TOVREL_VERSION_TEXT) + QStringLiteral(" от ")
@@ -292,6 +297,7 @@ void MDIForm1::buildControls()
     ListView1 = List->ListView1;
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{Folders, List, Text})
         child->show();
+    m_split = new MDIForm1Split(client(), Folders, List, Text);
 
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
     StatusBar1->Panels().Add()->setWidth(8000);
@@ -358,6 +364,13 @@ void MDIForm1::loadWindow()
     m_about->deleteLater();
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{Folders, List, Text})
         child->runLoad();
+    // The tree 2000 twips wide (wider where a folder's name needs it) and the upper row 2000
+    // high; from here on only the user changes them.
+    int names = 0;
+    for (int i = 1; i <= TreeView1->Nodes().Count(); ++i)
+        names = qMax(names, TreeView1->fontMetrics().horizontalAdvance(TreeView1->Nodes().Item(i)->Text()));
+    names += TreeView1->indentation() + TreeView1->iconSize().width() + 2 * TreeView1->frameWidth() + 16;
+    m_split->setSizes(qMax(Forms::Twips::toPixelsX(2000), names), Forms::Twips::toPixelsY(2000));
     List->Form_Load();
     fillAccountMenus();
 }
@@ -437,17 +450,9 @@ void MDIForm1::layout()
     StatusBar1->Panels().Item(1)->setWidth(Forms::Twips::fromPixelsX(qMax(0, w - panel2)));
     StatusBar1->Panels().Item(2)->setWidth(Forms::Twips::fromPixelsX(panel2));
     Progressbar1->setGeometry(w - panel2 + 4, h - status + 3, panel2 - 8, status - 6);
-    // The tree top left at its size, the list to its right as high, the view below both.
-    // Wide enough for the longest folder name.
-    int names = 0;
-    for (int i = 1; i <= TreeView1->Nodes().Count(); ++i)
-        names = qMax(names, TreeView1->fontMetrics().horizontalAdvance(TreeView1->Nodes().Item(i)->Text()));
-    names += TreeView1->indentation() + TreeView1->iconSize().width() + 2 * TreeView1->frameWidth() + 16;
-    const int treeWidth = qMin(qMax(Forms::Twips::toPixelsX(2000), names), w / 2);
-    const int upper = qMin(Forms::Twips::toPixelsY(3105), qMax(0, (h - top - status) / 2));
-    Folders->setGeometry(0, top, treeWidth, upper);
-    List->setGeometry(treeWidth, top, qMax(0, w - treeWidth), upper);
-    Text->setGeometry(0, top + upper, w, qMax(0, h - top - status - upper));
+    // The children keep the sizes of the split; a minimised window moves nothing.
+    if (WindowState() != Forms::vbMinimized)
+        m_split->place(QRect(0, top, w, h - top - status));
 }
 
 QString MDIForm1::selectedFolderImage() const
@@ -1153,6 +1158,18 @@ void MDIForm1::closeWindow()
     m_perivo->rqStat = ErrRq;
     hide();
     frmAbout *about = new frmAbout(this);
+    // The clip of the program folder plays, over and over, while the database is compacted.
+    const QString clip = cQuenta::instance().PathAndSlash(m_perivo->AppPath()) + QStringLiteral("Compress.avi");
+    if (Fso::FileExists(clip)) {
+        try {
+            about->Animation1->Open(clip);
+            about->Animation1->show();
+            about->Animation1->Play();
+        } catch (const Vb::VbError &) {
+            // A clip that cannot be read leaves the progress window without it.
+        }
+        QCoreApplication::processEvents();
+    }
     about->showProgress(QStringLiteral("О программе"));
     // The children go with the main window and let go of the database.
     for (Forms::Form *child : std::initializer_list<Forms::Form *>{Text, List, Folders})

@@ -26,6 +26,7 @@ class DataControl;
 }
 
 namespace Forms {
+class Animation;
 class Button;
 class ButtonMenu;
 class CommandButton;
@@ -48,6 +49,7 @@ namespace Email {
 class frmAbout;
 class frmFolders;
 class frmList;
+class MDIForm1Split;
 class frmText;
 
 // A picture from the icon theme, the first of the names it has; a drawn letter when it has none.
@@ -162,6 +164,7 @@ private:
     // Runs a command of the toolbar; a database error it passes on goes to the error box.
     void guarded(const std::function<void()> &command);
     QPointer<frmAbout> m_about;
+    MDIForm1Split *m_split = nullptr;  // the tree's width and the upper row's height the user set
     std::map<QString, Forms::PopupMenu *> m_menus;
 };
 
@@ -172,6 +175,7 @@ public:
     explicit frmAbout(QWidget *owner = nullptr);
     Forms::Label *lblTitle = nullptr, *lblVersion = nullptr, *lblDescription = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdSysInfo = nullptr;
+    Forms::Animation *Animation1 = nullptr;  // hidden; the close's clip while it compacts
     // Splash or progress: the buttons hidden, the caption the step.
     void showProgress(const QString &caption);
 };

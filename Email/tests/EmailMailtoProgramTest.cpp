@@ -2,7 +2,8 @@
 // the program itself under a virtual X server, where xdg-email (with the test's own desktop
 // file as the link handler) starts a second Email that hands the link over and ends, and the
 // running Email opens a composer on it; a composer holding typed text keeps it when the next
-// link comes.
+// link comes. An Email started on a link shows its composers and never its main window, and
+// ends when the last of them closes.
 
 #include "Email/EmailInstance.h"
 #include "Email/tests/EmailProgramFixture.h"
@@ -11,8 +12,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <future>
 
@@ -135,6 +138,45 @@ TEST_F(EmailMailtoProgram, ALinkGoesToTheRunningEmailAndNeverOverwritesTheLetter
     EXPECT_EQ(composers().at(0), QStringLiteral("a@b\tS\tDraft text"));
     EXPECT_EQ(composers().at(1), QStringLiteral("c@d\t\t"));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 0) << "nothing is stored on the user's behalf";
+}
+
+TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkShowsOnlyItsComposersAndEndsOnSigterm)
+{
+    ASSERT_TRUE(start({QStringLiteral("mailto:a@b?subject=S")}));
+    Composer composer;
+    ASSERT_TRUE(waitForComposer(composer)) << output();
+    EXPECT_TRUE(m_run.visibleWindow(QStringLiteral("Почта")).isEmpty()) << m_run.windowTitles().toStdString();
+
+    // A second Email on a link hands it over and ends; the first shows one more composer only.
+    ASSERT_TRUE(typeInto(probePoint(composer.points, QStringLiteral("DHTMLEdit1")), QStringLiteral("Draft")));
+    ASSERT_TRUE(follow(QStringLiteral("mailto:c@d")));
+    ASSERT_TRUE(waitFor([this] { return composers().size() == 2; }, 20000)) << composers().join(u'|').toStdString();
+    EXPECT_EQ(composers().at(1), QStringLiteral("c@d\t\t"));
+    QThread::msleep(500);
+    EXPECT_TRUE(m_run.visibleWindow(QStringLiteral("Почта")).isEmpty()) << m_run.windowTitles().toStdString();
+    EXPECT_FALSE(m_run.visibleWindow(QStringLiteral("Редактирование письма")).isEmpty());
+
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_TRUE(endedWell());
+    EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb"))) << "the main window's close ran";
+}
+
+TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkEndsByItselfWhenItsLetterIsSent)
+{
+    ASSERT_TRUE(sendThroughSmtp());
+    ASSERT_TRUE(start({QStringLiteral("mailto:ivan@example.net?subject=Report")}));
+    Composer composer;
+    ASSERT_TRUE(waitForComposer(composer)) << output();
+    EXPECT_TRUE(m_run.visibleWindow(QStringLiteral("Почта")).isEmpty()) << m_run.windowTitles().toStdString();
+    ASSERT_TRUE(typeInto(probePoint(composer.points, QStringLiteral("DHTMLEdit1")), QStringLiteral("Hello")));
+    // The letter goes out at once: the program, and its X server with it, may end before
+    // xdotool returns from the click.
+    click(probePoint(composer.points, QStringLiteral("Send")));
+    ASSERT_TRUE(waitFor([&] { return smtp().received() > 0; }, 30000)) << output();
+    ASSERT_TRUE(m_process.waitForFinished(30000)) << "Email stays after its composer: " << m_run.windowTitles().toStdString();
+    EXPECT_TRUE(endedWell());
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}), u"Sent");
+    EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb"))) << "the main window's close ran";
 }
 
 } // namespace

@@ -10,12 +10,17 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/DataBar.h"
+#include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Html/HtmlView.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QtTest/QTest>
 
 class LetterViewerTest : public MailDb {
@@ -117,5 +122,81 @@ TEST_F(LetterViewerTest, ViewerWearsTheFoldersIconAndF11TogglesItsSize)
     v.DHTMLEdit1->setFocus();
     UserInput::key(Qt::Key_F11);
     EXPECT_TRUE(UserInput::waitUntil([&] { return v.WindowState() == Forms::vbNormal; }));
+    v.runUnload(Forms::vbFormCode);
+}
+
+// The viewer opened with Enter on a received letter: sender and recipients share the header's
+// first row, the sender's box keeps its width; the date, then the navigator, stand at the
+// bottom right on the row of the tab strip, which runs along the tabs' bottom edge. At every
+// size no caption is cut and the date row leaves the tabs uncovered.
+TEST_F(LetterViewerTest, DateRowAndNavigatorStandOnTheTabStripsRowAndTheSenderBoxKeepsItsWidth)
+{
+    // A part and an HTML body: every tab of the viewer is there.
+    exec({R"(UPDATE Letters SET [From] = "Иван Петров <ivan@example.org>", [To] = "me@example.org" WHERE Subject = "in")",
+          R"(INSERT INTO Files (N, type, subtype, filename, [Content-Disposition]) VALUES (1, "application", "pdf", "schet.pdf", "attachment"))",
+          R"(INSERT INTO Files (N, type, subtype, filename, [Content-Disposition]) VALUES (1, "text", "html", "", "inline"))"});
+    Email::MDIForm1 form;
+    form.runLoad();
+    form.prepareFilter();
+    form.Show();
+    form.resize(1100, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Form_Activate();
+    form.tbPrj_ButtonClick(QStringLiteral("AllMsg"));
+    UserInput::clickRow(form.TreeView1, UserInput::rowWithText(form.TreeView1, QStringLiteral("Входящие")));
+    QAbstractItemView *list = form.ListView1->currentView();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return list->model()->rowCount(list->rootIndex()) == 1; }));
+    UserInput::clickRow(list, list->model()->index(0, 0, list->rootIndex()));
+    UserInput::key(Qt::Key_Return);
+    PerivoWindows::frmLetter2 &v = PerivoWindows::frmLetter2::instance();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return v.isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_EQ(v.txtSubject->Text(), QStringLiteral("in"));
+    for (int tab = 0; tab < 5; ++tab)
+        EXPECT_TRUE(v.SSTab1->isTabVisible(tab)) << tab;
+
+    const auto px = [](double twips) { return Forms::Twips::toPixelsX(twips); };
+    const auto rectIn = [&v](const QWidget *w) { return QRect(w->mapTo(&v, QPoint(0, 0)), w->size()); };
+    for (const QSize size : {QSize(), QSize(900, 560), QSize(560, 420)}) {
+        if (size.isValid()) {
+            v.resize(size);
+            ASSERT_TRUE(UserInput::waitUntil([&] { return v.size() == size; }));
+            QCoreApplication::processEvents();
+        }
+        const QRect client = rectIn(v.SSTab1->parentWidget());
+        const QRect sender = rectIn(v.txtSender), to = rectIn(v.txtTO), subject = rectIn(v.txtSubject);
+        const QRect date = rectIn(v.txtDate), dateLabel = rectIn(v.lblDate), bar = rectIn(v.DataLetters);
+        const QRect tabs = rectIn(v.SSTab1), strip = rectIn(v.SSTab1->tabBar());
+        const auto at = [&](const char *what) { return testing::Message() << what << " at " << v.width() << "x" << v.height(); };
+
+        EXPECT_NEAR(sender.width(), px(2415), 1) << at("the sender's box keeps its width");
+        EXPECT_EQ(sender.top(), to.top()) << at("sender and recipients share a row");
+        EXPECT_GT(subject.top(), sender.bottom()) << at("the subject under them");
+        EXPECT_NEAR(to.right(), rectIn(v.txtTO->parentWidget()).right() - px(30), 2) << at("the recipients run to the frame's end");
+
+        EXPECT_GT(strip.top(), tabs.center().y()) << at("the tabs along the bottom edge");
+        EXPECT_GT(date.top(), subject.bottom() + px(300)) << at("the date is no header row");
+        EXPECT_NEAR(date.bottom(), tabs.bottom() - px(30), 2) << at("the date on the tab strip's row");
+        EXPECT_GE(date.top(), strip.top() - 2) << at("the date within the strip's height");
+        EXPECT_NEAR(bar.right(), client.right() - px(60), 2) << at("the navigator at the right");
+        EXPECT_NEAR(bar.left(), date.right() + px(30), 2) << at("the navigator right of the date");
+        EXPECT_NEAR(bar.center().y(), date.center().y(), 1) << at("the navigator centred on the date");
+        EXPECT_NEAR(dateLabel.right(), date.left() - px(30), 2) << at("the date's caption before it");
+
+        EXPECT_NEAR(v.picSender->width(), 93, 1) << at("the photo box");
+        EXPECT_NEAR(v.picSender->height(), 124, 1) << at("the photo box");
+        EXPECT_NEAR(tabs.left(), rectIn(v.picSender).right() + px(30), 2) << at("the tabs beside the photo");
+
+        for (const Forms::Label *l : {v.lblSender, v.lblTO, v.lblSubject, v.lblDate})
+            EXPECT_LE(l->sizeHint().width(), l->width()) << at(l->text().toUtf8().constData());
+        int lastTab = -1;
+        for (int i = 0; i < v.SSTab1->count(); ++i)
+            if (v.SSTab1->isTabVisible(i))
+                lastTab = i;
+        ASSERT_GE(lastTab, 0);
+        if (v.width() >= 640)
+            EXPECT_LT(strip.left() + v.SSTab1->tabBar()->tabRect(lastTab).right(), dateLabel.left())
+                << at("the date row leaves the tabs uncovered");
+    }
     v.runUnload(Forms::vbFormCode);
 }

@@ -4,8 +4,16 @@
 // pack's letters.
 
 #include "Email/tests/ListFixture.h"
+#include "Email/EmailClose.h"
+#include "Platform/Forms/Animation.h"
+#include "tests/support/UserInput.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QMovie>
+#include <QtTest/QTest>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -166,6 +174,90 @@ TEST_F(ListWindowTest, ChildWindowsStandTreeLeftListRightViewBelow)
     EXPECT_EQ(view.width(), form->client()->width());
     EXPECT_GT(view.height(), 0);
     form->hide();
+}
+
+// The tree and the upper row start 2000 twips wide and high; the user drags the bar between
+// tree and list and the bar above the view, and resizes of the window keep what the user set:
+// the list takes the width the tree leaves, the view the height below the upper row.
+TEST_F(ListWindowTest, TheSplitTheUserDragsIsKeptAcrossResizes)
+{
+    openWindow();
+    form->resize(900, 700);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QWidget *client = form->client();
+    const auto check = [&](int treeWidth, int upper, const char *when) {
+        const QRect tree = form->Folders->geometry(), list = form->List->geometry(), view = form->Text->geometry();
+        EXPECT_EQ(tree.width(), treeWidth) << when;
+        EXPECT_EQ(tree.height(), upper) << when;
+        EXPECT_EQ(list.height(), upper) << when;
+        EXPECT_EQ(list.left(), tree.right() + 1) << when;
+        EXPECT_EQ(list.right(), client->width() - 1) << when;
+        EXPECT_EQ(view.top(), tree.bottom() + 1) << when;
+        EXPECT_EQ(view.width(), client->width()) << when;
+        EXPECT_EQ(view.bottom() + 1, form->StatusBar1->geometry().top()) << when;
+        EXPECT_EQ(form->ListView1->height(), form->List->height()) << when << ": the list fills its window";
+    };
+    const int upper = Forms::Twips::toPixelsY(2000);
+    const int treeWidth = form->Folders->width();
+    EXPECT_GE(treeWidth, Forms::Twips::toPixelsX(2000));
+    check(treeWidth, upper, "loaded");
+
+    QWidget *treeBar = client->findChild<QWidget *>(QStringLiteral("treeBar"));
+    QWidget *viewBar = client->findChild<QWidget *>(QStringLiteral("viewBar"));
+    ASSERT_TRUE(treeBar && viewBar);
+    EXPECT_EQ(treeBar->cursor().shape(), Qt::SplitHCursor);
+    UserInput::drag(treeBar, treeBar->rect().center(), QPoint(70, 0));
+    check(treeWidth + 70, upper, "the tree widened");
+    UserInput::drag(viewBar, QPoint(viewBar->width() / 2, viewBar->height() / 2), QPoint(0, 90));
+    check(treeWidth + 70, upper + 90, "the upper row heightened");
+
+    for (const QSize size : {QSize(1000, 760), QSize(760, 600), QSize(900, 700)}) {
+        form->resize(size);
+        QCoreApplication::processEvents();
+        check(treeWidth + 70, upper + 90, "resized");
+    }
+    // A bar dragged beyond the window's edge leaves the other side some room.
+    UserInput::drag(viewBar, QPoint(viewBar->width() / 2, viewBar->height() / 2), QPoint(0, 2000));
+    EXPECT_GT(form->Text->height(), 0);
+    EXPECT_LT(form->Folders->height(), client->height());
+    form->hide();
+}
+
+// Closing the main window: while the about window says "Сжатие базы...", the clip of the
+// program folder plays in it.
+TEST_F(ListWindowTest, TheCloseShowsTheProgramFoldersClipWhileItCompacts)
+{
+    ASSERT_TRUE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Compress.avi")));
+    openWindow();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    struct Watch : QObject {
+        bool seen = false, shown = false, playing = false;
+        int frames = 0;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *w = qobject_cast<QWidget *>(o);
+            if (e->type() == QEvent::WindowTitleChange && w && w->objectName() == u"frmAbout" &&
+                w->windowTitle() == u"Сжатие базы...") {
+                seen = true;
+                if (auto *clip = w->findChild<Forms::Animation *>(QStringLiteral("Animation1"))) {
+                    shown = clip->isVisible();
+                    playing = clip->isPlaying();
+                    frames = clip->movie() ? clip->movie()->frameCount() : 0;
+                }
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    form->close();
+    qApp->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.seen);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_TRUE(watch.playing);
+    EXPECT_GT(watch.frames, 1);
+    EXPECT_NE(form->closeOutcome, int(EmailClose::Outcome::Failed));
 }
 
 TEST_F(ListWindowTest, EnterOnAPackOpensThePackWindowOnThatPack)

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,9 +36,8 @@ namespace PerivoWindows {
 namespace {
 
 const char *const kTabCaptions[] = {"Текст", "HTML", "Вложения", "Проекты", "Пачки"};
-constexpr double kHeaderRows = 4 * 330 + 60;  // twips under the four header rows
-constexpr double kPanelWidth = 1965;           // the sender panel, photo width plus margins
-constexpr double kBarHeight = 330;             // the navigation arrows
+constexpr double kDateWidth = 1800;       // "31.12.2026 23:59:59" with the box's margins
+constexpr double kNavigatorWidth = 1800;  // four arrows round the position
 
 Forms::Picture fileImage(const QString &label)
 {
@@ -61,43 +61,64 @@ QPointer<frmLetter2> &theViewer()
 frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"), owner)
 {
     setCaption(QStringLiteral("Просмотр письма"));
-    setClientSize(9600, 6600);
+    // Wide enough for the five tabs beside the sender panel and the date row.
+    setClientSize(11100, 6600);
     setKeyPreview(true);
     HelpPages::bindF1(this, [this] {
         HelpPages::Show(m_perivo.AppPath(), QStringLiteral("Perivo"), QStringLiteral("ShowLetter.htm"));
     });
     // F11 released, in the window or its HTML view: maximised and back.
     connect(this, &Forms::Form::KeyUp, this, [this](int &KeyCode, int Shift) { toggleSizeOnF11(KeyCode, Shift); });
-    const struct { Forms::Label *&label; Forms::TextBox *&box; const char *name, *box_name, *caption; } rows[] = {
-        {lblSender, txtSender, "lblSender", "txtSender", "Отправитель:"},
-        {lblTO, txtTO, "lblTO", "txtTO", "Получатели:"},
-        {lblSubject, txtSubject, "lblSubject", "txtSubject", "Тема:"},
-        {lblDate, txtDate, "lblDate", "txtDate", "Дата:"},
+    // The header frame: sender and recipients on one row, the subject under them; the date row
+    // stands at the bottom right, on the row of the tab strip.
+    Frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
+    Frame1->Move(60, 30, 8775, 975);
+    const struct { Forms::Label *&label; Forms::TextBox *&box; const char *name, *box_name, *caption; QWidget *in; } rows[] = {
+        {lblSender, txtSender, "lblSender", "txtSender", "Отправитель:", Frame1},
+        {lblTO, txtTO, "lblTO", "txtTO", "Получатели:", Frame1},
+        {lblSubject, txtSubject, "lblSubject", "txtSubject", "Тема:", Frame1},
+        {lblDate, txtDate, "lblDate", "txtDate", "Дата:", nullptr},
     };
     for (const auto &r : rows) {
-        r.label = AddControl<Forms::Label>(QLatin1String(r.name));
+        r.label = AddControl<Forms::Label>(QLatin1String(r.name), r.in);
         r.label->setText(QString::fromUtf8(r.caption));
-        r.box = AddControl<Forms::TextBox>(QLatin1String(r.box_name));
+        r.box = AddControl<Forms::TextBox>(QLatin1String(r.box_name), r.in);
         r.box->setLocked(true);
     }
     txtTO->setToolTipText(QStringLiteral("Получатели через запятую"));
-    cmdFromButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdFromButtonMenu"));
-    cmdToButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdToButtonMenu"));
+    cmdFromButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdFromButtonMenu"), Frame1);
+    cmdToButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdToButtonMenu"), Frame1);
     for (Forms::CommandButton *b : {cmdFromButtonMenu, cmdToButtonMenu})
         b->setCaption(QStringLiteral("▾"));
+    cmdFromButtonMenu->Move(1380, 180, 255, 315);
+    txtSender->Move(1650, 180, 2415, 315);
+    cmdToButtonMenu->Move(5310, 180, 255, 315);
+    txtTO->Move(5580, 180, 3165, 315);
+    txtSubject->Move(1410, 570, 7335, 315);
+    // Each caption takes the room before its button or box, level with the box's text.
+    lblSender->Move(15, 225, 1380 - 15 - 15, 255);
+    lblTO->Move(4065 + 15, 225, 5310 - 15 - 4080, 255);
+    lblSubject->Move(15, 615, 1410 - 15 - 15, 255);
+    txtDate->Move(0, 0, kDateWidth, 300);
+    lblDate->Move(0, 0, 600, 255);
 
     picSender = AddControl<Forms::PictureBox>(QStringLiteral("picSender"));
     picSender->setTag(QStringLiteral("0"));
     lblNoPhoto = new Forms::Label(picSender, QStringLiteral("lblNoPhoto"));
     lblNoPhoto->setText(QStringLiteral("Нет фото"));
-    lblNoPhoto->setAlignment(Qt::AlignCenter);
+    lblNoPhoto->setAlignment(2);
+    lblNoPhoto->Move(30, 720, 1365, 255);
+    picSender->Move(60, 1050, 1425, 1900);
     lblName = AddControl<Forms::Label>(QStringLiteral("lblName"));
+    lblName->Move(60, 3150, 1800, 795);
     lblName->setTextFormat(Qt::PlainText);
     lblName->setWordWrap(true);
-    lblName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblName->setAlignment(2);
 
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
     SSTab1->setTabs(5);
+    SSTab1->setTabPosition(QTabWidget::South);
+    SSTab1->Move(1920, 1050, 4545, 4695);
     for (int i = 0; i < 5; ++i) {
         SSTab1->setTabCaption(i, QString::fromUtf8(kTabCaptions[i]));
         m_pages[i] = SSTab1->page(i);
@@ -129,6 +150,10 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     connect(this, &Forms::Form::Load, Projects, &LetterProjects::applyLook);
 
     DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
+    DataLetters->Move(0, 0, kNavigatorWidth, 330);
+    // The date row lies over the right end of the tab strip.
+    for (QWidget *w : {static_cast<QWidget *>(lblDate), static_cast<QWidget *>(txtDate), static_cast<QWidget *>(DataLetters)})
+        w->raise();
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
     StatusBar1->setStyle(Forms::StatusBar::sbrSimple);
     // Links of the HTML body: the one under the mouse in the status bar, a click followed as in
@@ -143,6 +168,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     connect(SSTab1, &Forms::SSTab::Click, this, &frmLetter2::SSTab1_Click);
     connect(this, &Forms::Form::Resize, this, &frmLetter2::layout);
     mnCmdFrom = new Forms::PopupMenu(this);
+    mnCmdFrom->setOwner(cmdFromButtonMenu);
     connect(this, &Forms::Form::Load, this, [this] {
         bool showEML = true;
         MailSettings::ReadLetterViewSettings(showEML, ShowSender);
@@ -153,8 +179,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     connect(mnCmdFrom, &Forms::PopupMenu::Click, this, &frmLetter2::mnCmdFrom_Click);
     connect(cmdFromButtonMenu, &Forms::CommandButton::Click, this, [this] {
         // The menu hangs from the button's lower left corner.
-        mnCmdFrom->ShowPopupMenu(Forms::Twips::fromPixelsX(cmdFromButtonMenu->x()),
-                                 Forms::Twips::fromPixelsY(cmdFromButtonMenu->y() + cmdFromButtonMenu->height()));
+        mnCmdFrom->ShowPopupMenu(0, cmdFromButtonMenu->Height());
     });
     setUpAttachments();
     setUpPhotos();
@@ -255,30 +280,35 @@ void frmLetter2::DataLetters_Click(int button)
 
 void frmLetter2::layout()
 {
-    const double w = ScaleWidth(), h = ScaleHeight() - Forms::Twips::fromPixelsY(StatusBar1->height());
-    const bool panel = ShowSender && MailFolder() == 0;
-    const Forms::Label *labels[] = {lblSender, lblTO, lblSubject, lblDate};
-    Forms::TextBox *boxes[] = {txtSender, txtTO, txtSubject, txtDate};
-    for (int i = 0; i < 4; ++i) {
-        const double top = 60 + i * 330;
-        const_cast<Forms::Label *>(labels[i])->Move(60, top + 30, 1200, 255);
-        const double right = i < 2 ? w - 420 : w - 60;
-        boxes[i]->Move(1300, top, std::max(300.0, right - 1300), 300);
-    }
-    cmdFromButtonMenu->Move(w - 360, 60, 300, 300);
-    cmdToButtonMenu->Move(w - 360, 390, 300, 300);
-    const double bodyTop = kHeaderRows, bodyHeight = std::max(600.0, h - bodyTop - kBarHeight - 60);
-    picSender->setVisible(panel);
-    lblName->setVisible(panel);
-    if (panel) {
-        picSender->Move(60, bodyTop, kPanelWidth - 120, 2505);
-        lblNoPhoto->setGeometry(0, 0, picSender->width(), picSender->height());
-        lblName->Move(60, bodyTop + 2565, kPanelWidth - 120, 720);
-    }
-    const double left = panel ? kPanelWidth : 60;
-    SSTab1->Move(left, bodyTop, std::max(600.0, w - left - 60), bodyHeight);
-    DataLetters->Move(60, h - kBarHeight, std::min(4000.0, w - 120), kBarHeight - 30);
+    // Each placement stands alone: one that would give a negative size is left out.
+    if (WindowState() == Forms::vbMinimized)
+        return;
+    const double w = ScaleWidth(), h = ScaleHeight();
+    const auto ok = [](double v) { return v > 0; };
     layoutPhotos();
+    if (const double fw = w - Frame1->Left() - 30; ok(fw))
+        Frame1->setWidth(fw);
+    for (Forms::TextBox *box : {txtSubject, txtTO})
+        if (const double bw = Frame1->Width() - box->Left() - 30; ok(bw))
+            box->setWidth(bw);
+    if (const double th = h - SSTab1->Top() - Forms::Twips::fromPixelsY(StatusBar1->height()) - 30; ok(th))
+        SSTab1->setHeight(th);
+    lvwPhoto->setTop(SSTab1->Top());
+    const double tabStrip = Forms::Twips::fromPixelsY(SSTab1->tabBar()->sizeHint().height());
+    if (const double lh = SSTab1->Height() - tabStrip - 60; ok(lh))
+        lvwPhoto->setHeight(lh);
+    // The date row: at the bottom right, on the row of the tab strip.
+    if (const double dl = w - DataLetters->Width() - 60; ok(dl))
+        DataLetters->setLeft(dl);
+    if (const double tl = DataLetters->Left() - txtDate->Width() - 30; ok(tl))
+        txtDate->setLeft(tl);
+    if (const double tt = SSTab1->Top() + SSTab1->Height() - txtDate->Height() - 30; ok(tt))
+        txtDate->setTop(tt);
+    lblDate->setTop(txtDate->Top() + 30);
+    if (const double ll = txtDate->Left() - lblDate->Width() - 30; ok(ll))
+        lblDate->setLeft(ll);
+    if (const double dt = txtDate->Top() - (DataLetters->Height() - txtDate->Height()) / 2; ok(dt))
+        DataLetters->setTop(dt);
     Projects->placeBeside(*SSTab1);
 }
 

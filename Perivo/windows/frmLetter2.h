@@ -18,6 +18,7 @@ namespace Forms {
 class StatusBar;
 class CommandButton;
 class DataBar;
+class Frame;
 class ImageList;
 class Label;
 class ListView;
@@ -60,6 +61,7 @@ public:
     // The folder of the letter on view (0 received, 1..3 the user's own).
     int MailFolder() const { return viewer.settings.MailFolder; }
 
+    Forms::Frame *Frame1 = nullptr;  // the header: sender, recipients, subject
     Forms::Label *lblSender = nullptr, *lblTO = nullptr, *lblSubject = nullptr, *lblDate = nullptr;
     Forms::TextBox *txtSender = nullptr, *txtTO = nullptr, *txtSubject = nullptr, *txtDate = nullptr;
     Forms::CommandButton *cmdFromButtonMenu = nullptr, *cmdToButtonMenu = nullptr;
@@ -99,7 +101,8 @@ public:
     void lvwPhoto_DblClick();
     // The recipients' list of a letter of the user's own (folders 1 to 3), hidden otherwise.
     void showRecipients(const QString &to);
-    // The photo box, its labels and the recipients' list in the window's current size.
+    // The panels by the folder of the letter on view: the photo box and its labels, or the
+    // recipients' list; the tab control's left edge and width follow them.
     void layoutPhotos();
 
     // Code pages and HTML source

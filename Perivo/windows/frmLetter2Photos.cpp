@@ -32,7 +32,7 @@ void frmLetter2::setUpPhotos()
     for (Forms::Label *l : {lblOrg, lblJobTitle}) {
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
-        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setAlignment(2);
     }
     QFont bold = lblOrg->font();
     bold.setBold(true);
@@ -44,6 +44,8 @@ void frmLetter2::setUpPhotos()
     line->hide();
     LineOrg = line;
     lblOrg->setContentsMargins(0, 4, 0, 0);
+    lblOrg->Move(60, 4080, 1785, 825);
+    lblJobTitle->Move(60, 4980, 1800, 735);
 
     ImlPhoto = new Forms::ImageList(QStringLiteral("ImlPhoto"), this);
     ImlPhotoSmall = new Forms::ImageList(QStringLiteral("ImlPhotoSmall"), this);
@@ -174,23 +176,22 @@ void frmLetter2::showRecipients(const QString &to)
 
 void frmLetter2::layoutPhotos()
 {
-    // Each placement stands alone: one that would give a negative size is left out.
     const double w = ScaleWidth();
     const auto ok = [](double v) { return v > 0; };
     const int folder = MailFolder();
     const bool panel = ShowSender && folder == 0;
-    for (Forms::Label *l : {lblOrg, lblJobTitle})
+    for (QWidget *l : {static_cast<QWidget *>(picSender), static_cast<QWidget *>(lblName),
+                       static_cast<QWidget *>(lblOrg), static_cast<QWidget *>(lblJobTitle)})
         l->setVisible(panel);
     if (folder == 0) {
         lvwPhoto->hide();
         const double pw = ImlPhoto->ImageWidth() * Forms::Twips::perPixelX();
         const double ph = ImlPhoto->ImageHeight() * Forms::Twips::perPixelY();
-        const double left = picSender->Left(), top = picSender->Top();
-        picSender->Move(left, top, pw, ph);
-        lblNoPhoto->setGeometry(0, 0, picSender->width(), picSender->height());
-        lblName->Move(left, top + ph + 60, pw, 795);
-        lblOrg->Move(left, lblName->Top() + 930, pw, 825);
-        lblJobTitle->Move(left, lblOrg->Top() + 900, pw, 735);
+        const double left = picSender->Left();
+        picSender->setWidth(pw);
+        picSender->setHeight(ph);
+        for (Forms::Label *l : {lblNoPhoto, lblName, lblOrg, lblJobTitle})
+            l->setWidth(pw);
         LineOrg->setGeometry(Forms::Twips::toPixelsX(60), 0, std::max(0, lblOrg->width() - Forms::Twips::toPixelsX(120)), 2);
         const double tabLeft = panel ? left + pw + 30 : left;
         SSTab1->setLeft(tabLeft);
@@ -207,10 +208,6 @@ void frmLetter2::layoutPhotos()
                 SSTab1->setWidth(lvwPhoto->Left() - SSTab1->Left() - 30);
         }
     }
-    lvwPhoto->setTop(SSTab1->Top());
-    const double tabHeight = Forms::Twips::fromPixelsY(SSTab1->tabBar()->height());
-    if (ok(SSTab1->Height() - tabHeight - 60))
-        lvwPhoto->setHeight(SSTab1->Height() - tabHeight - 60);
 }
 
 } // namespace PerivoWindows

@@ -68,6 +68,20 @@ void doubleClick(QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers)
     settle();
 }
 
+void drag(QWidget *widget, QPoint from, QPoint offset)
+{
+    QWindow *window = windowOf(widget, from);
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(window, from + offset * i / steps);
+        settle();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + offset);
+    settle();
+}
+
 void press(QWidget *widget, Qt::MouseButton button)
 {
     // A check box or an option takes clicks on its mark and caption only: aim at the mark.

@@ -29,6 +29,9 @@ QString plainCaption(const QString &caption);
 void click(QWidget *widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void doubleClick(QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The left button pressed at a point of a widget, the mouse moved by offset in a few steps with
+// the button held, and released there: a drag, through the top-level window.
+void drag(QWidget *widget, QPoint from, QPoint offset);
 // In the middle of the widget (a button, a toolbar button where it is drawn).
 void press(QWidget *widget, Qt::MouseButton button = Qt::LeftButton);
 
