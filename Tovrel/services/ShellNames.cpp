@@ -162,15 +162,21 @@ void nnAppendRecord(const QString &folder, const QString &WinName, const QString
     n.IconType = IconType;
     QFile f(native);
     if (f.exists()) {
-        if (!f.open(QIODevice::ReadWrite))
+        if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             Vb::raise(70, QStringLiteral("Permission denied"));
         if (f.read(4) != "WELK") {
             f.close();
             Boxes::MsgBox(QStringLiteral("Неправильный формат таблицы новых имён"), Boxes::vbCritical);
             return;
         }
-        f.seek(f.size());
-        f.write(NewNameTable::encodeRecord(n));
+        // The record goes whole or not at all: a refused write takes its part back off the end.
+        const qint64 size = f.size();
+        const QByteArray record = NewNameTable::encodeRecord(n);
+        if (!f.seek(size) || f.write(record) != record.size() || !f.flush()) {
+            f.resize(size);
+            f.close();
+            Vb::raise(75, QStringLiteral("Path/File access error"));
+        }
     } else if (!AtomicFile::writeFile(native, QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(n))) {
         Vb::raise(75, QStringLiteral("Path/File access error"));
     }

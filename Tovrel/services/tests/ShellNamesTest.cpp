@@ -2,9 +2,11 @@
 // a read-only file, purging vanished objects, the searches and the item kinds.
 
 #include "NewNameTable/NewNameTable.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/services/ShellNames.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
@@ -61,6 +63,31 @@ TEST(ShellNamesTest, AppendTwiceKeepsBothAndTheLookupTakesTheLast)
     EXPECT_EQ(n, QStringLiteral("второй"));
     EXPECT_EQ(icon, 0);
     EXPECT_FALSE(nnLookupInFolder(a, QStringLiteral("y"), QString(), n, e, icon));
+}
+
+// A record that no longer fits on the disk is refused as a whole: the caller hears of it and
+// the file keeps its records, with no part of the new one after them.
+TEST(ShellNamesTest, AnAppendTheFullDiskRefusesLeavesTheFileAsItWas)
+{
+    const QString native = TestEnv::makeDir(QStringLiteral("full"));
+    SmallDisk disk(native, 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system here";
+    // One record that ends the file a few bytes before its page is full.
+    NewNames first;
+    first.WinName = QStringLiteral("a");
+    first.NewName = QStringLiteral("b");
+    first.IconType = 1;
+    const int length = int(8 + NewNameTable::encodeRecord(first).size());
+    first.WinName += QString(4090 - length, u'x');
+    const QByteArray before = QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(first);
+    ASSERT_EQ(before.size(), 4090);
+    TestEnv::writeFile(QStringLiteral("full/Newname.dat"), before);
+    ASSERT_TRUE(disk.fill());
+    const QString f = WinPath::fromNative(native);
+    EXPECT_THROW(nnAppendRecord(f, QStringLiteral("новая папка"), QString(), QStringLiteral("Новая: папка"), QString(), 1),
+                 Vb::VbError);
+    EXPECT_EQ(tableBytes(f), before);
 }
 
 TEST(ShellNamesTest, AForeignFileIsNeitherReadNorAppendedTo)
