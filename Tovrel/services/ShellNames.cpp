@@ -131,6 +131,22 @@ void nnSaveTable(const NameTable &table, qint32 pathNumber, const QString &folde
         n.IconType = r.IconType;
         bytes += NewNameTable::encodeRecord(n);
     }
+    // What the file holds past a record that cannot be read is written back after the records,
+    // so a save never drops what no reader could load.
+    if (QFileInfo(native).isFile()) {
+        try {
+            NewNameTable old;
+            if (const qint32 k = old.AddPath(folder); k > 0) {
+                const QByteArray unread = old.DamagedBytes(k);
+                if (!unread.isEmpty()) {
+                    if (bytes.isEmpty())
+                        bytes = QByteArray("WELK\0\0\0\0", 8);
+                    bytes += unread;
+                }
+            }
+        } catch (const Vb::VbError &) {
+        }
+    }
     Vb::DoEvents();
     if (bytes.isEmpty()) {
         if (QFileInfo::exists(native)) {

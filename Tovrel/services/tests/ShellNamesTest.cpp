@@ -90,6 +90,31 @@ TEST(ShellNamesTest, AnAppendTheFullDiskRefusesLeavesTheFileAsItWas)
     EXPECT_EQ(tableBytes(f), before);
 }
 
+// A table whose end cannot be read keeps that end when its folder's records are saved: the
+// records read come first, the new ones after them, the unread bytes last.
+TEST(ShellNamesTest, ASaveKeepsTheBytesOfADamagedTableItCouldNotRead)
+{
+    const QString a = folder(QStringLiteral("damaged"));
+    NewNames first;
+    first.WinName = QStringLiteral("old");
+    first.NewName = QStringLiteral("Старая: папка");
+    first.IconType = 1;
+    const QByteArray unread("\x50\0\0\0\0\0\0\0cut", 11);  // a record longer than the file
+    TestEnv::writeFile(QStringLiteral("damaged/Newname.dat"),
+                       QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(first) + unread);
+    NameTable t;
+    nnReadTable(a + QStringLiteral("\\Newname.dat"), t, 0);
+    ASSERT_EQ(t.size(), 1);
+    nnAddItemTo(t, QStringLiteral("new"), QString(), QStringLiteral("Новая: папка"), QString(), 1, 0);
+    nnSaveTable(t, 0, a);
+    EXPECT_TRUE(tableBytes(a).endsWith(unread));
+    NameTable reread;
+    nnReadTable(a + QStringLiteral("\\Newname.dat"), reread, 0);
+    ASSERT_EQ(reread.size(), 2);
+    EXPECT_EQ(reread[0].NewName, QStringLiteral("Старая: папка"));
+    EXPECT_EQ(reread[1].NewName, QStringLiteral("Новая: папка"));
+}
+
 TEST(ShellNamesTest, AForeignFileIsNeitherReadNorAppendedTo)
 {
     TestEnv::writeFile(QStringLiteral("f/Newname.dat"), "JUNKJUNKJUNK");
