@@ -486,8 +486,16 @@ bool nnCreateFolder(const QString &folder, QString &displayName, QString &diskNa
                       Boxes::vbCritical);
         return false;
     }
-    if (candidate != displayName)
-        nnAppendRecord(folder, candidate, QString(), displayName, QString(), 1);
+    // A record that cannot be written is reported; the folder stays under its name on disk.
+    if (candidate != displayName) {
+        try {
+            nnAppendRecord(folder, candidate, QString(), displayName, QString(), 1);
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral(" в пп nnCreateFolder ") +
+                              QStringLiteral("\r\n") + e.description(),
+                          Boxes::vbCritical);
+        }
+    }
     diskName = candidate;
     return true;
 }

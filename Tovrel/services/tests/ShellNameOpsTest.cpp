@@ -4,6 +4,8 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Tovrel/services/ShellNames.h"
+#include "NewNameTable/NewNameTable.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>
@@ -44,6 +46,34 @@ TEST_F(ShellNameOpsTest, NewFolderUnderADisplayNameWindowsDoesNotAllow)
     QString stars = QStringLiteral("**");
     EXPECT_FALSE(nnCreateFolder(m_dir, stars, disk));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// The folder is made but its display name no longer fits into the folder's table: the user is
+// told, and the new folder is handed back under its name on disk.
+TEST_F(ShellNameOpsTest, ANewFolderWhoseRecordTheFullDiskRefusesIsReportedAndKept)
+{
+    const QString native = TestEnv::makeDir(QStringLiteral("full"));
+    SmallDisk disk(native, 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system here";
+    NewNames first;
+    first.WinName = QStringLiteral("a");
+    first.NewName = QStringLiteral("b");
+    first.IconType = 1;
+    first.WinName += QString(4090 - int(8 + NewNameTable::encodeRecord(first).size()), u'x');
+    const QByteArray before = QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(first);
+    TestEnv::writeFile(QStringLiteral("full/Newname.dat"), before);
+    ASSERT_TRUE(disk.fill());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral(" в пп nnCreateFolder "));
+    QString display = QStringLiteral("a:b?");
+    QString onDisk;
+    bool made = false;
+    EXPECT_NO_THROW(made = nnCreateFolder(WinPath::fromNative(native), display, onDisk));
+    EXPECT_TRUE(made);
+    EXPECT_EQ(onDisk, QStringLiteral("a b&"));
+    EXPECT_TRUE(QFileInfo(native + QStringLiteral("/a b&")).isDir());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::readFile(native + QStringLiteral("/Newname.dat")), before);
 }
 
 TEST_F(ShellNameOpsTest, ATakenNameIsSettledWithTheUser)
