@@ -608,6 +608,21 @@ TEST_F(Form1Test, ComponentListOfTheAboutWindow)
     EXPECT_EQ(lines[8], QStringLiteral("vcard.dll\t\t: v.0.0.0.0"));
 }
 
+// Enter and Esc close the about window, as its OK button does.
+TEST_F(Form1Test, EnterAndEscCloseTheAboutWindow)
+{
+    for (const Qt::Key pressed : {Qt::Key_Return, Qt::Key_Escape}) {
+        frmAbout about;
+        about.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        about.activateWindow();
+        ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &about; }));
+        UserInput::key(pressed);
+        EXPECT_TRUE(UserInput::waitUntil([&] { return !about.isVisible(); })) << int(pressed);
+        EXPECT_FALSE(about.Loaded()) << int(pressed);
+    }
+}
+
 TEST_F(Form1Test, TheAboutWindowNamesThisSystemAndItsButtonOpensTheSystemMonitor)
 {
     auto recording = std::make_unique<Proc::RecordingRunner>();
