@@ -419,6 +419,7 @@ void Form1::Form_Load()
     ShellSettings::StartupHooks hooks;
     hooks.caption = [this](const QString &text) { caption(text); };
     hooks.openSettings = [this] { AppProp(0); };
+    hooks.splashShown = [this] { return m_splash && m_splash->Loaded(); };
     ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
     // Asked to end during the settings loop: nothing is restored, and the close saves nothing.
     if (ProgramEnd::requested()) {

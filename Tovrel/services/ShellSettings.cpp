@@ -352,7 +352,9 @@ int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const 
             if (folderExists(state.prj))
                 return passes;
         }
-        New_ini(state, hooks.caption);
+        // The new file's notice goes on the splash while it is there, else into a box.
+        const bool onSplash = hooks.caption && (!hooks.splashShown || hooks.splashShown());
+        New_ini(state, onSplash ? hooks.caption : std::function<void(const QString &)>());
         if (hooks.openSettings)
             hooks.openSettings();
         else

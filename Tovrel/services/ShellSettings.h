@@ -31,6 +31,7 @@ void ReadLayout(ShellState &state);
 struct StartupHooks {
     std::function<void(const QString &)> caption;  // splash caption
     std::function<void()> openSettings;            // the settings dialog on its first tab
+    std::function<bool()> splashShown;             // false once the splash is closed: notices in a box
 };
 // The settings loop of the start-up: copies a program folder's Tovrel.ini into an empty
 // settings folder, reads the file, and while the file or its projects root is missing writes

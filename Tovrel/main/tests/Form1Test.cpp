@@ -33,6 +33,7 @@
 #include <QtTest/QTest>
 
 #include <QApplication>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QDir>
@@ -351,6 +352,35 @@ TEST_F(Form1Test, FirstStartOnAFreshHomeAsksForTheRootsAndGoesOn)
     EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Num_prj")), QStringLiteral("5"));
     EXPECT_TRUE(Forms::Unload(form.get()));
     EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), projects);
+}
+
+// The splash closed by a click on its frame before the new settings file is written: the
+// notice of the new file comes in a box of its own.
+TEST_F(Form1Test, TheNewFileNoticeComesInABoxOnceTheSplashIsClosed)
+{
+    const QString projects = cQuenta::instance().PathAndSlash(cQuenta::instance().GetPrivatePath()) + QStringLiteral("Проекты");
+    QDir().mkpath(WinPath::toNative(projects));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Создаётся новый файл инициализации"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), 1}});
+    bool clicked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *splash = qobject_cast<frmSplash *>(w); splash && splash->isVisible() && !clicked) {
+                if (QWidget *frame = splash->findChild<QWidget *>(QStringLiteral("Frame1"))) {
+                    clicked = true;
+                    UserInput::click(frame, QPoint(20, 20));
+                }
+            }
+    });
+    watch.start(0);
+    auto form = load();
+    watch.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown()[0].prompt, QStringLiteral("Создаётся новый файл инициализации"));
+    EXPECT_EQ(TestEnv::boxes().shown()[0].style, Boxes::vbInformation);
 }
 
 TEST_F(Form1Test, TheQuickLaunchNoticeStaysOnTheSplashWithoutHoldingTheStart)
