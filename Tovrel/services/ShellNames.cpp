@@ -524,7 +524,14 @@ bool nnDeleteFSOI(const QString &folder, const QString &diskName, const QString 
         return false;
     if (index > 0 && index <= table.size()) {
         table[index - 1].Skipped = true;
-        nnSaveTable(table, table.at(index - 1).pathNumber, folder);
+        // The object is gone whatever the table's save says; a failed save is reported.
+        try {
+            nnSaveTable(table, table.at(index - 1).pathNumber, folder);
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral(" в пп nnDeleteFSOI ") +
+                              QStringLiteral("\r\n") + e.description(),
+                          Boxes::vbCritical);
+        }
     }
     return true;
 }

@@ -147,4 +147,22 @@ TEST_F(ShellNameOpsTest, DeletingByRecordDropsTheRecordFromTheFile)
     EXPECT_FALSE(nnDeleteFSOI(m_dir, QStringLiteral("gone"), QString(), t, 0, FileOperation::FOF_NOCONFIRMATION));
 }
 
+// The object is deleted but the folder's table cannot be written (here a folder stands where
+// it belongs): the user is told, and the deletion still counts as done.
+TEST_F(ShellNameOpsTest, ADeletionWhoseTableCannotBeWrittenIsReportedAndCounted)
+{
+    TestEnv::writeFile(QStringLiteral("d/r1.txt"), "1");
+    NameTable t;
+    nnAddItemTo(t, QStringLiteral("r1"), QStringLiteral("txt"), QStringLiteral("Отчёт?"), QStringLiteral("txt"), 0, 0);
+    nnAddItemTo(t, QStringLiteral("r2"), QStringLiteral("txt"), QStringLiteral("Отчёт*"), QStringLiteral("txt"), 0, 0);
+    TestEnv::makeDir(QStringLiteral("d/Newname.dat/inside"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral(" в пп nnDeleteFSOI "));
+    bool done = false;
+    EXPECT_NO_THROW(done = nnDeleteFSOI(m_dir, QString(), QString(), t, 1, FileOperation::FOF_NOCONFIRMATION));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(exists(QStringLiteral("r1.txt")));
+    EXPECT_TRUE(t[0].Skipped);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
 } // namespace
