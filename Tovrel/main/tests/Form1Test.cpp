@@ -365,13 +365,16 @@ TEST_F(Form1Test, TheNewFileNoticeComesInABoxOnceTheSplashIsClosed)
     bool clicked = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (clicked)
+            return;
+        QPointer<QWidget> frame;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *splash = qobject_cast<frmSplash *>(w); splash && splash->isVisible() && !clicked) {
-                if (QWidget *frame = splash->findChild<QWidget *>(QStringLiteral("Frame1"))) {
-                    clicked = true;
-                    UserInput::click(frame, QPoint(20, 20));
-                }
-            }
+            if (auto *splash = qobject_cast<frmSplash *>(w); splash && splash->isVisible())
+                frame = splash->findChild<QWidget *>(QStringLiteral("Frame1"));
+        if (frame) {
+            clicked = true;
+            UserInput::click(frame, QPoint(20, 20));
+        }
     });
     watch.start(0);
     auto form = load();
@@ -446,7 +449,11 @@ TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible());
     click(splash->findChild<QWidget *>(QStringLiteral("Frame1")), QPoint(40, 40));
-    EXPECT_FALSE(splash);
+    // Closed: unloaded and out of sight; whoever showed it deletes it.
+    ASSERT_TRUE(splash);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->Loaded());
+    delete splash;
 }
 
 TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
