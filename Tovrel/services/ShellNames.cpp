@@ -115,6 +115,9 @@ bool nnIconTypeMatches(const QString &iconKey, qint32 IconType)
 
 void nnSaveTable(const NameTable &table, qint32 pathNumber, const QString &folder)
 {
+    // No folder names no table: nothing is written, nor removed where the program happens to run.
+    if (folder.trimmed().isEmpty())
+        return;
     const QString file = fileOf(folder);
     const QString native = WinPath::toNative(file);
     QByteArray bytes;
@@ -239,7 +242,7 @@ void nnPurgeMissing(NameTable &table, const QStringList &folders)
 {
     cQuenta &q = cQuenta::instance();
     for (NameRecord &r : table) {
-        if (r.pathNumber < 0 || r.pathNumber >= folders.size())
+        if (r.pathNumber < 0 || r.pathNumber >= folders.size() || folders.at(r.pathNumber).trimmed().isEmpty())
             continue;
         const QString base = q.PathAndSlash(folders.at(r.pathNumber));
         bool exists = true;

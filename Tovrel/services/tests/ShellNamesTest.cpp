@@ -9,6 +9,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -113,6 +114,23 @@ TEST(ShellNamesTest, ASaveKeepsTheBytesOfADamagedTableItCouldNotRead)
     ASSERT_EQ(reread.size(), 2);
     EXPECT_EQ(reread[0].NewName, QStringLiteral("Старая: папка"));
     EXPECT_EQ(reread[1].NewName, QStringLiteral("Новая: папка"));
+}
+
+// A table entry without a folder (the view window's top level) names no place: its records are
+// not tested, and no table is written or removed for it, not in the working folder either.
+TEST(ShellNamesTest, APurgeLeavesTheRecordsOfAnEntryWithoutAFolderAlone)
+{
+    const QString work = TestEnv::makeDir(QStringLiteral("cwd"));
+    const QByteArray kept = QByteArray("WELK\0\0\0\0", 8);
+    TestEnv::writeFile(QStringLiteral("cwd/Newname.dat"), kept);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    NameTable t;
+    nnAddItemTo(t, QStringLiteral("far"), QString(), QStringLiteral("Далёкая: папка"), QString(), 1, 0);
+    nnPurgeMissing(t, {QString()});
+    QDir::setCurrent(before);
+    EXPECT_FALSE(t[0].Skipped);
+    EXPECT_EQ(TestEnv::readFile(work + QStringLiteral("/Newname.dat")), kept);
 }
 
 TEST(ShellNamesTest, AForeignFileIsNeitherReadNorAppendedTo)
