@@ -143,6 +143,8 @@ public:
     // True when the load of this path stopped on a damaged record; the bytes from there on
     // are kept and written back after the entries, so nothing unread is ever dropped.
     bool LoadDamaged(qint32 pathNumber) const { return m_damaged.contains(pathNumber); }
+    // Those bytes (empty when the load read the whole file).
+    QByteArray DamagedBytes(qint32 pathNumber) const { return m_damaged.value(pathNumber); }
     // The record bytes of one entry as Newname.dat stores them.
     static QByteArray encodeRecord(const NewNames &entry);
 

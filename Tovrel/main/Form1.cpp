@@ -420,6 +420,7 @@ void Form1::Form_Load()
     ShellSettings::StartupHooks hooks;
     hooks.caption = [this](const QString &text) { caption(text); };
     hooks.openSettings = [this] { return AppProp(0); };
+    hooks.splashShown = [this] { return m_splash && m_splash->Loaded(); };
     const int passes = ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
     // Asked to end during the settings loop, or the first start's settings cancelled: nothing is
     // restored, and the close saves nothing.

@@ -72,8 +72,9 @@ bool frmSplash::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched->objectName() == QLatin1String("Frame1") && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // Unloaded only: the start-up that shows the splash deletes it when it ends, also when
+        // the click came while the splash was still being shown.
         Forms::Unload(this);
-        deleteLater();
         return true;
     }
     return Forms::Form::eventFilter(watched, event);

@@ -15,9 +15,9 @@ Look read(const QString &folder)
     return l;
 }
 
-void write(const QString &folder, const Look &look)
+void write(const QString &folder, const Look &look, int activePanel)
 {
-    DesktopIni::Write_desktop_ini(folder, look.picture, look.textColour, look.backColour, look.method);
+    DesktopIni::Write_desktop_ini(folder, look.picture, look.textColour, look.backColour, look.method, activePanel);
 }
 
 void PictureFilter::applyExtensions()

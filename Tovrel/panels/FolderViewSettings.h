@@ -18,8 +18,9 @@ struct Look {
 
 // The stored look (the defaults for a folder without desktop.ini).
 Look read(const QString &folder);
-// Stores all four settings; desktop.ini ends hidden.
-void write(const QString &folder, const Look &look);
+// Stores all four settings; desktop.ini ends hidden. activePanel 3 (the application cache)
+// makes a missing folder first.
+void write(const QString &folder, const Look &look, int activePanel = 1);
 
 inline int placementOf(qint32 method) { return method / 65536; }
 inline int zoomOf(qint32 method) { return method & 32767; }

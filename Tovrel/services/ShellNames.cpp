@@ -115,6 +115,9 @@ bool nnIconTypeMatches(const QString &iconKey, qint32 IconType)
 
 void nnSaveTable(const NameTable &table, qint32 pathNumber, const QString &folder)
 {
+    // No folder names no table: nothing is written, nor removed where the program happens to run.
+    if (folder.trimmed().isEmpty())
+        return;
     const QString file = fileOf(folder);
     const QString native = WinPath::toNative(file);
     QByteArray bytes;
@@ -130,6 +133,22 @@ void nnSaveTable(const NameTable &table, qint32 pathNumber, const QString &folde
         n.NewExtension = r.NewExtension;
         n.IconType = r.IconType;
         bytes += NewNameTable::encodeRecord(n);
+    }
+    // What the file holds past a record that cannot be read is written back after the records,
+    // so a save never drops what no reader could load.
+    if (QFileInfo(native).isFile()) {
+        try {
+            NewNameTable old;
+            if (const qint32 k = old.AddPath(folder); k > 0) {
+                const QByteArray unread = old.DamagedBytes(k);
+                if (!unread.isEmpty()) {
+                    if (bytes.isEmpty())
+                        bytes = QByteArray("WELK\0\0\0\0", 8);
+                    bytes += unread;
+                }
+            }
+        } catch (const Vb::VbError &) {
+        }
     }
     Vb::DoEvents();
     if (bytes.isEmpty()) {
@@ -162,15 +181,21 @@ void nnAppendRecord(const QString &folder, const QString &WinName, const QString
     n.IconType = IconType;
     QFile f(native);
     if (f.exists()) {
-        if (!f.open(QIODevice::ReadWrite))
+        if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             Vb::raise(70, QStringLiteral("Permission denied"));
         if (f.read(4) != "WELK") {
             f.close();
             Boxes::MsgBox(QStringLiteral("Неправильный формат таблицы новых имён"), Boxes::vbCritical);
             return;
         }
-        f.seek(f.size());
-        f.write(NewNameTable::encodeRecord(n));
+        // The record goes whole or not at all: a refused write takes its part back off the end.
+        const qint64 size = f.size();
+        const QByteArray record = NewNameTable::encodeRecord(n);
+        if (!f.seek(size) || f.write(record) != record.size() || !f.flush()) {
+            f.resize(size);
+            f.close();
+            Vb::raise(75, QStringLiteral("Path/File access error"));
+        }
     } else if (!AtomicFile::writeFile(native, QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(n))) {
         Vb::raise(75, QStringLiteral("Path/File access error"));
     }
@@ -217,7 +242,7 @@ void nnPurgeMissing(NameTable &table, const QStringList &folders)
 {
     cQuenta &q = cQuenta::instance();
     for (NameRecord &r : table) {
-        if (r.pathNumber < 0 || r.pathNumber >= folders.size())
+        if (r.pathNumber < 0 || r.pathNumber >= folders.size() || folders.at(r.pathNumber).trimmed().isEmpty())
             continue;
         const QString base = q.PathAndSlash(folders.at(r.pathNumber));
         bool exists = true;
@@ -464,8 +489,16 @@ bool nnCreateFolder(const QString &folder, QString &displayName, QString &diskNa
                       Boxes::vbCritical);
         return false;
     }
-    if (candidate != displayName)
-        nnAppendRecord(folder, candidate, QString(), displayName, QString(), 1);
+    // A record that cannot be written is reported; the folder stays under its name on disk.
+    if (candidate != displayName) {
+        try {
+            nnAppendRecord(folder, candidate, QString(), displayName, QString(), 1);
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral(" в пп nnCreateFolder ") +
+                              QStringLiteral("\r\n") + e.description(),
+                          Boxes::vbCritical);
+        }
+    }
     diskName = candidate;
     return true;
 }
@@ -494,7 +527,14 @@ bool nnDeleteFSOI(const QString &folder, const QString &diskName, const QString 
         return false;
     if (index > 0 && index <= table.size()) {
         table[index - 1].Skipped = true;
-        nnSaveTable(table, table.at(index - 1).pathNumber, folder);
+        // The object is gone whatever the table's save says; a failed save is reported.
+        try {
+            nnSaveTable(table, table.at(index - 1).pathNumber, folder);
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral(" в пп nnDeleteFSOI ") +
+                              QStringLiteral("\r\n") + e.description(),
+                          Boxes::vbCritical);
+        }
     }
     return true;
 }

@@ -35,10 +35,13 @@ bool nnFindWinNameIn(const NameTable &table, QString &WinName, QString &WinExten
 // Whether an item with that icon key can carry a record of that kind.
 bool nnIconTypeMatches(const QString &iconKey, qint32 IconType);
 // Rewrites the folder's Newname.dat from the records of that path number that are not skipped
-// (no file when none remains). The new file replaces the old one in one rename, read-only or not.
+// (no file when none remains). The new file replaces the old one in one rename, read-only or not;
+// bytes past a record the file's reader could not load are kept after the records. An empty
+// folder writes nothing.
 void nnSaveTable(const NameTable &table, qint32 pathNumber, const QString &folder);
 // Adds one record at the end of the folder's file (made with its header when missing); a
-// foreign file gets the message "Неправильный формат таблицы новых имён" and stays.
+// foreign file gets the message "Неправильный формат таблицы новых имён" and stays. A record the
+// disk refuses is taken off again and raised as error 75.
 void nnAppendRecord(const QString &folder, const QString &WinName, const QString &WinExtension,
                     const QString &NewName, const QString &NewExtension, qint32 IconType);
 // The last record of the folder's file for that name on disk.
@@ -47,7 +50,7 @@ bool nnLookupInFolder(const QString &folder, const QString &WinName, const QStri
 // The display name of a folder from its parent's file, else its name on disk.
 QString nnFolderDisplayName(const QString &folderPath);
 // Marks the records of vanished objects skipped and rewrites the file of every listed folder
-// (folders[i] is the folder of path number i).
+// (folders[i] is the folder of path number i; an empty entry is neither tested nor written).
 void nnPurgeMissing(NameTable &table, const QStringList &folders);
 
 // The four panel tables (1..4).

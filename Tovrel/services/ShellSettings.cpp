@@ -358,7 +358,9 @@ int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const 
             if (folderExists(state.prj))
                 return passes;
         }
-        New_ini(state, hooks.caption);
+        // The new file's notice goes on the splash while it is there, else into a box.
+        const bool onSplash = hooks.caption && (!hooks.splashShown || hooks.splashShown());
+        New_ini(state, onSplash ? hooks.caption : std::function<void(const QString &)>());
         const qint32 answer = hooks.openSettings ? hooks.openSettings() : cOptions().ChangeDlg(0, cOptions::vbModal);
         // Cancelled (its "Отмена", Escape or its close box) with no projects root: the start-up
         // ends, leaving the file as it was written whole.

@@ -31,6 +31,7 @@ void ReadLayout(ShellState &state);
 struct StartupHooks {
     std::function<void(const QString &)> caption;  // splash caption
     std::function<qint32()> openSettings;          // the settings dialog on its first tab; 1 for OK
+    std::function<bool()> splashShown;             // false once the splash is closed: notices in a box
 };
 // The settings loop of the start-up: copies a program folder's Tovrel.ini into an empty
 // settings folder, reads the file, and while the file or its projects root is missing writes

@@ -311,7 +311,7 @@ void frmFolderProp::OKButton_Click()
     const bool none = Check1->Value() == Forms::CheckBox::vbChecked;
     const QString selected = selectedFile();
     const QString picture = !none && !selected.isEmpty() ? selected : PicFileName->text();
-    step([&] { FolderViewSettings::write(folderPath->text(), {picture, m_colour[1], m_colour[2], ViewMethod}); });
+    step([&] { FolderViewSettings::write(folderPath->text(), {picture, m_colour[1], m_colour[2], ViewMethod}, m_t.panelNumber); });
     Stored = true;
     step([&] {
         if (!none && exists(picture)) {

@@ -27,6 +27,7 @@ public:
         Forms::PictureBox *canvas = nullptr;
         QString *picture = nullptr;
         qint32 *method = nullptr;
+        int panelNumber = 1;  // the main window's active panel (3: the application cache)
     };
     explicit frmFolderProp(const Target &target, QWidget *owner = nullptr);
 

@@ -38,7 +38,7 @@ void registerFolderPropWindow(Form1 &form)
         const QString folder = arguments.value(QStringLiteral("Path")).toString();
         const FolderViewSettings::Look look = FolderViewSettings::read(folder);
         frmFolderProp::Target target{lv, window->Controls<Forms::PictureBox>(QStringLiteral("Picture3")),
-                                     &window->PanelBackground[n].picture, &window->PanelBackground[n].method};
+                                     &window->PanelBackground[n].picture, &window->PanelBackground[n].method, n};
         frmFolderProp dlg(target, window);
         dlg.folderPath->setText(folder);
         dlg.setColour(1, look.textColour);

@@ -33,6 +33,7 @@
 #include <QtTest/QTest>
 
 #include <QApplication>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QDir>
@@ -353,6 +354,38 @@ TEST_F(Form1Test, FirstStartOnAFreshHomeAsksForTheRootsAndGoesOn)
     EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), projects);
 }
 
+// The splash closed by a click on its frame before the new settings file is written: the
+// notice of the new file comes in a box of its own.
+TEST_F(Form1Test, TheNewFileNoticeComesInABoxOnceTheSplashIsClosed)
+{
+    const QString projects = cQuenta::instance().PathAndSlash(cQuenta::instance().GetPrivatePath()) + QStringLiteral("Проекты");
+    QDir().mkpath(WinPath::toNative(projects));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Создаётся новый файл инициализации"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), 1}});
+    bool clicked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (clicked)
+            return;
+        QPointer<QWidget> frame;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *splash = qobject_cast<frmSplash *>(w); splash && splash->isVisible())
+                frame = splash->findChild<QWidget *>(QStringLiteral("Frame1"));
+        if (frame) {
+            clicked = true;
+            UserInput::click(frame, QPoint(20, 20));
+        }
+    });
+    watch.start(0);
+    auto form = load();
+    watch.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown()[0].prompt, QStringLiteral("Создаётся новый файл инициализации"));
+    EXPECT_EQ(TestEnv::boxes().shown()[0].style, Boxes::vbInformation);
+}
+
 TEST_F(Form1Test, TheQuickLaunchNoticeStaysOnTheSplashWithoutHoldingTheStart)
 {
     // A fresh Linux home has no quick-launch folder in the registry.
@@ -416,7 +449,11 @@ TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->isVisible());
     click(splash->findChild<QWidget *>(QStringLiteral("Frame1")), QPoint(40, 40));
-    EXPECT_FALSE(splash);
+    // Closed: unloaded and out of sight; whoever showed it deletes it.
+    ASSERT_TRUE(splash);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->Loaded());
+    delete splash;
 }
 
 TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
@@ -606,6 +643,21 @@ TEST_F(Form1Test, ComponentListOfTheAboutWindow)
     EXPECT_EQ(lines[2], QStringLiteral("perivo.dll\t: v.") + QStringLiteral(TOVREL_VERSION_TEXT) + QStringLiteral(".0"));
     EXPECT_EQ(lines[7], QStringLiteral("tamsil.ocx\t: v.0.0.0.0"));
     EXPECT_EQ(lines[8], QStringLiteral("vcard.dll\t\t: v.0.0.0.0"));
+}
+
+// Enter and Esc close the about window, as its OK button does.
+TEST_F(Form1Test, EnterAndEscCloseTheAboutWindow)
+{
+    for (const Qt::Key pressed : {Qt::Key_Return, Qt::Key_Escape}) {
+        frmAbout about;
+        about.Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        about.activateWindow();
+        ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &about; }));
+        UserInput::key(pressed);
+        EXPECT_TRUE(UserInput::waitUntil([&] { return !about.isVisible(); })) << int(pressed);
+        EXPECT_FALSE(about.Loaded()) << int(pressed);
+    }
 }
 
 TEST_F(Form1Test, TheAboutWindowNamesThisSystemAndItsButtonOpensTheSystemMonitor)

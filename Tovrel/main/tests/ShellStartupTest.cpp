@@ -23,6 +23,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/Form1.h"
@@ -694,6 +695,50 @@ TEST(ShellToolbarStyle, TheStyleChosenInTheSettingsIsShownAndKeptByTheClose)
     }
     EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("View"), QStringLiteral("ToolbarStyle"), QString(), ini),
               QStringLiteral("0"));
+    QuentaSettings::setAppPath(QString());
+}
+
+} // namespace
+
+namespace {
+
+// "Панель инструментов" and "Сервисная" switched off from the menu are kept by the close and
+// restored by the next start: the toolbar and the side frame hidden, their items unmarked.
+TEST(ShellViewSwitches, TheToolbarAndTheSideFrameSwitchedOffStayOffAfterARestart)
+{
+    const QString app = writeShellSettings();
+    const QString ini = ShellSettings::IniPath();
+    Profile::WritePrivateProfileString(QStringLiteral("View"), QStringLiteral("Auto_s"), QStringLiteral("1"), ini);
+    Profile::WritePrivateProfileString(QStringLiteral("View"), QStringLiteral("Srv"), QStringLiteral("1"), ini);
+    double viewLeft = 0, frameWidth = 0;
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        ASSERT_TRUE(form.Toolbar1()->isVisibleTo(&form));
+        ASSERT_TRUE(form.Frame1()->isVisibleTo(&form));
+        viewLeft = form.ListView1(1)->Left();
+        frameWidth = form.Frame1()->Width();
+        for (const char *item : {"Панель инструментов", "Сервисная"})
+            EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Вид"), QString::fromUtf8(item)}), QString());
+        EXPECT_FALSE(form.Toolbar1()->isVisibleTo(&form));
+        EXPECT_FALSE(form.Frame1()->isVisibleTo(&form));
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Выход")}), QString());
+        EXPECT_TRUE(UserInput::waitUntil([&] { return !form.isVisible(); }));
+    }
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("View"), QStringLiteral("Instr"), QString(), ini), QStringLiteral("0"));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("View"), QStringLiteral("Srv"), QString(), ini), QStringLiteral("0"));
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        EXPECT_FALSE(form.Toolbar1()->isVisibleTo(&form));
+        EXPECT_FALSE(form.Frame1()->isVisibleTo(&form));
+        EXPECT_FALSE(form.Menus(QStringLiteral("mnuViewInstr"))->Checked());
+        EXPECT_FALSE(form.Menus(QStringLiteral("mnuViewSrv"))->Checked());
+        // The view window takes the side frame's room.
+        EXPECT_DOUBLE_EQ(form.ListView1(1)->Left(), viewLeft - frameWidth);
+    }
     QuentaSettings::setAppPath(QString());
 }
 

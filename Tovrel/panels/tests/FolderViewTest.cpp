@@ -17,6 +17,7 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/main/panels/ShellPanelsFolderProp.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -246,6 +247,24 @@ TEST_F(FolderViewWindow, ApplyChangesOnlyThePanelCancelAndCloseRestore)
     QFile f(ini());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The application cache's folder is made (hidden) when its look is stored before it exists.
+TEST_F(FolderViewWindow, TheLookOfAProjectWithoutCacheMakesItsHiddenCacheFolder)
+{
+    const QString project = winDir(QStringLiteral("project"));
+    const QString cache = project + QStringLiteral("\\Cache");
+    m_form->state().DirPath = project;
+    m_form->Ind_listview = 3;
+    EXPECT_TRUE(run([&](frmFolderProp &d) {
+        EXPECT_EQ(d.folderPath->text(), cache);
+        d.setColour(2, 0x00FF00);
+        UserInput::press(d.OKButton);
+    }));
+    EXPECT_EQ(TestEnv::boxes().unexpected(), QStringList());
+    ASSERT_TRUE(QFileInfo(WinPath::toNative(cache)).isDir());
+    EXPECT_TRUE(Files::GetAttr(cache) & Files::vbHidden);
+    EXPECT_EQ(FolderViewSettings::read(cache).backColour, 0x00FF00);
 }
 
 } // namespace

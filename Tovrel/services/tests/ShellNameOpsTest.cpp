@@ -4,6 +4,8 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Tovrel/services/ShellNames.h"
+#include "NewNameTable/NewNameTable.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>
@@ -44,6 +46,34 @@ TEST_F(ShellNameOpsTest, NewFolderUnderADisplayNameWindowsDoesNotAllow)
     QString stars = QStringLiteral("**");
     EXPECT_FALSE(nnCreateFolder(m_dir, stars, disk));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// The folder is made but its display name no longer fits into the folder's table: the user is
+// told, and the new folder is handed back under its name on disk.
+TEST_F(ShellNameOpsTest, ANewFolderWhoseRecordTheFullDiskRefusesIsReportedAndKept)
+{
+    const QString native = TestEnv::makeDir(QStringLiteral("full"));
+    SmallDisk disk(native, 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system here";
+    NewNames first;
+    first.WinName = QStringLiteral("a");
+    first.NewName = QStringLiteral("b");
+    first.IconType = 1;
+    first.WinName += QString(4090 - int(8 + NewNameTable::encodeRecord(first).size()), u'x');
+    const QByteArray before = QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(first);
+    TestEnv::writeFile(QStringLiteral("full/Newname.dat"), before);
+    ASSERT_TRUE(disk.fill());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral(" в пп nnCreateFolder "));
+    QString display = QStringLiteral("a:b?");
+    QString onDisk;
+    bool made = false;
+    EXPECT_NO_THROW(made = nnCreateFolder(WinPath::fromNative(native), display, onDisk));
+    EXPECT_TRUE(made);
+    EXPECT_EQ(onDisk, QStringLiteral("a b&"));
+    EXPECT_TRUE(QFileInfo(native + QStringLiteral("/a b&")).isDir());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::readFile(native + QStringLiteral("/Newname.dat")), before);
 }
 
 TEST_F(ShellNameOpsTest, ATakenNameIsSettledWithTheUser)
@@ -115,6 +145,24 @@ TEST_F(ShellNameOpsTest, DeletingByRecordDropsTheRecordFromTheFile)
     ASSERT_EQ(table().size(), 1);
     EXPECT_EQ(table()[0].NewName, QStringLiteral("Другое"));
     EXPECT_FALSE(nnDeleteFSOI(m_dir, QStringLiteral("gone"), QString(), t, 0, FileOperation::FOF_NOCONFIRMATION));
+}
+
+// The object is deleted but the folder's table cannot be written (here a folder stands where
+// it belongs): the user is told, and the deletion still counts as done.
+TEST_F(ShellNameOpsTest, ADeletionWhoseTableCannotBeWrittenIsReportedAndCounted)
+{
+    TestEnv::writeFile(QStringLiteral("d/r1.txt"), "1");
+    NameTable t;
+    nnAddItemTo(t, QStringLiteral("r1"), QStringLiteral("txt"), QStringLiteral("Отчёт?"), QStringLiteral("txt"), 0, 0);
+    nnAddItemTo(t, QStringLiteral("r2"), QStringLiteral("txt"), QStringLiteral("Отчёт*"), QStringLiteral("txt"), 0, 0);
+    TestEnv::makeDir(QStringLiteral("d/Newname.dat/inside"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral(" в пп nnDeleteFSOI "));
+    bool done = false;
+    EXPECT_NO_THROW(done = nnDeleteFSOI(m_dir, QString(), QString(), t, 1, FileOperation::FOF_NOCONFIRMATION));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(exists(QStringLiteral("r1.txt")));
+    EXPECT_TRUE(t[0].Skipped);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 } // namespace

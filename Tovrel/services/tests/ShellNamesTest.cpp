@@ -2,11 +2,14 @@
 // a read-only file, purging vanished objects, the searches and the item kinds.
 
 #include "NewNameTable/NewNameTable.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/services/ShellNames.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -61,6 +64,73 @@ TEST(ShellNamesTest, AppendTwiceKeepsBothAndTheLookupTakesTheLast)
     EXPECT_EQ(n, QStringLiteral("второй"));
     EXPECT_EQ(icon, 0);
     EXPECT_FALSE(nnLookupInFolder(a, QStringLiteral("y"), QString(), n, e, icon));
+}
+
+// A record that no longer fits on the disk is refused as a whole: the caller hears of it and
+// the file keeps its records, with no part of the new one after them.
+TEST(ShellNamesTest, AnAppendTheFullDiskRefusesLeavesTheFileAsItWas)
+{
+    const QString native = TestEnv::makeDir(QStringLiteral("full"));
+    SmallDisk disk(native, 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system here";
+    // One record that ends the file a few bytes before its page is full.
+    NewNames first;
+    first.WinName = QStringLiteral("a");
+    first.NewName = QStringLiteral("b");
+    first.IconType = 1;
+    const int length = int(8 + NewNameTable::encodeRecord(first).size());
+    first.WinName += QString(4090 - length, u'x');
+    const QByteArray before = QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(first);
+    ASSERT_EQ(before.size(), 4090);
+    TestEnv::writeFile(QStringLiteral("full/Newname.dat"), before);
+    ASSERT_TRUE(disk.fill());
+    const QString f = WinPath::fromNative(native);
+    EXPECT_THROW(nnAppendRecord(f, QStringLiteral("новая папка"), QString(), QStringLiteral("Новая: папка"), QString(), 1),
+                 Vb::VbError);
+    EXPECT_EQ(tableBytes(f), before);
+}
+
+// A table whose end cannot be read keeps that end when its folder's records are saved: the
+// records read come first, the new ones after them, the unread bytes last.
+TEST(ShellNamesTest, ASaveKeepsTheBytesOfADamagedTableItCouldNotRead)
+{
+    const QString a = folder(QStringLiteral("damaged"));
+    NewNames first;
+    first.WinName = QStringLiteral("old");
+    first.NewName = QStringLiteral("Старая: папка");
+    first.IconType = 1;
+    const QByteArray unread("\x50\0\0\0\0\0\0\0cut", 11);  // a record longer than the file
+    TestEnv::writeFile(QStringLiteral("damaged/Newname.dat"),
+                       QByteArray("WELK\0\0\0\0", 8) + NewNameTable::encodeRecord(first) + unread);
+    NameTable t;
+    nnReadTable(a + QStringLiteral("\\Newname.dat"), t, 0);
+    ASSERT_EQ(t.size(), 1);
+    nnAddItemTo(t, QStringLiteral("new"), QString(), QStringLiteral("Новая: папка"), QString(), 1, 0);
+    nnSaveTable(t, 0, a);
+    EXPECT_TRUE(tableBytes(a).endsWith(unread));
+    NameTable reread;
+    nnReadTable(a + QStringLiteral("\\Newname.dat"), reread, 0);
+    ASSERT_EQ(reread.size(), 2);
+    EXPECT_EQ(reread[0].NewName, QStringLiteral("Старая: папка"));
+    EXPECT_EQ(reread[1].NewName, QStringLiteral("Новая: папка"));
+}
+
+// A table entry without a folder (the view window's top level) names no place: its records are
+// not tested, and no table is written or removed for it, not in the working folder either.
+TEST(ShellNamesTest, APurgeLeavesTheRecordsOfAnEntryWithoutAFolderAlone)
+{
+    const QString work = TestEnv::makeDir(QStringLiteral("cwd"));
+    const QByteArray kept = QByteArray("WELK\0\0\0\0", 8);
+    TestEnv::writeFile(QStringLiteral("cwd/Newname.dat"), kept);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    NameTable t;
+    nnAddItemTo(t, QStringLiteral("far"), QString(), QStringLiteral("Далёкая: папка"), QString(), 1, 0);
+    nnPurgeMissing(t, {QString()});
+    QDir::setCurrent(before);
+    EXPECT_FALSE(t[0].Skipped);
+    EXPECT_EQ(TestEnv::readFile(work + QStringLiteral("/Newname.dat")), kept);
 }
 
 TEST(ShellNamesTest, AForeignFileIsNeitherReadNorAppendedTo)
