@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -52,6 +53,9 @@
 namespace Web {
 
 namespace {
+
+// How much of a cached page tells its code page.
+constexpr qint64 kLabelHead = 64 * 1024;
 
 struct EngineModule {
     BrowserEngineFactory factory = nullptr;
@@ -503,16 +507,6 @@ bool frmWebBrowser::acceptNavigation(const QUrl &asked, bool typed, bool mainFra
             QTimer::singleShot(0, this, [this, next] { Navigate(next); });
             return cancelled(d.url);
         }
-        // Offline, a page the URL cache holds is shown from there.
-        if (mainFrame && WinInet::InetIsOffline(0)) {
-            const QUrl offline = WebRules::OfflineUrl(url);
-            QByteArray type;
-            if (!offline.isEmpty() && !offlineFile(url, &type).isEmpty()) {
-                const QString next = offline.toString(QUrl::FullyEncoded);
-                QTimer::singleShot(0, this, [this, next] { Navigate(next); });
-                return cancelled(address);
-            }
-        }
         if (mainFrame)
             m_lastRequested = address;
         return true;
@@ -576,7 +570,17 @@ bool frmWebBrowser::allowRequest(const QUrl &url, bool image, QUrl *cached)
 QString frmWebBrowser::offlineFile(const QUrl &url, QByteArray *contentType)
 {
     const QString file = WebRules::CachedFile(url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded), contentType);
-    return file.isEmpty() ? QString() : WinPath::toNative(file);
+    if (file.isEmpty())
+        return {};
+    const QString native = WinPath::toNative(file);
+    // A page that names no charset is shown in the one its bytes are in: the engine's own guess
+    // takes a short Russian text for a western or far-eastern code page.
+    if (contentType) {
+        QFile head(native);
+        if (head.open(QIODevice::ReadOnly))
+            *contentType = WebRules::LabelledContentType(*contentType, head.read(kLabelHead));
+    }
+    return native;
 }
 
 void frmWebBrowser::ftpRequested(const QUrl &url, FtpAnswer done)
