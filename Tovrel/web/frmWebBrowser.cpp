@@ -54,6 +54,8 @@ namespace Web {
 
 namespace {
 
+// How long after its first show the window holds on to being maximised.
+constexpr int kKeepMaximizedMs = 2000;
 // How much of a cached page tells its code page.
 constexpr qint64 kLabelHead = 64 * 1024;
 
@@ -211,9 +213,11 @@ frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
     buildControls();
     // The window opens maximised. Its normal size is the whole work area as well, so a window
     // manager that maps it before maximising it, or the user restoring it, shows no small window
-    // in a corner.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    // in a corner; the place is the frame's, so its title bar stays on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().topLeft());
+        resize(screen->availableGeometry().size());
+    }
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -366,9 +370,17 @@ void frmWebBrowser::finishKeeping(int ms)
 
 void frmWebBrowser::showEvent(QShowEvent *event)
 {
+    const bool first = !m_loaded;
     if (!m_loaded)
         Form_Load();
     QWidget::showEvent(event);
+    // The page's view makes the window anew once it is shown, and a window manager may then take
+    // it as a normal window of the whole screen's size: for a moment after the first show the
+    // window keeps asking to be maximised.
+    if (first && isMaximized()) {
+        m_keepMaximized = true;
+        QTimer::singleShot(kKeepMaximizedMs, this, [this] { m_keepMaximized = false; });
+    }
     // Activation: the progress bar in place, shown only when full, the focus in the address.
     Progressbar1_Resize();
     m_address->setFocus();
@@ -827,6 +839,10 @@ void frmWebBrowser::resizeEvent(QResizeEvent *event)
 void frmWebBrowser::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_keepMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        m_keepMaximized = false;
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         Progressbar1_Resize();
         m_progress->setVisible(m_progress->value() == m_progress->maximum() && m_progress->value() > 0);
