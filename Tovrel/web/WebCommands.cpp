@@ -54,9 +54,14 @@ void ShowWebWindow(int webViewFlag, const QString &otherBrowser)
     case 0: {
         const QList<Web::frmWebBrowser *> open = Web::frmWebBrowser::windows();
         if (!open.isEmpty()) {
-            open.first()->showNormal();
-            open.first()->raise();
-            open.first()->activateWindow();
+            // Brought up as it stands (a maximised window stays maximised); only a minimised one
+            // comes back.
+            Web::frmWebBrowser *w = open.first();
+            if (w->isMinimized())
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->show();
+            w->raise();
+            w->activateWindow();
             return;
         }
         showDefault({});

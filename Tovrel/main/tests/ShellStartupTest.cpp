@@ -284,7 +284,17 @@ TEST_F(ShellStartupTest, TheViewWindowsWebCommands)
     run("mnuLeftWeb");
     run("mnuLeftWeb");
     ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
-    EXPECT_EQ(Web::frmWebBrowser::windows().at(0)->requestedAddress(), QString());
+    Web::frmWebBrowser *first = Web::frmWebBrowser::windows().at(0);
+    EXPECT_EQ(first->requestedAddress(), QString());
+    EXPECT_TRUE(first->isMaximized());
+    // With a second window (the browser's own New Window button) the first is brought up, as it
+    // stands: still maximised.
+    UserInput::press(first->tbToolBar()->Buttons().Item(QStringLiteral("NewWindow"))->widget());
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 2);
+    run("mnuLeftWeb");
+    EXPECT_EQ(Web::frmWebBrowser::windows().size(), 2);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return first->isActiveWindow(); }, 10000));
+    EXPECT_TRUE(first->isMaximized());
     qDeleteAll(Web::frmWebBrowser::windows());
     form->state().webViewFlag = 2;
     const QString other = TestEnv::writeFile(QStringLiteral("other browser/run"), "#!/bin/sh\n");
