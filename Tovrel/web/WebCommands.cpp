@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
+#include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebOptions.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
@@ -32,14 +33,27 @@ bool external(const QString &address)
 {
     if (address.isEmpty())
         return Proc::StartProgram(QStringLiteral("x-www-browser"), {}) > 0;
-    const NavigationFilter::Decision d = NavigationFilter::Filter(address, {});
+    // The address passes the filter as each navigation of the shell's own window does; what the
+    // filter hands to the shell (a mail link, an archive or a program to download) is done here.
+    NavigationFilter::Environment env;
+    env.internalMail = [] { return Web::browserShell().internalMail(); };
+    const NavigationFilter::Decision d = NavigationFilter::Filter(address, env);
     QString target = address;
     switch (d.action) {
     case NavigationFilter::Action::Go:
     case NavigationFilter::Action::Navigate:
         target = d.url;
         break;
-    default:
+    case NavigationFilter::Action::Compose:
+        Web::browserShell().compose(d.address, d.subject);
+        return true;
+    case NavigationFilter::Action::MailDesktop:
+        Web::browserShell().mailDesktop(d.url);
+        return true;
+    case NavigationFilter::Action::Download:
+        Web::browserShell().download(d.url);
+        return true;
+    case NavigationFilter::Action::Cancel:
         return false;
     }
     const QString local = NavigationFilter::localPath(target);

@@ -350,6 +350,13 @@ TEST_F(ShellStartupTest, PackageStepsStartThroughTheShell)
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
     EXPECT_TRUE(host.runStep(tool, {QStringLiteral("a b"), QStringLiteral(";x")}, {}, 1, {}));
     EXPECT_EQ(calls(), (QStringList{QStringLiteral("xdg-open|https://example.org/пакет"), QStringLiteral("tool|a b|;x")}));
+    // An archive on a web server goes to the shell's download window, the address filled in, as
+    // from the shell's own browser; the desktop's browser is not started.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{QStringLiteral("URL"), QString()}});
+    host.runStep(QStringLiteral("http://127.0.0.1:9/setup.zip"), {}, {}, 1, {});
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmInputURL")).value(QStringLiteral("URL")).toString().toStdString(),
+              "http://127.0.0.1:9/setup.zip");
+    EXPECT_EQ(calls().size(), 2) << calls().join(u' ').toStdString();
 }
 
 // "План Работы" asks the plan chooser first only when the folder holds another plan.
