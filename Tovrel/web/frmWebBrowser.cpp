@@ -677,6 +677,7 @@ void frmWebBrowser::windowCloseRequested()
 
 void frmWebBrowser::geometryChangeRequested(const QRect &geometry)
 {
+    m_keepMaximized = false;  // the page asks for a place of its own
     showNormal();
     const int extra = m_toolbar->height() + m_picAddress->height() + 2 * m_status->height();
     setGeometry(geometry.x(), geometry.y(), geometry.width(), geometry.height() + extra);

@@ -359,6 +359,20 @@ TEST_F(BrowserWindowTest, PopUpsOpenAWindowOfTheirOwnUnlessRefused)
     QCoreApplication::processEvents();
     EXPECT_EQ(Web::frmWebBrowser::windows().size(), 1);
 
+    // A pop-up that names its size keeps it (also past the moment a new window holds on to
+    // being maximised).
+    run(w, QStringLiteral("window.open('page2.html', 'sized', 'width=320,height=240')"));
+    ASSERT_TRUE(waitUntil([] { return Web::frmWebBrowser::windows().size() == 2; }));
+    Web::frmWebBrowser *sized = Web::frmWebBrowser::windows().at(1);
+    EXPECT_TRUE(titled(sized, QStringLiteral("Вторая")));
+    EXPECT_TRUE(waitUntil([&] { return !sized->isMaximized() && sized->width() < 600; }, 5000)) << sized->width();
+    QElapsedTimer settled;
+    settled.start();
+    waitUntil([&] { return settled.elapsed() > 3000; });
+    EXPECT_FALSE(sized->isMaximized());
+    EXPECT_LT(sized->width(), 600);
+    delete sized;
+
     // Blocked: no window, and the window goes silent.
     w->tbToolBar()->ClickButton(QStringLiteral("ClosePopup"));
     ASSERT_TRUE(w->cPopW);
