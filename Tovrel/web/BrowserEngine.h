@@ -34,8 +34,9 @@ public:
     // A page asks for a new window: the new window's page, or nullptr to refuse it.
     virtual BrowserPage *createWindow() = 0;
     // A request of the page (document, frame, picture, style sheet, script) is about to go out;
-    // false refuses it. image is set for pictures. A refused request of a frame or a file is
-    // answered from *cached instead when the window sets it (offline, the URL cache's copy).
+    // false refuses it. image is set for pictures. A refused request is answered from *cached
+    // instead when the window sets it (offline, the URL cache's copy); for the page itself the
+    // copy takes the place of the address in the page's history, so Back and Forward keep theirs.
     virtual bool allowRequest(const QUrl &url, bool image, QUrl *cached) = 0;
     // The native path of the URL cache's copy of an http or https address and its content type,
     // "" when none is to be shown (the pages of the offline schemes come from here).

@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
+#include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
 #include "Tovrel/web/WebOptions.h"
 #include "Tovrel/websave/windows/frmCDLG.h"
@@ -32,14 +33,27 @@ bool external(const QString &address)
 {
     if (address.isEmpty())
         return Proc::StartProgram(QStringLiteral("x-www-browser"), {}) > 0;
-    const NavigationFilter::Decision d = NavigationFilter::Filter(address, {});
+    // The address passes the filter as each navigation of the shell's own window does; what the
+    // filter hands to the shell (a mail link, an archive or a program to download) is done here.
+    NavigationFilter::Environment env;
+    env.internalMail = [] { return Web::browserShell().internalMail(); };
+    const NavigationFilter::Decision d = NavigationFilter::Filter(address, env);
     QString target = address;
     switch (d.action) {
     case NavigationFilter::Action::Go:
     case NavigationFilter::Action::Navigate:
         target = d.url;
         break;
-    default:
+    case NavigationFilter::Action::Compose:
+        Web::browserShell().compose(d.address, d.subject);
+        return true;
+    case NavigationFilter::Action::MailDesktop:
+        Web::browserShell().mailDesktop(d.url);
+        return true;
+    case NavigationFilter::Action::Download:
+        Web::browserShell().download(d.url);
+        return true;
+    case NavigationFilter::Action::Cancel:
         return false;
     }
     const QString local = NavigationFilter::localPath(target);
@@ -54,9 +68,14 @@ void ShowWebWindow(int webViewFlag, const QString &otherBrowser)
     case 0: {
         const QList<Web::frmWebBrowser *> open = Web::frmWebBrowser::windows();
         if (!open.isEmpty()) {
-            open.first()->showNormal();
-            open.first()->raise();
-            open.first()->activateWindow();
+            // Brought up as it stands (a maximised window stays maximised); only a minimised one
+            // comes back.
+            Web::frmWebBrowser *w = open.first();
+            if (w->isMinimized())
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->show();
+            w->raise();
+            w->activateWindow();
             return;
         }
         showDefault({});

@@ -9,8 +9,11 @@
 #include "Tovrel/panels/PanelListing.h"
 
 #include <QFileInfo>
+#include <QByteArrayView>
 #include <QLocale>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace WebRules {
 
@@ -196,6 +199,71 @@ QString CachedFile(const QString &address, QByteArray *contentType)
                 *contentType = line.mid(13).trimmed().toLatin1();
     }
     return info.lpszLocalFileName;
+}
+
+namespace {
+
+// Valid UTF-8 with a character beyond ASCII, also where the bytes end inside the last character.
+bool validUtf8(QByteArrayView bytes)
+{
+    if (bytes.isValidUtf8())
+        return true;
+    qsizetype end = bytes.size();
+    for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(bytes[end - 1]) & 0xC0) == 0x80; ++k)
+        --end;
+    if (end == 0 || static_cast<unsigned char>(bytes[end - 1]) < 0xC0)
+        return false;
+    const QByteArrayView whole = bytes.first(end - 1);
+    return whole.isValidUtf8() &&
+           std::any_of(whole.begin(), whole.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+} // namespace
+
+QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView head)
+{
+    const QByteArray type = contentType.trimmed().toLower();
+    const QByteArray mime = type.split(';').first().trimmed();
+    if ((mime != "text/html" && mime != "text/plain") || type.contains("charset"))
+        return contentType;
+    if (head.startsWith("\xEF\xBB\xBF") || head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return contentType;
+    const bool html = mime == "text/html";
+    if (html && head.first(std::min<qsizetype>(head.size(), 1024)).toByteArray().toLower().contains("charset"))
+        return contentType;
+    const QByteArray base = contentType.trimmed().isEmpty() ? mime : contentType.trimmed();
+    // The letters of the text: what stands outside the tags of a page.
+    qsizetype ascii = 0, high = 0, cyrillic = 0, belowE0 = 0;
+    bool inTag = false;
+    for (const char ch : head) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (html && c == '<')
+            inTag = true;
+        else if (html && c == '>')
+            inTag = false;
+        else if (inTag)
+            continue;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            ++ascii;
+        else if (c >= 0x80) {
+            ++high;
+            if (c >= 0xC0) {
+                ++cyrillic;
+                if (c < 0xE0)
+                    ++belowE0;
+            } else if (c == 0xA8 || c == 0xB8 || c == 0xA3 || c == 0xB3) {  // Ё ё in either
+                ++cyrillic;
+            }
+        }
+    }
+    if (high == 0)
+        return contentType;
+    if (validUtf8(head))
+        return base + "; charset=utf-8";
+    // Mostly lower-case letters: windows-1251 has them at 0xE0-0xFF, KOI8-R at 0xC0-0xDF.
+    if (cyrillic * 10 >= high * 9 && high > ascii)
+        return base + (belowE0 * 2 > cyrillic ? "; charset=koi8-r" : "; charset=windows-1251");
+    return contentType;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // the address list after each navigation, the site icon's address, the progress and status
 // texts, the search engines and the current project's web documents.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -90,6 +92,12 @@ QString ShortcutAddress(const QString &path);
 // The local file (Windows path) of an address's URL cache entry, "" when it is not cached; with
 // contentType, the type the entry was stored with.
 QString CachedFile(const QString &address, QByteArray *contentType = nullptr);
+
+// The content type a cached page is shown with: a page of text that names no charset (neither its
+// type, a byte order mark nor a meta tag) gets the one its bytes are in when they tell it: UTF-8
+// where they are valid UTF-8 beyond ASCII, windows-1251 or KOI8-R where its text outside the tags
+// is mostly Cyrillic letters (which of the two by the letters' case). Otherwise the type as given.
+QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView head);
 
 // An http or https address as the browser shows it from the URL cache while offline, and back
 // (an empty address for one of another scheme).

@@ -26,6 +26,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -52,6 +53,11 @@
 namespace Web {
 
 namespace {
+
+// How long after its first show the window holds on to being maximised.
+constexpr int kKeepMaximizedMs = 2000;
+// How much of a cached page tells its code page.
+constexpr qint64 kLabelHead = 64 * 1024;
 
 struct EngineModule {
     BrowserEngineFactory factory = nullptr;
@@ -207,9 +213,11 @@ frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
     buildControls();
     // The window opens maximised. Its normal size is the whole work area as well, so a window
     // manager that maps it before maximising it, or the user restoring it, shows no small window
-    // in a corner.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    // in a corner; the place is the frame's, so its title bar stays on the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().topLeft());
+        resize(screen->availableGeometry().size());
+    }
     setWindowState(Qt::WindowMaximized);
 }
 
@@ -362,9 +370,17 @@ void frmWebBrowser::finishKeeping(int ms)
 
 void frmWebBrowser::showEvent(QShowEvent *event)
 {
+    const bool first = !m_loaded;
     if (!m_loaded)
         Form_Load();
     QWidget::showEvent(event);
+    // The page's view makes the window anew once it is shown, and a window manager may then take
+    // it as a normal window of the whole screen's size: for a moment after the first show the
+    // window keeps asking to be maximised.
+    if (first && isMaximized()) {
+        m_keepMaximized = true;
+        QTimer::singleShot(kKeepMaximizedMs, this, [this] { m_keepMaximized = false; });
+    }
     // Activation: the progress bar in place, shown only when full, the focus in the address.
     Progressbar1_Resize();
     m_address->setFocus();
@@ -503,16 +519,6 @@ bool frmWebBrowser::acceptNavigation(const QUrl &asked, bool typed, bool mainFra
             QTimer::singleShot(0, this, [this, next] { Navigate(next); });
             return cancelled(d.url);
         }
-        // Offline, a page the URL cache holds is shown from there.
-        if (mainFrame && WinInet::InetIsOffline(0)) {
-            const QUrl offline = WebRules::OfflineUrl(url);
-            QByteArray type;
-            if (!offline.isEmpty() && !offlineFile(url, &type).isEmpty()) {
-                const QString next = offline.toString(QUrl::FullyEncoded);
-                QTimer::singleShot(0, this, [this, next] { Navigate(next); });
-                return cancelled(address);
-            }
-        }
         if (mainFrame)
             m_lastRequested = address;
         return true;
@@ -576,7 +582,17 @@ bool frmWebBrowser::allowRequest(const QUrl &url, bool image, QUrl *cached)
 QString frmWebBrowser::offlineFile(const QUrl &url, QByteArray *contentType)
 {
     const QString file = WebRules::CachedFile(url.adjusted(QUrl::RemoveFragment).toString(QUrl::FullyEncoded), contentType);
-    return file.isEmpty() ? QString() : WinPath::toNative(file);
+    if (file.isEmpty())
+        return {};
+    const QString native = WinPath::toNative(file);
+    // A page that names no charset is shown in the one its bytes are in: the engine's own guess
+    // takes a short Russian text for a western or far-eastern code page.
+    if (contentType) {
+        QFile head(native);
+        if (head.open(QIODevice::ReadOnly))
+            *contentType = WebRules::LabelledContentType(*contentType, head.read(kLabelHead));
+    }
+    return native;
 }
 
 void frmWebBrowser::ftpRequested(const QUrl &url, FtpAnswer done)
@@ -661,6 +677,7 @@ void frmWebBrowser::windowCloseRequested()
 
 void frmWebBrowser::geometryChangeRequested(const QRect &geometry)
 {
+    m_keepMaximized = false;  // the page asks for a place of its own
     showNormal();
     const int extra = m_toolbar->height() + m_picAddress->height() + 2 * m_status->height();
     setGeometry(geometry.x(), geometry.y(), geometry.width(), geometry.height() + extra);
@@ -823,6 +840,10 @@ void frmWebBrowser::resizeEvent(QResizeEvent *event)
 void frmWebBrowser::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_keepMaximized && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        m_keepMaximized = false;
+        QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
+    }
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         Progressbar1_Resize();
         m_progress->setVisible(m_progress->value() == m_progress->maximum() && m_progress->value() > 0);

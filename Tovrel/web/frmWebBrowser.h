@@ -174,6 +174,7 @@ private:
     QString m_lastRequested;  // the page's address as last asked (for the filter's "from")
     QString m_requested;      // the address last passed to Navigate
     bool m_loaded = false;
+    bool m_keepMaximized = false;
     bool mbDontNavigateNow = false;
     // The user has typed into the address box since its last navigation from there.
     bool m_addressTyped = false;

@@ -285,7 +285,17 @@ TEST_F(ShellStartupTest, TheViewWindowsWebCommands)
     run("mnuLeftWeb");
     run("mnuLeftWeb");
     ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
-    EXPECT_EQ(Web::frmWebBrowser::windows().at(0)->requestedAddress(), QString());
+    Web::frmWebBrowser *first = Web::frmWebBrowser::windows().at(0);
+    EXPECT_EQ(first->requestedAddress(), QString());
+    EXPECT_TRUE(first->isMaximized());
+    // With a second window (the browser's own New Window button) the first is brought up, as it
+    // stands: still maximised.
+    UserInput::press(first->tbToolBar()->Buttons().Item(QStringLiteral("NewWindow"))->widget());
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 2);
+    run("mnuLeftWeb");
+    EXPECT_EQ(Web::frmWebBrowser::windows().size(), 2);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return first->isActiveWindow(); }, 10000));
+    EXPECT_TRUE(first->isMaximized());
     qDeleteAll(Web::frmWebBrowser::windows());
     form->state().webViewFlag = 2;
     const QString other = TestEnv::writeFile(QStringLiteral("other browser/run"), "#!/bin/sh\n");
@@ -341,6 +351,13 @@ TEST_F(ShellStartupTest, PackageStepsStartThroughTheShell)
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
     EXPECT_TRUE(host.runStep(tool, {QStringLiteral("a b"), QStringLiteral(";x")}, {}, 1, {}));
     EXPECT_EQ(calls(), (QStringList{QStringLiteral("xdg-open|https://example.org/пакет"), QStringLiteral("tool|a b|;x")}));
+    // An archive on a web server goes to the shell's download window, the address filled in, as
+    // from the shell's own browser; the desktop's browser is not started.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{QStringLiteral("URL"), QString()}});
+    host.runStep(QStringLiteral("http://127.0.0.1:9/setup.zip"), {}, {}, 1, {});
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmInputURL")).value(QStringLiteral("URL")).toString().toStdString(),
+              "http://127.0.0.1:9/setup.zip");
+    EXPECT_EQ(calls().size(), 2) << calls().join(u' ').toStdString();
 }
 
 // "План Работы" asks the plan chooser first only when the folder holds another plan.

@@ -270,7 +270,7 @@ void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
                        type == QWebEngineUrlRequestInfo::ResourceTypeFavicon;
     QUrl cached;
     if (!host->allowRequest(info.requestUrl(), image, &cached)) {
-        if (!cached.isEmpty() && type != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        if (!cached.isEmpty())
             info.redirect(cached);
         else
             info.block(true);

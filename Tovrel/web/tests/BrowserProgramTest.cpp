@@ -93,4 +93,83 @@ TEST(BrowserProgram, WebNavigateShowsTheLoopbackPageInTheShellsBrowser)
     server.waitForFinished(5000);
 }
 
+// Under a window manager the browser opens maximised, its title bar on the screen and its status
+// bar above the screen's bottom edge.
+TEST(BrowserProgram, UnderAWindowManagerTheBrowserOpensMaximisedOnTheScreen)
+{
+    const QString bin = QStringLiteral(TOVREL_PROGRAM);
+    if (!ProgramRun::missingXTool().isEmpty())
+        GTEST_SKIP() << "missing " << ProgramRun::missingXTool().toStdString();
+    if (!ProgramRun::missingXTool({QStringLiteral("openbox"), QStringLiteral("xprop")}).isEmpty())
+        GTEST_SKIP() << "missing " << ProgramRun::missingXTool({QStringLiteral("openbox"), QStringLiteral("xprop")}).toStdString();
+    TestEnv::writeFile(QStringLiteral("site/index.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Tovrel framed page</title></head><body>x</body></html>");
+    const int port = Peers::freePort();
+    QProcess server;
+    server.start(Peers::python(), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                                   QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                                   TestEnv::makeDir(QStringLiteral("site"))});
+    ASSERT_TRUE(waitFor([port] {
+        QTcpSocket s;
+        s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        return s.waitForConnected(200);
+    }, 20000));
+    TestEnv::makeDir(QStringLiteral("Проекты"));
+    TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
+                       CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") +
+                                        WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")) +
+                                        QStringLiteral("\r\n[View]\r\nAuto_s=1\r\n")));
+    ProgramRun::Run run;
+    ASSERT_TRUE(run.start(bin));
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(run.readyFile()) || run.process().state() != QProcess::Running; },
+                        60000));
+    ASSERT_TRUE(QFileInfo::exists(run.readyFile())) << run.output().toStdString();
+    // The window manager on the program's display.
+    const QStringList display = QString::fromLocal8Bit(TestEnv::readFile(run.displayFile())).split(u'\n');
+    ASSERT_GE(display.size(), 2);
+    QProcess wm;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display.at(0));
+    env.insert(QStringLiteral("XAUTHORITY"), display.at(1));
+    wm.setProcessEnvironment(env);
+    wm.start(QStringLiteral("openbox"), {});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] {
+        QByteArray root;
+        return run.onDisplay(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, &root) &&
+               root.contains("window id");
+    }, 20000));
+
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("webNavigate http://127.0.0.1:%1/index.html").arg(port), 10000));
+    ASSERT_TRUE(waitFor([&] { return !run.visibleWindow(QStringLiteral("Tovrel framed page")).isEmpty(); }, 90000))
+        << run.windowTitles().toStdString();
+    const QString id = run.visibleWindow(QStringLiteral("Tovrel framed page"));
+    // The frame's top (the title bar's height) and the window's place once the manager is done.
+    QByteArray props, info;
+    const bool placed = waitFor([&] {
+        return run.onDisplay(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE"),
+                                                       QStringLiteral("_NET_FRAME_EXTENTS")}, &props) &&
+               props.contains("_NET_WM_STATE_MAXIMIZED_VERT");
+    }, 20000);
+    EXPECT_TRUE(placed) << props.toStdString();
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}, &info));
+    auto number = [](const QByteArray &text, const QByteArray &label) {
+        const int at = text.indexOf(label);
+        return at < 0 ? -1 : text.mid(at + label.size()).trimmed().split('\n').first().toInt();
+    };
+    const int y = number(info, "Absolute upper-left Y:"), height = number(info, "Height:");
+    const QByteArray extents = props.mid(props.indexOf("_NET_FRAME_EXTENTS"));
+    const QList<QByteArray> sides = extents.mid(extents.indexOf('=') + 1).trimmed().split(',');
+    ASSERT_EQ(sides.size(), 4) << props.toStdString();
+    const int top = sides.at(2).trimmed().toInt();
+    EXPECT_GE(y - top, 0) << info.toStdString() << props.toStdString();
+    EXPECT_LE(y + height, 800) << info.toStdString();
+
+    run.stop();
+    wm.kill();
+    wm.waitForFinished(5000);
+    server.kill();
+    server.waitForFinished(5000);
+}
+
 } // namespace

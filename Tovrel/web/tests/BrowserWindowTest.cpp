@@ -359,6 +359,20 @@ TEST_F(BrowserWindowTest, PopUpsOpenAWindowOfTheirOwnUnlessRefused)
     QCoreApplication::processEvents();
     EXPECT_EQ(Web::frmWebBrowser::windows().size(), 1);
 
+    // A pop-up that names its size keeps it (also past the moment a new window holds on to
+    // being maximised).
+    run(w, QStringLiteral("window.open('page2.html', 'sized', 'width=320,height=240')"));
+    ASSERT_TRUE(waitUntil([] { return Web::frmWebBrowser::windows().size() == 2; }));
+    Web::frmWebBrowser *sized = Web::frmWebBrowser::windows().at(1);
+    EXPECT_TRUE(titled(sized, QStringLiteral("Вторая")));
+    EXPECT_TRUE(waitUntil([&] { return !sized->isMaximized() && sized->width() < 600; }, 5000)) << sized->width();
+    QElapsedTimer settled;
+    settled.start();
+    waitUntil([&] { return settled.elapsed() > 3000; });
+    EXPECT_FALSE(sized->isMaximized());
+    EXPECT_LT(sized->width(), 600);
+    delete sized;
+
     // Blocked: no window, and the window goes silent.
     w->tbToolBar()->ClickButton(QStringLiteral("ClosePopup"));
     ASSERT_TRUE(w->cPopW);
@@ -1044,7 +1058,8 @@ TEST_F(BrowserWindowTest, OfflineAPageOfAnotherSiteOpensFromTheCacheWithItsServe
     const QString farPicture = QStringLiteral("http://localhost:%1/pic.png").arg(farPort);
     TestEnv::writeFile(QStringLiteral("site/away.html"),
                        ("<html><head><meta charset=\"utf-8\"><title>Ссылка</title></head><body>"
-                        "<a id=\"away\" href=\"" + farPage + "\">туда</a></body></html>").toUtf8());
+                        "<a id=\"away\" style=\"display:block;height:100px\" href=\"" + farPage +
+                        "\">туда</a></body></html>").toUtf8());
 
     Web::frmWebBrowser *w = openOn("away.html");
     ASSERT_TRUE(titled(w, QStringLiteral("Ссылка")));
@@ -1062,7 +1077,7 @@ TEST_F(BrowserWindowTest, OfflineAPageOfAnotherSiteOpensFromTheCacheWithItsServe
     ASSERT_TRUE(WebOptions::IsOffline());
     Web::frmWebBrowser *offline = Web::frmWebBrowser::open(url("away.html"));
     ASSERT_TRUE(titled(offline, QStringLiteral("Ссылка")));
-    run(offline, QStringLiteral("document.getElementById('away').click()"));
+    clickInPage(offline, QPoint(40, 40));  // the link, as a user clicks it: the step Back returns to
     EXPECT_TRUE(titled(offline, QStringLiteral("Дальняя")));
     EXPECT_EQ(offline->cboAddress()->currentText(), farPage);
     EXPECT_TRUE(waitUntil([&] {
@@ -1130,4 +1145,86 @@ TEST_F(BrowserWindowTest, AnFtpAddressShowsTheFolderAndItsFiles)
     w->Navigate(site + QStringLiteral("/pub/none.txt"));
     ASSERT_TRUE(titled(w, QStringLiteral("Не удалось открыть ") + site + QStringLiteral("/pub/none.txt")));
     EXPECT_TRUE(evaluate(w, QStringLiteral("document.body.innerText")).contains(QLatin1String("550")));
+}
+
+// Offline, Back and Forward walk the pages visited online, shown from the URL cache with the
+// server stopped: each cached page takes the place of the step it shows, so no step is lost.
+TEST_F(BrowserWindowTest, OfflineBackAndForwardWalkTheStepsVisitedOnline)
+{
+    const QStringList titles{QStringLiteral("Первая"), QStringLiteral("Вторая шаг"), QStringLiteral("Третья")};
+    for (int i = 0; i < titles.size(); ++i)
+        TestEnv::writeFile(QStringLiteral("site/step%1.html").arg(i),
+                           ("<html><head><meta charset=\"utf-8\"><title>" + titles[i] +
+                            "</title></head><body style=\"margin:0\"><a id=\"next\" style=\"display:block;height:100px\" href=\"step" +
+                            QString::number(i + 1) + ".html\">дальше</a></body></html>").toUtf8());
+    auto step = [this](int i) { return url(qPrintable(QStringLiteral("step%1.html").arg(i))); };
+    Web::frmWebBrowser *w = openOn("step0.html");
+    for (int i = 0; i < titles.size(); ++i) {
+        if (i > 0)
+            clickInPage(w, QPoint(40, 40));  // the link, clicked as a user does
+        ASSERT_TRUE(titled(w, titles[i]));
+        ASSERT_TRUE(waitUntil([&] { return !w->busy() && !WebRules::CachedFile(step(i)).isEmpty(); })) << i;
+    }
+    m_server.kill();
+    m_server.waitForFinished(5000);
+
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->widget());
+    ASSERT_TRUE(WebOptions::IsOffline());
+    QWidget *back = w->tbToolBar()->Buttons().Item(QStringLiteral("Back"))->widget();
+    QWidget *forward = w->tbToolBar()->Buttons().Item(QStringLiteral("Forward"))->widget();
+    // Back twice, Forward twice, and Back again.
+    const std::vector<std::pair<QWidget *, int>> walk{{back, 1}, {back, 0}, {forward, 1}, {forward, 2}, {back, 1}};
+    for (const auto &[button, shown] : walk) {
+        UserInput::press(button);
+        EXPECT_TRUE(titled(w, titles[shown])) << "expected " << titles[shown].toStdString() << ", shown "
+                                               << w->windowTitle().toStdString();
+        EXPECT_EQ(w->cboAddress()->currentText().toStdString(), step(shown).toStdString());
+        ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+    }
+    cQuenta::instance().SetGlobalOnline();
+}
+
+// A windows-1251 page that names no charset, visited online and then shown from the URL cache
+// offline, reads as Russian, however little text it has.
+TEST_F(BrowserWindowTest, OfflineACachedRussianPageWithoutACharsetReadsRight)
+{
+    QStringEncoder cp1251("windows-1251");
+    const QString words = QStringLiteral("Мой дом");
+    const struct {
+        const char *file;
+        QByteArray body;
+    } pages[] = {
+        {"ru-title.html", "1"},
+        {"ru-text.html", "<p>" + QByteArray(cp1251(words)) + "</p>"},
+    };
+    for (const auto &p : pages)
+        TestEnv::writeFile(QStringLiteral("site/") + QLatin1String(p.file),
+                           "<html><head><title>" + QByteArray(cp1251(words)) + "</title></head><body>" + p.body + "</body></html>");
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    // The address put into the address box, and Enter.
+    auto go = [w](const QString &address) {
+        w->cboAddress()->setEditText(address);
+        w->activateWindow();
+        UserInput::click(w->cboAddress()->lineEdit(), w->cboAddress()->lineEdit()->rect().center());
+        UserInput::key(Qt::Key_Return);
+    };
+    for (const auto &p : pages) {
+        go(url(p.file));
+        ASSERT_TRUE(waitUntil([&] { return !w->busy() && !WebRules::CachedFile(url(p.file)).isEmpty(); })) << p.file;
+    }
+    m_server.kill();
+    m_server.waitForFinished(5000);
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Offline"))->widget());
+    ASSERT_TRUE(WebOptions::IsOffline());
+    for (const auto &p : pages) {
+        go(url(p.file));
+        ASSERT_TRUE(waitUntil([&] { return w->cboAddress()->currentText() == url(p.file) && !w->busy(); }));
+        EXPECT_TRUE(titled(w, words)) << p.file << ": " << w->windowTitle().toStdString();
+        const QString text = p.body == "1" ? QStringLiteral("1") : words;
+        QString shown;
+        waitUntil([&] { return (shown = evaluate(w, QStringLiteral("document.body.innerText")).trimmed()) == text; }, 5000);
+        EXPECT_EQ(shown.toStdString(), text.toStdString()) << p.file;
+    }
+    cQuenta::instance().SetGlobalOnline();
 }

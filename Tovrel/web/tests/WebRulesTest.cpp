@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,39 @@ TEST(WebRules, OnlyWebPagesHaveAnOfflineAddressAndItLeadsBack)
             EXPECT_EQ(WebRules::OnlineUrl(offline), QUrl(QString::fromLatin1(c.online))) << c.online;
     }
     EXPECT_TRUE(WebRules::OnlineUrl(QUrl(QStringLiteral("http://example.org/"))).isEmpty());
+}
+
+// A cached page that names no charset is labelled with the code page its text is in, and only
+// then: a few Russian words in windows-1251 or KOI8-R, UTF-8; western text, a named charset, a
+// byte order mark, pictures and plain ASCII keep their type.
+TEST(WebRules, ACachedPageWithoutACharsetIsLabelledByItsText)
+{
+    auto in = [](const char *codec, const QString &text) { return QByteArray(QStringEncoder(codec)(text)); };
+    const QByteArray cp = in("windows-1251", QStringLiteral("Мой дом"));
+    const QByteArray koi = in("KOI8-R", QStringLiteral("Мой дом"));
+    const QByteArray cut = QStringLiteral("Дом").toUtf8().chopped(1);  // ends inside its last letter
+    const struct {
+        QByteArray type, bytes, labelled;
+    } cases[] = {
+        {"text/html", "<html><head><title>" + cp + "</title></head><body></body></html>", "text/html; charset=windows-1251"},
+        {"text/html", "<html><body>" + in("windows-1251", QStringLiteral("Дом")) + "</body></html>", "text/html; charset=windows-1251"},
+        {"text/html", "<html><body>" + in("windows-1251", QStringLiteral("Ёлка ёжик")) + "</body></html>", "text/html; charset=windows-1251"},
+        {"text/plain", cp, "text/plain; charset=windows-1251"},
+        {"text/html", "<html><title>" + koi + "</title></html>", "text/html; charset=koi8-r"},
+        {"text/html", "<html><body>" + QStringLiteral("Мой дом").toUtf8() + "</body></html>", "text/html; charset=utf-8"},
+        {"text/html", "<b>" + cut, "text/html; charset=utf-8"},
+        // Left as they are.
+        {"text/html", "<html><body>" + in("windows-1252", QStringLiteral("Un café crème à côté")) + "</body></html>", "text/html"},
+        {"text/html; charset=koi8-r", "<title>" + cp + "</title>", "text/html; charset=koi8-r"},
+        {"text/html", "<meta charset=\"windows-1252\"><title>" + cp + "</title>", "text/html"},
+        {"text/html", "\xEF\xBB\xBF<title>" + cp + "</title>", "text/html"},
+        {"text/html", "<html><body>Home</body></html>", "text/html"},
+        {"image/png", cp, "image/png"},
+        // Cyrillic bytes inside a tag only are no text.
+        {"text/html", "<a title=\"" + cp + "\">Link text</a>", "text/html"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebRules::LabelledContentType(c.type, c.bytes).toStdString(), c.labelled.toStdString()) << c.bytes.toStdString();
 }
 
 // What the keeper hands over (an archive's part among them) is stored only for web addresses,

@@ -70,6 +70,12 @@ protected:
     }
     void TearDown() override
     {
+        // A browser window a test opened (a cached file shown) would be the one the next test's
+        // "Показать Окно Web" brings up, with that page in it: the windows go with their test.
+        QCoreApplication::processEvents();
+        for (Web::frmWebBrowser *w : Web::frmWebBrowser::windows())
+            delete w;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QuentaSettings::setAppPath(QString());
         Registry::reset();
         WinInet::resetForTests();
