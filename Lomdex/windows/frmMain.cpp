@@ -526,6 +526,7 @@ void frmMain::loadWindow()
                 g.MakeXPListview(Controls<Forms::ListView>(QLatin1String(name)));
             for (const char *name : {"Frame1", "Frame2"})
                 g.MakeXPFrame(Controls<Forms::Frame>(QLatin1String(name)));
+            g.MakeXPData(DataPhotoBar, FrameProp);
             m_mirvane = std::make_unique<Mirvane>();
             for (const char *name : kOwnerDrawnLists)
                 m_mirvane->AddListview(Controls<Forms::ListView>(QLatin1String(name)));

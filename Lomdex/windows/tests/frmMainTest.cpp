@@ -7,6 +7,8 @@
 #include "Lomdex/windows/frmMain.h"
 #include "tests/support/UserInput.h"
 
+#include "Glimra/MakeGlimra.h"
+
 #include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -476,6 +478,31 @@ TEST_F(AddressBookWindow, F1InThePersonsCardOpensItsHelp)
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith(QStringLiteral("Файл справки")))
         << TestEnv::boxes().shown().back().prompt.toStdString();
+}
+
+TEST_F(AddressBookWindow, AVisualStyleDrawsTheCardsControlsAndThePhotoBarAndTheClassicLookNone)
+{
+    person(QStringLiteral("Иванов"));
+    for (const bool themed : {true, false}) {
+        qputenv("TOVREL_VISUAL_STYLE", themed ? "on" : "off");
+        frmMain w;
+        open(w);
+        const MakeGlimra &g = MakeGlimra::instance();
+        const struct {
+            QWidget *control;
+            const char *kind;
+        } drawn[] = {{w.cmdAddRecord, "Button"},
+                     {w.cmdExportToVCF, "Button"},
+                     {w.Controls<Forms::CommandButton>(QStringLiteral("cmdDeleteOrgWeb")), "Button"},
+                     {w.SSTab2, "SStab"},
+                     {w.LvwProjects, "Listview"},
+                     {w.Controls<Forms::Frame>(QStringLiteral("Frame1")), "Frame"},
+                     {w.DataPhotoBar, "Data"}};
+        for (const auto &d : drawn)
+            EXPECT_EQ(g.kindOf(d.control), themed ? QString::fromLatin1(d.kind) : QString())
+                << d.control->objectName().toStdString() << (themed ? " themed" : " classic");
+    }
+    qunsetenv("TOVREL_VISUAL_STYLE");
 }
 
 } // namespace
