@@ -505,4 +505,39 @@ TEST_F(AddressBookWindow, AVisualStyleDrawsTheCardsControlsAndThePhotoBarAndTheC
     qunsetenv("TOVREL_VISUAL_STYLE");
 }
 
+TEST_F(AddressBookWindow, AProjectChosenOrRootSwitchedLeavesOnlyTheProjectFilterPressed)
+{
+    inProject(person(QStringLiteral("Домов")), QStringLiteral("Проекты\\Дом"));
+    inProject(person(QStringLiteral("Архивов")), QStringLiteral("Архив\\Дом"), true);
+    person(QStringLiteral("Ничей"));
+    const struct {
+        const char *from, *button;
+        QStringList listed;
+    } cases[] = {{"NoPrj", "Browse", {QStringLiteral("Домов")}},
+                 {"AllMsg", "Browse", {QStringLiteral("Домов")}},
+                 // The project box is empty there: the other root has the empty project too.
+                 {"NoPrj", "Projects", {}},
+                 {"AllMsg", "Projects", {}}};
+    for (const auto &c : cases) {
+        Lomdex::AbFilterMode() = 0;
+        Lomdex::AbFilterProject().clear();
+        frmMain w;
+        open(w, QStringLiteral("Проекты\\Дом"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto button = [&w](const char *key) { return w.tbPrj->Buttons().Item(QString::fromLatin1(key)); };
+        UserInput::press(button(c.from)->widget());
+        ASSERT_EQ(button(c.from)->Value(), Forms::Button::tbrPressed) << c.from;
+        TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"), {{QStringLiteral("Cancel"), false},
+                                                                        {QStringLiteral("Path"), QStringLiteral("Проекты\\Дом")}});
+        UserInput::press(button(c.button)->widget());
+        EXPECT_EQ(texts(w.LvwUser), c.listed) << c.from << " " << c.button;
+        for (const char *key : {"CurPrj", "NoPrj", "AllMsg"})
+            EXPECT_EQ(button(key)->Value(),
+                      key == std::string_view("CurPrj") ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed)
+                << c.from << " " << c.button << ": " << key;
+        w.hide();
+    }
+}
+
 } // namespace
