@@ -453,7 +453,10 @@ void frmMain::AddHomeEmail()
     addResource(*DataResources, *DataResourcesOwners, text, rsEmail,
                 fieldLng(*DataPersonal, QStringLiteral("Personal ID")), oPersonal_ID);
     DataHomeEmail->Refresh();
+    if (!DataEmailOrg->RecordSource().isEmpty())
+        DataEmailOrg->Refresh();
     showList(LvwEmail, *DataHomeEmail, &FillEmailList);
+    LvwEmail->setFocus();
 }
 
 void frmMain::cmdDelete_Click()
@@ -646,7 +649,7 @@ void frmMain::cmdAddHomeWeb_Click()
     const qint32 person = FrameProp->Tag().toInt();
     if (person < 1)
         return;
-    const QString text = Boxes::InputBox(QStringLiteral("Введите адрес Web-страницы"));
+    const QString text = Boxes::InputBox(QStringLiteral("Введите адрес страницы"));
     if (text.trimmed().isEmpty())
         return;
     addResource(*DataResources, *DataResourcesOwners, text, rsWebPage, person, oPersonal_ID);

@@ -13,11 +13,15 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/JetSql.h"
 #include "Quenta/frmSelectOption.h"
+#include "Platform/Forms/SSTab.h"
+#include "tests/support/UserInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
 #include <QProcess>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
@@ -636,6 +640,41 @@ TEST_F(PersonCard, TheCardAloneOffersTheArchiveActionOfItsPersonsProject)
     EXPECT_EQ(b->ToolTipText(), QStringLiteral("Восстановить из Архива"));
     EXPECT_TRUE(w.InsArcPrj);
     expectNoStrayBoxes();
+}
+
+TEST_F(PersonCard, HomeWebPagesAndEmailsAddedByTheirButtons)
+{
+    const qint32 p = person(QStringLiteral("Домов"));
+    frmMain w;
+    open(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.SSTab1->setTab(1);
+    const QString pages = QStringLiteral("SELECT r.ResourceString FROM Resources r INNER JOIN ResourcesOwners o ON "
+                                         "r.[Resource ID]=o.[Resource ID] WHERE o.[Owner ID]=%1 AND o.OwnerType=0 AND "
+                                         "r.ResourceType=1 ORDER BY r.[Resource ID]")
+                              .arg(p);
+    w.SSTab2->setTab(2);
+    for (const char *typed : {"   ", " www.example.ru "}) {
+        TestEnv::boxes().answerInput(QString::fromUtf8(typed));
+        UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAddHomeWeb")));
+        ASSERT_FALSE(TestEnv::boxes().shown().empty());
+        EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Введите адрес страницы"));
+    }
+    EXPECT_EQ(rows(pages), QStringLiteral(" www.example.ru "));
+    EXPECT_EQ(w.lvwHomeWeb->ListItems().Count(), 1);
+
+    // A new e-mail is listed and its list takes the keyboard.
+    w.SSTab2->setTab(0);
+    TestEnv::boxes().answerInput(QStringLiteral("domov@home.example"));
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAdd")));
+    EXPECT_EQ(texts(w.LvwEmail), QStringList{QStringLiteral("domov@home.example")});
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == w.LvwEmail || w.LvwEmail->isAncestorOf(focus)))
+        << (focus ? focus->objectName().toStdString() : std::string("none"));
+    expectNoStrayBoxes();
+    w.hide();
 }
 
 } // namespace
