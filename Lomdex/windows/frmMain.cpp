@@ -448,6 +448,8 @@ void frmMain::buildTabs()
                                 QString::fromLatin1(key == std::string_view("InsArcPrj") ? "Projects" : key));
     LvwProjects = list("LvwProjects", projects, 60, 450, 7920, 2340);
     LvwProjects->setView(Forms::ListView::lvwReport);
+    LvwProjects->setIcons(ImgLBrowse);
+    LvwProjects->setSmallIcons(ImgLBrowse);
     LvwProjects->ColumnHeaders().Add(0, {}, QStringLiteral("Проект"), 5400);
 }
 

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QProcess>
 #include <QTest>
@@ -479,6 +480,17 @@ TEST_F(PersonCard, ProjectItemClickFollowsItsRoot)
         Forms::Button *b = w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"));
         EXPECT_EQ(b->ToolTipText(), archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"));
     }
+    // Each link wears the picture of its root.
+    QAbstractItemView *view = w.LvwProjects->currentView();
+    QApplication::processEvents();  // the view takes the rows from the event loop
+    for (int row = 0; row < 2; ++row) {
+        const QIcon icon = view->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(icon.isNull()) << row;
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << row;
+    }
+    const QImage first = view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    const QImage second = view->model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    EXPECT_NE(first, second) << "the projects root and the archive look alike";
 }
 
 TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
