@@ -130,9 +130,9 @@ void frmMain::buildCardTabs()
     for (const auto &d : details) {
         auto *l = AddControl<Forms::Label>(QLatin1String(d.name) + QStringLiteral("Label"), frame2);
         l->setCaption(QString::fromUtf8(d.caption));
-        l->Move(90, y + 30, 2040, 255);
+        l->Move(90, y + 30, 2340, 255);
         *d.box = AddControl<Forms::TextBox>(QLatin1String(d.name), frame2);
-        (*d.box)->Move(2160, y, 1860, 285);
+        (*d.box)->Move(2460, y, 1560, 285);
         (*d.box)->setLocked(true);
         y += 345;
     }

@@ -540,4 +540,31 @@ TEST_F(AddressBookWindow, AProjectChosenOrRootSwitchedLeavesOnlyTheProjectFilter
     }
 }
 
+TEST_F(AddressBookWindow, LabelsAndThePhotoNavigatorShowTheirCaptionsWhole)
+{
+    frmMain w;
+    open(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Every label of the window, on every tab, holds its caption (wrapped where it is narrow).
+    for (Forms::Label *l : w.findChildren<Forms::Label *>()) {
+        if (l->Caption().isEmpty())
+            continue;
+        const QRect room = l->contentsRect();
+        const QRect wrapped = QFontMetrics(l->font()).boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap,
+                                                                   l->Caption());
+        EXPECT_LE(wrapped.height(), room.height()) << l->objectName().toStdString() << ": " << l->Caption().toStdString();
+    }
+    EXPECT_LE(w.lblPhoto->geometry().bottom(), w.ScaledPicture->contentsRect().bottom());
+    for (const char *caption : {"Нет фото", "Фото 12"}) {
+        w.DataPhotoBar->setCaption(QString::fromUtf8(caption));
+        const int room = Forms::DataBar::captionRect(w.DataPhotoBar->partsRect()).width() - 3;
+        EXPECT_LE(QFontMetrics(w.DataPhotoBar->font()).horizontalAdvance(w.DataPhotoBar->Caption()), room) << caption;
+    }
+    // The navigator stays inside the card and clear of its tabs.
+    EXPECT_LE(w.DataPhotoBar->geometry().right(), w.FrameProp->contentsRect().right());
+    EXPECT_GT(w.DataPhotoBar->geometry().left(), w.SSTab1->geometry().right());
+    w.hide();
+}
+
 } // namespace
