@@ -381,7 +381,7 @@ void frmMain::buildTabs()
     lvwHome->setIcons(ImlHome);
     lvwHome->setSmallIcons(ImlHome);
     button("cmdEditHomeAddress", home, "document-properties", "e", 2580, 60);
-    button("cmdBrowseAddress", home, "folder-open", "…", 2580, 450);
+    button("cmdBrowseAddress", home, "list-add", "+", 2580, 450);
     button("cmdDeleteHomeAddress", home, "list-remove", "x", 3000, 60);
     auto *frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"), home);
     frame1->Move(60, 900, 4080, 1860);

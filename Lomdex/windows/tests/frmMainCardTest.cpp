@@ -614,6 +614,12 @@ TEST_F(PersonCard, TabButtonsAndBoxesSayWhatTheyAre)
         ASSERT_NE(b, nullptr) << t.button;
         EXPECT_EQ(b->toolTip(), QString::fromUtf8(t.tip)) << t.button;
     }
+    // Choosing and removing a home address are a "+" and an "x" like the other add and delete buttons.
+    auto face = [&w](const char *name) {
+        return w.Controls<Forms::CommandButton>(QLatin1String(name))->icon().pixmap(16, 16).toImage();
+    };
+    EXPECT_EQ(face("cmdBrowseAddress"), face("cmdAdd"));
+    EXPECT_EQ(face("cmdDeleteHomeAddress"), face("cmdDelete"));
     const struct {
         const char *label, *caption;
     } labels[] = {{"txtAddrHomeLabel", "ул, дом, кв. :"},
