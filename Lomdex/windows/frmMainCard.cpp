@@ -20,6 +20,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/DataControl.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/cSelectOption.h"
 
 #include <sqlite3.h>
@@ -492,6 +493,7 @@ void frmMain::FillHomeAddresses()
         }
         lvwHome->setSelectedItem(lvwHome->ListItems().Item(1));
     }
+    Lvwscroll::instance().SetMaxColWidth(lvwHome);
     m_fillingAddresses = false;
     DataHomeAddresses_Reposition();
 }
@@ -506,6 +508,7 @@ void frmMain::lvwHome_ItemClick(Forms::ListItem *item)
         const QString street = txtAddrHome->Text();
         item->setText(street.isEmpty() ? QStringLiteral("<Адрес %1 >").arg(item->Index())
                                        : TextUpToSecondSeparator(street, QStringLiteral(",")));
+        Lvwscroll::instance().SetMaxColWidth(lvwHome);
     }
 }
 

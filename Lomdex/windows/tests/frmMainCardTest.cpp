@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QTest>
 #include <sqlite3.h>
@@ -502,6 +503,15 @@ TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
     open(w);
     EXPECT_EQ(texts(w.lvwHome), (QStringList{QStringLiteral("ул. Ленина, д. 1, кв. 2"), QStringLiteral("<Адрес 2 >")}));
     EXPECT_EQ(w.txtAddrHome->Text(), QStringLiteral("ул. Ленина, д. 1, кв. 2"));
+    // The list is as wide as its longest street.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SSTab1->setTab(1);
+    QApplication::processEvents();
+    QAbstractItemView *addresses = w.lvwHome->currentView();
+    const int street = QFontMetrics(addresses->font()).horizontalAdvance(w.lvwHome->ListItems().Item(1)->Text());
+    EXPECT_GE(addresses->visualRect(addresses->model()->index(0, 0)).width(), street + 16);
+    w.hide();
     w.lvwHome_ItemClick(w.lvwHome->ListItems().Item(1));
     EXPECT_EQ(w.lvwHome->ListItems().Item(1)->Text(), QStringLiteral("ул. Ленина, д. 1"));
 
