@@ -261,6 +261,7 @@ void AddrDLG::browse()
     AbFilterMode() = AddrFiltr::CurPrj;
     AbFilterProject() = path;
     rProject = path;
+    ReleaseOtherFilters(QStringLiteral("CurPrj"));
     press("CurPrj", true);
     listProject();
 }
@@ -300,6 +301,7 @@ void AddrDLG::switchTree()
     Restore_tbPrj();
     AbFilterMode() = AddrFiltr::CurPrj;
     AbFilterProject() = converted;
+    ReleaseOtherFilters(QStringLiteral("CurPrj"));
     press("CurPrj", true);
     listProject();
 }

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QTimer>
 
@@ -254,9 +255,10 @@ void frmMain::buildCard()
     lblPhoto = AddControl<Forms::Label>(QStringLiteral("lblPhoto"), ScaledPicture);
     lblPhoto->setCaption(QStringLiteral("Место для фото"));
     lblPhoto->setAlignment(2);
-    lblPhoto->Move(0, 780, kPhotoWidth, 255);
+    // Two lines: the caption wraps in the photo's width.
+    lblPhoto->Move(0, (kPhotoHeight - 480) / 2, kPhotoWidth, 480);
     DataPhotoBar = new Forms::DataBar(FrameProp, QStringLiteral("DataPhoto"));
-    DataPhotoBar->Move(8310, 2130, 1935, 300);
+    DataPhotoBar->Move(8280, 2130, 1980, 300);
     DataPhotoBar->setDataControl(DataPhoto);
     DataPhotoBar->setCaption(QStringLiteral("Нет фото"));
     cmdAddPhoto = AddControl<Forms::CommandButton>(QStringLiteral("cmdAddPhoto"), FrameProp);
@@ -379,7 +381,7 @@ void frmMain::buildTabs()
     lvwHome->setIcons(ImlHome);
     lvwHome->setSmallIcons(ImlHome);
     button("cmdEditHomeAddress", home, "document-properties", "e", 2580, 60);
-    button("cmdBrowseAddress", home, "folder-open", "…", 2580, 450);
+    button("cmdBrowseAddress", home, "list-add", "+", 2580, 450);
     button("cmdDeleteHomeAddress", home, "list-remove", "x", 3000, 60);
     auto *frame1 = AddControl<Forms::Frame>(QStringLiteral("Frame1"), home);
     frame1->Move(60, 900, 4080, 1860);
@@ -395,9 +397,9 @@ void frmMain::buildTabs()
     for (const auto &a : address) {
         auto *l = AddControl<Forms::Label>(QLatin1String(a.name) + QStringLiteral("Label"), frame1);
         l->setCaption(QString::fromUtf8(a.caption));
-        l->Move(120, y + 30, 2160, 255);
+        l->Move(120, y + 30, 2520, 255);
         *a.box = AddControl<Forms::TextBox>(QLatin1String(a.name), frame1);
-        (*a.box)->Move(2280, y, 1680, 285);
+        (*a.box)->Move(2670, y, 1320, 285);
         (*a.box)->setLocked(true);
         y += 315;
     }
@@ -448,6 +450,8 @@ void frmMain::buildTabs()
                                 QString::fromLatin1(key == std::string_view("InsArcPrj") ? "Projects" : key));
     LvwProjects = list("LvwProjects", projects, 60, 450, 7920, 2340);
     LvwProjects->setView(Forms::ListView::lvwReport);
+    LvwProjects->setIcons(ImgLBrowse);
+    LvwProjects->setSmallIcons(ImgLBrowse);
     LvwProjects->ColumnHeaders().Add(0, {}, QStringLiteral("Проект"), 5400);
 }
 
@@ -460,8 +464,20 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     return Forms::Form::eventFilter(watched, event);
 }
 
+void frmMain::fitPhotoBar()
+{
+    // The navigator's caption box is what its four arrows leave; its font shrinks until the
+    // longest caption fits.
+    QFont font = FrameProp->font();
+    const int room = Forms::DataBar::captionRect(DataPhotoBar->partsRect()).width() - 4;
+    while (QFontMetrics(font).horizontalAdvance(QStringLiteral("Нет фото")) > room && font.pointSizeF() > 6)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    DataPhotoBar->setFont(font);
+}
+
 void frmMain::showEvent(QShowEvent *event)
 {
+    fitPhotoBar();
     Forms::Form::showEvent(event);
     // The first showing runs the activation also where no window manager activates the window.
     m_activated = false;
@@ -526,6 +542,7 @@ void frmMain::loadWindow()
                 g.MakeXPListview(Controls<Forms::ListView>(QLatin1String(name)));
             for (const char *name : {"Frame1", "Frame2"})
                 g.MakeXPFrame(Controls<Forms::Frame>(QLatin1String(name)));
+            g.MakeXPData(DataPhotoBar, FrameProp);
             m_mirvane = std::make_unique<Mirvane>();
             for (const char *name : kOwnerDrawnLists)
                 m_mirvane->AddListview(Controls<Forms::ListView>(QLatin1String(name)));

@@ -175,6 +175,7 @@ private:
     void buildTabs();
     void loadIcons();
     void layout();
+    void fitPhotoBar();
     void closeWindow(int &cancel);
     void showNames();
     void fillNameVariants();

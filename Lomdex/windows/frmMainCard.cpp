@@ -20,6 +20,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/DataControl.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/cSelectOption.h"
 
 #include <sqlite3.h>
@@ -130,9 +131,9 @@ void frmMain::buildCardTabs()
     for (const auto &d : details) {
         auto *l = AddControl<Forms::Label>(QLatin1String(d.name) + QStringLiteral("Label"), frame2);
         l->setCaption(QString::fromUtf8(d.caption));
-        l->Move(90, y + 30, 2040, 255);
+        l->Move(90, y + 30, 2340, 255);
         *d.box = AddControl<Forms::TextBox>(QLatin1String(d.name), frame2);
-        (*d.box)->Move(2160, y, 1860, 285);
+        (*d.box)->Move(2460, y, 1560, 285);
         (*d.box)->setLocked(true);
         y += 345;
     }
@@ -453,7 +454,10 @@ void frmMain::AddHomeEmail()
     addResource(*DataResources, *DataResourcesOwners, text, rsEmail,
                 fieldLng(*DataPersonal, QStringLiteral("Personal ID")), oPersonal_ID);
     DataHomeEmail->Refresh();
+    if (!DataEmailOrg->RecordSource().isEmpty())
+        DataEmailOrg->Refresh();
     showList(LvwEmail, *DataHomeEmail, &FillEmailList);
+    LvwEmail->setFocus();
 }
 
 void frmMain::cmdDelete_Click()
@@ -489,6 +493,7 @@ void frmMain::FillHomeAddresses()
         }
         lvwHome->setSelectedItem(lvwHome->ListItems().Item(1));
     }
+    Lvwscroll::instance().SetMaxColWidth(lvwHome);
     m_fillingAddresses = false;
     DataHomeAddresses_Reposition();
 }
@@ -503,6 +508,7 @@ void frmMain::lvwHome_ItemClick(Forms::ListItem *item)
         const QString street = txtAddrHome->Text();
         item->setText(street.isEmpty() ? QStringLiteral("<Адрес %1 >").arg(item->Index())
                                        : TextUpToSecondSeparator(street, QStringLiteral(",")));
+        Lvwscroll::instance().SetMaxColWidth(lvwHome);
     }
 }
 
@@ -646,7 +652,7 @@ void frmMain::cmdAddHomeWeb_Click()
     const qint32 person = FrameProp->Tag().toInt();
     if (person < 1)
         return;
-    const QString text = Boxes::InputBox(QStringLiteral("Введите адрес Web-страницы"));
+    const QString text = Boxes::InputBox(QStringLiteral("Введите адрес страницы"));
     if (text.trimmed().isEmpty())
         return;
     addResource(*DataResources, *DataResourcesOwners, text, rsWebPage, person, oPersonal_ID);

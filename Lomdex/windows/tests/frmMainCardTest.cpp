@@ -13,11 +13,17 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/JetSql.h"
 #include "Quenta/frmSelectOption.h"
+#include "Platform/Forms/SSTab.h"
+#include "tests/support/UserInput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QProcess>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
@@ -475,6 +481,17 @@ TEST_F(PersonCard, ProjectItemClickFollowsItsRoot)
         Forms::Button *b = w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"));
         EXPECT_EQ(b->ToolTipText(), archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"));
     }
+    // Each link wears the picture of its root.
+    QAbstractItemView *view = w.LvwProjects->currentView();
+    QApplication::processEvents();  // the view takes the rows from the event loop
+    for (int row = 0; row < 2; ++row) {
+        const QIcon icon = view->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(icon.isNull()) << row;
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << row;
+    }
+    const QImage first = view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    const QImage second = view->model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    EXPECT_NE(first, second) << "the projects root and the archive look alike";
 }
 
 TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
@@ -486,6 +503,15 @@ TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
     open(w);
     EXPECT_EQ(texts(w.lvwHome), (QStringList{QStringLiteral("ул. Ленина, д. 1, кв. 2"), QStringLiteral("<Адрес 2 >")}));
     EXPECT_EQ(w.txtAddrHome->Text(), QStringLiteral("ул. Ленина, д. 1, кв. 2"));
+    // The list is as wide as its longest street.
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.SSTab1->setTab(1);
+    QApplication::processEvents();
+    QAbstractItemView *addresses = w.lvwHome->currentView();
+    const int street = QFontMetrics(addresses->font()).horizontalAdvance(w.lvwHome->ListItems().Item(1)->Text());
+    EXPECT_GE(addresses->visualRect(addresses->model()->index(0, 0)).width(), street + 16);
+    w.hide();
     w.lvwHome_ItemClick(w.lvwHome->ListItems().Item(1));
     EXPECT_EQ(w.lvwHome->ListItems().Item(1)->Text(), QStringLiteral("ул. Ленина, д. 1"));
 
@@ -598,6 +624,12 @@ TEST_F(PersonCard, TabButtonsAndBoxesSayWhatTheyAre)
         ASSERT_NE(b, nullptr) << t.button;
         EXPECT_EQ(b->toolTip(), QString::fromUtf8(t.tip)) << t.button;
     }
+    // Choosing and removing a home address are a "+" and an "x" like the other add and delete buttons.
+    auto face = [&w](const char *name) {
+        return w.Controls<Forms::CommandButton>(QLatin1String(name))->icon().pixmap(16, 16).toImage();
+    };
+    EXPECT_EQ(face("cmdBrowseAddress"), face("cmdAdd"));
+    EXPECT_EQ(face("cmdDeleteHomeAddress"), face("cmdDelete"));
     const struct {
         const char *label, *caption;
     } labels[] = {{"txtAddrHomeLabel", "ул, дом, кв. :"},
@@ -636,6 +668,41 @@ TEST_F(PersonCard, TheCardAloneOffersTheArchiveActionOfItsPersonsProject)
     EXPECT_EQ(b->ToolTipText(), QStringLiteral("Восстановить из Архива"));
     EXPECT_TRUE(w.InsArcPrj);
     expectNoStrayBoxes();
+}
+
+TEST_F(PersonCard, HomeWebPagesAndEmailsAddedByTheirButtons)
+{
+    const qint32 p = person(QStringLiteral("Домов"));
+    frmMain w;
+    open(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.SSTab1->setTab(1);
+    const QString pages = QStringLiteral("SELECT r.ResourceString FROM Resources r INNER JOIN ResourcesOwners o ON "
+                                         "r.[Resource ID]=o.[Resource ID] WHERE o.[Owner ID]=%1 AND o.OwnerType=0 AND "
+                                         "r.ResourceType=1 ORDER BY r.[Resource ID]")
+                              .arg(p);
+    w.SSTab2->setTab(2);
+    for (const char *typed : {"   ", " www.example.ru "}) {
+        TestEnv::boxes().answerInput(QString::fromUtf8(typed));
+        UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAddHomeWeb")));
+        ASSERT_FALSE(TestEnv::boxes().shown().empty());
+        EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Введите адрес страницы"));
+    }
+    EXPECT_EQ(rows(pages), QStringLiteral(" www.example.ru "));
+    EXPECT_EQ(w.lvwHomeWeb->ListItems().Count(), 1);
+
+    // A new e-mail is listed and its list takes the keyboard.
+    w.SSTab2->setTab(0);
+    TestEnv::boxes().answerInput(QStringLiteral("domov@home.example"));
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAdd")));
+    EXPECT_EQ(texts(w.LvwEmail), QStringList{QStringLiteral("domov@home.example")});
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == w.LvwEmail || w.LvwEmail->isAncestorOf(focus)))
+        << (focus ? focus->objectName().toStdString() : std::string("none"));
+    expectNoStrayBoxes();
+    w.hide();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "Lomdex/windows/frmMain.h"
 #include "tests/support/UserInput.h"
 
+#include "Glimra/MakeGlimra.h"
+
 #include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -476,6 +478,93 @@ TEST_F(AddressBookWindow, F1InThePersonsCardOpensItsHelp)
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith(QStringLiteral("Файл справки")))
         << TestEnv::boxes().shown().back().prompt.toStdString();
+}
+
+TEST_F(AddressBookWindow, AVisualStyleDrawsTheCardsControlsAndThePhotoBarAndTheClassicLookNone)
+{
+    person(QStringLiteral("Иванов"));
+    for (const bool themed : {true, false}) {
+        qputenv("TOVREL_VISUAL_STYLE", themed ? "on" : "off");
+        frmMain w;
+        open(w);
+        const MakeGlimra &g = MakeGlimra::instance();
+        const struct {
+            QWidget *control;
+            const char *kind;
+        } drawn[] = {{w.cmdAddRecord, "Button"},
+                     {w.cmdExportToVCF, "Button"},
+                     {w.Controls<Forms::CommandButton>(QStringLiteral("cmdDeleteOrgWeb")), "Button"},
+                     {w.SSTab2, "SStab"},
+                     {w.LvwProjects, "Listview"},
+                     {w.Controls<Forms::Frame>(QStringLiteral("Frame1")), "Frame"},
+                     {w.DataPhotoBar, "Data"}};
+        for (const auto &d : drawn)
+            EXPECT_EQ(g.kindOf(d.control), themed ? QString::fromLatin1(d.kind) : QString())
+                << d.control->objectName().toStdString() << (themed ? " themed" : " classic");
+    }
+    qunsetenv("TOVREL_VISUAL_STYLE");
+}
+
+TEST_F(AddressBookWindow, AProjectChosenOrRootSwitchedLeavesOnlyTheProjectFilterPressed)
+{
+    inProject(person(QStringLiteral("Домов")), QStringLiteral("Проекты\\Дом"));
+    inProject(person(QStringLiteral("Архивов")), QStringLiteral("Архив\\Дом"), true);
+    person(QStringLiteral("Ничей"));
+    const struct {
+        const char *from, *button;
+        QStringList listed;
+    } cases[] = {{"NoPrj", "Browse", {QStringLiteral("Домов")}},
+                 {"AllMsg", "Browse", {QStringLiteral("Домов")}},
+                 // The project box is empty there: the other root has the empty project too.
+                 {"NoPrj", "Projects", {}},
+                 {"AllMsg", "Projects", {}}};
+    for (const auto &c : cases) {
+        Lomdex::AbFilterMode() = 0;
+        Lomdex::AbFilterProject().clear();
+        frmMain w;
+        open(w, QStringLiteral("Проекты\\Дом"));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto button = [&w](const char *key) { return w.tbPrj->Buttons().Item(QString::fromLatin1(key)); };
+        UserInput::press(button(c.from)->widget());
+        ASSERT_EQ(button(c.from)->Value(), Forms::Button::tbrPressed) << c.from;
+        TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"), {{QStringLiteral("Cancel"), false},
+                                                                        {QStringLiteral("Path"), QStringLiteral("Проекты\\Дом")}});
+        UserInput::press(button(c.button)->widget());
+        EXPECT_EQ(texts(w.LvwUser), c.listed) << c.from << " " << c.button;
+        for (const char *key : {"CurPrj", "NoPrj", "AllMsg"})
+            EXPECT_EQ(button(key)->Value(),
+                      key == std::string_view("CurPrj") ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed)
+                << c.from << " " << c.button << ": " << key;
+        w.hide();
+    }
+}
+
+TEST_F(AddressBookWindow, LabelsAndThePhotoNavigatorShowTheirCaptionsWhole)
+{
+    frmMain w;
+    open(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Every label of the window, on every tab, holds its caption (wrapped where it is narrow).
+    for (Forms::Label *l : w.findChildren<Forms::Label *>()) {
+        if (l->Caption().isEmpty())
+            continue;
+        const QRect room = l->contentsRect();
+        const QRect wrapped = QFontMetrics(l->font()).boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap,
+                                                                   l->Caption());
+        EXPECT_LE(wrapped.height(), room.height()) << l->objectName().toStdString() << ": " << l->Caption().toStdString();
+    }
+    EXPECT_LE(w.lblPhoto->geometry().bottom(), w.ScaledPicture->contentsRect().bottom());
+    for (const char *caption : {"Нет фото", "Фото 12"}) {
+        w.DataPhotoBar->setCaption(QString::fromUtf8(caption));
+        const int room = Forms::DataBar::captionRect(w.DataPhotoBar->partsRect()).width() - 3;
+        EXPECT_LE(QFontMetrics(w.DataPhotoBar->font()).horizontalAdvance(w.DataPhotoBar->Caption()), room) << caption;
+    }
+    // The navigator stays inside the card and clear of its tabs.
+    EXPECT_LE(w.DataPhotoBar->geometry().right(), w.FrameProp->contentsRect().right());
+    EXPECT_GT(w.DataPhotoBar->geometry().left(), w.SSTab1->geometry().right());
+    w.hide();
 }
 
 } // namespace
