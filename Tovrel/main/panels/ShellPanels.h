@@ -244,6 +244,8 @@ public:
     void DriveMenuClick(Forms::ButtonMenu *entry);
     // The web-site archive folder (SaveHTMLPath) as a plain folder view of panel 1 or 4.
     void ShowWebArchive(int index);
+    // "Показать архив Web - сайтов" of the view window's menu.
+    void mnuLeftWebArc_Click();
     // Wires the activation (double-click, Enter), Alt+Left / Alt+Right and the drive drop-downs.
     void connectHistory();
     // The panels' own events: the focus makes a panel the active one (quick search, the click,

@@ -659,7 +659,7 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuViewGridlines"), [this] { mnuViewGridlines_Click(); });
     MenuCommands.insert(QStringLiteral("mnuGoBack"), [this] { GoBack(m_form.Ind_listview); });
     MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { GoForward(m_form.Ind_listview); });
-    MenuCommands.insert(QStringLiteral("mnuLeftWebArc"), [this] { ShowWebArchive(1); });
+    MenuCommands.insert(QStringLiteral("mnuLeftWebArc"), [this] { mnuLeftWebArc_Click(); });
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
     // The address book window for the view window's project, with its tree's archive flag.
     MenuCommands.insert(QStringLiteral("mnuSrvAddrBookPersons"), [this] {

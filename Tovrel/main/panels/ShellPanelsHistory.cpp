@@ -550,6 +550,24 @@ void ShellPanels::ShowWebArchive(int index)
     ps.rootStatusText = QStringLiteral("WebArchive");
 }
 
+// The view window lists the archive with its folders and files and without hidden objects; the
+// filter strip shows so unless it stands for the right panel.
+void ShellPanels::mnuLeftWebArc_Click()
+{
+    if (!folderExists(state().SaveHTMLPath))
+        return;
+    PanelState &ps = panel[1];
+    ps.filter.ShowFiles = true;
+    ps.filter.ShowFolders = true;
+    ps.filter.ShowHidden = false;
+    if (m_form.Ind_listview != 4) {
+        pressButton(m_form.Toolbar2(), "File", true);
+        pressButton(m_form.Toolbar2(), "CloseFold", true);
+        pressButton(m_form.Toolbar2(), "ShowHidden", false);
+    }
+    ShowWebArchive(1);
+}
+
 // ---- Opening places ------------------------------------------------------------------------
 
 // "Prj" and "ArcPrj" at the unsorted-objects root: that root becomes the view window's root.

@@ -624,6 +624,30 @@ TEST_F(FrameStartTest, WebArchiveItemsShowWhileTheFolderExistsAndListIt)
     EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
 }
 
+// The archive chosen from the view window's menu: the filter strip shows files and folders and no
+// hidden objects, as the archive is listed, whatever the strip showed before.
+TEST_F(FrameStartTest, TheWebArchiveFromTheMenuSetsTheFilterStripAsItIsListed)
+{
+    TestEnv::writeFile(QStringLiteral("web/сайт.mht"), "MIME-Version: 1.0\r\n");
+    const QString web = WinPath::fromNative(TestEnv::home() + QStringLiteral("/web"));
+    auto form = load(ini(QStringLiteral("Srv=1\r\nApp=1\r\n[Web]\r\nWEBArchive=") + web + QStringLiteral("\r\n")));
+    Forms::Toolbar *filter = form->Toolbar2();
+    auto pressed = [filter](const char *key) {
+        return filter->Buttons().Item(QString::fromLatin1(key))->Value() == Forms::Button::tbrPressed;
+    };
+    // The strip as another listing left it: files and folders off, hidden objects on.
+    for (const auto &[key, value] : {std::pair{"File", false}, std::pair{"CloseFold", false}, std::pair{"ShowHidden", true}})
+        filter->Buttons().Item(QString::fromLatin1(key))->setValue(value ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Показать архив Web - сайтов Ctrl+W")}),
+              QString());
+    EXPECT_FALSE(texts(form->ListView1(1)).filter(QStringLiteral("сайт")).isEmpty()) << texts(form->ListView1(1)).join(u',').toStdString();
+    EXPECT_TRUE(pressed("File"));
+    EXPECT_TRUE(pressed("CloseFold"));
+    EXPECT_FALSE(pressed("ShowHidden"));
+    const auto &f = form->panels().panel[1].filter;
+    EXPECT_TRUE(f.ShowFiles && f.ShowFolders && !f.ShowHidden);
+}
+
 } // namespace
 
 namespace {
