@@ -723,7 +723,14 @@ Listing List(const Request &request)
             } else {
                 L.Iw0 = int(rows.size());
                 L.worksListed = true;
-                if (QFileInfo::exists(WinPath::toNative(Works::fileOf(path)))) {
+                // The folder's read tells whether it has its works list, in any letter case.
+                bool worksFile = !own.exists && QFileInfo::exists(WinPath::toNative(Works::fileOf(path)));
+                for (const DirEntry &e : own.entries)
+                    if (e.name.size() == Works::kFileName.size() && Vb::FoldCase(e.name) == Works::kFileName) {
+                        worksFile = true;
+                        break;
+                    }
+                if (worksFile) {
                     Works::Works_read(path, L.works);
                     L.workCount = WorkRows(L.works, rows);
                     const int n = int(L.works.size());

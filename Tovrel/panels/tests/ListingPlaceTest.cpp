@@ -7,6 +7,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelNames.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -451,6 +452,21 @@ TEST_F(ListingPlaceTest, TheTableViewOfALargeFolderGivesEachRowItsOwnFilesFacts)
         EXPECT_EQ(p.sub[Panels::ColAttr], QStringLiteral("ar  "));
     }
     EXPECT_EQ(checked, 21);
+}
+
+// The works list of a folder is read in any letter case of its name, and none is listed for a
+// folder without one.
+TEST_F(ListingPlaceTest, TheWorksListIsFoundInAnyLetterCase)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("cased"));
+    const QString list = WinPath::toNative(f) + QStringLiteral("/WORK.LST");
+    ASSERT_TRUE(QFile::copy(WinPath::toNative(Works::fileOf(fx.alpha)), list));
+    Listing l = List(request(f));
+    EXPECT_TRUE(l.worksListed);
+    EXPECT_EQ(l.workCount, 2);
+    ASSERT_TRUE(QFile::remove(list));
+    l = List(request(f));
+    EXPECT_EQ(l.workCount, 0);
 }
 
 TEST_F(ListingPlaceTest, DisplayNamesComeFromTheFoldersTables)
