@@ -530,6 +530,24 @@ ListItem *ListView::HitTest(double x, double y) const
     return m_model->itemOf(v->indexAt(inView));
 }
 
+bool ListView::shownReportRows(int &first, int &last) const
+{
+    if (m_view != lvwReport)
+        return false;
+    const QHeaderView *header = m_reportView->header();
+    const int section = header->logicalIndexAt(0);
+    if (section < 0)
+        return false;
+    const int x = std::max(0, header->sectionViewportPosition(section));
+    const QModelIndex top = m_reportView->indexAt(QPoint(x, 0));
+    if (!top.isValid())
+        return false;
+    const QModelIndex bottom = m_reportView->indexAt(QPoint(x, m_reportView->viewport()->height() - 1));
+    first = top.row();
+    last = bottom.isValid() ? bottom.row() : m_model->rowCount() - 1;
+    return true;
+}
+
 ListItem *ListView::GetFirstVisible() const
 {
     m_model->flush();
@@ -545,6 +563,18 @@ void ListView::StartLabelEdit()
     const QModelIndex index = m_model->indexOf(item);
     v->setCurrentIndex(index);
     v->edit(index);
+}
+
+ListView::ChangeBatch::ChangeBatch(ListView *list) : m_model(list ? list->model() : nullptr)
+{
+    if (m_model)
+        m_model->holdChanges();
+}
+
+ListView::ChangeBatch::~ChangeBatch()
+{
+    if (m_model)
+        m_model->releaseChanges();
 }
 
 void ListView::Refresh()

@@ -117,6 +117,18 @@ public:
     ListItem *GetFirstVisible() const;
     void StartLabelEdit();
     void Refresh();
+    // While one lives, the changes of items reach the views as one notice at its end: a pass
+    // that changes many rows of a long list does not have each row looked up in the views.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(ListView *list);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+    private:
+        QPointer<ListViewModel> m_model;
+    };
 
     // Pixel services standing in for the list-view messages.
     int StringWidth(const QString &text) const;                 // LVM_GETSTRINGWIDTH
@@ -198,6 +210,9 @@ protected:
 
 private:
     void applyView();
+    // The rows the report view shows now (0-based, first > last for none), when it is the
+    // view shown; false for another view or when they cannot be told.
+    bool shownReportRows(int &first, int &last) const;
     void applyIconSizes();
     void applyHeaderWidths();
     void updateListGrid();

@@ -570,6 +570,10 @@ ListItem *ListViewModel::add(int index, const QString &key, const QString &text,
         m_items.insert(m_items.begin() + row, std::move(item));
         ++m_published;
         renumber(row);
+        if (m_heldFirst >= row)
+            ++m_heldFirst;
+        if (m_heldLast >= row)
+            ++m_heldLast;
         endInsertRows();
     }
     if (!key.isEmpty())
@@ -612,6 +616,12 @@ void ListViewModel::removeAt(int row)
     m_items.erase(m_items.begin() + row);
     --m_published;
     renumber(row);
+    if (m_heldFirst > row)
+        --m_heldFirst;
+    if (m_heldLast >= row)
+        --m_heldLast;
+    if (m_heldLast < m_heldFirst)
+        m_heldFirst = m_heldLast = -1;
     endRemoveRows();
 }
 
@@ -623,6 +633,7 @@ void ListViewModel::clear()
     m_texts.clear();
     m_lastTipHead = 0;
     m_published = 0;
+    m_heldFirst = m_heldLast = -1;
     endResetModel();
 }
 
@@ -643,6 +654,10 @@ void ListViewModel::applyOrder(const std::function<void()> &reorder)
         held.emplace_back(itemOf(i), i.column());
     reorder();
     renumber(0);
+    if (m_heldFirst >= 0) {
+        m_heldFirst = 0;
+        m_heldLast = int(m_items.size()) - 1;
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (const auto &[item, column] : held)
@@ -799,8 +814,37 @@ void ListViewModel::itemChanged(const ListItem *item, int column)
 {
     if (item->m_row >= m_published)
         return;
+    if (m_holds > 0) {
+        m_heldFirst = m_heldFirst < 0 ? item->m_row : std::min(m_heldFirst, item->m_row);
+        m_heldLast = std::max(m_heldLast, item->m_row);
+        return;
+    }
     const int last = columnCount() - 1;
     emit dataChanged(index(item->m_row, column < 0 ? 0 : column), index(item->m_row, column < 0 ? last : column));
+}
+
+void ListViewModel::releaseChanges()
+{
+    if (m_holds == 0 || --m_holds > 0)
+        return;
+    int first = m_heldFirst, last = std::min(m_heldLast, m_published - 1);
+    m_heldFirst = m_heldLast = -1;
+    if (first < 0 || first > last || !m_view)
+        return;
+    const int lastColumn = columnCount() - 1;
+    // The report view is told of the changed rows it shows (a notice over a long range has it
+    // walk every row of the range); the first row gives the height of all rows. The other
+    // view is hidden and is refreshed whole when it is shown.
+    int shownFirst = 0, shownLast = -1;
+    if (last - first > 256 && m_view->shownReportRows(shownFirst, shownLast)) {
+        if (first == 0 && shownFirst > 0)
+            emit dataChanged(index(0, 0), index(0, lastColumn));
+        first = std::max(first, shownFirst);
+        last = std::min(last, shownLast);
+        if (first > last)
+            return;
+    }
+    emit dataChanged(index(first, 0), index(last, lastColumn));
 }
 
 void ListViewModel::columnChanged(const ColumnHeader *column)
@@ -817,6 +861,15 @@ void ListViewModel::setColumnWidthQuiet(int section, double twips)
 
 void ListViewModel::refreshAll()
 {
+    if (m_holds > 0) {
+        if (m_published > 0) {
+            m_heldFirst = 0;
+            m_heldLast = m_published - 1;
+        }
+        if (!m_columns.empty())
+            emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+        return;
+    }
     if (m_published > 0)
         emit dataChanged(index(0, 0), index(m_published - 1, columnCount() - 1));
     if (!m_columns.empty())

@@ -94,6 +94,10 @@ public:
 
     // Change notices from items and headers.
     void itemChanged(const ListItem *item, int column = -1);
+    // While held (the calls nest), the notices of changed items reach the views as one notice
+    // over the rows changed, given when the last hold is released.
+    void holdChanges() { ++m_holds; }
+    void releaseChanges();
     void columnChanged(const ColumnHeader *column);
     void setSelectedFlag(ListItem *item, bool selected) { item->m_selected = selected; }
     ListTextPool &texts() { return m_texts; }
@@ -117,6 +121,8 @@ private:
     QHash<QString, ColumnHeader *> m_columnByKey;
     int m_published = 0;
     bool m_flushQueued = false;
+    int m_holds = 0;
+    int m_heldFirst = -1, m_heldLast = -1;  // rows changed while held (-1: none)
 };
 
 } // namespace Forms

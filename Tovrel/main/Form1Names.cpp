@@ -112,12 +112,20 @@ void nnReplaceListNames(Forms::ListView *list, const NameTable &table, bool urlF
         statusText(1, QStringLiteral("Замена имён"));
     }
     ItemRows rows(list, pathColumn, indexColumn);
+    // The renamed rows reach the list's views as one change; the bar and the percentage are
+    // drawn when the whole percentage changes (a bar repaints itself at each new value).
+    Forms::ListView::ChangeBatch changes(list);
+    int shown = -1;
     PanelNames::ReplaceNames(rows, table, urlFlag, [&](int done, int count) {
         if (count == 0)
             return;
+        const int percent = int(qint64(done) * 100 / count);
+        if (percent == shown)
+            return;
+        shown = percent;
         if (progress.bar)
             progress.bar->setValue(double(done) * 100 / count);
-        statusText(3, QString::number(done * 100 / count) + QStringLiteral("%"));
+        statusText(3, QString::number(percent) + QStringLiteral("%"));
     });
     if (progress.bar)
         progress.bar->hide();

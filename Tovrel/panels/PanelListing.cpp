@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 #include <QtEndian>
@@ -369,6 +370,48 @@ bool isProjectObjectFile(const QString &folder, const QString &name, const QStri
     return !isDatabaseSideFile(name) || projectsRoot.isEmpty() || !Vb::TextEquals(slash(folder), slash(projectsRoot));
 }
 
+namespace {
+
+// What the table view shows of a file beside its stored bits.
+struct FileFacts {
+    qint64 size = 0;
+    qint64 mtime = 0;
+    bool known = false;     // the file could be asked
+    bool readOnly = false;  // it cannot be written
+};
+
+// The facts of names[from, to) (their folder open as dfd) into facts[0, to - from); a long
+// run is asked on several threads, each asking its own share of names.
+void askFiles(int dfd, const std::vector<const DirEntry *> &names, size_t from, size_t to, std::vector<FileFacts> &facts)
+{
+    constexpr size_t kPerThread = 8192;
+    facts.assign(to - from, FileFacts());
+    const auto ask = [&](size_t a, size_t b) {
+        for (size_t i = a; i < b; ++i) {
+            const QByteArray p = QFile::encodeName(WinPath::nameToNative(names[from + i]->name));
+            struct stat st;
+            if (::fstatat(dfd, p.constData(), &st, 0) != 0)
+                continue;
+            FileFacts &f = facts[i];
+            f.known = true;
+            f.size = qint64(st.st_size);
+            f.mtime = qint64(st.st_mtim.tv_sec);
+            f.readOnly = !(st.st_mode & S_IWUSR) || ::faccessat(dfd, p.constData(), W_OK, 0) != 0;
+        }
+    };
+    const size_t count = to - from;
+    const size_t threads = std::clamp<size_t>(count / kPerThread, 1, size_t(std::clamp(QThread::idealThreadCount(), 1, 8)));
+    const size_t step = (count + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    for (size_t a = step; a < count; a += step)
+        workers.emplace_back(ask, a, std::min(count, a + step));
+    ask(0, std::min(count, step));
+    for (std::thread &w : workers)
+        w.join();
+}
+
+} // namespace
+
 int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,
              std::vector<PanelRow> &rows)
 {
@@ -376,12 +419,14 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
     const bool projectsRoot = !request.prj.isEmpty() && Vb::TextEquals(slash(folder), slash(request.prj));
     const QString alt = QString::number(altNumber);
     const bool table = request.view == 3;
-    QByteArray nativeBase;
-    if (table) {
-        nativeBase = QFile::encodeName(WinPath::toNative(folder));
-        if (!nativeBase.endsWith('/'))
-            nativeBase += '/';
-    }
+    // The table view's stat and write test of each name start at the folder itself, not at
+    // the root of its path.
+    const int dfd = table ? ::open(QFile::encodeName(WinPath::toNative(folder)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)
+                          : -1;
+    const auto closeFolder = qScopeGuard([dfd] {
+        if (dfd >= 0)
+            ::close(dfd);
+    });
     const bool taken = bool(request.takeRows);
     rows.reserve(rows.size() + (taken ? std::min(names.size(), Request::kRowsTaken) : names.size()));
     LocalTimes times;
@@ -389,7 +434,12 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
     QHash<int, QString> attrTexts;
     SharedTexts<qint64> dateTexts, sizeTexts;
     int handled = 0, skipped = 0;
-    for (const DirEntry *e : names) {
+    // The table view asks the files a block at a time, ahead of the block's rows.
+    constexpr size_t kAskedBlock = 65536;
+    std::vector<FileFacts> facts;
+    size_t factsFrom = 0, factsTo = 0;
+    for (size_t k = 0; k < names.size(); ++k) {
+        const DirEntry *e = names[k];
         if ((++handled & 1023) == 0 && ProgramEnd::stopping())
             break;
         if (projectsRoot && !isProjectObjectFile(folder, e->name, request.prj)) {
@@ -424,17 +474,21 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
                 r.sub[Panels::ColType] = *known;
             }
         }
-        if (table) {
-            struct stat st;
-            const QByteArray p = nativeBase + QFile::encodeName(WinPath::nameToNative(e->name));
-            if (::stat(p.constData(), &st) == 0) {
-                r.size = qint64(st.st_size);
+        if (dfd >= 0) {
+            if (k >= factsTo) {
+                factsFrom = k;
+                factsTo = std::min(names.size(), k + kAskedBlock);
+                askFiles(dfd, names, factsFrom, factsTo, facts);
+            }
+            const FileFacts &f = facts[k - factsFrom];
+            if (f.known) {
+                r.size = f.size;
                 r.sub[Panels::ColSize] = sizeTexts.at(r.size, [&] { return SizeText(r.size); });
-                r.date = times.at(st.st_mtim.tv_sec);
-                r.sub[Panels::ColDate] = dateTexts.at(qint64(st.st_mtim.tv_sec), [&] { return dateText(r.date); });
+                r.date = times.at(f.mtime);
+                r.sub[Panels::ColDate] = dateTexts.at(f.mtime, [&] { return dateText(r.date); });
                 // The stored bits came with the folder's read; ReadOnly is the file's write access.
                 int bits = e->attributes;
-                if (!(st.st_mode & S_IWUSR) || ::access(p.constData(), W_OK) != 0)
+                if (f.readOnly)
                     bits |= Files::vbReadOnly;
                 auto letters = attrTexts.constFind(bits);
                 if (letters == attrTexts.constEnd())
@@ -669,7 +723,14 @@ Listing List(const Request &request)
             } else {
                 L.Iw0 = int(rows.size());
                 L.worksListed = true;
-                if (QFileInfo::exists(WinPath::toNative(Works::fileOf(path)))) {
+                // The folder's read tells whether it has its works list, in any letter case.
+                bool worksFile = !own.exists && QFileInfo::exists(WinPath::toNative(Works::fileOf(path)));
+                for (const DirEntry &e : own.entries)
+                    if (e.name.size() == Works::kFileName.size() && Vb::FoldCase(e.name) == Works::kFileName) {
+                        worksFile = true;
+                        break;
+                    }
+                if (worksFile) {
                     Works::Works_read(path, L.works);
                     L.workCount = WorkRows(L.works, rows);
                     const int n = int(L.works.size());

@@ -144,19 +144,19 @@ namespace {
 struct TextKeys {
     std::vector<char32_t> buf;
     std::vector<quint32> off;
+    // get(i): the text of row i.
     template <typename Get>
-    TextKeys(const QList<Row> &rows, Get get)
+    TextKeys(int n, Get get)
     {
-        const int n = int(rows.size());
         off.resize(size_t(n) + 1);
         size_t total = 0;
         for (int i = 0; i < n; ++i)
-            total += size_t(get(rows[i]).size());
+            total += size_t(get(i).size());
         buf.resize(total);
         size_t at = 0;
         for (int i = 0; i < n; ++i) {
             off[size_t(i)] = quint32(at);
-            for (const QChar c : get(rows[i])) {
+            for (const QChar c : get(i)) {
                 const char16_t u = c.toCaseFolded().unicode();
                 buf[at++] = u == u'ё' ? ((char32_t(u'е') << 1) | 1) : char32_t(u) << 1;
             }
@@ -222,9 +222,12 @@ void sortIndexes(std::vector<int> &idx, const Less &less)
     }
 }
 
-std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
+namespace {
+
+// The order of n rows whose texts text(row, field) gives.
+template <typename Text>
+std::vector<int> orderOf(int n, const Text &text, int column, int sortOrder)
 {
-    const int n = int(rows.size());
     std::vector<int> idx(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         idx[size_t(i)] = i;
@@ -233,8 +236,8 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
     // Equal rows keep their order: the index breaks every tie.
     if (isTypeTextSort(column, sortOrder)) {
         // The list's own text sort: the type column, then the name, no kind groups.
-        const TextKeys type(rows, [](const Row &r) -> const QString & { return r.type; });
-        const TextKeys name(rows, [](const Row &r) -> const QString & { return r.text; });
+        const TextKeys type(n, [&](int i) { return text(i, FieldType); });
+        const TextKeys name(n, [&](int i) { return text(i, FieldText); });
         sortIndexes(idx, [&](int a, int b) {
             if (const int c = type.compare(a, b))
                 return c < 0;
@@ -247,7 +250,7 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
 
     std::vector<int> group(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        group[size_t(i)] = KindSortGroup(rows[i].kind);
+        group[size_t(i)] = KindSortGroup(text(i, FieldKind));
     if (column == BySize || column == ByDate) {
         struct Key {
             int group;
@@ -257,7 +260,7 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
         std::vector<Key> keys(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             keys[size_t(i)] = {group[size_t(i)], i,
-                               column == BySize ? sizeValue(rows[i].size) : dateValue(rows[i].date)};
+                               column == BySize ? sizeValue(text(i, FieldSize)) : dateValue(text(i, FieldDate))};
         std::sort(keys.begin(), keys.end(), [descending](const Key &a, const Key &b) {
             if (a.group != b.group)
                 return a.group < b.group;
@@ -270,19 +273,48 @@ std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
         return idx;
     }
     // By type, the way back to a mail pack and a closed folder without a type go by their names.
-    const TextKeys text(rows, [column](const Row &r) -> const QString & {
-        if (column != ByType || r.kind == u"ReturnFolder" || (r.kind == u"CloseFold" && r.type.isEmpty()))
-            return r.text;
-        return r.type;
+    const TextKeys keys(n, [&](int i) {
+        if (column != ByType)
+            return text(i, FieldText);
+        const auto kind = text(i, FieldKind);
+        auto type = text(i, FieldType);
+        if (kind == u"ReturnFolder" || (kind == u"CloseFold" && type.isEmpty()))
+            return text(i, FieldText);
+        return type;
     });
     sortIndexes(idx, [&](int a, int b) {
         if (group[size_t(a)] != group[size_t(b)])
             return group[size_t(a)] < group[size_t(b)];
-        if (const int c = text.compare(a, b))
+        if (const int c = keys.compare(a, b))
             return descending ? c > 0 : c < 0;
         return a < b;
     });
     return idx;
+}
+
+} // namespace
+
+std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
+{
+    return orderOf(
+        int(rows.size()),
+        [&rows](int i, Field field) -> const QString & {
+            const Row &r = rows[i];
+            switch (field) {
+            case FieldKind: return r.kind;
+            case FieldText: return r.text;
+            case FieldType: return r.type;
+            case FieldSize: return r.size;
+            case FieldDate: break;
+            }
+            return r.date;
+        },
+        column, sortOrder);
+}
+
+std::vector<int> order(int count, const std::function<QString(int row, Field field)> &text, int column, int sortOrder)
+{
+    return orderOf(count, text, column, sortOrder);
 }
 
 } // namespace PanelSort

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace PanelSort {
@@ -43,5 +44,9 @@ inline bool isTypeTextSort(int column, int order) { return column == ByType && o
 // The permutation that puts rows in order: result[k] is the index into rows of the row that
 // goes to position k. The sort is stable: equal rows keep their order.
 std::vector<int> order(const QList<Row> &rows, int column, int sortOrder);
+// The same order of count rows whose texts text(row, field) gives (0-based rows), for a list
+// that holds its rows itself: each text is asked once or twice, only those the column reads.
+enum Field : int { FieldKind, FieldText, FieldType, FieldSize, FieldDate };
+std::vector<int> order(int count, const std::function<QString(int row, Field field)> &text, int column, int sortOrder);
 
 } // namespace PanelSort

@@ -671,3 +671,78 @@ TEST(ListViewTest, TooltipsIconsAndSubItemsReadBackAsSetWhileRowsShareTheirTexts
     r.lv.ListItems().Clear();
     EXPECT_EQ(model->texts().size(), 0);
 }
+
+// Changes made in a batch reach the views when it ends: one notice over the changed rows that
+// the report view shows (and the first row, which gives the height of every row), the whole
+// changed range in the other views; nested batches give theirs at the outer end only.
+TEST(ListViewTest, ChangesInABatchReachTheViewsAtItsEndOverTheRowsShown)
+{
+    ReportList r;
+    ListViewModel *model = r.lv.model();
+    for (int i = 0; i < 3000; ++i)
+        r.add({}, QStringLiteral("file %1").arg(i), QStringLiteral("txt"));
+    QCoreApplication::processEvents();
+    r.lv.ListItems().Item(1501)->EnsureVisible();
+    QCoreApplication::processEvents();
+    QTreeView *view = r.lv.reportView();
+    const int shownFirst = view->indexAt(QPoint(2, 0)).row();
+    const int shownLast = view->indexAt(QPoint(2, view->viewport()->height() - 1)).row();
+    ASSERT_GT(shownFirst, 1000);
+    ASSERT_GE(shownLast, shownFirst);
+    // Rows covered by the notices given.
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    const auto covered = [&](int row) {
+        for (const QList<QVariant> &notice : changed) {
+            const QModelIndex from = notice.at(0).toModelIndex(), to = notice.at(1).toModelIndex();
+            if (from.row() <= row && row <= to.row() && from.column() == 0 && to.column() == model->columnCount() - 1)
+                return true;
+        }
+        return false;
+    };
+    {
+        ListView::ChangeBatch outer(&r.lv);
+        {
+            ListView::ChangeBatch inner(&r.lv);
+            for (int i = 1; i <= 3000; i += 3)
+                r.lv.ListItems().Item(i)->setText(QStringLiteral("имя %1").arg(i));
+            r.lv.ListItems().Item(2)->setSubItems(2, QStringLiteral("1 024"));
+        }
+        EXPECT_EQ(changed.count(), 0);
+        r.lv.ListItems().Remove(3000);
+        EXPECT_EQ(changed.count(), 0);
+    }
+    EXPECT_LE(changed.count(), 2);
+    EXPECT_TRUE(covered(0));
+    for (int row = shownFirst; row <= shownLast; ++row)
+        EXPECT_TRUE(covered(row)) << row;
+    EXPECT_FALSE(covered(shownLast + 300));
+    EXPECT_EQ(r.lv.ListItems().Item(1501)->Text(), QStringLiteral("имя 1501"));
+    EXPECT_EQ(model->data(model->index(1500, 0), Qt::DisplayRole).toString(), QStringLiteral("имя 1501"));
+    EXPECT_EQ(r.lv.ListItems().Item(2)->SubItems(2), QStringLiteral("1 024"));
+
+    // A refresh in a batch is one notice at its end too; a row put in before the changed ones
+    // moves them on.
+    changed.clear();
+    {
+        ListView::ChangeBatch batch(&r.lv);
+        r.lv.Refresh();
+        r.lv.ListItems().Add(1, {}, QStringLiteral("первый"));
+        EXPECT_EQ(changed.count(), 0);
+    }
+    EXPECT_LE(changed.count(), 2);
+    for (int row = shownFirst; row <= shownLast; ++row)
+        EXPECT_TRUE(covered(row)) << row;
+
+    // The list view is told of the whole changed range.
+    r.lv.setView(ListView::lvwList);
+    QCoreApplication::processEvents();
+    changed.clear();
+    {
+        ListView::ChangeBatch batch(&r.lv);
+        r.lv.ListItems().Item(10)->setText(QStringLiteral("десятый"));
+        r.lv.ListItems().Item(2900)->setText(QStringLiteral("последний"));
+    }
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 9);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 2899);
+}

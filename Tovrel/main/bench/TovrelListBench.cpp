@@ -89,9 +89,10 @@ bool lsRound(const QString &folder, const QString &report, Run &r)
     return true;
 }
 
-// One start of the shell on a fresh home whose view window shows folder (of entries files),
-// then its end. The error text, empty on success.
-std::string shellRound(const QString &folder, int entries, Run &r)
+// One start of the shell on a fresh home whose view window shows folder (of entries files) in
+// view (2 the list, 3 the table with sizes, dates and attributes), then its end. The error
+// text, empty on success.
+std::string shellRound(const QString &folder, int entries, int view, Run &r)
 {
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tovrel-list-XXXXXX"));
     const QString home = dir.path() + QStringLiteral("/home");
@@ -102,7 +103,8 @@ std::string shellRound(const QString &folder, int entries, Run &r)
     QDir().mkpath(projects + QStringLiteral("/Дом"));
     writeFile(home + QStringLiteral("/.config/Tovrel/Tovrel.ini"),
               CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + winPath(projects) + QStringLiteral("\r\nCurrentProject=") +
-                               winPath(projects) + QStringLiteral("\\Дом\r\nPath1=") + winPath(folder) + QStringLiteral("\r\n")));
+                               winPath(projects) + QStringLiteral("\\Дом\r\nPath1=") + winPath(folder) +
+                               QStringLiteral("\r\n[MainWindow]\r\nView=") + QString::number(view) + QStringLiteral("\r\n")));
     const QString ready = home + QStringLiteral("/ready");
     const QString report = home + QStringLiteral("/peak");
     const auto t0 = Clock::now();
@@ -168,6 +170,7 @@ void BM_ShellListing(benchmark::State &state)
         return;
     }
     const int n = int(state.range(0));
+    const int view = int(state.range(1));
     const QString folder = BenchFolders::folderOf(n);
     const int entries = entriesIn(folder);
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tovrel-list-bench-XXXXXX"));
@@ -182,9 +185,9 @@ void BM_ShellListing(benchmark::State &state)
             state.SkipWithError("ls -l failed");
             return;
         }
-        std::string error = shellRound(empty, 0, shellEmpty);
+        std::string error = shellRound(empty, 0, view, shellEmpty);
         if (error.empty())
-            error = shellRound(folder, entries, shellFull);
+            error = shellRound(folder, entries, view, shellFull);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -220,7 +223,14 @@ void BM_ShellListing(benchmark::State &state)
     state.counters["ls_peak_MiB"] = median(lsPeak);
 }
 
-BENCHMARK(BM_ShellListing)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// Arguments: the folder's files, the view (2 the list, 3 the table).
+BENCHMARK(BM_ShellListing)
+    ->ArgNames({"files", "view"})
+    ->Args({100000, 2})
+    ->Args({100000, 3})
+    ->Args({1000000, 2})
+    ->Args({1000000, 3})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

@@ -42,11 +42,12 @@ void setStatus(Form1 &form, const QString &status)
     form.panels().SetStatusText(QStringLiteral("Command"), QString());
 }
 
-// The list's screen updates stay off, the mouse pointer shows the hourglass and the panel is
-// busy until the listing leaves by any way.
+// The list's screen updates stay off, its rows' changes reach its views as one notice, the
+// mouse pointer shows the hourglass and the panel is busy until the listing leaves by any way.
 class ListingGuard {
 public:
-    ListingGuard(Form1 &form, Forms::ListView *list, PanelState &state) : m_form(form), m_list(list), m_state(state)
+    ListingGuard(Form1 &form, Forms::ListView *list, PanelState &state)
+        : m_form(form), m_list(list), m_state(state), m_changes(list)
     {
         m_list->setUpdatesEnabled(false);
         m_state.busy = true;
@@ -64,6 +65,7 @@ private:
     Form1 &m_form;
     Forms::ListView *m_list;
     PanelState &m_state;
+    Forms::ListView::ChangeBatch m_changes;
 };
 
 // Rows at the end of a list; a file's kind in the key of the list the panel shows, the plain

@@ -528,15 +528,24 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
         return;
     const bool icon = lv->View() == Forms::ListView::lvwIcon;
     const int columns = lv->ColumnHeaders().Count();
-    auto sub = [columns](const Forms::ListItem *it, int j) { return j < columns ? it->SubItems(j) : QString(); };
-    QList<PanelSort::Row> rows;
-    rows.reserve(last - first + 1);
-    for (int i = first; i <= last; ++i) {
-        const Forms::ListItem *it = lv->ListItems().Item(i);
+    std::vector<const Forms::ListItem *> items;
+    items.reserve(size_t(last - first + 1));
+    for (int i = first; i <= last; ++i)
+        items.push_back(lv->ListItems().Item(i));
+    // The order asks the rows for the texts its column reads.
+    const auto text = [&](int row, PanelSort::Field field) -> QString {
+        const Forms::ListItem *it = items[size_t(row)];
+        switch (field) {
         // The kind is the row's key: the icon pass changes the picture a row shows, never its key.
-        rows.append({icon ? it->Icon() : it->SmallIcon(), it->Text(), sub(it, 1), sub(it, 2), sub(it, 3)});
-    }
-    const std::vector<int> order = PanelSort::order(rows, lv->SortKey(), lv->SortOrder());
+        case PanelSort::FieldKind: return icon ? it->Icon() : it->SmallIcon();
+        case PanelSort::FieldText: return it->Text();
+        case PanelSort::FieldType: return columns > 1 ? it->SubItems(1) : QString();
+        case PanelSort::FieldSize: return columns > 2 ? it->SubItems(2) : QString();
+        case PanelSort::FieldDate: return columns > 3 ? it->SubItems(3) : QString();
+        }
+        return {};
+    };
+    const std::vector<int> order = PanelSort::order(int(items.size()), text, lv->SortKey(), lv->SortOrder());
     // Rows move whole; the rows outside the range keep their places.
     std::vector<int> oldIndexAt(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)

@@ -3,13 +3,16 @@
 
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/main/Form1Names.h"
 
 #include "tests/support/UserInput.h"
 
+#include <QProgressBar>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -61,6 +64,27 @@ TEST_F(Form1NamesTest, EachRecordGoesToTheItemOfItsKindTypeAndFolder)
     EXPECT_EQ(status.Panels().Item(1)->Text(), QStringLiteral("Замена имён завершена"));
     EXPECT_EQ(status.Panels().Item(3)->Text(), QStringLiteral("100%"));
     EXPECT_FALSE(bar.isVisible());
+}
+
+// A long table moves the bar and the percentage once for each whole percent (the bar repaints
+// itself at every new value), and the renamed rows reach the list's view in one notice.
+TEST_F(Form1NamesTest, ALongTableDrawsItsProgressOncePerPercent)
+{
+    NameTable t;
+    for (int i = 0; i < 3000; ++i) {
+        add(QStringLiteral("f%1").arg(i), QStringLiteral("txt"), QStringLiteral("txt"));
+        ShellNames::nnAddItemTo(t, QStringLiteral("f%1").arg(i), QStringLiteral("txt"), QStringLiteral("Имя %1").arg(i),
+                                QStringLiteral("txt"), 0, 0);
+    }
+    QCoreApplication::processEvents();
+    QSignalSpy values(&bar, &QProgressBar::valueChanged);
+    QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+    nnReplaceListNames(&list, t, false, 5, 6, {&bar, &status});
+    EXPECT_EQ(list.ListItems().Item(3000)->Text(), QStringLiteral("Имя 2999"));
+    EXPECT_EQ(status.Panels().Item(3)->Text(), QStringLiteral("100%"));
+    EXPECT_GE(values.count(), 50);
+    EXPECT_LE(values.count(), 101);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(Form1NamesTest, AnEmptyListLeavesTheStatusAloneAndNoRecordsShowNoProgress)

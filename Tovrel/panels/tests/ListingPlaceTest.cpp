@@ -7,6 +7,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelNames.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -17,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace PanelListing;
 
@@ -403,6 +407,66 @@ TEST_F(ListingPlaceTest, TheTableViewShowsSizesOfTwoGigabytesAndMore)
     // Other views leave the columns for later.
     r.view = 2;
     EXPECT_TRUE(List(r).rows[2].sub[Panels::ColSize].isEmpty());
+}
+
+// A folder larger than one pass of file questions, asked on several threads: each row has the
+// size, date and write access of its own file, on both sides of every pass and share.
+TEST_F(ListingPlaceTest, TheTableViewOfALargeFolderGivesEachRowItsOwnFilesFacts)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("large"));
+    const QByteArray native = QFile::encodeName(WinPath::toNative(f));
+    constexpr int kFiles = 70000;
+    const auto special = [](int i) { return i % 4099 == 0 || i == 65535 || i == 65536 || i == kFiles - 1; };
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray path = native + "/n" + QByteArray::number(i) + ".dat";
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, special(i) ? 0444 : 0644);
+        ASSERT_GE(fd, 0);
+        if (special(i)) {
+            ASSERT_EQ(::ftruncate(fd, i + 1), 0);
+            const timespec times[2] = {{0, UTIME_OMIT}, {1700000000 + i, 0}};
+            ASSERT_EQ(::futimens(fd, times), 0);
+        }
+        ::close(fd);
+    }
+    Request r = request(f, 4);
+    r.view = 3;
+    const Listing l = List(r);
+    ASSERT_EQ(l.fileCount, kFiles);
+    int checked = 0;
+    for (const PanelRow &p : l.rows) {
+        if (!p.isFile)
+            continue;
+        const int i = p.text.mid(1).toInt();
+        SCOPED_TRACE(p.text.toStdString());
+        if (!special(i)) {
+            ASSERT_EQ(p.size, 0);
+            ASSERT_EQ(p.sub[Panels::ColAttr], QStringLiteral("a   "));
+            continue;
+        }
+        ++checked;
+        EXPECT_EQ(p.size, i + 1);
+        EXPECT_EQ(p.sub[Panels::ColSize], SizeText(i + 1));
+        EXPECT_EQ(p.sub[Panels::ColDate],
+                  Vb::FormatDate(QDateTime::fromSecsSinceEpoch(1700000000 + i), QStringLiteral("dd.MM.yyyy H:mm:ss")));
+        // No write bit: read-only, for root too.
+        EXPECT_EQ(p.sub[Panels::ColAttr], QStringLiteral("ar  "));
+    }
+    EXPECT_EQ(checked, 21);
+}
+
+// The works list of a folder is read in any letter case of its name, and none is listed for a
+// folder without one.
+TEST_F(ListingPlaceTest, TheWorksListIsFoundInAnyLetterCase)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("cased"));
+    const QString list = WinPath::toNative(f) + QStringLiteral("/WORK.LST");
+    ASSERT_TRUE(QFile::copy(WinPath::toNative(Works::fileOf(fx.alpha)), list));
+    Listing l = List(request(f));
+    EXPECT_TRUE(l.worksListed);
+    EXPECT_EQ(l.workCount, 2);
+    ASSERT_TRUE(QFile::remove(list));
+    l = List(request(f));
+    EXPECT_EQ(l.workCount, 0);
 }
 
 TEST_F(ListingPlaceTest, DisplayNamesComeFromTheFoldersTables)
