@@ -566,7 +566,7 @@ void PlanController::cmdPrjNav_Click()
 void PlanController::cmdInputUrl_Click()
 {
     const int row = grid().Row();
-    const QString initial = Plan::tagNumber(m_plan->tag(Plan::colKind, row)) == Plan::kindWeb
+    const QString initial = int(Plan::tagNumber(m_plan->tag(Plan::colKind, row))) == Plan::kindWeb
                                 ? tagText(m_plan->tag(Plan::colTarget, row)) : QString();
     const QString t = m_host.InputUrl(initial).trimmed();
     // The task stores one line with a plain scheme; anything else is refused with its reason.
@@ -883,6 +883,7 @@ void PlanController::mnuSprjOpenPlan_Click(int index)
     for (int k = 0; k < m_planItems.size(); ++k)
         m_planItems[k].checked = k + 1 == index;
     Form_Load();
+    emit layoutRequested();
     m_upDownValue = index;
     emit menuChanged();
 }

@@ -147,6 +147,7 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
         MSFlexGrid1->syncCurrent();
     });
     connect(&m_ctl, &PlanController::menuChanged, this, &frmSprj::rebuildPlanMenu);
+    connect(&m_ctl, &PlanController::layoutRequested, this, &frmSprj::Form_Resize);
     connect(&m_ctl, &PlanController::closeRequested, this, [this] { Forms::Unload(this); });
     connect(&m_ctl, &PlanController::minimizeRequested, this, [this] { setWindowStateValue(vbMinimized); });
     connect(&m_ctl, &PlanController::focusGrid, this, [this] { MSFlexGrid1->setFocus(); });
@@ -469,6 +470,8 @@ void frmSprj::Form_Resize()
     if (z > 0)
         lblPlansCount->setLeft(z);
     lblPlansCount->setTop(lblPlNumber->Top());
+    // The next load shares the columns out of the grid's present width.
+    m_ctl.setGridWidth(MSFlexGrid1->Width());
 }
 
 void frmSprj::OpenPlan(ProjectChoice &choice)

@@ -376,3 +376,47 @@ TEST_F(PlanWindows, AThemedWindowTakesTheLibrarysPicturesAndLook)
     EXPECT_EQ(g.kindOf(w.UpDown1), QStringLiteral("UpDown"));
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
+
+// In a widened window a plan chosen under "Открыть" gives its name column the rest of the grid,
+// and a new plan shares the grid's present width out among its columns.
+TEST_F(PlanWindows, PlansLoadedIntoAWidenedWindowFillItsGrid)
+{
+    writeTwoTasks(host);
+    {
+        PlanController c(host);
+        c.plan().sFileName = QStringLiteral("subprj1.dat");
+        c.plan().sTitle = QStringLiteral("Второй план");
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Одна"));
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    w.resize(w.width() + 300, w.height() + 100);
+    QApplication::processEvents();
+    const double gridWidth = w.MSFlexGrid1->Width();
+    ASSERT_GT(gridWidth, 9735 + 1000);
+    auto columns = [&w](int last) {
+        double s = 0;
+        for (int c = 0; c <= last; ++c)
+            s += w.MSFlexGrid1->ColWidth(c);
+        return s;
+    };
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"),
+                                                  QStringLiteral("Второй план")}),
+              QString());
+    QApplication::processEvents();
+    ASSERT_EQ(w.controller().plan().sFileName, QStringLiteral("subprj1.dat"));
+    EXPECT_NEAR(w.MSFlexGrid1->Width(), gridWidth, 1);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), gridWidth - columns(3), 16);
+
+    TestEnv::boxes().answerInput(QStringLiteral("Третий план"), QStringLiteral("Введите имя Плана"));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Создать новый")}), QString());
+    QApplication::processEvents();
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 2);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(0), gridWidth * 0.05, 16);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), gridWidth * 0.755, 16);
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+}
