@@ -933,6 +933,7 @@ void PlanController::OpenPlan(ProjectChoice &c)
         m_host.SelectPlanItem(p.sFileName);
     reloadWith();
     MenuPlans();
+    emit layoutRequested();
 }
 
 void PlanController::mnuSprjSave_Click()

@@ -489,7 +489,6 @@ void frmSprj::OpenPlan(ProjectChoice &choice)
         return;
     }
     m_ctl.OpenPlan(choice);
-    Form_Resize();
     Show();
 }
 

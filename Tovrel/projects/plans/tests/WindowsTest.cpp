@@ -417,6 +417,18 @@ TEST_F(PlanWindows, PlansLoadedIntoAWidenedWindowFillItsGrid)
     ASSERT_EQ(w.MSFlexGrid1->Rows(), 2);
     EXPECT_NEAR(w.MSFlexGrid1->ColWidth(0), gridWidth * 0.05, 16);
     EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), gridWidth * 0.755, 16);
+
+    // The first plan again, chosen in the project navigator.
+    host.nextChoice.Path = folder();
+    host.nextChoice.sFile = QStringLiteral("SubPrj.dat");
+    host.nextChoice.sTitle = QStringLiteral("План работы");
+    host.choiceConfirmed = true;
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"),
+                                                  QStringLiteral("Открыть...")}),
+              QString());
+    QApplication::processEvents();
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 3);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), gridWidth - columns(3), 16);
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
