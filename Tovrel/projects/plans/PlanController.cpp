@@ -716,6 +716,8 @@ void PlanController::mnuSubprjEditClearActivePrj_Click()
     m_plan->setTag(Plan::colTargetExt, n, QString());
     m_frame.txtPrjName.clear();
     m_plan->setTag(Plan::colKind, n, int(Plan::kindFile));
+    // The target's display name goes with it (a reload finds none for an empty name either).
+    grid().setTextMatrix(n, Plan::colNameIndex, QStringLiteral("0"));
     MSFlexGrid1_EnterCell();
 }
 

@@ -432,3 +432,42 @@ TEST_F(PlanWindows, PlansLoadedIntoAWidenedWindowFillItsGrid)
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
+
+// Emptying the launch target of a task whose target had a display name leaves no name behind:
+// not in the target field, not after moving to another task and back.
+TEST_F(PlanWindows, AnEmptiedTargetShowsNoDisplayName)
+{
+    {
+        NewNameTable t;
+        const qint32 own = t.AddPath(folder(), true);
+        t.AddItem("f1", "txt", QStringLiteral("Первый"), "txt", 0, own);
+        t.Save(own);
+    }
+    {
+        PlanController c(host);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Прочесть"));
+        c.plan().setTag(Plan::colKind, 1, int(Plan::kindFile));
+        c.plan().setTag(Plan::colTarget, 1, QStringLiteral("f1"));
+        c.plan().setTag(Plan::colTargetExt, 1, QStringLiteral("txt"));
+        c.grid().setTextMatrix(1, Plan::colTarget, QStringLiteral("f1"));
+        c.grid().setTextMatrix(1, Plan::colTargetExt, QStringLiteral("txt"));
+        c.mnuSubprjEditNew_Click();
+        c.Text1_Change(QStringLiteral("Другая"));
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    ASSERT_EQ(w.txtPrjName->text(), QStringLiteral("Первый"));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"),
+                                                  QStringLiteral("Очистить поле Активизируемого проекта")}),
+              QString());
+    EXPECT_EQ(w.txtPrjName->text(), QString());
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    EXPECT_EQ(w.txtPrjName->text(), QString());
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colNameIndex), QStringLiteral("0"));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
