@@ -471,3 +471,39 @@ TEST_F(PlanWindows, AnEmptiedTargetShowsNoDisplayName)
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colNameIndex), QStringLiteral("0"));
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
+
+// Rows selected with the mouse are the rows "Удалить" removes; "Новая" then inserts below the current one.
+TEST_F(PlanWindows, TheRowsSelectedWithTheMouseAreDeleted)
+{
+    {
+        PlanController c(host);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("1"));
+        for (const char *t : {"2", "3", "4", "5"}) {
+            c.mnuSubprjEditNew_Click();
+            c.Text1_Change(QString::fromLatin1(t));
+        }
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 6);
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(4, Plan::colName), Qt::ShiftModifier);
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Удалить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 3);
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colName), QStringLiteral("1"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("5"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 0), QStringLiteral("2"));
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("Всего задач: 2"));
+
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Новая")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
+    EXPECT_TRUE(w.Text1->isVisible());
+    UserInput::type(QStringLiteral("Вставлена"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("Вставлена"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(3, Plan::colName), QStringLiteral("5"));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
