@@ -283,6 +283,10 @@ void PlanController::MSFlexGrid1_EnterCell()
                          : kind == Plan::kindApp ? QStringLiteral("Запустить Приложение:")
                                                  : QStringLiteral("Запустить проект:");
         if (p.lFlag) {
+            // A picture by key replaces a file's own icon shown for an earlier task.
+            if (kind == Plan::kindFolder || kind == Plan::kindWork || kind == Plan::kindRelative
+                || kind == Plan::kindPackage || kind == Plan::kindWeb)
+                m_frame.image2Icon = QImage();
             const QString name = g.TextMatrix(row, Plan::colTarget);
             const QString ext = g.TextMatrix(row, Plan::colTargetExt).toLower();
             switch (kind) {

@@ -507,3 +507,51 @@ TEST_F(PlanWindows, TheRowsSelectedWithTheMouseAreDeleted)
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(3, Plan::colName), QStringLiteral("5"));
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
+
+// The target picture follows the task entered: after a task whose file gives its own icon, a
+// work, a relative or a web link shows its own picture, not the file's icon.
+TEST_F(PlanWindows, TheTargetPictureFollowsTheTaskEntered)
+{
+    TestEnv::writeFile("Projects/A/B/site.url", "[InternetShortcut]\r\nURL=http://example.org/\r\n");
+    struct Task { int kind; const char *name; const char *ext; const char *key; };
+    const Task tasks[] = {{Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindWork, "Чертежи", "", "Work"},
+                          {Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindRelative, "Соседний", "", "Relative"},
+                          {Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindWeb, "http://example.org/", "", "htm"},
+                          {Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindFolder, "", "", "noprj"}};
+    {
+        PlanController c(host);
+        c.Form_Load();
+        for (int r = 1; r <= int(std::size(tasks)); ++r) {
+            if (r > 1)
+                c.mnuSubprjEditNew_Click();
+            c.Text1_Change(QStringLiteral("Задача %1").arg(r));
+            c.plan().setTag(Plan::colKind, r, tasks[r - 1].kind);
+            for (const auto &[col, value] : {std::pair{Plan::colTarget, tasks[r - 1].name}, std::pair{Plan::colTargetExt, tasks[r - 1].ext}}) {
+                c.plan().setTag(col, r, QString::fromUtf8(value));
+                c.grid().setTextMatrix(r, col, QString::fromUtf8(value));
+            }
+        }
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    auto shown = [&w] { return w.Image2->Picture().pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+    QImage fileIcon;
+    for (int r = 1; r <= int(std::size(tasks)); ++r) {
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(r, Plan::colName));
+        if (!tasks[r - 1].key) {
+            fileIcon = shown();
+            ASSERT_FALSE(fileIcon.isNull());
+            continue;
+        }
+        const QString key = QString::fromLatin1(tasks[r - 1].key);
+        EXPECT_EQ(shown().pixelColor(4, 16), w.ImageListExtPrj->Item(key)->Picture().pixmap().toImage().pixelColor(4, 16))
+            << key.toStdString();
+    }
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
