@@ -555,3 +555,42 @@ TEST_F(PlanWindows, TheTargetPictureFollowsTheTaskEntered)
     }
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
+
+// A pasted task keeps the dates typed into the task's fields: a typed date as that date, a
+// typed text that is no date as typed.
+TEST_F(PlanWindows, APastedTaskKeepsItsTypedDates)
+{
+    writeTwoTasks(host);
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    const struct { Forms::TextBox *field; int col; QString typed; } cases[] = {
+        {w.txtDataEnd, Plan::colEnd, QStringLiteral("01.02.2030")},
+        {w.txtDataStart, Plan::colStart, QStringLiteral("05.01.2030 10:20:30")},
+    };
+    for (const auto &c : cases) {
+        UserInput::click(c.field, c.field->rect().center());
+        c.field->selectAll();
+        UserInput::type(c.typed);
+        ASSERT_EQ(w.MSFlexGrid1->TextMatrix(1, c.col), c.typed);
+    }
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Копировать")}), QString());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Вставить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
+    for (const auto &c : cases)
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, c.col), c.typed) << c.col;
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("Первая"));
+
+    // A text that is no date is pasted as it stands.
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    UserInput::click(w.txtDataEnd, w.txtDataEnd->rect().center());
+    w.txtDataEnd->selectAll();
+    UserInput::type(QStringLiteral("в пятницу"));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Копировать")}), QString());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Вставить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 5);
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colEnd), QStringLiteral("в пятницу"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
