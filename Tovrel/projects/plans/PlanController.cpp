@@ -583,6 +583,8 @@ void PlanController::cmdInputUrl_Click()
         m_plan->setTag(Plan::colTarget, row, t);
         m_plan->setTag(Plan::colTargetExt, row, QString());
         m_plan->setTag(Plan::colKind, row, int(Plan::kindWeb));
+        // An address has no display name; one of the target it replaces would stay shown.
+        grid().setTextMatrix(row, Plan::colNameIndex, QStringLiteral("0"));
     }
     MSFlexGrid1_EnterCell();
 }

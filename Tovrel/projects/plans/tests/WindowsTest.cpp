@@ -14,6 +14,7 @@
 #include "Quenta/IconExtract.h"
 
 #include <QApplication>
+#include <functional>
 #include <QMenu>
 #include <QTimer>
 #include <QTest>
@@ -433,9 +434,9 @@ TEST_F(PlanWindows, PlansLoadedIntoAWidenedWindowFillItsGrid)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
 
-// Emptying the launch target of a task whose target had a display name leaves no name behind:
-// not in the target field, not after moving to another task and back.
-TEST_F(PlanWindows, AnEmptiedTargetShowsNoDisplayName)
+// A task whose target had a display name shows none once the target is emptied or replaced by a
+// web address: not in the target field, not after moving to another task and back.
+TEST_F(PlanWindows, AReplacedTargetLeavesNoDisplayNameBehind)
 {
     {
         NewNameTable t;
@@ -443,33 +444,52 @@ TEST_F(PlanWindows, AnEmptiedTargetShowsNoDisplayName)
         t.AddItem("f1", "txt", QStringLiteral("Первый"), "txt", 0, own);
         t.Save(own);
     }
-    {
-        PlanController c(host);
-        c.Form_Load();
-        c.Text1_Change(QStringLiteral("Прочесть"));
-        c.plan().setTag(Plan::colKind, 1, int(Plan::kindFile));
-        c.plan().setTag(Plan::colTarget, 1, QStringLiteral("f1"));
-        c.plan().setTag(Plan::colTargetExt, 1, QStringLiteral("txt"));
-        c.grid().setTextMatrix(1, Plan::colTarget, QStringLiteral("f1"));
-        c.grid().setTextMatrix(1, Plan::colTargetExt, QStringLiteral("txt"));
-        c.mnuSubprjEditNew_Click();
-        c.Text1_Change(QStringLiteral("Другая"));
-        c.Form_QueryUnload();
+    host.nextUrl = QStringLiteral("http://example.org/");
+    const struct {
+        const char *what;
+        std::function<void(frmSprj &)> act;
+        QString shown;
+    } cases[] = {
+        {"emptied",
+         [](frmSprj &w) {
+             ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"),
+                                                           QStringLiteral("Очистить поле Активизируемого проекта")}),
+                       QString());
+         },
+         QString()},
+        {"web address", [](frmSprj &w) { UserInput::click(w.cmdInputUrl, w.cmdInputUrl->rect().center()); },
+         QStringLiteral("http://example.org/")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            PlanController p(host);
+            p.Form_Load();
+            p.Text1_Change(QStringLiteral("Прочесть"));
+            p.plan().setTag(Plan::colKind, 1, int(Plan::kindFile));
+            for (const auto &[col, value] : {std::pair{Plan::colTarget, "f1"}, std::pair{Plan::colTargetExt, "txt"}}) {
+                p.plan().setTag(col, 1, QString::fromLatin1(value));
+                p.grid().setTextMatrix(1, col, QString::fromLatin1(value));
+            }
+            if (p.grid().Rows() < 3)
+                p.mnuSubprjEditNew_Click();
+            p.grid().setRow(2);
+            p.Text1_Change(QStringLiteral("Другая"));
+            p.Form_QueryUnload();
+        }
+        frmSprj w(host);
+        w.Show();
+        QApplication::processEvents();
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+        ASSERT_EQ(w.txtPrjName->text(), QStringLiteral("Первый"));
+        c.act(w);
+        EXPECT_EQ(w.txtPrjName->text(), c.shown);
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+        EXPECT_EQ(w.txtPrjName->text(), c.shown);
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colNameIndex), QStringLiteral("0"));
+        EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
     }
-    frmSprj w(host);
-    w.Show();
-    QApplication::processEvents();
-    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
-    ASSERT_EQ(w.txtPrjName->text(), QStringLiteral("Первый"));
-    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"),
-                                                  QStringLiteral("Очистить поле Активизируемого проекта")}),
-              QString());
-    EXPECT_EQ(w.txtPrjName->text(), QString());
-    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
-    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
-    EXPECT_EQ(w.txtPrjName->text(), QString());
-    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colNameIndex), QStringLiteral("0"));
-    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
 
 // Rows selected with the mouse are the rows "Удалить" removes; "Новая" then inserts below the current one.
