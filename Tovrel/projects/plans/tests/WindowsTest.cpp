@@ -8,6 +8,7 @@
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/UserInput.h"
 
 #include "Glimra/MakeGlimra.h"
@@ -613,4 +614,34 @@ TEST_F(PlanWindows, APastedTaskKeepsItsTypedDates)
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colEnd), QStringLiteral("в пятницу"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
+
+// On a full disk "Сохранить" and the close say that the plan was not written, and the plan file
+// stays as it was.
+TEST_F(PlanWindows, AFullDiskKeepsThePlanFileAndSaysSo)
+{
+    SmallDisk disk(folderNative, 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs mount here";
+    writeTwoTasks(host);
+    QFile file(nativeFile(QStringLiteral("SubPrj.dat")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Новая")}), QString());
+    UserInput::type(QString(200, u'ж'));
+    ASSERT_TRUE(disk.fill());
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    boxes.answerMsg(Boxes::vbOK).answerMsg(Boxes::vbOK);
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Сохранить")}), QString());
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
 }
