@@ -333,8 +333,12 @@ void frmSprj::rebuildPlanMenu()
     }
     lp->setVisible(!items.isEmpty());
     UpDown1->setMax(std::max(1, m_ctl.upDownMax()));
-    if (m_ctl.upDownValue() > 0)
-        UpDown1->setValue(m_ctl.upDownValue());
+    if (m_ctl.upDownValue() > 0) {
+        // A folder of fewer plans brings the browser's number within its plans.
+        const int value = std::clamp(m_ctl.upDownValue(), UpDown1->Min(), UpDown1->Max());
+        m_ctl.setUpDownValue(value);
+        UpDown1->setValue(value);
+    }
     lblPlNumber->setCaption(m_ctl.lblPlNumber());
     if (!m_ctl.lblPlansCount().isEmpty())
         lblPlansCount->setCaption(m_ctl.lblPlansCount());

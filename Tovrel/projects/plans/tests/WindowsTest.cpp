@@ -645,3 +645,46 @@ TEST_F(PlanWindows, AFullDiskKeepsThePlanFileAndSaysSo)
     EXPECT_EQ(file.readAll(), before);
     EXPECT_TRUE(boxes.unexpected().isEmpty());
 }
+
+// The plan browser counts the plans of the folder shown: after plan 3 of one folder a folder of
+// one plan is opened through the navigator, and the browser's arrows stay within that folder.
+TEST_F(PlanWindows, ThePlanBrowserFollowsAFolderWithFewerPlans)
+{
+    writeTwoTasks(host);
+    for (const char *file : {"subprj1.dat", "subprj2.dat"}) {
+        PlanController c(host);
+        c.plan().sFileName = QString::fromLatin1(file);
+        c.plan().sTitle = QString::fromLatin1(file);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Одна"));
+        c.Form_QueryUnload();
+    }
+    const QString first = folder();
+    const QString other = WinPath::fromNative(TestEnv::makeDir("Projects/C"));
+    host.dir1 = other;
+    writeTwoTasks(host);
+    host.dir1 = first;
+
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.mnuSprjOpenPlan.size(), 3);
+    const QString third = w.mnuSprjOpenPlan[2]->Caption();
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"), third}), QString());
+    ASSERT_EQ(w.lblPlNumber->Caption(), QStringLiteral("3"));
+
+    host.nextChoice.Path = other;
+    host.nextChoice.sFile = QStringLiteral("SubPrj.dat");
+    host.nextChoice.sTitle = QStringLiteral("План работы");
+    host.choiceConfirmed = true;
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"),
+                                                  QStringLiteral("Открыть...")}),
+              QString());
+    QApplication::processEvents();
+    EXPECT_EQ(w.controller().plan().Path, other);
+    EXPECT_EQ(w.lblPlansCount->Caption(), QStringLiteral("Всего Планов: 1"));
+    EXPECT_EQ(w.lblPlNumber->Caption(), QStringLiteral("1"));
+    EXPECT_LE(w.UpDown1->Value(), w.UpDown1->Max());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+}
