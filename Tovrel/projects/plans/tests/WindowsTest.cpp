@@ -688,3 +688,29 @@ TEST_F(PlanWindows, ThePlanBrowserFollowsAFolderWithFewerPlans)
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
+
+// In the date dialog Enter in a time field confirms and Escape cancels.
+TEST(DateDialog, EnterConfirmsAndEscapeCancelsFromATimeField)
+{
+    const StartedShell shell;
+    const struct { Qt::Key key; bool confirmed; } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Escape, false}};
+    for (const auto &c : cases) {
+        DatePick p;
+        p.caption = QStringLiteral("Ввод Даты начала Задачи Плана");
+        p.day = 5; p.month = 3; p.year = 2025; p.hour = 9; p.minute = 7; p.second = 0;
+        TestEnv::RealWindow real(QStringLiteral("frmDate"), [&c](QWidget &top) {
+            auto &d = static_cast<frmDate &>(top);
+            d.txtMin->setFocus();
+            QTest::keyClick(d.txtMin, c.key);
+            QApplication::processEvents();
+            if (d.isVisible())
+                QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(frmDate::pick(p), c.confirmed) << int(c.key);
+        EXPECT_EQ(real.shown(), 1);
+        if (c.confirmed) {
+            EXPECT_EQ(QDate(p.year, p.month, p.day), QDate(2025, 3, 5));
+            EXPECT_EQ(p.minuteText, QStringLiteral("7"));
+        }
+    }
+}
