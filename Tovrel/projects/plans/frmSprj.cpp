@@ -225,6 +225,7 @@ void frmSprj::buildFrame()
     bold.setBold(true);
     Label1->setFont(bold);
     lblTypePrj = label("lblTypePrj", QString(), 8400, 120, 1300, 225);
+    lblTypePrj->setAutoSize(true);
     Label8 = label("Label8", QString(), 6780, 420, 1395, 195);
     Label5 = label("Label5", QString(), 120, 720, 1035, 495);
     Label5->setWordWrap(true);
@@ -344,6 +345,19 @@ void frmSprj::rebuildPlanMenu()
         lblPlansCount->setCaption(m_ctl.lblPlansCount());
 }
 
+// The launch type's name stands at its place; where the frame ends before the name does, the name
+// and the caption "Тип запуска:" before it move left, as far as the end of the last-start field.
+void frmSprj::placeLaunchType()
+{
+    const double gap = 60;
+    const double captionWidth = Forms::Twips::fromPixelsX(Label1->fontMetrics().horizontalAdvance(Label1->text()));
+    const double overflow = 8400 + lblTypePrj->Width() - (Frame1->Width() - gap);
+    const double leftmost = txtDataLastStart->Left() + txtDataLastStart->Width() + gap;
+    const double captionLeft = std::max(leftmost, std::min(6780.0, 6780 - overflow));
+    Label1->setLeft(captionLeft);
+    lblTypePrj->setLeft(std::max(captionLeft + captionWidth + gap, std::min(8400.0, 8400 - overflow)));
+}
+
 void frmSprj::placeEditor(QWidget *editor, bool widthOnly)
 {
     auto *c = dynamic_cast<Control *>(editor);
@@ -371,6 +385,7 @@ void frmSprj::refresh()
     Label5->setCaption(f.Label5);
     Label8->setCaption(f.Label8);
     lblTypePrj->setCaption(f.lblTypePrj);
+    placeLaunchType();
     if (!f.image2Icon.isNull())
         Image2->setPicture(Picture(QPixmap::fromImage(f.image2Icon)));
     else if (Forms::ListImage *img = f.image2Key.isEmpty() ? nullptr : ImageListExtPrj->Item(f.image2Key))
@@ -453,6 +468,7 @@ void frmSprj::Form_Resize()
         MSFlexGrid1->setHeight(h);
     if (W > 180)
         Frame1->setWidth(W - 180);
+    placeLaunchType();
     const double pw = Frame1->Width() - txtPrjName->Left() - 120 - cmdPrjNav->Width();
     if (pw > 0)
         txtPrjName->setWidth(pw);

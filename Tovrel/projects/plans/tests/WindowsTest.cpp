@@ -714,3 +714,26 @@ TEST(DateDialog, EnterConfirmsAndEscapeCancelsFromATimeField)
         }
     }
 }
+
+// "Тип запуска:" is followed by the whole name of the task's launch type, the longest included.
+TEST_F(PlanWindows, TheLaunchTypeIsNamedInFull)
+{
+    {
+        PlanController c(host);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Первая"));
+        c.grid().setRow(1);
+        c.plan().setLaunchType(3);
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    ASSERT_EQ(w.lblTypePrj->Caption(), QStringLiteral("в заданное время"));
+    EXPECT_GE(w.lblTypePrj->width(), w.lblTypePrj->fontMetrics().horizontalAdvance(w.lblTypePrj->Caption()));
+    EXPECT_LE(w.lblTypePrj->geometry().right(), w.Frame1->width());
+    EXPECT_GE(w.lblTypePrj->x(), w.Label1->x() + w.Label1->fontMetrics().horizontalAdvance(w.Label1->text()));
+    EXPECT_GT(w.Label1->x(), w.txtDataLastStart->geometry().right());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
