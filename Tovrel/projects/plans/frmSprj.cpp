@@ -220,6 +220,9 @@ void frmSprj::buildFrame()
     Label2 = label("Label2", QStringLiteral("Начать:"), 120, 180, 915, 195);
     Label3 = label("Label3", QStringLiteral("Завершить:"), 2340, 180, 1035, 195);
     Label4 = label("Label4", QStringLiteral("Последний запуск:"), 4560, 180, 1515, 195);
+    // The field captions take the width their texts need.
+    for (Label *l : {Label2, Label3, Label4})
+        l->setAutoSize(true);
     Label1 = label("Label1", QStringLiteral("Тип запуска:"), 6780, 120, 1515, 225);
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -346,13 +349,14 @@ void frmSprj::rebuildPlanMenu()
 }
 
 // The launch type's name stands at its place; where the frame ends before the name does, the name
-// and the caption "Тип запуска:" before it move left, as far as the end of the last-start field.
+// and the caption "Тип запуска:" before it move left, as far as the end of the last-start field
+// and its caption.
 void frmSprj::placeLaunchType()
 {
     const double gap = 60;
     const double captionWidth = Forms::Twips::fromPixelsX(Label1->fontMetrics().horizontalAdvance(Label1->text()));
     const double overflow = 8400 + lblTypePrj->Width() - (Frame1->Width() - gap);
-    const double leftmost = txtDataLastStart->Left() + txtDataLastStart->Width() + gap;
+    const double leftmost = std::max(txtDataLastStart->Left() + txtDataLastStart->Width(), Label4->Left() + Label4->Width()) + gap;
     const double captionLeft = std::max(leftmost, std::min(6780.0, 6780 - overflow));
     Label1->setLeft(captionLeft);
     lblTypePrj->setLeft(std::max(captionLeft + captionWidth + gap, std::min(8400.0, 8400 - overflow)));

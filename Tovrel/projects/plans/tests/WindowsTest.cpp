@@ -715,8 +715,9 @@ TEST(DateDialog, EnterConfirmsAndEscapeCancelsFromATimeField)
     }
 }
 
-// "Тип запуска:" is followed by the whole name of the task's launch type, the longest included.
-TEST_F(PlanWindows, TheLaunchTypeIsNamedInFull)
+// The captions of the task fields are whole, and "Тип запуска:" is followed by the whole name of the
+// task's launch type, the longest included.
+TEST_F(PlanWindows, TheFieldCaptionsAndTheLaunchTypeAreShownWhole)
 {
     {
         PlanController c(host);
@@ -735,5 +736,14 @@ TEST_F(PlanWindows, TheLaunchTypeIsNamedInFull)
     EXPECT_LE(w.lblTypePrj->geometry().right(), w.Frame1->width());
     EXPECT_GE(w.lblTypePrj->x(), w.Label1->x() + w.Label1->fontMetrics().horizontalAdvance(w.Label1->text()));
     EXPECT_GT(w.Label1->x(), w.txtDataLastStart->geometry().right());
+    // The captions of the frame's fields are whole too, and none runs into the next.
+    for (Forms::Label *l : {w.Label1, w.Label2, w.Label3, w.Label4, w.Label8, w.lblTypePrj}) {
+        const int need = l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_GE(l->width(), need) << l->text().toStdString();
+        EXPECT_LE(l->x() + need, w.Frame1->width()) << l->text().toStdString();
+    }
+    EXPECT_LT(w.Label2->x() + w.Label2->fontMetrics().horizontalAdvance(w.Label2->text()), w.Label3->x());
+    EXPECT_LT(w.Label3->x() + w.Label3->fontMetrics().horizontalAdvance(w.Label3->text()), w.Label4->x());
+    EXPECT_LT(w.Label4->x() + w.Label4->fontMetrics().horizontalAdvance(w.Label4->text()), w.Label1->x());
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
