@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <functional>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QTest>
@@ -186,6 +187,16 @@ TEST_F(PlanWindows, PropertiesWindowOfTheStartUpRetitlesThePlan)
         EXPECT_EQ(dlg->txtPrj->text(), "B");
         EXPECT_EQ(dlg->txtFileName->text(), "SubPrj.dat");
         EXPECT_EQ(dlg->txtVer->text(), "2");
+        // Each caption is whole and ends before its box.
+        const std::pair<const char *, QWidget *> rows[] = {{"Label1", dlg->txtTitle}, {"Label4", dlg->txtPrj},
+                                                           {"Label2", dlg->txtFileName}, {"Label3", dlg->txtVer}};
+        for (const auto &[name, box] : rows) {
+            auto *l = dlg->findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(l, nullptr) << name;
+            const int need = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_GE(l->width(), need) << name;
+            EXPECT_LT(l->x() + need, box->x()) << name;
+        }
         dlg->txtTitle->setText(QStringLiteral("Новое имя"));
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
