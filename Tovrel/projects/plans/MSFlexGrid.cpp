@@ -105,8 +105,13 @@ void MSFlexGrid::syncCurrent()
 {
     if (m_syncing || !m_model)
         return;
+    // A selection the user extended from the current cell stays as it is shown.
+    const QModelIndex anchor = m_model->index(m_model->Row(), m_model->Col());
+    if (currentIndex().isValid() && currentIndex() == m_model->index(m_model->RowSel(), m_model->ColSel())
+        && currentIndex() != anchor && selectionModel()->isSelected(anchor))
+        return;
     m_syncing = true;
-    setCurrentIndex(m_model->index(m_model->Row(), m_model->Col()));
+    setCurrentIndex(anchor);
     m_syncing = false;
 }
 

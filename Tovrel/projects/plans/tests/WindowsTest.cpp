@@ -18,6 +18,9 @@
 #include <functional>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QTest>
 
@@ -511,28 +514,38 @@ TEST_F(PlanWindows, TheRowsSelectedWithTheMouseAreDeleted)
         PlanController c(host);
         c.Form_Load();
         c.Text1_Change(QStringLiteral("1"));
-        for (const char *t : {"2", "3", "4", "5"}) {
+        for (int t = 2; t <= 20; ++t) {
             c.mnuSubprjEditNew_Click();
-            c.Text1_Change(QString::fromLatin1(t));
+            c.Text1_Change(QString::number(t));
         }
         c.Form_QueryUnload();
     }
     frmSprj w(host);
     w.Show();
     QApplication::processEvents();
-    ASSERT_EQ(w.MSFlexGrid1->Rows(), 6);
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 21);
     UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
     UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(4, Plan::colName), Qt::ShiftModifier);
+    // Scrolling the grid keeps the selection shown as it was made.
+    QWheelEvent wheel(QPointF(20, 20), w.MSFlexGrid1->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.MSFlexGrid1->viewport(), &wheel);
+    QApplication::processEvents();
+    ASSERT_GT(w.MSFlexGrid1->verticalScrollBar()->value(), 0);
+    QSet<int> shown;
+    for (const QModelIndex &i : w.MSFlexGrid1->selectionModel()->selectedIndexes())
+        shown << i.row();
+    EXPECT_EQ(shown, QSet<int>({2, 3, 4}));
     ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Удалить")}), QString());
-    ASSERT_EQ(w.MSFlexGrid1->Rows(), 3);
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 18);
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colName), QStringLiteral("1"));
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("5"));
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 0), QStringLiteral("2"));
-    EXPECT_EQ(w.Label8->text(), QStringLiteral("Всего задач: 2"));
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("Всего задач: 17"));
 
     UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
     ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Новая")}), QString());
-    ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 19);
     EXPECT_TRUE(w.Text1->isVisible());
     UserInput::type(QStringLiteral("Вставлена"));
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("Вставлена"));
