@@ -67,6 +67,11 @@ void MSFlexGrid::setGridModel(FlexGridModel *model)
             [this](const QModelIndex &now, const QModelIndex &) {
                 if (m_syncing || !now.isValid() || now.row() < 1 || now.column() < 1)
                     return;
+                if (m_extending) {
+                    m_model->setRowSel(now.row());
+                    m_model->setColSel(now.column());
+                    return;
+                }
                 emit LeaveCell();
                 m_syncing = true;
                 m_model->setRow(now.row());
@@ -100,8 +105,13 @@ void MSFlexGrid::syncCurrent()
 {
     if (m_syncing || !m_model)
         return;
+    // A selection the user extended from the current cell stays as it is shown.
+    const QModelIndex anchor = m_model->index(m_model->Row(), m_model->Col());
+    if (currentIndex().isValid() && currentIndex() == m_model->index(m_model->RowSel(), m_model->ColSel())
+        && currentIndex() != anchor && selectionModel()->isSelected(anchor))
+        return;
     m_syncing = true;
-    setCurrentIndex(m_model->index(m_model->Row(), m_model->Col()));
+    setCurrentIndex(anchor);
     m_syncing = false;
 }
 
@@ -123,6 +133,27 @@ double MSFlexGrid::CellWidth() const
 double MSFlexGrid::CellHeight() const
 {
     return Forms::Twips::fromPixelsY(rowHeight(m_model->Row()));
+}
+
+void MSFlexGrid::keyPressEvent(QKeyEvent *e)
+{
+    m_extending = e->modifiers() & Qt::ShiftModifier;
+    QTableView::keyPressEvent(e);
+    m_extending = false;
+}
+
+void MSFlexGrid::mousePressEvent(QMouseEvent *e)
+{
+    m_extending = (e->modifiers() & Qt::ShiftModifier) && currentIndex().isValid();
+    QTableView::mousePressEvent(e);
+    m_extending = false;
+}
+
+void MSFlexGrid::mouseMoveEvent(QMouseEvent *e)
+{
+    m_extending = e->buttons() & Qt::LeftButton;
+    QTableView::mouseMoveEvent(e);
+    m_extending = false;
 }
 
 void MSFlexGrid::keyReleaseEvent(QKeyEvent *e)

@@ -55,6 +55,9 @@ signals:
     void Scroll();
 
 protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -63,4 +66,7 @@ private:
     FlexGridModel *m_model = nullptr;
     QHash<QString, Forms::ImageList *> m_lists;
     bool m_syncing = false;
+    // A Shift+click, Shift+arrow or drag under way: it extends the selection (RowSel, ColSel)
+    // from the current cell, which stays where it is.
+    bool m_extending = false;
 };

@@ -283,6 +283,10 @@ void PlanController::MSFlexGrid1_EnterCell()
                          : kind == Plan::kindApp ? QStringLiteral("Запустить Приложение:")
                                                  : QStringLiteral("Запустить проект:");
         if (p.lFlag) {
+            // A picture by key replaces a file's own icon shown for an earlier task.
+            if (kind == Plan::kindFolder || kind == Plan::kindWork || kind == Plan::kindRelative
+                || kind == Plan::kindPackage || kind == Plan::kindWeb)
+                m_frame.image2Icon = QImage();
             const QString name = g.TextMatrix(row, Plan::colTarget);
             const QString ext = g.TextMatrix(row, Plan::colTargetExt).toLower();
             switch (kind) {
@@ -566,7 +570,7 @@ void PlanController::cmdPrjNav_Click()
 void PlanController::cmdInputUrl_Click()
 {
     const int row = grid().Row();
-    const QString initial = Plan::tagNumber(m_plan->tag(Plan::colKind, row)) == Plan::kindWeb
+    const QString initial = int(Plan::tagNumber(m_plan->tag(Plan::colKind, row))) == Plan::kindWeb
                                 ? tagText(m_plan->tag(Plan::colTarget, row)) : QString();
     const QString t = m_host.InputUrl(initial).trimmed();
     // The task stores one line with a plain scheme; anything else is refused with its reason.
@@ -579,6 +583,8 @@ void PlanController::cmdInputUrl_Click()
         m_plan->setTag(Plan::colTarget, row, t);
         m_plan->setTag(Plan::colTargetExt, row, QString());
         m_plan->setTag(Plan::colKind, row, int(Plan::kindWeb));
+        // An address has no display name; one of the target it replaces would stay shown.
+        grid().setTextMatrix(row, Plan::colNameIndex, QStringLiteral("0"));
     }
     MSFlexGrid1_EnterCell();
 }
@@ -716,6 +722,8 @@ void PlanController::mnuSubprjEditClearActivePrj_Click()
     m_plan->setTag(Plan::colTargetExt, n, QString());
     m_frame.txtPrjName.clear();
     m_plan->setTag(Plan::colKind, n, int(Plan::kindFile));
+    // The target's display name goes with it (a reload finds none for an empty name either).
+    grid().setTextMatrix(n, Plan::colNameIndex, QStringLiteral("0"));
     MSFlexGrid1_EnterCell();
 }
 
@@ -883,6 +891,7 @@ void PlanController::mnuSprjOpenPlan_Click(int index)
     for (int k = 0; k < m_planItems.size(); ++k)
         m_planItems[k].checked = k + 1 == index;
     Form_Load();
+    emit layoutRequested();
     m_upDownValue = index;
     emit menuChanged();
 }
@@ -932,6 +941,7 @@ void PlanController::OpenPlan(ProjectChoice &c)
         m_host.SelectPlanItem(p.sFileName);
     reloadWith();
     MenuPlans();
+    emit layoutRequested();
 }
 
 void PlanController::mnuSprjSave_Click()

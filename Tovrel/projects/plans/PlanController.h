@@ -125,6 +125,8 @@ public:
 signals:
     void frameChanged();
     void menuChanged();
+    // The window lays itself out again (after a plan chosen in the menu, the browser or the navigator).
+    void layoutRequested();
     void gridReset();
     void closeRequested();
     void minimizeRequested();

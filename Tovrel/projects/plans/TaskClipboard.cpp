@@ -82,8 +82,15 @@ bool paste(PlanModel &plan)
                 plan.setTag(k, row, v);
                 const int type = k < C - 1 ? int(Plan::tagNumber(g_table[0][k])) : -1;
                 if (type == Plan::tcDate) {
-                    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+                    if (v.typeId() == QMetaType::QString) {
+                        // A date typed into a task's field is its text: read as a date, or kept as typed.
+                        const QString typed = v.toString();
+                        if (typed.isEmpty())
+                            continue;
+                        double d = 0;
+                        g.setTextMatrix(row, k, PlanDates::parse(typed, d) ? PlanDates::text(d) : typed);
                         continue;
+                    }
                     const double d = Plan::tagNumber(v);
                     g.setTextMatrix(row, k, d == 0 ? QString() : PlanDates::text(d));
                 } else if (type == Plan::tcKind || type == Plan::tcLaunchType || type == Plan::tcPriority) {

@@ -147,6 +147,7 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
         MSFlexGrid1->syncCurrent();
     });
     connect(&m_ctl, &PlanController::menuChanged, this, &frmSprj::rebuildPlanMenu);
+    connect(&m_ctl, &PlanController::layoutRequested, this, &frmSprj::Form_Resize);
     connect(&m_ctl, &PlanController::closeRequested, this, [this] { Forms::Unload(this); });
     connect(&m_ctl, &PlanController::minimizeRequested, this, [this] { setWindowStateValue(vbMinimized); });
     connect(&m_ctl, &PlanController::focusGrid, this, [this] { MSFlexGrid1->setFocus(); });
@@ -219,11 +220,15 @@ void frmSprj::buildFrame()
     Label2 = label("Label2", QStringLiteral("Начать:"), 120, 180, 915, 195);
     Label3 = label("Label3", QStringLiteral("Завершить:"), 2340, 180, 1035, 195);
     Label4 = label("Label4", QStringLiteral("Последний запуск:"), 4560, 180, 1515, 195);
+    // The field captions take the width their texts need.
+    for (Label *l : {Label2, Label3, Label4})
+        l->setAutoSize(true);
     Label1 = label("Label1", QStringLiteral("Тип запуска:"), 6780, 120, 1515, 225);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
     lblTypePrj = label("lblTypePrj", QString(), 8400, 120, 1300, 225);
+    lblTypePrj->setAutoSize(true);
     Label8 = label("Label8", QString(), 6780, 420, 1395, 195);
     Label5 = label("Label5", QString(), 120, 720, 1035, 495);
     Label5->setWordWrap(true);
@@ -332,11 +337,29 @@ void frmSprj::rebuildPlanMenu()
     }
     lp->setVisible(!items.isEmpty());
     UpDown1->setMax(std::max(1, m_ctl.upDownMax()));
-    if (m_ctl.upDownValue() > 0)
-        UpDown1->setValue(m_ctl.upDownValue());
+    if (m_ctl.upDownValue() > 0) {
+        // A folder of fewer plans brings the browser's number within its plans.
+        const int value = std::clamp(m_ctl.upDownValue(), UpDown1->Min(), UpDown1->Max());
+        m_ctl.setUpDownValue(value);
+        UpDown1->setValue(value);
+    }
     lblPlNumber->setCaption(m_ctl.lblPlNumber());
     if (!m_ctl.lblPlansCount().isEmpty())
         lblPlansCount->setCaption(m_ctl.lblPlansCount());
+}
+
+// The launch type's name stands at its place; where the frame ends before the name does, the name
+// and the caption "Тип запуска:" before it move left, as far as the end of the last-start field
+// and its caption.
+void frmSprj::placeLaunchType()
+{
+    const double gap = 60;
+    const double captionWidth = Forms::Twips::fromPixelsX(Label1->fontMetrics().horizontalAdvance(Label1->text()));
+    const double overflow = 8400 + lblTypePrj->Width() - (Frame1->Width() - gap);
+    const double leftmost = std::max(txtDataLastStart->Left() + txtDataLastStart->Width(), Label4->Left() + Label4->Width()) + gap;
+    const double captionLeft = std::max(leftmost, std::min(6780.0, 6780 - overflow));
+    Label1->setLeft(captionLeft);
+    lblTypePrj->setLeft(std::max(captionLeft + captionWidth + gap, std::min(8400.0, 8400 - overflow)));
 }
 
 void frmSprj::placeEditor(QWidget *editor, bool widthOnly)
@@ -366,6 +389,7 @@ void frmSprj::refresh()
     Label5->setCaption(f.Label5);
     Label8->setCaption(f.Label8);
     lblTypePrj->setCaption(f.lblTypePrj);
+    placeLaunchType();
     if (!f.image2Icon.isNull())
         Image2->setPicture(Picture(QPixmap::fromImage(f.image2Icon)));
     else if (Forms::ListImage *img = f.image2Key.isEmpty() ? nullptr : ImageListExtPrj->Item(f.image2Key))
@@ -448,6 +472,7 @@ void frmSprj::Form_Resize()
         MSFlexGrid1->setHeight(h);
     if (W > 180)
         Frame1->setWidth(W - 180);
+    placeLaunchType();
     const double pw = Frame1->Width() - txtPrjName->Left() - 120 - cmdPrjNav->Width();
     if (pw > 0)
         txtPrjName->setWidth(pw);
@@ -469,6 +494,8 @@ void frmSprj::Form_Resize()
     if (z > 0)
         lblPlansCount->setLeft(z);
     lblPlansCount->setTop(lblPlNumber->Top());
+    // The next load shares the columns out of the grid's present width.
+    m_ctl.setGridWidth(MSFlexGrid1->Width());
 }
 
 void frmSprj::OpenPlan(ProjectChoice &choice)
@@ -486,7 +513,6 @@ void frmSprj::OpenPlan(ProjectChoice &choice)
         return;
     }
     m_ctl.OpenPlan(choice);
-    Form_Resize();
     Show();
 }
 

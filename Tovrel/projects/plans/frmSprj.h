@@ -68,6 +68,7 @@ private:
     void buildMenus();
     void buildFrame();
     void placeEditor(QWidget *editor, bool widthOnly);
+    void placeLaunchType();
 
     PlanController m_ctl;
     double m_bottomMargin = -1;

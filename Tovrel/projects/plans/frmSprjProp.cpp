@@ -12,10 +12,13 @@ frmSprjProp::frmSprjProp(QWidget *owner) : Form(QStringLiteral("frmSprjProp"), o
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setWidth(7200);
     setHeight(1560);
-    auto label = [this](const char *name, const QString &caption, double top) {
+    QList<Label *> labels;
+    auto label = [this, &labels](const char *name, const QString &caption, double top) {
         auto *l = new Label(this, QString::fromLatin1(name));
-        l->setCaption(caption);
         l->Move(60, top, 1635, 255);
+        l->setAutoSize(true);
+        l->setCaption(caption);
+        labels << l;
     };
     label("Label1", QStringLiteral("Наименование:"), 60);
     label("Label4", QStringLiteral("Составной проект:"), 420);
@@ -32,6 +35,16 @@ frmSprjProp::frmSprjProp(QWidget *owner) : Form(QStringLiteral("frmSprjProp"), o
     txtVer = new TextBox(this, QStringLiteral("txtVer"));
     txtVer->Move(1740, 1140, 2235, 285);
     txtVer->setEnabled(false);
+    // A caption wider than its column moves the boxes right; the long boxes keep their right edge.
+    double widest = 0;
+    for (Label *l : labels)
+        widest = std::max(widest, l->Left() + l->Width());
+    if (const double shift = widest + 60 - 1740; shift > 0) {
+        for (TextBox *t : {txtTitle, txtPrj, txtFileName, txtVer})
+            t->setLeft(t->Left() + shift);
+        for (TextBox *t : {txtTitle, txtPrj})
+            t->setWidth(t->Width() - shift);
+    }
     cmdOK = new CommandButton(this, QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->Move(4140, 1140, 915, 315);

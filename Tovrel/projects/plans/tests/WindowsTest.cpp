@@ -8,13 +8,19 @@
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/UserInput.h"
 
 #include "Glimra/MakeGlimra.h"
 #include "Quenta/IconExtract.h"
 
 #include <QApplication>
+#include <functional>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QTest>
 
@@ -184,6 +190,16 @@ TEST_F(PlanWindows, PropertiesWindowOfTheStartUpRetitlesThePlan)
         EXPECT_EQ(dlg->txtPrj->text(), "B");
         EXPECT_EQ(dlg->txtFileName->text(), "SubPrj.dat");
         EXPECT_EQ(dlg->txtVer->text(), "2");
+        // Each caption is whole and ends before its box.
+        const std::pair<const char *, QWidget *> rows[] = {{"Label1", dlg->txtTitle}, {"Label4", dlg->txtPrj},
+                                                           {"Label2", dlg->txtFileName}, {"Label3", dlg->txtVer}};
+        for (const auto &[name, box] : rows) {
+            auto *l = dlg->findChild<QLabel *>(QString::fromLatin1(name));
+            ASSERT_NE(l, nullptr) << name;
+            const int need = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_GE(l->width(), need) << name;
+            EXPECT_LT(l->x() + need, box->x()) << name;
+        }
         dlg->txtTitle->setText(QStringLiteral("Новое имя"));
         QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
     });
@@ -374,5 +390,384 @@ TEST_F(PlanWindows, AThemedWindowTakesTheLibrarysPicturesAndLook)
     for (QWidget *b : std::initializer_list<QWidget *>{w.cmdDate0, w.cmdDate1, w.cmdInputUrl, w.cmdPrjNav})
         EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
     EXPECT_EQ(g.kindOf(w.UpDown1), QStringLiteral("UpDown"));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
+
+// In a widened window a plan chosen under "Открыть" gives its name column the rest of the grid,
+// and a new plan shares the grid's present width out among its columns.
+TEST_F(PlanWindows, PlansLoadedIntoAWidenedWindowFillItsGrid)
+{
+    writeTwoTasks(host);
+    {
+        PlanController c(host);
+        c.plan().sFileName = QStringLiteral("subprj1.dat");
+        c.plan().sTitle = QStringLiteral("Второй план");
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Одна"));
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    w.resize(w.width() + 300, w.height() + 100);
+    QApplication::processEvents();
+    const double gridWidth = w.MSFlexGrid1->Width();
+    ASSERT_GT(gridWidth, 9735 + 1000);
+    auto columns = [&w](int last) {
+        double s = 0;
+        for (int c = 0; c <= last; ++c)
+            s += w.MSFlexGrid1->ColWidth(c);
+        return s;
+    };
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"),
+                                                  QStringLiteral("Второй план")}),
+              QString());
+    QApplication::processEvents();
+    ASSERT_EQ(w.controller().plan().sFileName, QStringLiteral("subprj1.dat"));
+    EXPECT_NEAR(w.MSFlexGrid1->Width(), gridWidth, 1);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), gridWidth - columns(3), 16);
+
+    TestEnv::boxes().answerInput(QStringLiteral("Третий план"), QStringLiteral("Введите имя Плана"));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Создать новый")}), QString());
+    QApplication::processEvents();
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 2);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(0), gridWidth * 0.05, 16);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), gridWidth * 0.755, 16);
+
+    // The first plan again, chosen in the project navigator.
+    host.nextChoice.Path = folder();
+    host.nextChoice.sFile = QStringLiteral("SubPrj.dat");
+    host.nextChoice.sTitle = QStringLiteral("План работы");
+    host.choiceConfirmed = true;
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"),
+                                                  QStringLiteral("Открыть...")}),
+              QString());
+    QApplication::processEvents();
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 3);
+    EXPECT_NEAR(w.MSFlexGrid1->ColWidth(4), gridWidth - columns(3), 16);
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+}
+
+// A task whose target had a display name shows none once the target is emptied or replaced by a
+// web address: not in the target field, not after moving to another task and back.
+TEST_F(PlanWindows, AReplacedTargetLeavesNoDisplayNameBehind)
+{
+    {
+        NewNameTable t;
+        const qint32 own = t.AddPath(folder(), true);
+        t.AddItem("f1", "txt", QStringLiteral("Первый"), "txt", 0, own);
+        t.Save(own);
+    }
+    host.nextUrl = QStringLiteral("http://example.org/");
+    const struct {
+        const char *what;
+        std::function<void(frmSprj &)> act;
+        QString shown;
+    } cases[] = {
+        {"emptied",
+         [](frmSprj &w) {
+             ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"),
+                                                           QStringLiteral("Очистить поле Активизируемого проекта")}),
+                       QString());
+         },
+         QString()},
+        {"web address", [](frmSprj &w) { UserInput::click(w.cmdInputUrl, w.cmdInputUrl->rect().center()); },
+         QStringLiteral("http://example.org/")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            PlanController p(host);
+            p.Form_Load();
+            p.Text1_Change(QStringLiteral("Прочесть"));
+            p.plan().setTag(Plan::colKind, 1, int(Plan::kindFile));
+            for (const auto &[col, value] : {std::pair{Plan::colTarget, "f1"}, std::pair{Plan::colTargetExt, "txt"}}) {
+                p.plan().setTag(col, 1, QString::fromLatin1(value));
+                p.grid().setTextMatrix(1, col, QString::fromLatin1(value));
+            }
+            if (p.grid().Rows() < 3)
+                p.mnuSubprjEditNew_Click();
+            p.grid().setRow(2);
+            p.Text1_Change(QStringLiteral("Другая"));
+            p.Form_QueryUnload();
+        }
+        frmSprj w(host);
+        w.Show();
+        QApplication::processEvents();
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+        ASSERT_EQ(w.txtPrjName->text(), QStringLiteral("Первый"));
+        c.act(w);
+        EXPECT_EQ(w.txtPrjName->text(), c.shown);
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+        EXPECT_EQ(w.txtPrjName->text(), c.shown);
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colNameIndex), QStringLiteral("0"));
+        EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+    }
+}
+
+// Rows selected with the mouse are the rows "Удалить" removes; "Новая" then inserts below the current one.
+TEST_F(PlanWindows, TheRowsSelectedWithTheMouseAreDeleted)
+{
+    {
+        PlanController c(host);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("1"));
+        for (int t = 2; t <= 20; ++t) {
+            c.mnuSubprjEditNew_Click();
+            c.Text1_Change(QString::number(t));
+        }
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 21);
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(4, Plan::colName), Qt::ShiftModifier);
+    // Scrolling the grid keeps the selection shown as it was made.
+    QWheelEvent wheel(QPointF(20, 20), w.MSFlexGrid1->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.MSFlexGrid1->viewport(), &wheel);
+    QApplication::processEvents();
+    ASSERT_GT(w.MSFlexGrid1->verticalScrollBar()->value(), 0);
+    QSet<int> shown;
+    for (const QModelIndex &i : w.MSFlexGrid1->selectionModel()->selectedIndexes())
+        shown << i.row();
+    EXPECT_EQ(shown, QSet<int>({2, 3, 4}));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Удалить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 18);
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colName), QStringLiteral("1"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("5"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, 0), QStringLiteral("2"));
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("Всего задач: 17"));
+
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Новая")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 19);
+    EXPECT_TRUE(w.Text1->isVisible());
+    UserInput::type(QStringLiteral("Вставлена"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("Вставлена"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(3, Plan::colName), QStringLiteral("5"));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
+
+// The target picture follows the task entered: after a task whose file gives its own icon, a
+// work, a relative or a web link shows its own picture, not the file's icon.
+TEST_F(PlanWindows, TheTargetPictureFollowsTheTaskEntered)
+{
+    TestEnv::writeFile("Projects/A/B/site.url", "[InternetShortcut]\r\nURL=http://example.org/\r\n");
+    struct Task { int kind; const char *name; const char *ext; const char *key; };
+    const Task tasks[] = {{Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindWork, "Чертежи", "", "Work"},
+                          {Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindRelative, "Соседний", "", "Relative"},
+                          {Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindWeb, "http://example.org/", "", "htm"},
+                          {Plan::kindFile, "site", "url", nullptr},
+                          {Plan::kindFolder, "", "", "noprj"}};
+    {
+        PlanController c(host);
+        c.Form_Load();
+        for (int r = 1; r <= int(std::size(tasks)); ++r) {
+            if (r > 1)
+                c.mnuSubprjEditNew_Click();
+            c.Text1_Change(QStringLiteral("Задача %1").arg(r));
+            c.plan().setTag(Plan::colKind, r, tasks[r - 1].kind);
+            for (const auto &[col, value] : {std::pair{Plan::colTarget, tasks[r - 1].name}, std::pair{Plan::colTargetExt, tasks[r - 1].ext}}) {
+                c.plan().setTag(col, r, QString::fromUtf8(value));
+                c.grid().setTextMatrix(r, col, QString::fromUtf8(value));
+            }
+        }
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    auto shown = [&w] { return w.Image2->Picture().pixmap().toImage().convertToFormat(QImage::Format_ARGB32); };
+    QImage fileIcon;
+    for (int r = 1; r <= int(std::size(tasks)); ++r) {
+        UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(r, Plan::colName));
+        if (!tasks[r - 1].key) {
+            fileIcon = shown();
+            ASSERT_FALSE(fileIcon.isNull());
+            continue;
+        }
+        const QString key = QString::fromLatin1(tasks[r - 1].key);
+        EXPECT_EQ(shown().pixelColor(4, 16), w.ImageListExtPrj->Item(key)->Picture().pixmap().toImage().pixelColor(4, 16))
+            << key.toStdString();
+    }
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
+
+// A pasted task keeps the dates typed into the task's fields: a typed date as that date, a
+// typed text that is no date as typed.
+TEST_F(PlanWindows, APastedTaskKeepsItsTypedDates)
+{
+    writeTwoTasks(host);
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    const struct { Forms::TextBox *field; int col; QString typed; } cases[] = {
+        {w.txtDataEnd, Plan::colEnd, QStringLiteral("01.02.2030")},
+        {w.txtDataStart, Plan::colStart, QStringLiteral("05.01.2030 10:20:30")},
+    };
+    for (const auto &c : cases) {
+        UserInput::click(c.field, c.field->rect().center());
+        c.field->selectAll();
+        UserInput::type(c.typed);
+        ASSERT_EQ(w.MSFlexGrid1->TextMatrix(1, c.col), c.typed);
+    }
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Копировать")}), QString());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Вставить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 4);
+    for (const auto &c : cases)
+        EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, c.col), c.typed) << c.col;
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colName), QStringLiteral("Первая"));
+
+    // A text that is no date is pasted as it stands.
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    UserInput::click(w.txtDataEnd, w.txtDataEnd->rect().center());
+    w.txtDataEnd->selectAll();
+    UserInput::type(QStringLiteral("в пятницу"));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Копировать")}), QString());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Вставить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 5);
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(2, Plan::colEnd), QStringLiteral("в пятницу"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
+
+// On a full disk "Сохранить" and the close say that the plan was not written, and the plan file
+// stays as it was.
+TEST_F(PlanWindows, AFullDiskKeepsThePlanFileAndSaysSo)
+{
+    SmallDisk disk(folderNative, 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs mount here";
+    writeTwoTasks(host);
+    QFile file(nativeFile(QStringLiteral("SubPrj.dat")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(2, Plan::colName));
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Новая")}), QString());
+    UserInput::type(QString(200, u'ж'));
+    ASSERT_TRUE(disk.fill());
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    boxes.answerMsg(Boxes::vbOK).answerMsg(Boxes::vbOK);
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Сохранить")}), QString());
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_TRUE(boxes.unexpected().isEmpty());
+}
+
+// The plan browser counts the plans of the folder shown: after plan 3 of one folder a folder of
+// one plan is opened through the navigator, and the browser's arrows stay within that folder.
+TEST_F(PlanWindows, ThePlanBrowserFollowsAFolderWithFewerPlans)
+{
+    writeTwoTasks(host);
+    for (const char *file : {"subprj1.dat", "subprj2.dat"}) {
+        PlanController c(host);
+        c.plan().sFileName = QString::fromLatin1(file);
+        c.plan().sTitle = QString::fromLatin1(file);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Одна"));
+        c.Form_QueryUnload();
+    }
+    const QString first = folder();
+    const QString other = WinPath::fromNative(TestEnv::makeDir("Projects/C"));
+    host.dir1 = other;
+    writeTwoTasks(host);
+    host.dir1 = first;
+
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    ASSERT_EQ(w.mnuSprjOpenPlan.size(), 3);
+    const QString third = w.mnuSprjOpenPlan[2]->Caption();
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"), third}), QString());
+    ASSERT_EQ(w.lblPlNumber->Caption(), QStringLiteral("3"));
+
+    host.nextChoice.Path = other;
+    host.nextChoice.sFile = QStringLiteral("SubPrj.dat");
+    host.nextChoice.sTitle = QStringLiteral("План работы");
+    host.choiceConfirmed = true;
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("План"), QStringLiteral("Открыть"),
+                                                  QStringLiteral("Открыть...")}),
+              QString());
+    QApplication::processEvents();
+    EXPECT_EQ(w.controller().plan().Path, other);
+    EXPECT_EQ(w.lblPlansCount->Caption(), QStringLiteral("Всего Планов: 1"));
+    EXPECT_EQ(w.lblPlNumber->Caption(), QStringLiteral("1"));
+    EXPECT_LE(w.UpDown1->Value(), w.UpDown1->Max());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+}
+
+// In the date dialog Enter in a time field confirms and Escape cancels.
+TEST(DateDialog, EnterConfirmsAndEscapeCancelsFromATimeField)
+{
+    const StartedShell shell;
+    const struct { Qt::Key key; bool confirmed; } cases[] = {{Qt::Key_Return, true}, {Qt::Key_Escape, false}};
+    for (const auto &c : cases) {
+        DatePick p;
+        p.caption = QStringLiteral("Ввод Даты начала Задачи Плана");
+        p.day = 5; p.month = 3; p.year = 2025; p.hour = 9; p.minute = 7; p.second = 0;
+        TestEnv::RealWindow real(QStringLiteral("frmDate"), [&c](QWidget &top) {
+            auto &d = static_cast<frmDate &>(top);
+            d.txtMin->setFocus();
+            QTest::keyClick(d.txtMin, c.key);
+            QApplication::processEvents();
+            if (d.isVisible())
+                QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(frmDate::pick(p), c.confirmed) << int(c.key);
+        EXPECT_EQ(real.shown(), 1);
+        if (c.confirmed) {
+            EXPECT_EQ(QDate(p.year, p.month, p.day), QDate(2025, 3, 5));
+            EXPECT_EQ(p.minuteText, QStringLiteral("7"));
+        }
+    }
+}
+
+// The captions of the task fields are whole, and "Тип запуска:" is followed by the whole name of the
+// task's launch type, the longest included.
+TEST_F(PlanWindows, TheFieldCaptionsAndTheLaunchTypeAreShownWhole)
+{
+    {
+        PlanController c(host);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Первая"));
+        c.grid().setRow(1);
+        c.plan().setLaunchType(3);
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    UserInput::clickRow(w.MSFlexGrid1, w.MSFlexGrid1->model()->index(1, Plan::colName));
+    ASSERT_EQ(w.lblTypePrj->Caption(), QStringLiteral("в заданное время"));
+    EXPECT_GE(w.lblTypePrj->width(), w.lblTypePrj->fontMetrics().horizontalAdvance(w.lblTypePrj->Caption()));
+    EXPECT_LE(w.lblTypePrj->geometry().right(), w.Frame1->width());
+    EXPECT_GE(w.lblTypePrj->x(), w.Label1->x() + w.Label1->fontMetrics().horizontalAdvance(w.Label1->text()));
+    EXPECT_GT(w.Label1->x(), w.txtDataLastStart->geometry().right());
+    // The captions of the frame's fields are whole too, and none runs into the next.
+    for (Forms::Label *l : {w.Label1, w.Label2, w.Label3, w.Label4, w.Label8, w.lblTypePrj}) {
+        const int need = l->fontMetrics().horizontalAdvance(l->text());
+        EXPECT_GE(l->width(), need) << l->text().toStdString();
+        EXPECT_LE(l->x() + need, w.Frame1->width()) << l->text().toStdString();
+    }
+    EXPECT_LT(w.Label2->x() + w.Label2->fontMetrics().horizontalAdvance(w.Label2->text()), w.Label3->x());
+    EXPECT_LT(w.Label3->x() + w.Label3->fontMetrics().horizontalAdvance(w.Label3->text()), w.Label4->x());
+    EXPECT_LT(w.Label4->x() + w.Label4->fontMetrics().horizontalAdvance(w.Label4->text()), w.Label1->x());
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
