@@ -8,6 +8,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -148,7 +149,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     setCaption(QStringLiteral("Пакет"));
     setClientSize(5910, 4350);
 
-    ImageList1 = new ImageList(QStringLiteral("ImageList1"), this);
+    ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     for (const QString &key : {QStringLiteral("Package"), kMsgbox, kGoto, QStringLiteral("Critical"),
                                QStringLiteral("Exclamation"), QStringLiteral("Question"), QStringLiteral("Information"),
                                kExit, kPause, kSelector, kEnd, kNop, kSelect})
@@ -221,7 +222,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     txtComments->Move(1620, 3660, 4275, 675);
     txtComments->useToolTipColours();
 
-    ImageList2 = new ImageList(QStringLiteral("ImageList2"), this);
+    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
     for (const char *key : kMenuPictures)
         ImageList2->Add(QString::fromLatin1(key), Forms::Picture(menuPicture(QString::fromLatin1(key))));
     PopMenu1 = new PopMenu(this);
@@ -595,6 +596,7 @@ void frmPackage::themedLoad()
     if (m_iconsLoaded || !MakeGlimra::themeActive())
         return;
     m_iconsLoaded = true;
+    LoadLibraryIcons();
     try {
         MakeGlimra &g = MakeGlimra::instance();
         g.MakeXPUpDown(UpDown1);
@@ -605,6 +607,32 @@ void frmPackage::themedLoad()
         g.MakeXPListview(ListView1);
     } catch (...) {
     }
+}
+
+// The product's icon library replaces the pictures of these keys where it yields them: the old
+// picture goes and the new one is added under the same key at the end of its list.
+void frmPackage::LoadLibraryIcons()
+{
+    cQuenta &q = cQuenta::instance();
+    auto replace = [&q](Forms::ImageList *list, const QString &key, int number, IconSize size) {
+        QImage picture;
+        if (!q.Get32bitIcon(number, size, picture) || picture.isNull())
+            return QImage();
+        list->Remove(key);
+        list->Add(key, Forms::Picture(QPixmap::fromImage(picture)));
+        return picture;
+    };
+    replace(ImageList2, QStringLiteral("Info"), 7, IconSize::Icon32);
+    const QImage msgbox = replace(ImageList2, kMsgbox, 14, IconSize::Icon16);
+    if (!msgbox.isNull())
+        cmdAdd(1)->setPicture(Forms::Picture(QPixmap::fromImage(msgbox)));
+    const std::pair<QString, int> steps[] = {{kMsgbox, 12},
+                                             {QStringLiteral("Information"), 7},
+                                             {QStringLiteral("Exclamation"), 15},
+                                             {QStringLiteral("Critical"), 16},
+                                             {QStringLiteral("Question"), 17}};
+    for (const auto &[key, number] : steps)
+        replace(ImageList1, key, number, IconSize::Icon32);
 }
 
 CellGeometry frmPackage::geometry() const

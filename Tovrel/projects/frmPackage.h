@@ -88,6 +88,8 @@ private:
     void MaxMenuCaption();
     // The themed look of the buttons, the up-down and the list, once a load.
     void themedLoad();
+    // Pictures of the product's icon library in place of the built-in ones where it has them.
+    void LoadLibraryIcons();
     void syncList();
     void syncHeaders();
     void syncMenu();

@@ -9,6 +9,9 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Twips.h"
 #include "tests/support/UserInput.h"
@@ -441,4 +444,44 @@ TEST_F(Window, CommentsAreSeveralLinesTyped)
     const QImage shown = form.txtComments->grab().toImage();
     EXPECT_EQ(shown.pixelColor(shown.width() - 4, shown.height() - 4).rgb(),
               QApplication::palette().color(QPalette::ToolTipBase).rgb());
+}
+
+// A themed window takes the pictures the product's icon library has for the question and message
+// kinds, for the properties item and for the question's add button; its buttons and up-down are themed.
+TEST(ThemedWindow, TakesTheLibrarysPicturesAndLook)
+{
+    ASSERT_TRUE(MakeGlimra::themeActive());
+    QList<IconExtract::LibraryIcon> icons;
+    for (int n = 0; n < 20; ++n) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(QColor(n * 10, 200, 40));
+        icons.append(IconExtract::LibraryIcon{0, IconExtract::writeIco({image})});
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    cQuenta &q = cQuenta::instance();
+    const QString previous = q.AppPath();
+    q.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    frmPackage form;
+    form.Show();
+    QApplication::processEvents();
+    q.setAppPath(previous);
+    auto colourOf = [](Forms::ImageList *list, const QString &key) {
+        Forms::ListImage *img = list->Item(key);
+        return img ? img->Picture().pixmap().toImage().pixelColor(img->Picture().pixmap().width() / 2, 8) : QColor();
+    };
+    const std::tuple<const char *, const char *, int> pictures[] = {
+        {"ImageList2", "Info", 7},         {"ImageList2", "Msgbox", 14},     {"ImageList1", "Msgbox", 12},
+        {"ImageList1", "Information", 7},  {"ImageList1", "Exclamation", 15}, {"ImageList1", "Critical", 16},
+        {"ImageList1", "Question", 17}};
+    for (const auto &[list, key, number] : pictures)
+        EXPECT_EQ(colourOf(QLatin1String(list) == "ImageList1" ? form.ImageList1 : form.ImageList2, QLatin1String(key)),
+                  QColor(number * 10, 200, 40))
+            << list << " " << key;
+    EXPECT_EQ(form.ImageList1->Count(), 13);
+    EXPECT_EQ(form.cmdAdd(1)->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(140, 200, 40));
+    MakeGlimra &g = MakeGlimra::instance();
+    EXPECT_EQ(g.kindOf(form.UpDown1), QStringLiteral("UpDown"));
+    for (QWidget *b : std::initializer_list<QWidget *>{form.cmdExe, form.cmdUp, form.cmdDown, form.cmdDel, form.cmdAdd(0)})
+        EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
+    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Выход")}), QString());
 }
