@@ -6,6 +6,7 @@
 
 #include "Platform/Core/DoEvents.h"
 #include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
@@ -358,10 +359,10 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
             QTimer::singleShot(0, this, [this] { Forms::Unload(this); });
     });
     connect(this, &Form::QueryUnload, this, [this](int &Cancel, int mode) {
+        releaseListDraw();
+        m_iconsLoaded = false;
         if (m_editor.Form_QueryUnload(mode == vbFormControlMenu))
             Cancel = 1;
-        else
-            m_iconsLoaded = false;
     });
     connect(this, &Form::hidden, this, [this] { m_editor.setHidden(true); });
     syncHeaders();
@@ -597,16 +598,37 @@ void frmPackage::themedLoad()
         return;
     m_iconsLoaded = true;
     LoadLibraryIcons();
+    MakeGlimra &g = MakeGlimra::instance();
     try {
-        MakeGlimra &g = MakeGlimra::instance();
         g.MakeXPUpDown(UpDown1);
-        for (CommandButton *b : {cmdExe, cmdUp, cmdDown, cmdDel, cmdSave, cmdStop})
+        for (CommandButton *b : {cmdExe, cmdUp, cmdDown, cmdDel})
             g.MakeXPButton(b);
+        m_listDraw = std::make_unique<Mirvane>();
+        m_listDraw->AddListview(ListView1);
+    } catch (...) {
+    }
+    try {
         for (int i = 0; i < 8; ++i)
             g.MakeXPButton(cmdAdd(i));
+        g.MakeXPButton(cmdSave);
+        g.MakeXPButton(cmdStop);
         g.MakeXPListview(ListView1);
     } catch (...) {
     }
+}
+
+// The close gives the step list its own drawing back.
+void frmPackage::releaseListDraw()
+{
+    if (!MakeGlimra::themeActive())
+        return;
+    try {
+        if (!m_listDraw)
+            m_listDraw = std::make_unique<Mirvane>();
+        m_listDraw->UnSubClassContainer(ListView1->parentWidget());
+    } catch (...) {
+    }
+    m_listDraw.reset();
 }
 
 // The product's icon library replaces the pictures of these keys where it yields them: the old

@@ -15,7 +15,10 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/UpDown.h"
 
+#include <memory>
 #include <vector>
+
+class Mirvane;
 
 namespace Pkg {
 
@@ -90,6 +93,7 @@ private:
     void themedLoad();
     // Pictures of the product's icon library in place of the built-in ones where it has them.
     void LoadLibraryIcons();
+    void releaseListDraw();
     void syncList();
     void syncHeaders();
     void syncMenu();
@@ -101,6 +105,8 @@ private:
     double m_minHeight = 0;
     bool m_syncing = false;
     bool m_iconsLoaded = false;
+    // The step list's registration for drawing with 32-bit icons, while themed.
+    std::unique_ptr<Mirvane> m_listDraw;
     int m_openItems = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "Tovrel/main/ShellStartup.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/WinPath.h"
@@ -447,7 +448,8 @@ TEST_F(Window, CommentsAreSeveralLinesTyped)
 }
 
 // A themed window takes the pictures the product's icon library has for the question and message
-// kinds, for the properties item and for the question's add button; its buttons and up-down are themed.
+// kinds, for the properties item and for the question's add button; its buttons and up-down are themed
+// and its step list is drawn with 32-bit icons until the window closes.
 TEST(ThemedWindow, TakesTheLibrarysPicturesAndLook)
 {
     ASSERT_TRUE(MakeGlimra::themeActive());
@@ -483,5 +485,10 @@ TEST(ThemedWindow, TakesTheLibrarysPicturesAndLook)
     EXPECT_EQ(g.kindOf(form.UpDown1), QStringLiteral("UpDown"));
     for (QWidget *b : std::initializer_list<QWidget *>{form.cmdExe, form.cmdUp, form.cmdDown, form.cmdDel, form.cmdAdd(0)})
         EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
-    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Выход")}), QString());
+    EXPECT_TRUE(Mirvane().isRegistered(form.ListView1));
+    // The close box hides the window and gives the list its own drawing back.
+    form.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(Mirvane().isRegistered(form.ListView1));
 }
