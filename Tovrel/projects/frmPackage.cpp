@@ -161,6 +161,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     ListView1->setIcons(ImageList1);
     ListView1->setSmallIcons(ImageList1);
     ListView1->setHideSelection(false);
+    ListView1->setFullRowLabelEdit(true);
     const struct {
         const char *caption;
         double width;

@@ -492,3 +492,23 @@ TEST(ThemedWindow, TakesTheLibrarysPicturesAndLook)
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(Mirvane().isRegistered(form.ListView1));
 }
+
+// A second, slow click on the selected step opens the cell editor on the column under the pointer.
+TEST_F(Window, ASecondClickOnTheSelectedStepEditsTheCellUnderThePointer)
+{
+    form.menu("mnuViewReport")->Click();
+    QTreeView *view = form.ListView1->reportView();
+    const QRect row = view->visualRect(view->model()->index(1, 0));
+    const int x = view->header()->sectionViewportPosition(1) + 20;   // "Приложение"
+    const QPoint at(x, row.center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(form.editor().list().selected(), 2);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.txtCorr->isVisible(); }, 3000));
+    EXPECT_EQ(form.txtCorr->Tag().toInt(), 2);
+    QTest::keyClicks(form.txtCorr, "7");
+    EXPECT_EQ(form.editor().list().at(2).v(1), "7");
+    QTest::keyClick(form.txtCorr, Qt::Key_Escape);
+    EXPECT_FALSE(form.txtCorr->isVisible());
+}
