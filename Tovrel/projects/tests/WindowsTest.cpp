@@ -512,3 +512,46 @@ TEST_F(Window, ASecondClickOnTheSelectedStepEditsTheCellUnderThePointer)
     QTest::keyClick(form.txtCorr, Qt::Key_Escape);
     EXPECT_FALSE(form.txtCorr->isVisible());
 }
+
+// The step dialog shows the pictures of the package window's own steps: a jump to a program shows
+// the program's icon beside its name, and a built-in kind the picture the window gives that kind.
+TEST(StepDialogPictures, AreThePackageWindowsOwn)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    TestEnv::writeFile("prog.ico", IconExtract::writeIco({red}));
+    const QString home = WinPath::fromNative(TestEnv::home());
+    TestEnv::writeFile("package.dat",
+                       PackageFile::build("P", {}, 1,
+                                          {step(kGoto, "Переход", {"3"}), step(kNop, "Пусто"),
+                                           step("prog.exe", "Программа",
+                                                {home + "\\prog", "", home, home + "\\prog.ico", "0", "1"})}));
+    frmPackage form;
+    form.editor().folderPath = home;
+    form.editor().ReadPackage(home + "\\package.dat");
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString programKey = form.editor().list().at(3).kind;
+    ASSERT_TRUE(form.ImageList1->Exists(programKey));
+    // The window's own picture of the jump kind: drawn over so that it differs from any built-in one.
+    QPixmap jump(32, 32);
+    jump.fill(Qt::blue);
+    form.ImageList1->Remove(kGoto);
+    form.ImageList1->Add(kGoto, Forms::Picture(jump));
+    const TestEnv::RealWindow real(QStringLiteral("frmPackItemProp"), [](QWidget &top) {
+        auto *dlg = qobject_cast<frmPackItemProp *>(&top);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Lbl(1)->Caption(), "Программа");
+        ASSERT_TRUE(dlg->Picture3(1)->isVisible());
+        const QImage target = dlg->Picture3(1)->grab().toImage();
+        EXPECT_EQ(target.pixelColor(target.width() / 2, target.height() / 2), QColor(Qt::red));
+        const QImage own = dlg->Picture1->grab().toImage();
+        EXPECT_EQ(own.pixelColor(own.width() / 2, own.height() / 2), QColor(Qt::blue));
+        dlg->cmdClose->click();
+    });
+    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Пункт"), QStringLiteral("Свойства")}), QString());
+    EXPECT_EQ(real.shown(), 1);
+}
