@@ -74,7 +74,7 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
     browse2->Move(6240, 450, 315, 315);
     cmbButtonDefault = new ComboBox(Frame1, "cmbButtonDefault");
     cmbButtonDefault->Move(1800, 180, 1155, 315);
-    lblButtons = label(Frame1, "lblButtons", "Видны кнопки:", 3000, 150, 1215, 195);
+    lblButtons = label(Frame1, "lblButtons", "Видны кнопки:", 3000, 240, 1215, 195);
     cmbButtonsView = new ComboBox(Frame1, "cmbButtonsView");
     cmbButtonsView->Move(3000, 360, 2535, 315);
     lblWindow = label(this, "lblWindow", "Окно", 60, 2700, 1695, 195);
@@ -225,6 +225,10 @@ void frmPackItemProp::refresh()
     lblIconFile->setCaption(p.lblIconFile);
     Frame1->setCaption(p.frameCaption);
     lblWindow->setCaption(p.lblWindow);
+    // A question's two combos stand on the icon file's line, under the label of the button set.
+    if (p.buttonsVisible)
+        for (ComboBox *combo : {cmbButtonDefault, cmbButtonsView})
+            combo->setTop(txtIconFile->Top());
     lblButtons->setVisible(p.buttonsVisible);
     cmbButtonDefault->setVisible(p.buttonsVisible);
     cmbButtonsView->setVisible(p.buttonsVisible);

@@ -255,6 +255,10 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
         EXPECT_EQ(dlg->txtName->Text(), "Вопрос");
         EXPECT_EQ(dlg->lblApp->Caption(), "Yes: Перейти к п.№");
         EXPECT_TRUE(dlg->cmbButtonsView->isVisible());
+        // Both combos on the icon file's line, the button set's label above its combo.
+        for (QWidget *combo : {static_cast<QWidget *>(dlg->cmbButtonDefault), static_cast<QWidget *>(dlg->cmbButtonsView)})
+            EXPECT_NEAR(combo->y(), dlg->txtIconFile->y(), 1);
+        EXPECT_LE(dlg->lblButtons->geometry().bottom(), dlg->cmbButtonsView->y());
         dlg->cmbButtonsView->setListIndex(4);      // Yes / No
         EXPECT_FALSE(dlg->txtWork->isVisible());
         dlg->txtComments->setFocus();
