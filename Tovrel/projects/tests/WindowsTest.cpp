@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -367,13 +368,20 @@ TEST(Openers, NewPackageCancelledWritesNothingAndStillShowsTheEditor)
 {
     const QString home = WinPath::fromNative(TestEnv::home());
     TestEnv::boxes().answerInput("", "Введите имя Пакета");
-    bool shown = false;
+    bool shown = false, closedByItself = false;
     QTimer::singleShot(0, [&] {
         shown = PackageWindows::openWindows().size() == 1 && PackageWindows::openWindows().first()->isVisible();
-        PackageWindows::closeAll();
+        // The window without a package ends itself the moment it is activated.
+        QPointer<QWidget> w = PackageWindows::openWindows().value(0);
+        if (w)
+            w->activateWindow();
+        closedByItself = QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000);
+        if (!closedByItself)
+            PackageWindows::closeAll();
     });
     PackageWindows::newPackage(home, nullptr);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(closedByItself);
     EXPECT_FALSE(QFile::exists(TestEnv::home() + "/package.dat"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(PackageWindows::openWindows().isEmpty());
@@ -559,3 +567,4 @@ TEST(StepDialogPictures, AreThePackageWindowsOwn)
     EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Пункт"), QStringLiteral("Свойства")}), QString());
     EXPECT_EQ(real.shown(), 1);
 }
+
