@@ -172,7 +172,12 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     ListView1->reportView()->header()->moveSection(8, 0);
     ListView1->setView(ListView::lvwList);
 
-    txtCorr = new TextBox(this, QStringLiteral("txtCorr"));
+    txtCorr = new MultiLineText(this, QStringLiteral("txtCorr"));
+    txtCorr->setFrameShape(QFrame::Box);
+    txtCorr->document()->setDocumentMargin(0);
+    txtCorr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtCorr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtCorr->setTabChangesFocus(true);
     txtCorr->hide();
 
     FrameAdd = new Frame(this, QStringLiteral("FrameAdd"));
@@ -299,27 +304,18 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
         if (txtCorr->isVisible())
             txtCorr_LostFocus();
     });
-    connect(txtCorr, &TextBox::Change, this, [this] {
+    connect(txtCorr, &MultiLineText::Change, this, [this] {
         if (!m_syncing)
-            m_editor.setCell(txtCorr->Tag().toInt(), txtCorr->Text());
+            m_editor.setCell(txtCorr->Tag().toInt(), txtCorr->TextCrLf());
     });
-    connect(txtCorr, &TextBox::KeyPress, this, [this](int &key) {
-        if (key == 13) {
-            if (txtCorr->Tag().toInt() == 8)
-                txtCorr->insert(QStringLiteral("\r\n"));
-            else
-                txtCorr->hide();
-            key = 0;
-        } else if (key == 27) {
+    // Esc ends the edit; Enter ends it too, but in the comments column it starts a new line.
+    connect(txtCorr, &MultiLineText::KeyDown, this, [this](int &key, int) {
+        if (key == 27 || (key == 13 && txtCorr->Tag().toInt() != 8)) {
             txtCorr->hide();
             key = 0;
         }
     });
-    connect(txtCorr, &TextBox::KeyDown, this, [this](int &key, int) {
-        if (key == 27)
-            txtCorr->hide();
-    });
-    connect(txtCorr, &TextBox::LostFocus, this, &frmPackage::txtCorr_LostFocus);
+    connect(txtCorr, &MultiLineText::LostFocus, this, &frmPackage::txtCorr_LostFocus);
 
     connect(&m_editor, &PackageEditor::listChanged, this, &frmPackage::syncList);
     connect(&m_editor, &PackageEditor::headersChanged, this, &frmPackage::syncHeaders);
@@ -694,7 +690,8 @@ void frmPackage::ListView1_BeforeLabelEdit(int &Cancel)
     txtCorr->setTag(n);
     txtCorr->setFont(ListView1->font());
     m_syncing = true;
-    txtCorr->setText(n == 1 ? m_editor.list().at(s).name : m_editor.list().at(s).v(n - 1));
+    txtCorr->setTextCrLf(n == 1 ? m_editor.list().at(s).name : m_editor.list().at(s).v(n - 1));
+    txtCorr->moveCursor(QTextCursor::End);
     m_syncing = false;
     txtCorr->Move(left, top, std::max(0.0, width), height);
     txtCorr->show();

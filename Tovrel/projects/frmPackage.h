@@ -48,7 +48,8 @@ public:
     PackageEditor &editor() { return m_editor; }
 
     Forms::ListView *ListView1;
-    Forms::TextBox *txtCorr;
+    // The cell editor: several lines (line breaks are kept in the comments column).
+    Forms::MultiLineText *txtCorr;
     Forms::Frame *FrameAdd;
     Forms::CommandButton *cmdExe;
     Forms::CommandButton *cmdStop;

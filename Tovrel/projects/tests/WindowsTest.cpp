@@ -160,9 +160,14 @@ TEST_F(Window, InPlaceEditing)
     form.ListView1_BeforeLabelEdit(cancel);
     ASSERT_EQ(form.txtCorr->Tag().toInt(), 8);
     QTest::keyClicks(form.txtCorr, "a");
+    const int lineTop = form.txtCorr->inputMethodQuery(Qt::ImCursorRectangle).toRect().top();
     QTest::keyClick(form.txtCorr, Qt::Key_Return);
     EXPECT_TRUE(form.txtCorr->isVisible());
     EXPECT_EQ(form.editor().list().at(3).v(7), "a\r\n");
+    // the typing goes on on a line of its own
+    EXPECT_GT(form.txtCorr->inputMethodQuery(Qt::ImCursorRectangle).toRect().top(), lineTop);
+    QTest::keyClicks(form.txtCorr, "b");
+    EXPECT_EQ(form.editor().list().at(3).v(7), "a\r\nb");
     QTest::keyClick(form.txtCorr, Qt::Key_Escape);
     EXPECT_FALSE(form.txtCorr->isVisible());
 
