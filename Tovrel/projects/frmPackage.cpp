@@ -214,7 +214,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     Picture2->setPicture(Forms::Picture(stepPicture(QStringLiteral("Package"))));
     lblAbout = new Label(this, QStringLiteral("lblAbout"));
     lblAbout->setCaption(QStringLiteral("О пакете:"));
-    lblAbout->Move(660, 3720, 900, 255);
+    lblAbout->Move(660, 3720, 960, 255);   // as wide as the room up to the comments box
     lblN = new Label(this, QStringLiteral("lblN"));
     lblN->setCaption(QStringLiteral("№"));
     lblN->Move(660, 4020, 200, 255);

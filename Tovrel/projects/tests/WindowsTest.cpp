@@ -78,6 +78,9 @@ TEST_F(Window, ShowsThePackage)
     EXPECT_EQ(form.menu("mnuOpenPackage", 1)->Caption(), "Мой пакет ()");
     EXPECT_TRUE(form.menu("mnuOpenPackage", 1)->Checked());
     EXPECT_EQ(form.lblNumber->Caption(), "");
+    // "О пакете:" fits on its line, left of the comments
+    EXPECT_LE(form.lblAbout->fontMetrics().horizontalAdvance(form.lblAbout->Caption()), form.lblAbout->contentsRect().width());
+    EXPECT_LE(form.lblAbout->geometry().right(), form.txtComments->geometry().left());
 }
 
 TEST_F(Window, CaptionsFollowTheClickedStep)
