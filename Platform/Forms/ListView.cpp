@@ -49,9 +49,15 @@ public:
 protected:
     bool edit(const QModelIndex &index, QAbstractItemView::EditTrigger trigger, QEvent *event) override
     {
-        if (!index.isValid() || index.column() != 0)
+        if (!index.isValid())
             return false;
         const bool wouldEdit = (trigger & this->editTriggers()) || trigger == QAbstractItemView::AllEditTriggers;
+        if (index.column() != 0) {
+            if (!m_owner->FullRowLabelEdit() || !wouldEdit || this->state() == QAbstractItemView::EditingState
+                || !m_owner->viewBeforeEdit())
+                return false;
+            return Base::edit(index.siblingAtColumn(0), trigger, event);
+        }
         if (!wouldEdit || this->state() == QAbstractItemView::EditingState)
             return Base::edit(index, trigger, event);
         if (!m_owner->viewBeforeEdit())

@@ -86,6 +86,10 @@ public:
     void setHideColumnHeaders(bool on);
     int LabelEdit() const { return m_labelEdit; }
     void setLabelEdit(int mode);
+    // A full row: a label edit also begins by a click on a sub-item of the selected row (asking
+    // BeforeLabelEdit as on the name); off by default.
+    bool FullRowLabelEdit() const { return m_fullRowLabelEdit; }
+    void setFullRowLabelEdit(bool on) { m_fullRowLabelEdit = on; }
     bool LabelWrap() const { return m_labelWrap; }
     void setLabelWrap(bool on);
     // 0 transparent labels, 1 opaque.
@@ -234,6 +238,7 @@ private:
     int m_sortKey = 0;
     int m_sortOrder = lvwAscending;
     int m_labelEdit = lvwAutomatic;
+    bool m_fullRowLabelEdit = false;
     int m_textBackground = 0;
     int m_pictureAlignment = lvwTopLeft;
     int m_oleDragMode = 0;

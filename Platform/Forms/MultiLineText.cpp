@@ -40,4 +40,16 @@ void MultiLineText::keyPressEvent(QKeyEvent *e)
     QPlainTextEdit::keyPressEvent(e);
 }
 
+void MultiLineText::focusInEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    emit GotFocus();
+}
+
+void MultiLineText::focusOutEvent(QFocusEvent *e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    emit LostFocus();
+}
+
 } // namespace Forms

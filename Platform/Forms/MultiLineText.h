@@ -24,9 +24,13 @@ public:
 signals:
     void Change();
     void KeyDown(int &KeyCode, int Shift);
+    void GotFocus();
+    void LostFocus();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
 };
 
 } // namespace Forms

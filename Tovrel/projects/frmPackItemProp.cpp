@@ -16,7 +16,7 @@ namespace Pkg {
 using namespace Forms;
 
 frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
-    : Form(QStringLiteral("frmPackItemProp"), owner), m_props(frmPar)
+    : Form(QStringLiteral("frmPackItemProp"), owner), m_props(frmPar), m_window(qobject_cast<frmPackage *>(owner))
 {
     setCaption(QStringLiteral("Свойства пункта Пакета"));
     setWidth(6690);
@@ -74,7 +74,7 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
     browse2->Move(6240, 450, 315, 315);
     cmbButtonDefault = new ComboBox(Frame1, "cmbButtonDefault");
     cmbButtonDefault->Move(1800, 180, 1155, 315);
-    lblButtons = label(Frame1, "lblButtons", "Видны кнопки:", 3000, 150, 1215, 195);
+    lblButtons = label(Frame1, "lblButtons", "Видны кнопки:", 3000, 240, 1215, 195);
     cmbButtonsView = new ComboBox(Frame1, "cmbButtonsView");
     cmbButtonsView->Move(3000, 360, 2535, 315);
     lblWindow = label(this, "lblWindow", "Окно", 60, 2700, 1695, 195);
@@ -198,9 +198,14 @@ void frmPackItemProp::refresh()
         Lbl(r + 1)->setCaption(row.targetName);
         Lbl(r + 1)->setVisible(row.targetVisible);
         Picture3(r + 1)->setVisible(row.targetVisible);
-        Picture3(r + 1)->setPicture(row.targetVisible && !row.targetKind.isEmpty()
-                                        ? Forms::Picture(frmPackage::stepPicture(row.targetKind).scaled(18, 18))
-                                        : Forms::Picture());
+        Forms::Picture target;
+        if (row.targetVisible && !row.targetKind.isEmpty()) {
+            const Forms::Picture image = stepImage(row.targetKind);
+            if (!image.isNull())
+                target = Forms::Picture(image.pixmap().scaled(Picture3(r + 1)->size(), Qt::IgnoreAspectRatio,
+                                                              Qt::SmoothTransformation));
+        }
+        Picture3(r + 1)->setPicture(target);
     }
     auto fill = [](ComboBox *combo, const QStringList &items, int index) {
         QStringList now;
@@ -220,6 +225,10 @@ void frmPackItemProp::refresh()
     lblIconFile->setCaption(p.lblIconFile);
     Frame1->setCaption(p.frameCaption);
     lblWindow->setCaption(p.lblWindow);
+    // A question's two combos stand on the icon file's line, under the label of the button set.
+    if (p.buttonsVisible)
+        for (ComboBox *combo : {cmbButtonDefault, cmbButtonsView})
+            combo->setTop(txtIconFile->Top());
     lblButtons->setVisible(p.buttonsVisible);
     cmbButtonDefault->setVisible(p.buttonsVisible);
     cmbButtonsView->setVisible(p.buttonsVisible);
@@ -232,15 +241,27 @@ void frmPackItemProp::refresh()
     if (!p.picture1.isNull())
         Picture1->setPicture(Forms::Picture(QPixmap::fromImage(p.picture1)));
     else if (!p.picture1Key.isEmpty())
-        Picture1->setPicture(Forms::Picture(frmPackage::stepPicture(p.picture1Key)));
+        Picture1->setPicture(stepImage(p.picture1Key));
     else
         Picture1->setPicture(Forms::Picture());
-    Picture2->setPicture(p.picture2Key.isEmpty() ? Forms::Picture()
-                                                 : Forms::Picture(frmPackage::stepPicture(p.picture2Key)));
+    Picture2->setPicture(p.picture2Key.isEmpty() ? Forms::Picture() : stepImage(p.picture2Key));
     if (!p.picture2Key.isEmpty() && MakeGlimra::themeActive())
         MakeGlimra::instance().MakeTransparentPicture(Picture2);
     UpDown1->setMax(std::max(0, p.upDownMax));
     m_showing = false;
+}
+
+Forms::Picture frmPackItemProp::stepImage(const QString &key) const
+{
+    if (!m_window)
+        return key.isEmpty() ? Forms::Picture() : Forms::Picture(frmPackage::stepPicture(key));
+    // A key the window's list does not hold leaves the picture empty.
+    try {
+        if (m_window->ImageList1->Exists(key))
+            return m_window->ImageList1->Item(key)->Picture();
+    } catch (...) {
+    }
+    return {};
 }
 
 QVariantMap frmPackItemProp::ask(const QVariantMap &arguments)

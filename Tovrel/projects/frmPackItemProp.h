@@ -9,7 +9,11 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/UpDown.h"
 
+#include <QPointer>
+
 namespace Pkg {
+
+class frmPackage;
 
 class frmPackItemProp : public Forms::Form {
     Q_OBJECT
@@ -37,8 +41,13 @@ public:
 
 private:
     void refresh();
+    // The picture the package window shows for a step kind or program key; none when it holds none.
+    Forms::Picture stepImage(const QString &key) const;
+
     StepProperties m_props;
     bool m_showing = false;
+    // The package window that opened the dialog (its step pictures), when it is one.
+    QPointer<frmPackage> m_window;
 };
 
 } // namespace Pkg

@@ -6,8 +6,10 @@
 
 #include "Platform/Core/DoEvents.h"
 #include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/Lvwscroll.h"
+#include "Quenta/cQuenta.h"
 
 #include <QHash>
 #include <QHeaderView>
@@ -148,7 +150,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     setCaption(QStringLiteral("Пакет"));
     setClientSize(5910, 4350);
 
-    ImageList1 = new ImageList(QStringLiteral("ImageList1"), this);
+    ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     for (const QString &key : {QStringLiteral("Package"), kMsgbox, kGoto, QStringLiteral("Critical"),
                                QStringLiteral("Exclamation"), QStringLiteral("Question"), QStringLiteral("Information"),
                                kExit, kPause, kSelector, kEnd, kNop, kSelect})
@@ -159,6 +161,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     ListView1->setIcons(ImageList1);
     ListView1->setSmallIcons(ImageList1);
     ListView1->setHideSelection(false);
+    ListView1->setFullRowLabelEdit(true);
     const struct {
         const char *caption;
         double width;
@@ -169,7 +172,12 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     ListView1->reportView()->header()->moveSection(8, 0);
     ListView1->setView(ListView::lvwList);
 
-    txtCorr = new TextBox(this, QStringLiteral("txtCorr"));
+    txtCorr = new MultiLineText(this, QStringLiteral("txtCorr"));
+    txtCorr->setFrameShape(QFrame::Box);
+    txtCorr->document()->setDocumentMargin(0);
+    txtCorr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtCorr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtCorr->setTabChangesFocus(true);
     txtCorr->hide();
 
     FrameAdd = new Frame(this, QStringLiteral("FrameAdd"));
@@ -206,7 +214,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     Picture2->setPicture(Forms::Picture(stepPicture(QStringLiteral("Package"))));
     lblAbout = new Label(this, QStringLiteral("lblAbout"));
     lblAbout->setCaption(QStringLiteral("О пакете:"));
-    lblAbout->Move(660, 3720, 900, 255);
+    lblAbout->Move(660, 3720, 960, 255);   // as wide as the room up to the comments box
     lblN = new Label(this, QStringLiteral("lblN"));
     lblN->setCaption(QStringLiteral("№"));
     lblN->Move(660, 4020, 200, 255);
@@ -221,7 +229,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     txtComments->Move(1620, 3660, 4275, 675);
     txtComments->useToolTipColours();
 
-    ImageList2 = new ImageList(QStringLiteral("ImageList2"), this);
+    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
     for (const char *key : kMenuPictures)
         ImageList2->Add(QString::fromLatin1(key), Forms::Picture(menuPicture(QString::fromLatin1(key))));
     PopMenu1 = new PopMenu(this);
@@ -296,27 +304,18 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
         if (txtCorr->isVisible())
             txtCorr_LostFocus();
     });
-    connect(txtCorr, &TextBox::Change, this, [this] {
+    connect(txtCorr, &MultiLineText::Change, this, [this] {
         if (!m_syncing)
-            m_editor.setCell(txtCorr->Tag().toInt(), txtCorr->Text());
+            m_editor.setCell(txtCorr->Tag().toInt(), txtCorr->TextCrLf());
     });
-    connect(txtCorr, &TextBox::KeyPress, this, [this](int &key) {
-        if (key == 13) {
-            if (txtCorr->Tag().toInt() == 8)
-                txtCorr->insert(QStringLiteral("\r\n"));
-            else
-                txtCorr->hide();
-            key = 0;
-        } else if (key == 27) {
+    // Esc ends the edit; Enter ends it too, but in the comments column it starts a new line.
+    connect(txtCorr, &MultiLineText::KeyDown, this, [this](int &key, int) {
+        if (key == 27 || (key == 13 && txtCorr->Tag().toInt() != 8)) {
             txtCorr->hide();
             key = 0;
         }
     });
-    connect(txtCorr, &TextBox::KeyDown, this, [this](int &key, int) {
-        if (key == 27)
-            txtCorr->hide();
-    });
-    connect(txtCorr, &TextBox::LostFocus, this, &frmPackage::txtCorr_LostFocus);
+    connect(txtCorr, &MultiLineText::LostFocus, this, &frmPackage::txtCorr_LostFocus);
 
     connect(&m_editor, &PackageEditor::listChanged, this, &frmPackage::syncList);
     connect(&m_editor, &PackageEditor::headersChanged, this, &frmPackage::syncHeaders);
@@ -357,10 +356,10 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
             QTimer::singleShot(0, this, [this] { Forms::Unload(this); });
     });
     connect(this, &Form::QueryUnload, this, [this](int &Cancel, int mode) {
+        releaseListDraw();
+        m_iconsLoaded = false;
         if (m_editor.Form_QueryUnload(mode == vbFormControlMenu))
             Cancel = 1;
-        else
-            m_iconsLoaded = false;
     });
     connect(this, &Form::hidden, this, [this] { m_editor.setHidden(true); });
     syncHeaders();
@@ -595,16 +594,64 @@ void frmPackage::themedLoad()
     if (m_iconsLoaded || !MakeGlimra::themeActive())
         return;
     m_iconsLoaded = true;
+    LoadLibraryIcons();
+    MakeGlimra &g = MakeGlimra::instance();
     try {
-        MakeGlimra &g = MakeGlimra::instance();
         g.MakeXPUpDown(UpDown1);
-        for (CommandButton *b : {cmdExe, cmdUp, cmdDown, cmdDel, cmdSave, cmdStop})
+        for (CommandButton *b : {cmdExe, cmdUp, cmdDown, cmdDel})
             g.MakeXPButton(b);
+        m_listDraw = std::make_unique<Mirvane>();
+        m_listDraw->AddListview(ListView1);
+    } catch (...) {
+    }
+    try {
         for (int i = 0; i < 8; ++i)
             g.MakeXPButton(cmdAdd(i));
+        g.MakeXPButton(cmdSave);
+        g.MakeXPButton(cmdStop);
         g.MakeXPListview(ListView1);
     } catch (...) {
     }
+}
+
+// The close gives the step list its own drawing back.
+void frmPackage::releaseListDraw()
+{
+    if (!MakeGlimra::themeActive())
+        return;
+    try {
+        if (!m_listDraw)
+            m_listDraw = std::make_unique<Mirvane>();
+        m_listDraw->UnSubClassContainer(ListView1->parentWidget());
+    } catch (...) {
+    }
+    m_listDraw.reset();
+}
+
+// The product's icon library replaces the pictures of these keys where it yields them: the old
+// picture goes and the new one is added under the same key at the end of its list.
+void frmPackage::LoadLibraryIcons()
+{
+    cQuenta &q = cQuenta::instance();
+    auto replace = [&q](Forms::ImageList *list, const QString &key, int number, IconSize size) {
+        QImage picture;
+        if (!q.Get32bitIcon(number, size, picture) || picture.isNull())
+            return QImage();
+        list->Remove(key);
+        list->Add(key, Forms::Picture(QPixmap::fromImage(picture)));
+        return picture;
+    };
+    replace(ImageList2, QStringLiteral("Info"), 7, IconSize::Icon32);
+    const QImage msgbox = replace(ImageList2, kMsgbox, 14, IconSize::Icon16);
+    if (!msgbox.isNull())
+        cmdAdd(1)->setPicture(Forms::Picture(QPixmap::fromImage(msgbox)));
+    const std::pair<QString, int> steps[] = {{kMsgbox, 12},
+                                             {QStringLiteral("Information"), 7},
+                                             {QStringLiteral("Exclamation"), 15},
+                                             {QStringLiteral("Critical"), 16},
+                                             {QStringLiteral("Question"), 17}};
+    for (const auto &[key, number] : steps)
+        replace(ImageList1, key, number, IconSize::Icon32);
 }
 
 CellGeometry frmPackage::geometry() const
@@ -643,7 +690,8 @@ void frmPackage::ListView1_BeforeLabelEdit(int &Cancel)
     txtCorr->setTag(n);
     txtCorr->setFont(ListView1->font());
     m_syncing = true;
-    txtCorr->setText(n == 1 ? m_editor.list().at(s).name : m_editor.list().at(s).v(n - 1));
+    txtCorr->setTextCrLf(n == 1 ? m_editor.list().at(s).name : m_editor.list().at(s).v(n - 1));
+    txtCorr->moveCursor(QTextCursor::End);
     m_syncing = false;
     txtCorr->Move(left, top, std::max(0.0, width), height);
     txtCorr->show();

@@ -15,7 +15,10 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/UpDown.h"
 
+#include <memory>
 #include <vector>
+
+class Mirvane;
 
 namespace Pkg {
 
@@ -45,7 +48,8 @@ public:
     PackageEditor &editor() { return m_editor; }
 
     Forms::ListView *ListView1;
-    Forms::TextBox *txtCorr;
+    // The cell editor: several lines (line breaks are kept in the comments column).
+    Forms::MultiLineText *txtCorr;
     Forms::Frame *FrameAdd;
     Forms::CommandButton *cmdExe;
     Forms::CommandButton *cmdStop;
@@ -88,6 +92,9 @@ private:
     void MaxMenuCaption();
     // The themed look of the buttons, the up-down and the list, once a load.
     void themedLoad();
+    // Pictures of the product's icon library in place of the built-in ones where it has them.
+    void LoadLibraryIcons();
+    void releaseListDraw();
     void syncList();
     void syncHeaders();
     void syncMenu();
@@ -99,6 +106,8 @@ private:
     double m_minHeight = 0;
     bool m_syncing = false;
     bool m_iconsLoaded = false;
+    // The step list's registration for drawing with 32-bit icons, while themed.
+    std::unique_ptr<Mirvane> m_listDraw;
     int m_openItems = 0;
 };
 

@@ -9,6 +9,10 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/cQuenta.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Twips.h"
 #include "tests/support/UserInput.h"
@@ -18,6 +22,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -73,6 +78,9 @@ TEST_F(Window, ShowsThePackage)
     EXPECT_EQ(form.menu("mnuOpenPackage", 1)->Caption(), "Мой пакет ()");
     EXPECT_TRUE(form.menu("mnuOpenPackage", 1)->Checked());
     EXPECT_EQ(form.lblNumber->Caption(), "");
+    // "О пакете:" fits on its line, left of the comments
+    EXPECT_LE(form.lblAbout->fontMetrics().horizontalAdvance(form.lblAbout->Caption()), form.lblAbout->contentsRect().width());
+    EXPECT_LE(form.lblAbout->geometry().right(), form.txtComments->geometry().left());
 }
 
 TEST_F(Window, CaptionsFollowTheClickedStep)
@@ -155,9 +163,14 @@ TEST_F(Window, InPlaceEditing)
     form.ListView1_BeforeLabelEdit(cancel);
     ASSERT_EQ(form.txtCorr->Tag().toInt(), 8);
     QTest::keyClicks(form.txtCorr, "a");
+    const int lineTop = form.txtCorr->inputMethodQuery(Qt::ImCursorRectangle).toRect().top();
     QTest::keyClick(form.txtCorr, Qt::Key_Return);
     EXPECT_TRUE(form.txtCorr->isVisible());
     EXPECT_EQ(form.editor().list().at(3).v(7), "a\r\n");
+    // the typing goes on on a line of its own
+    EXPECT_GT(form.txtCorr->inputMethodQuery(Qt::ImCursorRectangle).toRect().top(), lineTop);
+    QTest::keyClicks(form.txtCorr, "b");
+    EXPECT_EQ(form.editor().list().at(3).v(7), "a\r\nb");
     QTest::keyClick(form.txtCorr, Qt::Key_Escape);
     EXPECT_FALSE(form.txtCorr->isVisible());
 
@@ -251,6 +264,10 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
         EXPECT_EQ(dlg->txtName->Text(), "Вопрос");
         EXPECT_EQ(dlg->lblApp->Caption(), "Yes: Перейти к п.№");
         EXPECT_TRUE(dlg->cmbButtonsView->isVisible());
+        // Both combos on the icon file's line, the button set's label above its combo.
+        for (QWidget *combo : {static_cast<QWidget *>(dlg->cmbButtonDefault), static_cast<QWidget *>(dlg->cmbButtonsView)})
+            EXPECT_NEAR(combo->y(), dlg->txtIconFile->y(), 1);
+        EXPECT_LE(dlg->lblButtons->geometry().bottom(), dlg->cmbButtonsView->y());
         dlg->cmbButtonsView->setListIndex(4);      // Yes / No
         EXPECT_FALSE(dlg->txtWork->isVisible());
         dlg->txtComments->setFocus();
@@ -359,13 +376,20 @@ TEST(Openers, NewPackageCancelledWritesNothingAndStillShowsTheEditor)
 {
     const QString home = WinPath::fromNative(TestEnv::home());
     TestEnv::boxes().answerInput("", "Введите имя Пакета");
-    bool shown = false;
+    bool shown = false, closedByItself = false;
     QTimer::singleShot(0, [&] {
         shown = PackageWindows::openWindows().size() == 1 && PackageWindows::openWindows().first()->isVisible();
-        PackageWindows::closeAll();
+        // The window without a package ends itself the moment it is activated.
+        QPointer<QWidget> w = PackageWindows::openWindows().value(0);
+        if (w)
+            w->activateWindow();
+        closedByItself = QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 2000);
+        if (!closedByItself)
+            PackageWindows::closeAll();
     });
     PackageWindows::newPackage(home, nullptr);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(closedByItself);
     EXPECT_FALSE(QFile::exists(TestEnv::home() + "/package.dat"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(PackageWindows::openWindows().isEmpty());
@@ -442,3 +466,113 @@ TEST_F(Window, CommentsAreSeveralLinesTyped)
     EXPECT_EQ(shown.pixelColor(shown.width() - 4, shown.height() - 4).rgb(),
               QApplication::palette().color(QPalette::ToolTipBase).rgb());
 }
+
+// A themed window takes the pictures the product's icon library has for the question and message
+// kinds, for the properties item and for the question's add button; its buttons and up-down are themed
+// and its step list is drawn with 32-bit icons until the window closes.
+TEST(ThemedWindow, TakesTheLibrarysPicturesAndLook)
+{
+    ASSERT_TRUE(MakeGlimra::themeActive());
+    QList<IconExtract::LibraryIcon> icons;
+    for (int n = 0; n < 20; ++n) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(QColor(n * 10, 200, 40));
+        icons.append(IconExtract::LibraryIcon{0, IconExtract::writeIco({image})});
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    cQuenta &q = cQuenta::instance();
+    const QString previous = q.AppPath();
+    q.setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    frmPackage form;
+    form.Show();
+    QApplication::processEvents();
+    q.setAppPath(previous);
+    auto colourOf = [](Forms::ImageList *list, const QString &key) {
+        Forms::ListImage *img = list->Item(key);
+        return img ? img->Picture().pixmap().toImage().pixelColor(img->Picture().pixmap().width() / 2, 8) : QColor();
+    };
+    const std::tuple<const char *, const char *, int> pictures[] = {
+        {"ImageList2", "Info", 7},         {"ImageList2", "Msgbox", 14},     {"ImageList1", "Msgbox", 12},
+        {"ImageList1", "Information", 7},  {"ImageList1", "Exclamation", 15}, {"ImageList1", "Critical", 16},
+        {"ImageList1", "Question", 17}};
+    for (const auto &[list, key, number] : pictures)
+        EXPECT_EQ(colourOf(QLatin1String(list) == "ImageList1" ? form.ImageList1 : form.ImageList2, QLatin1String(key)),
+                  QColor(number * 10, 200, 40))
+            << list << " " << key;
+    EXPECT_EQ(form.ImageList1->Count(), 13);
+    EXPECT_EQ(form.cmdAdd(1)->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(140, 200, 40));
+    MakeGlimra &g = MakeGlimra::instance();
+    EXPECT_EQ(g.kindOf(form.UpDown1), QStringLiteral("UpDown"));
+    for (QWidget *b : std::initializer_list<QWidget *>{form.cmdExe, form.cmdUp, form.cmdDown, form.cmdDel, form.cmdAdd(0)})
+        EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
+    EXPECT_TRUE(Mirvane().isRegistered(form.ListView1));
+    // The close box hides the window and gives the list its own drawing back.
+    form.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(Mirvane().isRegistered(form.ListView1));
+}
+
+// A second, slow click on the selected step opens the cell editor on the column under the pointer.
+TEST_F(Window, ASecondClickOnTheSelectedStepEditsTheCellUnderThePointer)
+{
+    form.menu("mnuViewReport")->Click();
+    QTreeView *view = form.ListView1->reportView();
+    const QRect row = view->visualRect(view->model()->index(1, 0));
+    const int x = view->header()->sectionViewportPosition(1) + 20;   // "Приложение"
+    const QPoint at(x, row.center().y());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(form.editor().list().selected(), 2);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.txtCorr->isVisible(); }, 3000));
+    EXPECT_EQ(form.txtCorr->Tag().toInt(), 2);
+    QTest::keyClicks(form.txtCorr, "7");
+    EXPECT_EQ(form.editor().list().at(2).v(1), "7");
+    QTest::keyClick(form.txtCorr, Qt::Key_Escape);
+    EXPECT_FALSE(form.txtCorr->isVisible());
+}
+
+// The step dialog shows the pictures of the package window's own steps: a jump to a program shows
+// the program's icon beside its name, and a built-in kind the picture the window gives that kind.
+TEST(StepDialogPictures, AreThePackageWindowsOwn)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    TestEnv::writeFile("prog.ico", IconExtract::writeIco({red}));
+    const QString home = WinPath::fromNative(TestEnv::home());
+    TestEnv::writeFile("package.dat",
+                       PackageFile::build("P", {}, 1,
+                                          {step(kGoto, "Переход", {"3"}), step(kNop, "Пусто"),
+                                           step("prog.exe", "Программа",
+                                                {home + "\\prog", "", home, home + "\\prog.ico", "0", "1"})}));
+    frmPackage form;
+    form.editor().folderPath = home;
+    form.editor().ReadPackage(home + "\\package.dat");
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString programKey = form.editor().list().at(3).kind;
+    ASSERT_TRUE(form.ImageList1->Exists(programKey));
+    // The window's own picture of the jump kind: drawn over so that it differs from any built-in one.
+    QPixmap jump(32, 32);
+    jump.fill(Qt::blue);
+    form.ImageList1->Remove(kGoto);
+    form.ImageList1->Add(kGoto, Forms::Picture(jump));
+    const TestEnv::RealWindow real(QStringLiteral("frmPackItemProp"), [](QWidget &top) {
+        auto *dlg = qobject_cast<frmPackItemProp *>(&top);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Lbl(1)->Caption(), "Программа");
+        ASSERT_TRUE(dlg->Picture3(1)->isVisible());
+        const QImage target = dlg->Picture3(1)->grab().toImage();
+        EXPECT_EQ(target.pixelColor(target.width() / 2, target.height() / 2), QColor(Qt::red));
+        const QImage own = dlg->Picture1->grab().toImage();
+        EXPECT_EQ(own.pixelColor(own.width() / 2, own.height() / 2), QColor(Qt::blue));
+        dlg->cmdClose->click();
+    });
+    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Пункт"), QStringLiteral("Свойства")}), QString());
+    EXPECT_EQ(real.shown(), 1);
+}
+
