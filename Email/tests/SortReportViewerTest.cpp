@@ -111,7 +111,7 @@ protected:
     }
     static void closedBy(const char *how)
     {
-        QTRY_VERIFY2(frmHTMLReport::openViewer() == nullptr, how);
+        EXPECT_TRUE(QTest::qWaitFor([] { return frmHTMLReport::openViewer() == nullptr; })) << how;
     }
 
     std::unique_ptr<Email::MDIForm1> form;
@@ -159,7 +159,7 @@ TEST_F(SortReportViewerTest, SortMenuShowsTheReportOfTheLastRunWithoutAContextMe
     w = openReport();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->DHTMLEdit1->renderedText(), QStringLiteral("Результат 2"));
-    QTRY_VERIFY(first.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
 
     w->cmdOK->click();
     closedBy("Закрыть");
@@ -210,10 +210,10 @@ TEST_F(SortReportViewerTest, EscEnterAndF11FromTheKeyboard)
         int code = 122;
         emit w->DHTMLEdit1->keyUp(code, 0);
         EXPECT_EQ(code, 0) << "F11 taken";
-        QTRY_VERIFY(w->isMaximized());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->isMaximized(); }));
         code = 122;
         emit w->DHTMLEdit1->keyUp(code, 0);
-        QTRY_VERIFY(!w->isMaximized());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isMaximized(); }));
         code = key;
         emit w->DHTMLEdit1->keyUp(code, 0);
         EXPECT_EQ(code, 0);
