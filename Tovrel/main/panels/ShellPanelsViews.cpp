@@ -373,7 +373,8 @@ void ShellPanels::Listview_NewIcon(int p, int Listindex, const QString &newIcon)
 void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartIndex)
 {
     Q_UNUSED(ShowSmall);
-    // The pass never changes the user's IconExtractFlag: callers decide whether to run it.
+    // Once a pass has been asked for, later listings run one too, and the settings keep it.
+    state().IconExtractFlag = true;
     if (m_form.Ind_listview == 0)
         m_form.Ind_listview = 1;
     StartIndex = std::max(1, StartIndex);
@@ -398,9 +399,8 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     const int columns = lv->ColumnHeaders().Count();
     const int count = lv->ListItems().Count();
     // In every view the pass stops at the first row beyond the visible area and a margin of a
-    // quarter of the panel; scrolling goes on from there. The name column keeps its width: the
-    // pictures change, not the texts, and measuring every row's text would cost more than the
-    // pass itself in a large folder.
+    // quarter of the panel (scrolling goes on from there), so a large folder in an icon view pays
+    // for the rows on screen only. The name column is fitted where the pass stops or ends.
     const double limitX = client.width() * 1.25, limitY = client.height() * 1.25;
     int last = StartIndex - 1;
     for (int i = StartIndex; i <= count; ++i) {
@@ -421,8 +421,9 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
         const QRect r = lv->ItemRect(item);
         if (r.left() > limitX || r.top() > limitY) {
             ps.iconStart = i;
-            HideProgress();
             Vb::DoEvents();
+            Lvwscroll::instance().SetMaxColWidth(lv);
+            HideProgress();
             SetStatusText(QStringLiteral("Status"), activeStatus());
             return;
         }
@@ -443,6 +444,7 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     ps.iconStart = last + 1;
     ps.iconDone = true;
     Vb::DoEvents();
+    Lvwscroll::instance().SetMaxColWidth(lv);
     lv->Refresh();
     SetStatusText(QStringLiteral("Command"), QString());
     SetStatusText(QStringLiteral("Status"), activeStatus());

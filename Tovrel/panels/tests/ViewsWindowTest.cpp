@@ -189,8 +189,8 @@ TEST_F(ViewsWindowTest, TheIconPassStopsBeyondTheVisibleRowsAndGoesOnAfterAScrol
     EXPECT_GT(stop, 10);
     EXPECT_LT(stop, 300);
     EXPECT_FALSE(p.panel[1].iconDone);
-    // The user's setting stays as it was.
-    EXPECT_FALSE(m_form->state().IconExtractFlag);
+    // A pass asked for once makes later listings run one too.
+    EXPECT_TRUE(m_form->state().IconExtractFlag);
     auto shownOwn = [&](int i) { return list->ListItems().Item(i)->DisplayedImage() != 0; };
     EXPECT_FALSE(shownOwn(1));  // the ".." row keeps its kind image
     EXPECT_TRUE(shownOwn(2));
@@ -218,8 +218,10 @@ TEST_F(ViewsWindowTest, TheIconPassStopsBeyondTheVisibleRowsAndGoesOnAfterAScrol
     p.UpdateIcons2(1, true, false, 1);
     EXPECT_TRUE(p.panel[1].iconDone);
     // Panels 2 and 3 are not passed over.
-    p.UpdateIcons2(2, true, false, 1);
-    EXPECT_FALSE(m_form->state().IconExtractFlag);
+    m_form->state().IconExtractFlag = false;
+    const int start3 = p.panel[3].iconStart;
+    p.UpdateIcons2(3, true, false, 1);
+    EXPECT_EQ(p.panel[3].iconStart, start3);
 }
 
 TEST_F(ViewsWindowTest, SortingKeepsSelectionAndMarksWithTheirRows)
