@@ -316,6 +316,31 @@ TEST(frmBrowse, FilterRowShowsOnlyForAPanel)
     b.Hide();
 }
 
+TEST(frmBrowse, TheWindowAndItsBoxesLookAsADialogOfTheShell)
+{
+    QWidget owner;
+    frmBrowse b(&owner);
+    b.Show();
+    QCoreApplication::processEvents();
+    // A sizable window that can be maximised, not minimised.
+    EXPECT_TRUE(b.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(b.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(b.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // The comment box on the tool-tip background; the template box in both tool-tip colours.
+    const QPalette tip = QApplication::palette();
+    struct Case {
+        const char *box;
+        QWidget *widget;
+        QPalette::ColorRole role;
+        QPalette::ColorRole want;
+    };
+    for (const Case &c : {Case{"txtDirinfo", b.txtDirinfo, QPalette::Base, QPalette::ToolTipBase},
+                          Case{"txtTemplate", b.txtTemplate, QPalette::Base, QPalette::ToolTipBase},
+                          Case{"txtTemplate", b.txtTemplate, QPalette::Text, QPalette::ToolTipText}})
+        EXPECT_EQ(c.widget->palette().color(c.role), tip.color(c.want)) << c.box << ' ' << int(c.role);
+    b.Hide();
+}
+
 TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
 {
     // The password window as the program's start-up registers it.
