@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QStyle>
 
 namespace Quenta {
@@ -14,8 +16,11 @@ namespace Quenta {
 frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), owner)
 {
     setCaption(QStringLiteral("Получение доступа к ресурсу"));
+    // A fixed dialog frame without system menu, minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWidth(5880);
     setHeight(1815);
+    setFixedSize(size());
     // The built-in picture: the desktop's password icon, else the style's own.
     auto *picture = new Forms::PictureBox(this, QStringLiteral("Picture1"));
     picture->setBorderStyle(0);
@@ -27,6 +32,10 @@ frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), own
     lblComments->setCaption(QStringLiteral("Доступ к ресурсу ограничен. Необходимо ввести пароль"));
     lblComments->Move(720, 60, 5115, 555);
     lblComments->setWordWrap(true);
+    QFont commentsFont = lblComments->font();
+    commentsFont.setFamilies({QStringLiteral("MS Sans Serif"), commentsFont.family()});
+    commentsFont.setPointSizeF(9.75);
+    lblComments->setFont(commentsFont);
     auto *user = new Forms::Label(this, QStringLiteral("lblLabels"), 0);
     user->setCaption(QStringLiteral("Пользователь:"));
     user->Move(120, 870, 1395, 270);
@@ -63,6 +72,12 @@ void registerLoginDialog()
         dlg.lblComments->setCaption(args.value(QStringLiteral("Comments")).toString());
         dlg.txtUserName->setText(args.value(QStringLiteral("UserName")).toString());
         dlg.txtUserName->setLocked(true);
+        // No owner: centred on the screen.
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = dlg.frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            dlg.move(frame.topLeft());
+        }
         dlg.Show(Forms::vbModal);
         QVariantMap answer;
         answer.insert(QStringLiteral("LoginSucceeded"), dlg.LoginSucceeded);

@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -358,6 +359,17 @@ TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
             EXPECT_TRUE(dlg->txtUserName->Locked());
             EXPECT_EQ(dlg->txtUserName->Text(), QStringLiteral("ivan"));
             EXPECT_EQ(dlg->txtPassword->echoMode(), QLineEdit::Password);
+            // A fixed dialog frame: no system menu, no minimise or maximise button, one size;
+            // centred on the screen.
+            const Qt::WindowFlags flags = dlg->windowFlags();
+            for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+                EXPECT_FALSE(flags.testFlag(hint)) << int(hint);
+            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+            EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+            const QPoint centre = dlg->screen()->availableGeometry().center();
+            EXPECT_LE((dlg->frameGeometry().center() - centre).manhattanLength(), 4);
+            EXPECT_DOUBLE_EQ(dlg->lblComments->font().pointSizeF(), 9.75);
             dlg->txtPassword->setText(QStringLiteral("pw"));
             dlg->cmdOK->click();
         }
