@@ -13,6 +13,21 @@
 
 namespace Quenta {
 
+namespace {
+
+std::function<QPixmap()> &loginPicture()
+{
+    static std::function<QPixmap()> picture;
+    return picture;
+}
+
+} // namespace
+
+void setLoginPicture(std::function<QPixmap()> picture)
+{
+    loginPicture() = std::move(picture);
+}
+
 frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), owner)
 {
     setCaption(QStringLiteral("Получение доступа к ресурсу"));
@@ -22,12 +37,15 @@ frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), own
     setHeight(1815);
     setFixedSize(size());
     // The built-in picture: the desktop's password icon, else the style's own.
-    auto *picture = new Forms::PictureBox(this, QStringLiteral("Picture1"));
-    picture->setBorderStyle(0);
-    picture->Move(120, 60, 530, 530);
-    const QIcon key = QIcon::fromTheme(QStringLiteral("dialog-password"),
-                                       QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    picture->setPicture(Forms::Picture(key.pixmap(32, 32)));
+    Picture1 = new Forms::PictureBox(this, QStringLiteral("Picture1"));
+    Picture1->setBorderStyle(0);
+    Picture1->Move(120, 60, 530, 530);
+    QPixmap own = loginPicture() ? loginPicture()() : QPixmap();
+    if (own.isNull())
+        own = QIcon::fromTheme(QStringLiteral("dialog-password"),
+                               QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion))
+                  .pixmap(32, 32);
+    Picture1->setPicture(Forms::Picture(own));
     lblComments = new Forms::Label(this, QStringLiteral("lblComments"));
     lblComments->setCaption(QStringLiteral("Доступ к ресурсу ограничен. Необходимо ввести пароль"));
     lblComments->Move(720, 60, 5115, 555);

@@ -16,6 +16,8 @@
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Quenta/frmLogin.h"
+#include "Quenta/cQuenta.h"
+#include "Quenta/IconExtract.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/dialogs/modLAN.h"
 #include "Tovrel/main/Form1.h"
@@ -378,6 +380,39 @@ TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
                                         {QStringLiteral("UserName"), QStringLiteral("ivan")}});
     EXPECT_TRUE(answer.value(QStringLiteral("LoginSucceeded")).toBool());
     EXPECT_EQ(answer.value(QStringLiteral("Password")).toString(), QStringLiteral("pw"));
+}
+
+// The password window's picture: icon 22 of the program's icon library in the themed look, the
+// built-in one otherwise.
+TEST(frmLogin, ShowsTheLibraryPictureInTheThemedLook)
+{
+    Form1 shell;
+    const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    shell.setAppPath(app);
+    cQuenta::instance().setAppPath(app);
+    QList<IconExtract::LibraryIcon> icons;
+    for (int i = 0; i <= 22; ++i) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(i == 22 ? QColor(Qt::red) : QColor(Qt::blue));
+        icons << IconExtract::LibraryIcon{i, IconExtract::writeIco({image})};
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    ShellStartup::install(shell);
+    const Boxes::DialogFactory factory = Boxes::registeredDialog(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(factory);
+    for (const bool themed : {true, false}) {
+        shell.themed = themed;
+        QColor shown;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dlg = qobject_cast<Quenta::frmLogin *>(w); dlg && dlg->isVisible()) {
+                    shown = dlg->Picture1->Picture().pixmap().toImage().pixelColor(16, 16);
+                    dlg->cmdCancel->click();
+                }
+        });
+        factory({{QStringLiteral("Comments"), modLAN::requestText(QStringLiteral("\\\\S\\d"))}});
+        EXPECT_EQ(shown == QColor(Qt::red), themed) << themed;
+    }
 }
 
 TEST(frmBrowse, OpensTheFoldersOfAZipArchive)
