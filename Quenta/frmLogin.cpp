@@ -6,27 +6,54 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QStyle>
 
 namespace Quenta {
 
+namespace {
+
+std::function<QPixmap()> &loginPicture()
+{
+    static std::function<QPixmap()> picture;
+    return picture;
+}
+
+} // namespace
+
+void setLoginPicture(std::function<QPixmap()> picture)
+{
+    loginPicture() = std::move(picture);
+}
+
 frmLogin::frmLogin(QWidget *owner) : Forms::Form(QStringLiteral("frmLogin"), owner)
 {
     setCaption(QStringLiteral("Получение доступа к ресурсу"));
+    // A fixed dialog frame without system menu, minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWidth(5880);
     setHeight(1815);
+    setFixedSize(size());
     // The built-in picture: the desktop's password icon, else the style's own.
-    auto *picture = new Forms::PictureBox(this, QStringLiteral("Picture1"));
-    picture->setBorderStyle(0);
-    picture->Move(120, 60, 530, 530);
-    const QIcon key = QIcon::fromTheme(QStringLiteral("dialog-password"),
-                                       QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-    picture->setPicture(Forms::Picture(key.pixmap(32, 32)));
+    Picture1 = new Forms::PictureBox(this, QStringLiteral("Picture1"));
+    Picture1->setBorderStyle(0);
+    Picture1->Move(120, 60, 530, 530);
+    QPixmap own = loginPicture() ? loginPicture()() : QPixmap();
+    if (own.isNull())
+        own = QIcon::fromTheme(QStringLiteral("dialog-password"),
+                               QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion))
+                  .pixmap(32, 32);
+    Picture1->setPicture(Forms::Picture(own));
     lblComments = new Forms::Label(this, QStringLiteral("lblComments"));
     lblComments->setCaption(QStringLiteral("Доступ к ресурсу ограничен. Необходимо ввести пароль"));
     lblComments->Move(720, 60, 5115, 555);
     lblComments->setWordWrap(true);
+    QFont commentsFont = lblComments->font();
+    commentsFont.setFamilies({QStringLiteral("MS Sans Serif"), commentsFont.family()});
+    commentsFont.setPointSizeF(9.75);
+    lblComments->setFont(commentsFont);
     auto *user = new Forms::Label(this, QStringLiteral("lblLabels"), 0);
     user->setCaption(QStringLiteral("Пользователь:"));
     user->Move(120, 870, 1395, 270);
@@ -63,6 +90,12 @@ void registerLoginDialog()
         dlg.lblComments->setCaption(args.value(QStringLiteral("Comments")).toString());
         dlg.txtUserName->setText(args.value(QStringLiteral("UserName")).toString());
         dlg.txtUserName->setLocked(true);
+        // No owner: centred on the screen.
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect frame = dlg.frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            dlg.move(frame.topLeft());
+        }
         dlg.Show(Forms::vbModal);
         QVariantMap answer;
         answer.insert(QStringLiteral("LoginSucceeded"), dlg.LoginSucceeded);

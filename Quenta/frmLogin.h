@@ -4,9 +4,13 @@
 
 #include "Platform/Forms/Form.h"
 
+#include <QPixmap>
+#include <functional>
+
 namespace Forms {
 class CommandButton;
 class Label;
+class PictureBox;
 class TextBox;
 } // namespace Forms
 
@@ -22,9 +26,13 @@ public:
     Forms::TextBox *txtPassword;
     Forms::CommandButton *cmdOK;
     Forms::CommandButton *cmdCancel;
+    Forms::PictureBox *Picture1;
 };
 
 // Registers the window for Boxes::Dialog("frmLogin", {Comments, UserName}).
 void registerLoginDialog();
+// The program's own picture for the window (the shell's themed one); a null picture keeps the
+// built-in one.
+void setLoginPicture(std::function<QPixmap()> picture);
 
 } // namespace Quenta

@@ -59,6 +59,10 @@ frmBrowse &frmBrowse::instance()
 frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frmBrowse"), owner)
 {
     setCaption(QStringLiteral("Выбор папки"));
+    // Sizable, with a maximise button and no minimise button.
+    setWindowFlags(windowFlags() | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWidth(7515);
     setHeight(4680);
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
@@ -85,6 +89,9 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
     txtDirinfo = new QPlainTextEdit(client());
     txtDirinfo->setObjectName(QStringLiteral("txtDirinfo"));
     txtDirinfo->setToolTip(QStringLiteral("Описание текущего объекта"));
+    QPalette tip = txtDirinfo->palette();
+    tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
+    txtDirinfo->setPalette(tip);
     setDirinfoGeometry(1380, 3480, 5115, 795);
     cmdOK = new Forms::CommandButton(this, QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
@@ -100,6 +107,10 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
     txtTemplate = new Forms::TextBox(Picture2, QStringLiteral("txtTemplate"));
     txtTemplate->setText(QStringLiteral("*.*"));
     txtTemplate->setToolTipText(QStringLiteral("Шаблон имени файлов"));
+    tip = txtTemplate->palette();
+    tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
+    txtTemplate->setPalette(tip);
     txtTemplate->Move(0, 0, 915, 330);
     Toolbar1 = new Forms::Toolbar(Picture2, QStringLiteral("Toolbar1"));
     Toolbar1->Move(930, 0);

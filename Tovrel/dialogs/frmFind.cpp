@@ -489,9 +489,11 @@ void frmFind::cmdOpenPrj_Click()
     goTo(hit, lookedIn, moved);
     const QString kind = hit->Icon();
     int panel = shell().vars().Ind_listview == 4 ? 4 : 1;
+    // A work, relative, plan or package is activated where it was looked for: the view window,
+    // or the panel that listed its folder when that lay under neither root.
     if (kind == QLatin1String("Work") || kind == QLatin1String("Relative") || kind == QLatin1String("Plans") ||
         kind == QLatin1String("Package"))
-        panel = 1;
+        panel = moved ? lookedIn : 1;
     else if (lookedIn == 3)
         panel = 3;
     else if (moved)

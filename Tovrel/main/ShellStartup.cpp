@@ -10,8 +10,10 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/QuentaDialogs.h"
+#include "Quenta/frmLogin.h"
 #include "Tovrel/archives/frmInputNameAndFlags.h"
 #include "Tovrel/dialogs/frmInputbox2.h"
+#include "Tovrel/dialogs/modLAN.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #if defined(TOVREL_HAS_FINISHED)
 #include "Tovrel/finished/FinishedCommands.h"
@@ -92,6 +94,7 @@ void install(Form1 &form, ShellInstance *instance)
     const QString appPath = form.appPath();
     // The common library's settings dialog first: the shell's least one only stands in for it.
     registerQuentaDialogs();
+    Quenta::setLoginPicture(&modLAN::themedLoginPicture);
     frmOptions::registerWindow();
     InstallBrowserServices();
     RegisterFolderBrowser();

@@ -16,6 +16,8 @@
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Quenta/frmLogin.h"
+#include "Quenta/cQuenta.h"
+#include "Quenta/IconExtract.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/dialogs/modLAN.h"
 #include "Tovrel/main/Form1.h"
@@ -24,6 +26,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -316,6 +319,31 @@ TEST(frmBrowse, FilterRowShowsOnlyForAPanel)
     b.Hide();
 }
 
+TEST(frmBrowse, TheWindowAndItsBoxesLookAsADialogOfTheShell)
+{
+    QWidget owner;
+    frmBrowse b(&owner);
+    b.Show();
+    QCoreApplication::processEvents();
+    // A sizable window that can be maximised, not minimised.
+    EXPECT_TRUE(b.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(b.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(b.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // The comment box on the tool-tip background; the template box in both tool-tip colours.
+    const QPalette tip = QApplication::palette();
+    struct Case {
+        const char *box;
+        QWidget *widget;
+        QPalette::ColorRole role;
+        QPalette::ColorRole want;
+    };
+    for (const Case &c : {Case{"txtDirinfo", b.txtDirinfo, QPalette::Base, QPalette::ToolTipBase},
+                          Case{"txtTemplate", b.txtTemplate, QPalette::Base, QPalette::ToolTipBase},
+                          Case{"txtTemplate", b.txtTemplate, QPalette::Text, QPalette::ToolTipText}})
+        EXPECT_EQ(c.widget->palette().color(c.role), tip.color(c.want)) << c.box << ' ' << int(c.role);
+    b.Hide();
+}
+
 TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
 {
     // The password window as the program's start-up registers it.
@@ -333,6 +361,17 @@ TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
             EXPECT_TRUE(dlg->txtUserName->Locked());
             EXPECT_EQ(dlg->txtUserName->Text(), QStringLiteral("ivan"));
             EXPECT_EQ(dlg->txtPassword->echoMode(), QLineEdit::Password);
+            // A fixed dialog frame: no system menu, no minimise or maximise button, one size;
+            // centred on the screen.
+            const Qt::WindowFlags flags = dlg->windowFlags();
+            for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                                        Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint})
+                EXPECT_FALSE(flags.testFlag(hint)) << int(hint);
+            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+            EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+            const QPoint centre = dlg->screen()->availableGeometry().center();
+            EXPECT_LE((dlg->frameGeometry().center() - centre).manhattanLength(), 4);
+            EXPECT_DOUBLE_EQ(dlg->lblComments->font().pointSizeF(), 9.75);
             dlg->txtPassword->setText(QStringLiteral("pw"));
             dlg->cmdOK->click();
         }
@@ -341,6 +380,39 @@ TEST(frmLogin, AsksForThePasswordOfTheLoggedOnUser)
                                         {QStringLiteral("UserName"), QStringLiteral("ivan")}});
     EXPECT_TRUE(answer.value(QStringLiteral("LoginSucceeded")).toBool());
     EXPECT_EQ(answer.value(QStringLiteral("Password")).toString(), QStringLiteral("pw"));
+}
+
+// The password window's picture: icon 22 of the program's icon library in the themed look, the
+// built-in one otherwise.
+TEST(frmLogin, ShowsTheLibraryPictureInTheThemedLook)
+{
+    Form1 shell;
+    const QString app = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app")));
+    shell.setAppPath(app);
+    cQuenta::instance().setAppPath(app);
+    QList<IconExtract::LibraryIcon> icons;
+    for (int i = 0; i <= 22; ++i) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(i == 22 ? QColor(Qt::red) : QColor(Qt::blue));
+        icons << IconExtract::LibraryIcon{i, IconExtract::writeIco({image})};
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    ShellStartup::install(shell);
+    const Boxes::DialogFactory factory = Boxes::registeredDialog(QStringLiteral("frmLogin"));
+    ASSERT_TRUE(factory);
+    for (const bool themed : {true, false}) {
+        shell.themed = themed;
+        QColor shown;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dlg = qobject_cast<Quenta::frmLogin *>(w); dlg && dlg->isVisible()) {
+                    shown = dlg->Picture1->Picture().pixmap().toImage().pixelColor(16, 16);
+                    dlg->cmdCancel->click();
+                }
+        });
+        factory({{QStringLiteral("Comments"), modLAN::requestText(QStringLiteral("\\\\S\\d"))}});
+        EXPECT_EQ(shown == QColor(Qt::red), themed) << themed;
+    }
 }
 
 TEST(frmBrowse, OpensTheFoldersOfAZipArchive)

@@ -13,12 +13,14 @@
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 #include "Tovrel/dialogs/FileSearch.h"
 #include "Tovrel/dialogs/FindMask.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/dialogs/frmFind.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -492,5 +494,47 @@ TEST(frmFind, CloseDuringASearchWaitsForTheRunToUnwind)
     EXPECT_EQ(f.StatusBar1->Panels().Item(2)->Text(), QStringLiteral("Прервано. Найдено 1"));
     EXPECT_FALSE(f.Loaded());  // unloaded once the run had unwound
     EXPECT_FALSE(f.UnloadAfterSearch);
+    setShellLink(nullptr);
+}
+
+TEST(frmFind, LaunchActivatesTheHitInThePanelThatShowsIt)
+{
+    // The right panel is active and the view window shows another folder: a work found under
+    // neither root is listed in the right panel, and that panel's item is the one activated.
+    const QString start = makeTree();
+    struct WorkShell : FakeShell {
+        void Navigate(const QString &folder, const QString &t, int n, int w) override
+        {
+            FakeShell::Navigate(folder, t, n, w);
+            Forms::ListItem *work = panel(n)->ListItems().Add(0, {}, QStringLiteral("Alpha docs"));
+            work->setIcon(QStringLiteral("Work"));
+            work->setTag(QStringLiteral("1"));
+        }
+        void ListView1_DblClick(int n) override
+        {
+            activated.clear();
+            for (int i = 1; i <= panel(n)->ListItems().Count(); ++i)
+                if (panel(n)->ListItems().Item(i)->Selected())
+                    activated << QString::number(n) + u':' + panel(n)->ListItems().Item(i)->Text();
+        }
+        QStringList activated;
+    } fake;
+    fake.v.Path1 = start + QStringLiteral("\\Projects");
+    fake.v.Path4 = start;
+    fake.v.Par_dir4 = QStringLiteral("C:\\w");
+    fake.v.Ind_listview = 4;
+    fake.root = start;
+    setShellLink(&fake);
+    frmFind f;
+    f.Show();
+    f.activateWindow();
+    UserInput::waitUntil([&] { return f.txtTemplate->hasFocus(); });
+    UserInput::type(QStringLiteral("alpha*"));
+    UserInput::key(Qt::Key_Return);
+    ASSERT_EQ(f.ListView1->ListItems().Count(), 1);
+    QAbstractItemView *hits = f.ListView1->currentView();
+    UserInput::clickRow(hits, UserInput::rowWithText(hits, QStringLiteral("Alpha docs")));
+    UserInput::press(f.cmdOpenPrj);
+    EXPECT_EQ(fake.activated, QStringList{QStringLiteral("4:Alpha docs")});
     setShellLink(nullptr);
 }
