@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QSet>
+#include <QTcpServer>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -318,3 +320,26 @@ TEST_F(EmailCommandWalk, TheFilterButtonsPressOnlyTheirOwnAndPlainButtonsStayUp)
 }
 
 } // namespace
+
+TEST_F(EmailCommandWalk, ExitWhileASendWaitsForTheServerEndsTheWaitAndKeepsTheLetter)
+{
+    // A server that takes the connection and never greets: the send waits for its reply.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    exec({QStringLiteral("UPDATE Accounts SET SMTPport=%1 WHERE boxName='work'").arg(silent.serverPort()),
+          R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, DateWrote) VALUES ("Ждёт", "work@example.org", "ann@example.org", "Outbox", #1/5/2024#))"});
+    bool exitPressed = false;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        QTimer::singleShot(200, form.get(), [&] {
+            exitPressed = true;
+            press(form->Toolbar1, "Exit");
+        });
+    });
+    press(form->Toolbar1, "Send");
+    EXPECT_TRUE(exitPressed) << "the send returned before the server was reached";
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !form->Loaded(); }, 30000));
+    EXPECT_NE(form->closeOutcome, -1) << "the close's backup and compaction ran once the send returned";
+    form.reset();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Subject, MailFolder FROM Letters WHERE Subject='Ждёт'"), {"Subject", "MailFolder"}),
+              QStringLiteral("Ждёт|Outbox"));
+}
