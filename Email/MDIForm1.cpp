@@ -602,6 +602,17 @@ void MDIForm1::Timer1_Tick()
         return;
     try {
         if (marker.tick(m_perivo->GetDatabaseName(), DateTime::NowGMT())) {
+            // The view's letters read anew, so that they carry the mark, on the same record.
+            Dao::Recordset &rs = Data1->recordset();
+            if (rs.isValid() && rs.isOpen()) {
+                const int at = rs.AbsolutePosition();
+                rs.Requery();
+                try {
+                    if (at >= 0)
+                        rs.setAbsolutePosition(at);
+                } catch (const Vb::VbError &) {
+                }
+            }
             if (Forms::ListItem *sel = ListView1->SelectedItem())
                 sel->setBold(false);
         }
