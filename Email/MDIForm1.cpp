@@ -497,6 +497,16 @@ void MDIForm1::guarded(const std::function<void()> &command)
     }
 }
 
+void MDIForm1::transfer(const std::function<void()> &run)
+{
+    ++m_transfers;
+    guarded(run);
+    if (--m_transfers == 0 && m_tearDownPending) {
+        m_tearDownPending = false;
+        tearDown();
+    }
+}
+
 void MDIForm1::setReplyTimeout(int ms)
 {
     m_send->setReplyTimeout(ms);
@@ -597,6 +607,17 @@ void MDIForm1::Timer1_Tick()
         return;
     try {
         if (marker.tick(m_perivo->GetDatabaseName(), DateTime::NowGMT())) {
+            // The view's letters read anew, so that they carry the mark, on the same record.
+            Dao::Recordset &rs = Data1->recordset();
+            if (rs.isValid() && rs.isOpen()) {
+                const int at = rs.AbsolutePosition();
+                rs.Requery();
+                try {
+                    if (at >= 0)
+                        rs.setAbsolutePosition(at);
+                } catch (const Vb::VbError &) {
+                }
+            }
             if (Forms::ListItem *sel = ListView1->SelectedItem())
                 sel->setBold(false);
         }
@@ -822,7 +843,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         guarded([this] { m_perivo->ChangeOptions(1); });
         fillAccountMenus();
     } else if (key == u"Send") {
-        guarded([this] { m_send->SendAll(); });
+        transfer([this] { m_send->SendAll(); });
     } else if (key == u"Stop") {
         m_send->Stop();
         m_perivo->rqStat = ErrRq;
@@ -830,7 +851,7 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         Forms::Button *b = Toolbar1->Buttons().Item(kConnection);
         b->setImage(EmailLogic::switchConnection(b->Image()));
     } else if (key == u"Get") {
-        guarded([this] { m_receive->GetAll(); });
+        transfer([this] { m_receive->GetAll(); });
     } else if (key == u"Sort") {
         sortLetters();
     } else if (key == u"avp") {
@@ -1153,10 +1174,21 @@ void MDIForm1::sortLetters()
 void MDIForm1::closeWindow()
 {
     Timer1->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_transfers > 0)
+        m_send->Stop();
     m_winsock->Close();
     m_perivo->rqStat = ErrRq;
     hide();
+    // The run's wait has ended; its objects and the windows it reports to stay until it returns.
+    if (m_transfers > 0)
+        m_tearDownPending = true;
+    else
+        tearDown();
+}
+
+void MDIForm1::tearDown()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     frmAbout *about = new frmAbout(this);
     // The clip of the program folder plays, over and over, while the database is compacted.
     const QString clip = cQuenta::instance().PathAndSlash(m_perivo->AppPath()) + QStringLiteral("Compress.avi");

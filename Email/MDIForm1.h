@@ -140,6 +140,8 @@ private:
     void loadWindow();
     void layout();
     void closeWindow();
+    // The close's release of the children, the connections and the database, then the compaction.
+    void tearDown();
     void showFilterMode();
     void deleteOrRestore(const QString &key);
     void redistributePack();
@@ -163,6 +165,10 @@ private:
     void wireTransfer();
     // Runs a command of the toolbar; a database error it passes on goes to the error box.
     void guarded(const std::function<void()> &command);
+    // A send or receive run: a close while it waits ends its wait and tears down once it returns.
+    void transfer(const std::function<void()> &run);
+    int m_transfers = 0;
+    bool m_tearDownPending = false;
     QPointer<frmAbout> m_about;
     MDIForm1Split *m_split = nullptr;  // the tree's width and the upper row's height the user set
     std::map<QString, Forms::PopupMenu *> m_menus;

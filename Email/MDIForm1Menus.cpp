@@ -169,9 +169,9 @@ void registerRuleList(MDIForm1 &main)
 void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString &itemKey, int itemIndex)
 {
     if (buttonKey == u"Send") {
-        guarded([this, itemIndex] { m_send->SendAccountLetters(itemIndex); });
+        transfer([this, itemIndex] { m_send->SendAccountLetters(itemIndex); });
     } else if (buttonKey == u"Get") {
-        guarded([this, itemIndex] { m_receive->OpenAccountMailbox(itemIndex); });
+        transfer([this, itemIndex] { m_receive->OpenAccountMailbox(itemIndex); });
     } else if (itemKey == u"SelectTemplate") {
         guarded([this] {
             const QString path = m_perivo->SelectFile(Perivo::ActionOpen);

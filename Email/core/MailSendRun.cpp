@@ -155,11 +155,12 @@ mailHeader MailSendRun::BuildHeader(Perivo &perivo, Dao::Database &db, qint32 ke
 
 void MailSendRun::SendAccountLetters(int item)
 {
+    // One dialogue at a time on the one socket; the running one keeps its counts.
+    if (m_running)
+        return;
     results.clear();
     SentCount = 0;
     UnsentCount = 0;
-    if (m_running)
-        return;  // one dialogue at a time on the one socket
     m_running = true;
     m_stopped = false;
     struct Running {
@@ -259,6 +260,8 @@ void MailSendRun::SendAccountLetters(int item)
 
 void MailSendRun::SendAll()
 {
+    if (m_running)
+        return;
     qint32 sent = 0, unsent = 0;
     QList<LetterResult> all;
     const int n = AccountCount(m_perivo);

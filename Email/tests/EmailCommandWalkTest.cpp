@@ -11,10 +11,13 @@
 #include "Lomdex/LomdexDb.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Process/Process.h"
+#include "tests/support/Peers.h"
 #include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QSet>
+#include <QTcpServer>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -318,3 +321,59 @@ TEST_F(EmailCommandWalk, TheFilterButtonsPressOnlyTheirOwnAndPlainButtonsStayUp)
 }
 
 } // namespace
+
+TEST_F(EmailCommandWalk, ExitWhileASendWaitsForTheServerEndsTheWaitAndKeepsTheLetter)
+{
+    // A server that takes the connection and never greets: the send waits for its reply.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    exec({QStringLiteral("UPDATE Accounts SET SMTPport=%1 WHERE boxName='work'").arg(silent.serverPort()),
+          R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, DateWrote) VALUES ("Ждёт", "work@example.org", "ann@example.org", "Outbox", #1/5/2024#))"});
+    bool exitPressed = false;
+    QObject::connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+        QTimer::singleShot(200, form.get(), [&] {
+            exitPressed = true;
+            press(form->Toolbar1, "Exit");
+        });
+    });
+    press(form->Toolbar1, "Send");
+    EXPECT_TRUE(exitPressed) << "the send returned before the server was reached";
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !form->Loaded(); }, 30000));
+    EXPECT_NE(form->closeOutcome, -1) << "the close's backup and compaction ran once the send returned";
+    form.reset();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Subject, MailFolder FROM Letters WHERE Subject='Ждёт'"), {"Subject", "MailFolder"}),
+              QStringLiteral("Ждёт|Outbox"));
+}
+
+TEST_F(EmailCommandWalk, SendPressedAgainWhileASendWaitsLeavesTheRunningSendsCountsAlone)
+{
+    Peers::SmtpPeer smtp(TestEnv::sourcePath(QStringLiteral("Email/core/tests/server/smtp_outbox.py")));
+    ASSERT_TRUE(smtp.ready()) << smtp.stderrText().toStdString();
+    // The older letter goes first and is taken; the server holds its reply to the second.
+    exec({QStringLiteral("UPDATE Accounts SET SMTPport=%1 WHERE boxName='work'").arg(smtp.port()),
+          R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, DateWrote) VALUES ("Первое", "work@example.org", "ann@example.org", "Outbox", #1/5/2024#))",
+          R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, DateWrote) VALUES ("Второе", "work@example.org", "hold@example.org", "Outbox", #1/6/2024#))"});
+    QString statusMeanwhile;
+    bool pressed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, form.get(), [&] {
+        if (pressed || smtp.received() < 1)
+            return;
+        pressed = true;
+        QTimer::singleShot(300, form.get(), [&] {
+            press(form->Toolbar1, "Send");
+            statusMeanwhile = form->statusText();
+            press(form->Toolbar1, "Stop");
+        });
+    });
+    watch.start(50);
+    press(form->Toolbar1, "Send");
+    watch.stop();
+    ASSERT_TRUE(pressed) << "the first letter never reached the server";
+    EXPECT_FALSE(statusMeanwhile.startsWith(QStringLiteral("Отправлено писем: 0"))) << statusMeanwhile.toStdString();
+    EXPECT_EQ(form->statusText(), QStringLiteral("Отправлено писем: 1.  Не отправлено писем: 1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Subject, MailFolder FROM Letters WHERE Subject IN ('Первое', 'Второе') ORDER BY DateWrote"),
+                   {"Subject", "MailFolder"}).section(u';', 0, 0),
+              QStringLiteral("Второе|Outbox"));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE Subject='Первое' AND MailFolder='Sent'")), 1);
+}

@@ -6,6 +6,7 @@
 #include "Email/tests/ListFixture.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Timer.h"
 #include "Platform/Html/HtmlView.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "tests/support/UserInput.h"
@@ -107,6 +108,24 @@ TEST_F(ListMarksAndFilter, TheAttachmentMarkStaysBoldAndThePackNamePlainWhenTheL
     press("AllMsg");
     EXPECT_EQ(boldCells(QStringLiteral("С вложением")), QStringLiteral("--B-"));
     EXPECT_EQ(boldCells(QStringLiteral("Простое")), QStringLiteral("BBB-"));
+}
+
+// A pack chosen in the packs folder shows its letter; once that letter has been on view for three
+// seconds, the pack's letters listed with Shift+Enter show it read.
+TEST_F(ListMarksAndFilter, APacksLetterMarkedReadIsListedReadWhenThePackIsOpened)
+{
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Пачки"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return rows("SELECT [Read] FROM Letters WHERE key=1", {"Read"}) == u"T"; }, 8000));
+    QTest::qWait(600);  // a further tick
+    EXPECT_EQ(p.NullConvBool(form->Text->Data1->recordset().value(QStringLiteral("Read"))), true)
+        << "the view's letters show the new mark";
+    view()->setFocus();  // the letter's view may have taken the keyboard
+    UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(column(1), QStringList{QStringLiteral("С вложением")});
+    EXPECT_EQ(boldCells(QStringLiteral("С вложением")), QStringLiteral("--B-"));
+    EXPECT_FALSE(form->Timer1->Enabled());
 }
 
 TEST_F(ListMarksAndFilter, BrowseChoosesTheProjectShownAndCancelChangesNothing)
