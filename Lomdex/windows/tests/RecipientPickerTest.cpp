@@ -7,6 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -225,6 +226,37 @@ TEST_F(RecipientPicker, AnswersTheTextOnOkAndNothingOnCancel)
         w.close();
     });
     EXPECT_TRUE(frmSelectUsers::ask(args).value(QStringLiteral("Cancel")).toBool());
+}
+
+// The window has no control box: it is left by its buttons or keys, and F11 still toggles
+// the maximised state.
+TEST_F(RecipientPicker, HasNoControlBoxAndIsLeftByItsKeys)
+{
+    const QVariantMap args{{QStringLiteral("AppPath"), book.AppPath()}};
+    Qt::WindowFlags flags;
+    QList<int> states;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmSelectUsers *>(top); w && w->isVisible()) {
+                flags = w->windowFlags();
+                w->activateWindow();  // offscreen windows are not activated
+                w->ListView1->setFocus();
+                UserInput::key(Qt::Key_F11);
+                states << w->WindowState();
+                UserInput::key(Qt::Key_F11, Qt::ShiftModifier);
+                states << w->WindowState();
+                UserInput::key(Qt::Key_F11);
+                states << w->WindowState();
+                UserInput::key(Qt::Key_Escape);
+            }
+    });
+    const QVariantMap answer = frmSelectUsers::ask(args);
+    EXPECT_TRUE(answer.value(QStringLiteral("Cancel")).toBool());
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_EQ(states, (QList<int>{Forms::vbMaximized, Forms::vbMaximized, Forms::vbNormal}));
 }
 
 } // namespace
