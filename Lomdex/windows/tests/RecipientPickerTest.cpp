@@ -240,6 +240,7 @@ TEST_F(RecipientPicker, HasNoControlBoxAndIsLeftByItsKeys)
             if (auto *w = qobject_cast<frmSelectUsers *>(top); w && w->isVisible()) {
                 flags = w->windowFlags();
                 w->activateWindow();  // offscreen windows are not activated
+                UserInput::waitUntil([w] { return w->isActiveWindow(); });
                 w->ListView1->setFocus();
                 UserInput::key(Qt::Key_F11);
                 states << w->WindowState();
@@ -252,6 +253,17 @@ TEST_F(RecipientPicker, HasNoControlBoxAndIsLeftByItsKeys)
     });
     const QVariantMap answer = frmSelectUsers::ask(args);
     EXPECT_TRUE(answer.value(QStringLiteral("Cancel")).toBool());
+    // Enter in the person list is "OK".
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmSelectUsers *>(top); w && w->isVisible()) {
+                w->activateWindow();
+                UserInput::waitUntil([w] { return w->isActiveWindow(); });
+                w->ListView1->setFocus();
+                UserInput::key(Qt::Key_Return);
+            }
+    });
+    EXPECT_FALSE(frmSelectUsers::ask(args).value(QStringLiteral("Cancel")).toBool());
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
     EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
     EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
