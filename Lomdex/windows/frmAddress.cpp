@@ -512,6 +512,10 @@ void frmAddress::addElement(const QString &key)
 
 void frmAddress::addPhone()
 {
+    // A phone belongs to an element; at the top level it would be linked to nothing and
+    // never listed again.
+    if (aParent_ID <= 0)
+        return;
     const QString text = Boxes::InputBox(QStringLiteral("Введите номер телефона"), QStringLiteral("Добавление телефона")).trimmed();
     if (text.isEmpty())
         return;
@@ -529,8 +533,7 @@ void frmAddress::addPhone()
     link.setValue(QStringLiteral("Resource ID"), id);
     link.Update();
     DataPhonesOwners->Refresh();
-    if (aParent_ID > 0)
-        DataPhones->Refresh();
+    DataPhones->Refresh();
     FillAddressList();
 }
 
