@@ -134,6 +134,7 @@ frmAddress::frmAddress(QWidget *owner) : Forms::Form(QStringLiteral("frmAddress"
     AbWindow::connectFrame(this, m_mirvane);
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int UnloadMode) {
         dlgCancel = UnloadMode == Forms::vbFormControlMenu;
+        aParent_ID = 0;
     });
 }
 

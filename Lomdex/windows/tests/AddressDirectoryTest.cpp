@@ -283,6 +283,7 @@ TEST_F(AddressDirectory, AnswersTheCurrentElementOnOkAndNothingOnTheCloseBox)
     });
     a = frmAddress::ask(args);
     EXPECT_TRUE(a.value(QStringLiteral("dlgCancel")).toBool());
+    EXPECT_EQ(a.value(QStringLiteral("aParent_ID")).toInt(), 0);  // the window unloaded forgets where it was
     (void)obl;
 }
 
