@@ -271,4 +271,16 @@ TEST_F(RecipientPicker, HasNoControlBoxAndIsLeftByItsKeys)
     EXPECT_EQ(states, (QList<int>{Forms::vbMaximized, Forms::vbMaximized, Forms::vbNormal}));
 }
 
+// Every label shows its whole caption, and the recipients box starts after its label.
+TEST_F(RecipientPicker, LabelsShowTheirWholeCaptions)
+{
+    frmSelectUsers w;
+    open(w);
+    w.Show(Forms::vbModeless);
+    for (Forms::Label *l : {w.Label2, w.Label3, w.Label4, w.lblSelected, w.lblRes})
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->Caption())) << l->Caption().toStdString();
+    EXPECT_GE(w.txtEmail->x(), w.lblRes->x() + w.lblRes->width());
+    w.Hide();
+}
+
 } // namespace
