@@ -73,8 +73,6 @@ QImage thumbnail(const QImage &photo)
 frmSelectUsers::frmSelectUsers(QWidget *owner) : Forms::Form(QStringLiteral("frmSelectUsers"), owner)
 {
     setCaption(QStringLiteral("Выбор получателей"));
-    // No control box: "OK" and "Отмена" are the ways out.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setClientSize(kMinWidth, kMinHeight);
     setKeyPreview(true);
     buildControls();

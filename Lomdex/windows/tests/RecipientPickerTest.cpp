@@ -228,17 +228,14 @@ TEST_F(RecipientPicker, AnswersTheTextOnOkAndNothingOnCancel)
     EXPECT_TRUE(frmSelectUsers::ask(args).value(QStringLiteral("Cancel")).toBool());
 }
 
-// The window has no control box: it is left by its buttons or keys, and F11 still toggles
-// the maximised state.
-TEST_F(RecipientPicker, HasNoControlBoxAndIsLeftByItsKeys)
+// Esc cancels and Enter answers "OK" from the person list; F11 alone toggles the maximised state.
+TEST_F(RecipientPicker, IsLeftByItsKeysAndF11TogglesMaximised)
 {
     const QVariantMap args{{QStringLiteral("AppPath"), book.AppPath()}};
-    Qt::WindowFlags flags;
     QList<int> states;
     QTimer::singleShot(0, [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *w = qobject_cast<frmSelectUsers *>(top); w && w->isVisible()) {
-                flags = w->windowFlags();
                 w->activateWindow();  // offscreen windows are not activated
                 UserInput::waitUntil([w] { return w->isActiveWindow(); });
                 w->ListView1->setFocus();
@@ -264,10 +261,6 @@ TEST_F(RecipientPicker, HasNoControlBoxAndIsLeftByItsKeys)
             }
     });
     EXPECT_FALSE(frmSelectUsers::ask(args).value(QStringLiteral("Cancel")).toBool());
-    EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
     EXPECT_EQ(states, (QList<int>{Forms::vbMaximized, Forms::vbMaximized, Forms::vbNormal}));
 }
 
