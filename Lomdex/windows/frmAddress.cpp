@@ -134,6 +134,7 @@ frmAddress::frmAddress(QWidget *owner) : Forms::Form(QStringLiteral("frmAddress"
     AbWindow::connectFrame(this, m_mirvane);
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int UnloadMode) {
         dlgCancel = UnloadMode == Forms::vbFormControlMenu;
+        aParent_ID = 0;
     });
 }
 
@@ -512,6 +513,10 @@ void frmAddress::addElement(const QString &key)
 
 void frmAddress::addPhone()
 {
+    // A phone belongs to an element; at the top level it would be linked to nothing and
+    // never listed again.
+    if (aParent_ID <= 0)
+        return;
     const QString text = Boxes::InputBox(QStringLiteral("Введите номер телефона"), QStringLiteral("Добавление телефона")).trimmed();
     if (text.isEmpty())
         return;
@@ -529,8 +534,7 @@ void frmAddress::addPhone()
     link.setValue(QStringLiteral("Resource ID"), id);
     link.Update();
     DataPhonesOwners->Refresh();
-    if (aParent_ID > 0)
-        DataPhones->Refresh();
+    DataPhones->Refresh();
     FillAddressList();
 }
 

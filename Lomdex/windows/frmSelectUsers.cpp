@@ -17,6 +17,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
@@ -178,6 +179,8 @@ void frmSelectUsers::buildControls()
     ListView2->ColumnHeaders().Add(0, {}, {}, 1700);
 
     lblRes = label("lblRes", "Получатели:", 60, 4710, 1000);
+    // The caption whole in this face; the recipients box starts after it.
+    lblRes->setWidth(qMax(lblRes->Width(), Forms::Twips::fromPixelsX(lblRes->fontMetrics().horizontalAdvance(lblRes->Caption()) + 4)));
     txtEmail = AddControl<Forms::TextBox>(QStringLiteral("txtEmail"));
     txtEmail->Move(1140, 4680, 7620, 315);
     AbWindow::okCancel(this, cmdOK, cmdCancel, {6330, 5175, 1095, 375}, {7560, 5175, 1095, 375});

@@ -8,6 +8,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/DataControl.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -282,7 +283,43 @@ TEST_F(AddressDirectory, AnswersTheCurrentElementOnOkAndNothingOnTheCloseBox)
     });
     a = frmAddress::ask(args);
     EXPECT_TRUE(a.value(QStringLiteral("dlgCancel")).toBool());
+    EXPECT_EQ(a.value(QStringLiteral("aParent_ID")).toInt(), 0);  // the window unloaded forgets where it was
     (void)obl;
+}
+
+// A phone is added to the element on view; at the top level, with no element, the button
+// asks nothing and writes nothing.
+TEST_F(AddressDirectory, NewPhoneNeedsAnElementOnView)
+{
+    const qint32 ru = element(QStringLiteral("Россия"), 0, 0);
+    const QVariantMap args{{QStringLiteral("AppPath"), book.AppPath()}};
+    int pendingAtTop = -1;
+    QStringList shownInside;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmAddress *>(top); w && w->isVisible()) {
+                QWidget *newPhone = w->Toolbar1->Buttons().Item(QStringLiteral("NewPhone"))->widget();
+                TestEnv::boxes().answerInput(QStringLiteral("8 800 100"), QStringLiteral("номер телефона"));
+                UserInput::press(newPhone);
+                pendingAtTop = TestEnv::boxes().pendingAnswers();
+                TestEnv::boxes().clear();
+                const QModelIndex country = UserInput::rowWithText(w->ListView1->currentView(), QStringLiteral("Россия"));
+                UserInput::doubleClickRow(w->ListView1->currentView(), country);
+                TestEnv::boxes().answerInput(QStringLiteral("8 800 200"), QStringLiteral("номер телефона"));
+                UserInput::press(newPhone);
+                shownInside = rowsOf(*w);
+                UserInput::press(w->cmdOK);
+            }
+    });
+    const QVariantMap answer = frmAddress::ask(args);
+    EXPECT_EQ(pendingAtTop, 1);
+    EXPECT_EQ(answer.value(QStringLiteral("aParent_ID")).toInt(), ru);
+    EXPECT_TRUE(shownInside.contains(QStringLiteral("8 800 200:Phone:Телефон"))) << shownInside.join(u',').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT r.ResourceString, o.OwnerType, o.[Owner ID] FROM Resources r INNER JOIN "
+                                  "ResourcesOwners o ON r.[Resource ID]=o.[Resource ID]")),
+              QStringLiteral("8 800 200|8|%1").arg(ru));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Resources")), QStringLiteral("1"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QDir>
@@ -225,6 +226,54 @@ TEST_F(RecipientPicker, AnswersTheTextOnOkAndNothingOnCancel)
         w.close();
     });
     EXPECT_TRUE(frmSelectUsers::ask(args).value(QStringLiteral("Cancel")).toBool());
+}
+
+// Esc cancels and Enter answers "OK" from the person list; F11 alone toggles the maximised state.
+TEST_F(RecipientPicker, IsLeftByItsKeysAndF11TogglesMaximised)
+{
+    const QVariantMap args{{QStringLiteral("AppPath"), book.AppPath()}};
+    QList<int> states;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmSelectUsers *>(top); w && w->isVisible()) {
+                w->activateWindow();  // offscreen windows are not activated
+                UserInput::waitUntil([w] { return w->isActiveWindow(); });
+                w->ListView1->setFocus();
+                UserInput::key(Qt::Key_F11);
+                states << w->WindowState();
+                UserInput::key(Qt::Key_F11, Qt::ShiftModifier);
+                states << w->WindowState();
+                UserInput::key(Qt::Key_F11);
+                states << w->WindowState();
+                UserInput::key(Qt::Key_Escape);
+            }
+    });
+    const QVariantMap answer = frmSelectUsers::ask(args);
+    EXPECT_TRUE(answer.value(QStringLiteral("Cancel")).toBool());
+    // Enter in the person list is "OK".
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmSelectUsers *>(top); w && w->isVisible()) {
+                w->activateWindow();
+                UserInput::waitUntil([w] { return w->isActiveWindow(); });
+                w->ListView1->setFocus();
+                UserInput::key(Qt::Key_Return);
+            }
+    });
+    EXPECT_FALSE(frmSelectUsers::ask(args).value(QStringLiteral("Cancel")).toBool());
+    EXPECT_EQ(states, (QList<int>{Forms::vbMaximized, Forms::vbMaximized, Forms::vbNormal}));
+}
+
+// Every label shows its whole caption, and the recipients box starts after its label.
+TEST_F(RecipientPicker, LabelsShowTheirWholeCaptions)
+{
+    frmSelectUsers w;
+    open(w);
+    w.Show(Forms::vbModeless);
+    for (Forms::Label *l : {w.Label2, w.Label3, w.Label4, w.lblSelected, w.lblRes})
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->Caption())) << l->Caption().toStdString();
+    EXPECT_GE(w.txtEmail->x(), w.lblRes->x() + w.lblRes->width());
+    w.Hide();
 }
 
 } // namespace
