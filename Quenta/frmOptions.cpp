@@ -70,8 +70,10 @@ frmOptions *frmOptions::current()
 
 void frmOptions::build()
 {
-    setWidth(8010);
-    setHeight(5000);
+    // A fixed dialog border with no minimise, maximise or control box.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setClientSize(7890, 4500);
+    setFixedSize(size());
     m_tab = make<Forms::SSTab>(client(), QStringLiteral("SSTab1"), -1, 60, 60, 7770, 3900);
     m_tab->setTabs(4);
     const char *captions[] = {" Пути", " Меню Пользователя", "Общие ", " Web"};
@@ -334,6 +336,12 @@ void frmOptions::connectEvents()
             if (m_state.Tab == 1 && !m_state.Commands.isEmpty())
                 m_state.itemClick(m_state.Selected < 0 ? 0 : m_state.Selected);
         });
+        if (m_tab->Tab() == 1 && !m_state.Commands.isEmpty() && isVisible())
+            m_list->SetFocus();
+    });
+    connect(this, &Forms::Form::Activate, this, [this] {
+        if (m_tab->Tab() == 1)
+            m_list->SetFocus();
     });
     connect(this, &Forms::Form::KeyDown, this, [this](int &key, int shift) {
         if (key == kF1 && shift == 0) {

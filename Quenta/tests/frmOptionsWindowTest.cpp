@@ -17,6 +17,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Settings/Registry.h"
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -659,6 +661,51 @@ TEST_F(Windows, AProgramChosenByBrowsingShowsItsIconBesideTheCommand)
         w->cmdCancel()->click();
     });
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Opened on the user menu tab, or going back to it, the command list has the keyboard focus.
+TEST_F(Windows, TheUserMenuTabGivesTheFocusToTheCommandList)
+{
+    setRoots();
+    cUserCommand first = cOptions().UserCommands(1);
+    first.setCaption(QStringLiteral("Блокнот"));
+    first.setCommand(QStringLiteral("C:\\нет\\блокнот.exe"));
+    runOptions(1, [](Quenta::frmOptions *w) {
+        Forms::ListView *list = w->ListView1();
+        EXPECT_TRUE(UserInput::waitUntil([&] { return list->currentView()->hasFocus(); }));
+        QTabBar *bar = w->SSTab1()->tabBar();
+        UserInput::click(bar, bar->tabRect(2).center());
+        EXPECT_EQ(w->SSTab1()->Tab(), 2);
+        EXPECT_FALSE(list->currentView()->hasFocus());
+        UserInput::click(bar, bar->tabRect(1).center());
+        EXPECT_EQ(w->SSTab1()->Tab(), 1);
+        EXPECT_TRUE(list->currentView()->hasFocus());
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A fixed dialog of 7890 x 4500 twips inside its frame: no minimise, maximise or close
+// button, and the user cannot resize it.
+TEST_F(Windows, TheSettingsWindowIsAFixedDialogWithNoTitleButtons)
+{
+    setRoots();
+    runOptions(0, [](Quenta::frmOptions *w) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), QSize(Forms::Twips::toPixelsX(7890), Forms::Twips::toPixelsY(4500)));
+        w->cmdCancel()->click();
+    });
 }
 
 } // namespace
