@@ -17,6 +17,8 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QStyle>
+#include <utility>
 
 namespace Quenta {
 
@@ -210,6 +212,15 @@ void frmOptions::build()
     m_cmdCancel->setCancel(true);
     m_cmdHelp = make<Forms::CommandButton>(client(), QStringLiteral("cmdHelp"), -1, 6700, 0, 1100, 300);
     m_cmdHelp->setCaption(QStringLiteral("Справка"));
+    // The pictures on the left part of the three buttons; a press on one is a press of its button.
+    const std::pair<Forms::CommandButton *, QStyle::StandardPixmap> pictures[] = {
+        {m_cmdOk, QStyle::SP_DialogOkButton},
+        {m_cmdCancel, QStyle::SP_DialogCloseButton},
+        {m_cmdHelp, QStyle::SP_DialogHelpButton}};
+    for (const auto &[button, picture] : pictures) {
+        button->setIconSize(QSize(16, 16));
+        button->setPicture(Forms::Picture(style()->standardIcon(picture).pixmap(16, 16)));
+    }
 }
 
 template <class F>

@@ -709,3 +709,46 @@ TEST_F(Windows, TheSettingsWindowIsAFixedDialogWithNoTitleButtons)
 }
 
 } // namespace
+
+namespace {
+
+// Where a button draws its picture: just left of its caption.
+QPoint pictureOf(QPushButton *button)
+{
+    const int text = button->fontMetrics().horizontalAdvance(button->text().trimmed());
+    return {(button->width() - text) / 2 - button->iconSize().width() / 2, button->height() / 2};
+}
+
+// "OK", "Закрыть" and "Справка" carry their pictures; a press on the picture is a press of
+// the button.
+TEST_F(Windows, TheButtonPicturesActAsTheirButtons)
+{
+    setRoots();
+    struct Case {
+        const char *name;
+        Forms::CommandButton *(Quenta::frmOptions::*button)() const;
+        int result;
+    };
+    const Case cases[] = {{"OK", &Quenta::frmOptions::cmdOk, 1},
+                          {"Закрыть", &Quenta::frmOptions::cmdCancel, -1},
+                          {"Справка", &Quenta::frmOptions::cmdHelp, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool help = c.button == &Quenta::frmOptions::cmdHelp;
+        if (help)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+        const int result = runOptions(0, [&](Quenta::frmOptions *w) {
+            Forms::CommandButton *button = (w->*c.button)();
+            EXPECT_FALSE(button->icon().isNull());
+            UserInput::click(button, pictureOf(button));
+            if (help) {
+                EXPECT_TRUE(w->isVisible());
+                w->cmdCancel()->click();
+            }
+        });
+        EXPECT_EQ(result, c.result);
+    }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
