@@ -16,6 +16,7 @@
 #include "Platform/Core/WinPath.h"
 
 #include <QFileInfo>
+#include <QEvent>
 #include <QImage>
 #include <QStyle>
 #include <utility>
@@ -338,6 +339,8 @@ void frmOptions::connectEvents()
     for (int k = 1; k <= 2; ++k)
         connect(m_optMail[size_t(k - 1)], &Forms::OptionButton::Click, this,
                 [this, k] { handle([&] { m_state.optMailClick(k); }); });
+    m_optMail[1]->setMouseTracking(true);
+    m_optMail[1]->installEventFilter(this);
     connect(m_cmdEmailOpt, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.cmdEmailOpt(); }); });
     connect(m_cmdChangeDefMail, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.cmdChangeDefMail(); }); });
 
@@ -364,6 +367,15 @@ void frmOptions::connectEvents()
     connect(m_cmdOk, &Forms::CommandButton::Click, this, [this] { close(true); });
     connect(m_cmdCancel, &Forms::CommandButton::Click, this, [this] { close(false); });
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_state.DlgCancel = true; });
+}
+
+bool frmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_optMail[1] && event->type() == QEvent::MouseMove && !m_sync) {
+        m_state.optMail2MouseMove();
+        m_optMail[1]->setToolTipText(m_state.OptMail2Tip);
+    }
+    return Forms::Form::eventFilter(watched, event);
 }
 
 bool frmOptions::hasCommandIcon(const QString &key)

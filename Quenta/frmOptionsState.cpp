@@ -552,6 +552,14 @@ bool frmOptionsState::RefreshOptMailCaption()
     return found;
 }
 
+void frmOptionsState::optMail2MouseMove()
+{
+    QString command, iconFile, name;
+    qint32 index = 0;
+    const bool found = QuentaSettings::GetDefaultMailClient(command, iconFile, index, name);
+    OptMail2Tip = found && !name.isEmpty() ? name : QStringLiteral("Клиент по умолчанию не определён");
+}
+
 void frmOptionsState::optMailClick(int k)
 {
     OptMail = k;

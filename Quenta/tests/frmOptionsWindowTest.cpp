@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -749,6 +750,31 @@ TEST_F(Windows, TheButtonPicturesActAsTheirButtons)
         EXPECT_EQ(result, c.result);
     }
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A mail client made the system's default while the window is open: the mouse over option 2
+// names it in the tool tip; the caption waits for the next click.
+TEST_F(Windows, TheMouseOverTheSystemMailOptionLooksTheClientUpAgain)
+{
+    setRoots();
+    const QString mailer = TestEnv::writeFile(QStringLiteral("bin/почтарь"), "#!/bin/sh\n");
+    runOptions(3, [&](Quenta::frmOptions *w) {
+        Forms::OptionButton *system = w->optMail(2);
+        EXPECT_EQ(system->ToolTipText(), QStringLiteral("Клиент по умолчанию не определён"));
+        Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command"), QString(),
+                            u'"' + mailer + QStringLiteral("\" \"%1\""));
+        Registry::setString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Clients\\mail"), QString(),
+                            QStringLiteral("почтарь"));
+        QTest::mouseMove(system, QPoint(5, system->height() / 2));
+        QTest::mouseMove(system, QPoint(15, system->height() / 2));
+        EXPECT_EQ(system->ToolTipText(), QStringLiteral("почтарь"));
+        EXPECT_EQ(system->Caption(), QStringLiteral("Почтовый клиент по умолчанию из настроек системы"));
+        w->cmdCancel()->click();
+    });
 }
 
 } // namespace
