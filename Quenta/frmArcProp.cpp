@@ -29,6 +29,8 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
 {
     setCaption(QStringLiteral("Свойства Архиваторов"));
     setKeyPreview(true);
+    // A fixed dialog border with no close, maximise or minimise box.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWidth(7605);
     setHeight(5610);
     const char *labels[] = {"Архиватор:", "Ключи архивации:", "Ключ SFX", "Ключ удаления из Архива:",

@@ -191,6 +191,10 @@ TEST_F(Windows, ArchiverSettingsWriteOnOkOnly)
         return Quenta::frmArcProp::run({}).value(QStringLiteral("Result")).toInt();
     };
     EXPECT_EQ(run([](Quenta::frmArcProp *w) {
+                  // A fixed dialog: no close, maximise or minimise box.
+                  const Qt::WindowFlags flags = w->windowFlags();
+                  EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint
+                                        | Qt::WindowMinimizeButtonHint));
                   w->tab(3).cmdDefault->click();
                   w->Command1()->click();
               }),
