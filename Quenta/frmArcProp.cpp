@@ -7,6 +7,9 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 
+#include <QImage>
+#include <QPixmap>
+
 namespace Quenta {
 
 const QString frmArcProp::kName = QStringLiteral("frmArcProp");
@@ -143,6 +146,12 @@ void frmArcProp::refresh()
         set(t.txtKeyUnpack2, b.txtKeyUnpack2);
         set(t.txtUnpackDelim, b.txtUnpackDelim);
         t.cmdWinRar->setVisible(!m_state.WinRarPath.isEmpty());
+        if (!m_state.WinRarPath.isEmpty() && t.cmdWinRar->icon().isNull()) {
+            // The WinRAR icon on the left part of its button.
+            QImage icon;
+            if (cQuenta::instance().Icon_Extract2(m_state.WinRarPath, icon, IconSize::Icon16) && !icon.isNull())
+                t.cmdWinRar->setPicture(Forms::Picture(QPixmap::fromImage(icon)));
+        }
         const QString note = m_state.packerNote(i);
         t.lblNoPacker->setCaption(note);
         t.lblNoPacker->setVisible(!note.isEmpty());

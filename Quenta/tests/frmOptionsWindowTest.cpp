@@ -782,3 +782,27 @@ TEST_F(Windows, TheMouseOverTheSystemMailOptionLooksTheClientUpAgain)
 }
 
 } // namespace
+
+namespace {
+
+// WinRAR registered for ".rar": its button shows on every tab with the WinRAR icon.
+TEST_F(Windows, TheWinRarButtonCarriesTheWinRarIcon)
+{
+    const QString winrar = TestEnv::writeFile(QStringLiteral("bin/WinRAR.exe"), "#!");
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral(".rar"), QString(), QStringLiteral("WinRAR"));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("WinRAR\\shell\\open\\command"), QString(),
+                        u'"' + WinPath::fromNative(winrar) + QStringLiteral("\" \"%1\""));
+    QTimer::singleShot(0, [] {
+        Quenta::frmArcProp *w = Quenta::frmArcProp::current();
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(w->tab(i).cmdWinRar->isHidden());
+            EXPECT_FALSE(w->tab(i).cmdWinRar->icon().isNull());
+        }
+        w->Command1()->click();
+    });
+    EXPECT_EQ(Quenta::frmArcProp::run({}).value(QStringLiteral("Result")).toInt(), -1);
+}
+
+} // namespace
