@@ -5,6 +5,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 
 #include <QImage>
@@ -46,6 +47,9 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
     const char *captions[] = {" Zip", " Rar", " Arj", " Cab"};
     for (int i = 0; i < 4; ++i) {
         m_tab->setTabCaption(i, QString::fromUtf8(captions[i]));
+        m_tab->setTabIcon(i, QPixmap::fromImage(IconExtract::themeIconOrLetter(
+                                 QStringLiteral("package-x-generic application-x-archive"),
+                                 QString::fromUtf8(captions[i]).trimmed(), 16)));
         QWidget *p = m_tab->page(i);
         TabControls &t = m_tabs[size_t(i)];
         auto box = [&](const char *name, double top, double left = 60, double width = 3800) {
@@ -70,10 +74,10 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
         t.BrowseUnpack->setCaption(QStringLiteral("..."));
         t.Picture1 = make<Forms::Label>(p, QStringLiteral("Picture1"), i, 4400, 0, 480, 480);
         t.Picture2 = make<Forms::Label>(p, QStringLiteral("Picture2"), i, 4400, 2250, 480, 480);
-        t.cmdDefault = make<Forms::CommandButton>(p, QStringLiteral("cmdDefault"), i, 60, 3615, 1900, 375);
+        t.cmdDefault = make<Forms::CommandButton>(p, QStringLiteral("cmdDefault"), i, 60, 3540, 1900, 375);
         t.cmdDefault->setCaption(QStringLiteral("По умолчанию"));
         t.cmdDefault->setToolTipText(QStringLiteral("Использовать консольные утилиты"));
-        t.cmdWinRar = make<Forms::CommandButton>(p, QStringLiteral("cmdWinRar"), i, 2100, 3660, 1900, 375);
+        t.cmdWinRar = make<Forms::CommandButton>(p, QStringLiteral("cmdWinRar"), i, 2100, 3540, 1900, 375);
         t.cmdWinRar->setCaption(QStringLiteral("   WinRar"));
         t.cmdWinRar->setToolTipText(QStringLiteral("Использовать WinRar"));
 

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QFile>
 #include <QFileInfo>
@@ -785,7 +786,8 @@ TEST_F(Windows, TheMouseOverTheSystemMailOptionLooksTheClientUpAgain)
 
 namespace {
 
-// WinRAR registered for ".rar": its button shows on every tab with the WinRAR icon.
+// WinRAR registered for ".rar": its button shows on every tab with the WinRAR icon; each tab
+// caption carries its icon.
 TEST_F(Windows, TheWinRarButtonCarriesTheWinRarIcon)
 {
     const QString winrar = TestEnv::writeFile(QStringLiteral("bin/WinRAR.exe"), "#!");
@@ -799,6 +801,7 @@ TEST_F(Windows, TheWinRarButtonCarriesTheWinRarIcon)
             SCOPED_TRACE(i);
             EXPECT_FALSE(w->tab(i).cmdWinRar->isHidden());
             EXPECT_FALSE(w->tab(i).cmdWinRar->icon().isNull());
+            EXPECT_FALSE(w->tab(i).cmdWinRar->window()->findChild<QTabWidget *>()->tabIcon(i).isNull());
         }
         w->Command1()->click();
     });
