@@ -5,7 +5,11 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
+
+#include <QImage>
+#include <QPixmap>
 
 namespace Quenta {
 
@@ -29,6 +33,8 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
 {
     setCaption(QStringLiteral("Свойства Архиваторов"));
     setKeyPreview(true);
+    // A fixed dialog border with no close, maximise or minimise box.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWidth(7605);
     setHeight(5610);
     const char *labels[] = {"Архиватор:", "Ключи архивации:", "Ключ SFX", "Ключ удаления из Архива:",
@@ -41,6 +47,9 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
     const char *captions[] = {" Zip", " Rar", " Arj", " Cab"};
     for (int i = 0; i < 4; ++i) {
         m_tab->setTabCaption(i, QString::fromUtf8(captions[i]));
+        m_tab->setTabIcon(i, QPixmap::fromImage(IconExtract::themeIconOrLetter(
+                                 QStringLiteral("package-x-generic application-x-archive"),
+                                 QString::fromUtf8(captions[i]).trimmed(), 16)));
         QWidget *p = m_tab->page(i);
         TabControls &t = m_tabs[size_t(i)];
         auto box = [&](const char *name, double top, double left = 60, double width = 3800) {
@@ -65,10 +74,10 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
         t.BrowseUnpack->setCaption(QStringLiteral("..."));
         t.Picture1 = make<Forms::Label>(p, QStringLiteral("Picture1"), i, 4400, 0, 480, 480);
         t.Picture2 = make<Forms::Label>(p, QStringLiteral("Picture2"), i, 4400, 2250, 480, 480);
-        t.cmdDefault = make<Forms::CommandButton>(p, QStringLiteral("cmdDefault"), i, 60, 3615, 1900, 375);
+        t.cmdDefault = make<Forms::CommandButton>(p, QStringLiteral("cmdDefault"), i, 60, 3540, 1900, 375);
         t.cmdDefault->setCaption(QStringLiteral("По умолчанию"));
         t.cmdDefault->setToolTipText(QStringLiteral("Использовать консольные утилиты"));
-        t.cmdWinRar = make<Forms::CommandButton>(p, QStringLiteral("cmdWinRar"), i, 2100, 3660, 1900, 375);
+        t.cmdWinRar = make<Forms::CommandButton>(p, QStringLiteral("cmdWinRar"), i, 2100, 3540, 1900, 375);
         t.cmdWinRar->setCaption(QStringLiteral("   WinRar"));
         t.cmdWinRar->setToolTipText(QStringLiteral("Использовать WinRar"));
 
@@ -141,6 +150,12 @@ void frmArcProp::refresh()
         set(t.txtKeyUnpack2, b.txtKeyUnpack2);
         set(t.txtUnpackDelim, b.txtUnpackDelim);
         t.cmdWinRar->setVisible(!m_state.WinRarPath.isEmpty());
+        if (!m_state.WinRarPath.isEmpty() && t.cmdWinRar->icon().isNull()) {
+            // The WinRAR icon on the left part of its button.
+            QImage icon;
+            if (cQuenta::instance().Icon_Extract2(m_state.WinRarPath, icon, IconSize::Icon16) && !icon.isNull())
+                t.cmdWinRar->setPicture(Forms::Picture(QPixmap::fromImage(icon)));
+        }
         const QString note = m_state.packerNote(i);
         t.lblNoPacker->setCaption(note);
         t.lblNoPacker->setVisible(!note.isEmpty());

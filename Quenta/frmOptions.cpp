@@ -16,7 +16,10 @@
 #include "Platform/Core/WinPath.h"
 
 #include <QFileInfo>
+#include <QEvent>
 #include <QImage>
+#include <QStyle>
+#include <utility>
 
 namespace Quenta {
 
@@ -70,8 +73,10 @@ frmOptions *frmOptions::current()
 
 void frmOptions::build()
 {
-    setWidth(8010);
-    setHeight(5000);
+    // A fixed dialog border with no minimise, maximise or control box.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setClientSize(7890, 4500);
+    setFixedSize(size());
     m_tab = make<Forms::SSTab>(client(), QStringLiteral("SSTab1"), -1, 60, 60, 7770, 3900);
     m_tab->setTabs(4);
     const char *captions[] = {" Пути", " Меню Пользователя", "Общие ", " Web"};
@@ -208,6 +213,15 @@ void frmOptions::build()
     m_cmdCancel->setCancel(true);
     m_cmdHelp = make<Forms::CommandButton>(client(), QStringLiteral("cmdHelp"), -1, 6700, 0, 1100, 300);
     m_cmdHelp->setCaption(QStringLiteral("Справка"));
+    // The pictures on the left part of the three buttons; a press on one is a press of its button.
+    const std::pair<Forms::CommandButton *, QStyle::StandardPixmap> pictures[] = {
+        {m_cmdOk, QStyle::SP_DialogOkButton},
+        {m_cmdCancel, QStyle::SP_DialogCloseButton},
+        {m_cmdHelp, QStyle::SP_DialogHelpButton}};
+    for (const auto &[button, picture] : pictures) {
+        button->setIconSize(QSize(16, 16));
+        button->setPicture(Forms::Picture(style()->standardIcon(picture).pixmap(16, 16)));
+    }
 }
 
 template <class F>
@@ -325,6 +339,8 @@ void frmOptions::connectEvents()
     for (int k = 1; k <= 2; ++k)
         connect(m_optMail[size_t(k - 1)], &Forms::OptionButton::Click, this,
                 [this, k] { handle([&] { m_state.optMailClick(k); }); });
+    m_optMail[1]->setMouseTracking(true);
+    m_optMail[1]->installEventFilter(this);
     connect(m_cmdEmailOpt, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.cmdEmailOpt(); }); });
     connect(m_cmdChangeDefMail, &Forms::CommandButton::Click, this, [this] { handle([&] { m_state.cmdChangeDefMail(); }); });
 
@@ -334,6 +350,12 @@ void frmOptions::connectEvents()
             if (m_state.Tab == 1 && !m_state.Commands.isEmpty())
                 m_state.itemClick(m_state.Selected < 0 ? 0 : m_state.Selected);
         });
+        if (m_tab->Tab() == 1 && !m_state.Commands.isEmpty() && isVisible())
+            m_list->SetFocus();
+    });
+    connect(this, &Forms::Form::Activate, this, [this] {
+        if (m_tab->Tab() == 1)
+            m_list->SetFocus();
     });
     connect(this, &Forms::Form::KeyDown, this, [this](int &key, int shift) {
         if (key == kF1 && shift == 0) {
@@ -345,6 +367,15 @@ void frmOptions::connectEvents()
     connect(m_cmdOk, &Forms::CommandButton::Click, this, [this] { close(true); });
     connect(m_cmdCancel, &Forms::CommandButton::Click, this, [this] { close(false); });
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_state.DlgCancel = true; });
+}
+
+bool frmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_optMail[1] && event->type() == QEvent::MouseMove && !m_sync) {
+        m_state.optMail2MouseMove();
+        m_optMail[1]->setToolTipText(m_state.OptMail2Tip);
+    }
+    return Forms::Form::eventFilter(watched, event);
 }
 
 bool frmOptions::hasCommandIcon(const QString &key)

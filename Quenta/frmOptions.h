@@ -76,6 +76,9 @@ public:
     Forms::CommandButton *cmdCancel() const { return m_cmdCancel; }
     Forms::CommandButton *cmdHelp() const { return m_cmdHelp; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build();
     void connectEvents();

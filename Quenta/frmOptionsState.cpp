@@ -345,11 +345,21 @@ void frmOptionsState::applyRoot(int i, QuentaNameTable &table)
     const bool changed = newPath.compare(oldPath, Qt::CaseInsensitive) != 0;
     bool moved = false;
     if (chkMove[size_t(i)] && !failed && changed && (i != 1 || folderExists(oldPath))) {
+        const bool targetExisted = pathExists(newPath);
         FileOperation op(FileOperation::FO_MOVE, {oldPath}, {newPath},
                          FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
         const FileOperation::Result r = op.run();
         if (!r.ok() || r.aborted) {
             failed = true;
+            // What went over goes back, so the root stands whole where the setting names it.
+            if (!targetExisted && folderExists(newPath) && folderExists(oldPath)) {
+                FileOperation(FileOperation::FO_MOVE, {QuentaSettings::AddSlash(newPath) + QStringLiteral("*.*")},
+                              {oldPath},
+                              FileOperation::FOF_NOCONFIRMMKDIR | FileOperation::FOF_NOCONFIRMATION
+                                  | FileOperation::FOF_SILENT)
+                    .run();
+                QDir().rmdir(WinPath::toNative(newPath));
+            }
             // The engine reports nothing itself: say why the root stays where it was.
             QStringList why;
             for (const FileOperation::ItemResult &item : r.items)
@@ -550,6 +560,14 @@ bool frmOptionsState::RefreshOptMailCaption()
     OptMail2Tip = found && !name.isEmpty() ? name : QStringLiteral("Клиент по умолчанию не определён");
     m_defaultMailIcon = found ? iconFile : QString();
     return found;
+}
+
+void frmOptionsState::optMail2MouseMove()
+{
+    QString command, iconFile, name;
+    qint32 index = 0;
+    const bool found = QuentaSettings::GetDefaultMailClient(command, iconFile, index, name);
+    OptMail2Tip = found && !name.isEmpty() ? name : QStringLiteral("Клиент по умолчанию не определён");
 }
 
 void frmOptionsState::optMailClick(int k)

@@ -94,6 +94,8 @@ public:
     // Mail frame.
     void optMailClick(int k);
     bool RefreshOptMailCaption();
+    // The mouse over option 2: its tool tip names the system's mail client as it stands now.
+    void optMail2MouseMove();
     // The suite's own mail program in the program folder, "" when none is there.
     QString EmailProgram;
     void cmdEmailOpt();

@@ -407,3 +407,38 @@ TEST_F(OptionsState, AMoveThatFailsSaysSoAndKeepsTheRoot)
 }
 
 } // namespace
+
+#include "tests/support/SmallDisk.h"
+
+namespace {
+
+// The projects root moved to a disk too small for it: the move stops part way, and the root
+// must stand whole in one place, the one the settings name.
+TEST_F(OptionsState, AMoveStoppedByAFullDiskLeavesTheRootWholeWhereTheSettingSays)
+{
+    const QString prj = mkdir(QStringLiteral("Проекты"));
+    mkdir(QStringLiteral("Проекты/Дом"));
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/Email.mdb"), QByteArray(8 * 1024, 'm'));
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/Дом/план.txt"), QByteArray(200 * 1024, 'p'));
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/AddressBook.mdb"), QByteArray(8 * 1024, 'a'));
+    const SmallDisk small(WinPath::toNative(mkdir(QStringLiteral("small"))), 64);
+    if (!small.available())
+        GTEST_SKIP() << "no small disk (not root)";
+    setRoots(prj, mkdir(QStringLiteral("A")), mkdir(QStringLiteral("Apps")));
+    frmOptionsState s = filled();
+    s.txtPath[0] = win(QStringLiteral("small\\Проекты"));
+    s.chkMove[0] = true;
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QString());
+    s.apply();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);  // the failure is told
+    const QString stored = cPath().ProjectsRoot();
+    EXPECT_EQ(stored, prj);
+    const QString other = win(QStringLiteral("small\\Проекты"));
+    for (const char *file : {"Email.mdb", "AddressBook.mdb", "Дом/план.txt"}) {
+        const QString rel = QString::fromUtf8(file);
+        EXPECT_TRUE(QFileInfo(WinPath::toNative(stored) + u'/' + rel).isFile()) << file << " at " << stored.toStdString();
+        EXPECT_FALSE(QFileInfo(WinPath::toNative(other) + u'/' + rel).exists()) << file << " at " << other.toStdString();
+    }
+}
+
+} // namespace

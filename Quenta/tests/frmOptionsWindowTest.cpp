@@ -17,6 +17,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Settings/Registry.h"
@@ -29,6 +30,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -188,6 +192,10 @@ TEST_F(Windows, ArchiverSettingsWriteOnOkOnly)
         return Quenta::frmArcProp::run({}).value(QStringLiteral("Result")).toInt();
     };
     EXPECT_EQ(run([](Quenta::frmArcProp *w) {
+                  // A fixed dialog: no close, maximise or minimise box.
+                  const Qt::WindowFlags flags = w->windowFlags();
+                  EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint
+                                        | Qt::WindowMinimizeButtonHint));
                   w->tab(3).cmdDefault->click();
                   w->Command1()->click();
               }),
@@ -659,6 +667,145 @@ TEST_F(Windows, AProgramChosenByBrowsingShowsItsIconBesideTheCommand)
         w->cmdCancel()->click();
     });
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Opened on the user menu tab, or going back to it, the command list has the keyboard focus.
+TEST_F(Windows, TheUserMenuTabGivesTheFocusToTheCommandList)
+{
+    setRoots();
+    cUserCommand first = cOptions().UserCommands(1);
+    first.setCaption(QStringLiteral("Блокнот"));
+    first.setCommand(QStringLiteral("C:\\нет\\блокнот.exe"));
+    runOptions(1, [](Quenta::frmOptions *w) {
+        Forms::ListView *list = w->ListView1();
+        EXPECT_TRUE(UserInput::waitUntil([&] { return list->currentView()->hasFocus(); }));
+        QTabBar *bar = w->SSTab1()->tabBar();
+        UserInput::click(bar, bar->tabRect(2).center());
+        EXPECT_EQ(w->SSTab1()->Tab(), 2);
+        EXPECT_FALSE(list->currentView()->hasFocus());
+        UserInput::click(bar, bar->tabRect(1).center());
+        EXPECT_EQ(w->SSTab1()->Tab(), 1);
+        EXPECT_TRUE(list->currentView()->hasFocus());
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// A fixed dialog of 7890 x 4500 twips inside its frame: no minimise, maximise or close
+// button, and the user cannot resize it.
+TEST_F(Windows, TheSettingsWindowIsAFixedDialogWithNoTitleButtons)
+{
+    setRoots();
+    runOptions(0, [](Quenta::frmOptions *w) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), QSize(Forms::Twips::toPixelsX(7890), Forms::Twips::toPixelsY(4500)));
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// Where a button draws its picture: just left of its caption.
+QPoint pictureOf(QPushButton *button)
+{
+    const int text = button->fontMetrics().horizontalAdvance(button->text().trimmed());
+    return {(button->width() - text) / 2 - button->iconSize().width() / 2, button->height() / 2};
+}
+
+// "OK", "Закрыть" and "Справка" carry their pictures; a press on the picture is a press of
+// the button.
+TEST_F(Windows, TheButtonPicturesActAsTheirButtons)
+{
+    setRoots();
+    struct Case {
+        const char *name;
+        Forms::CommandButton *(Quenta::frmOptions::*button)() const;
+        int result;
+    };
+    const Case cases[] = {{"OK", &Quenta::frmOptions::cmdOk, 1},
+                          {"Закрыть", &Quenta::frmOptions::cmdCancel, -1},
+                          {"Справка", &Quenta::frmOptions::cmdHelp, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool help = c.button == &Quenta::frmOptions::cmdHelp;
+        if (help)
+            TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки не найден!"));
+        const int result = runOptions(0, [&](Quenta::frmOptions *w) {
+            Forms::CommandButton *button = (w->*c.button)();
+            EXPECT_FALSE(button->icon().isNull());
+            UserInput::click(button, pictureOf(button));
+            if (help) {
+                EXPECT_TRUE(w->isVisible());
+                w->cmdCancel()->click();
+            }
+        });
+        EXPECT_EQ(result, c.result);
+    }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A mail client made the system's default while the window is open: the mouse over option 2
+// names it in the tool tip; the caption waits for the next click.
+TEST_F(Windows, TheMouseOverTheSystemMailOptionLooksTheClientUpAgain)
+{
+    setRoots();
+    const QString mailer = TestEnv::writeFile(QStringLiteral("bin/почтарь"), "#!/bin/sh\n");
+    runOptions(3, [&](Quenta::frmOptions *w) {
+        Forms::OptionButton *system = w->optMail(2);
+        EXPECT_EQ(system->ToolTipText(), QStringLiteral("Клиент по умолчанию не определён"));
+        Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("mailto\\shell\\open\\command"), QString(),
+                            u'"' + mailer + QStringLiteral("\" \"%1\""));
+        Registry::setString(Registry::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Clients\\mail"), QString(),
+                            QStringLiteral("почтарь"));
+        QTest::mouseMove(system, QPoint(5, system->height() / 2));
+        QTest::mouseMove(system, QPoint(15, system->height() / 2));
+        EXPECT_EQ(system->ToolTipText(), QStringLiteral("почтарь"));
+        EXPECT_EQ(system->Caption(), QStringLiteral("Почтовый клиент по умолчанию из настроек системы"));
+        w->cmdCancel()->click();
+    });
+}
+
+} // namespace
+
+namespace {
+
+// WinRAR registered for ".rar": its button shows on every tab with the WinRAR icon; each tab
+// caption carries its icon.
+TEST_F(Windows, TheWinRarButtonCarriesTheWinRarIcon)
+{
+    const QString winrar = TestEnv::writeFile(QStringLiteral("bin/WinRAR.exe"), "#!");
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral(".rar"), QString(), QStringLiteral("WinRAR"));
+    Registry::setString(Registry::HKEY_CLASSES_ROOT, QStringLiteral("WinRAR\\shell\\open\\command"), QString(),
+                        u'"' + WinPath::fromNative(winrar) + QStringLiteral("\" \"%1\""));
+    QTimer::singleShot(0, [] {
+        Quenta::frmArcProp *w = Quenta::frmArcProp::current();
+        ASSERT_NE(w, nullptr);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_FALSE(w->tab(i).cmdWinRar->isHidden());
+            EXPECT_FALSE(w->tab(i).cmdWinRar->icon().isNull());
+            EXPECT_FALSE(w->tab(i).cmdWinRar->window()->findChild<QTabWidget *>()->tabIcon(i).isNull());
+        }
+        w->Command1()->click();
+    });
+    EXPECT_EQ(Quenta::frmArcProp::run({}).value(QStringLiteral("Result")).toInt(), -1);
 }
 
 } // namespace

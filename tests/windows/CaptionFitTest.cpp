@@ -284,9 +284,22 @@ const std::map<std::string, Opener> &windows()
         {"frmSplash", [](CaptionsFit &t) { frmSplash w; t.shown(w, QStringLiteral("frmSplash")); }},
         {"frmOptions.shell", [](CaptionsFit &t) { t.modal(QStringLiteral("frmOptions.shell"), [] { frmOptions::run({}); }); }},
         // The common library.
+        // Its pages have no layout: each tab is opened by the caller.
         {"frmOptions",
          [](CaptionsFit &t) {
              t.named(QStringLiteral("frmOptions"), {{QStringLiteral("Tab"), 0}});
+         }},
+        {"frmOptions.commands",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmOptions"), {{QStringLiteral("Tab"), 1}});
+         }},
+        {"frmOptions.general",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmOptions"), {{QStringLiteral("Tab"), 2}});
+         }},
+        {"frmOptions.web",
+         [](CaptionsFit &t) {
+             t.named(QStringLiteral("frmOptions"), {{QStringLiteral("Tab"), 3}});
          }},
         {"frmArcProp", [](CaptionsFit &t) { t.named(QStringLiteral("frmArcProp"), {}); }},
         {"OpenFolderDlg",
