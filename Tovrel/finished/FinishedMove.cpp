@@ -571,6 +571,27 @@ void transferPlans(const QStringList &names, const Context &c, const QString &ta
     }
 }
 
+// The work.lst of folder copied whole into target (made with its parents), hidden; false when
+// folder has none. A copy that cannot be written raises.
+bool copyWorkList(const QString &folder, const QString &target)
+{
+    QFile source(WinPath::toNative(Works::fileOf(folder)));
+    if (!source.exists())
+        return false;
+    if (!source.open(QIODevice::ReadOnly))
+        Vb::raise(75, QStringLiteral("Path/File access error"));
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        Vb::raise(57, QStringLiteral("Device I/O error"));
+    QDir().mkpath(WinPath::toNative(target));
+    const QString file = Works::fileOf(target);
+    QString error;
+    if (!AtomicFile::writeFile(WinPath::toNative(file), bytes, &error))
+        Vb::raise(75, QStringLiteral("Path/File access error: ") + error);
+    hide(file);
+    return true;
+}
+
 } // namespace
 
 Outcome move(const Plan &plan, const Context &c, Direction d)
@@ -655,6 +676,9 @@ Outcome backup(const Plan &plan, const Context &c)
 {
     Outcome out;
     const Roots &roots = c.roots;
+    const QString target = plan.targetFolder;
+    // Works into a mirror that is not there yet bring the whole list of their folder.
+    const bool mirrorWasThere = target.isEmpty() || existsAny(target);
     if (!plan.disk.isEmpty()) {
         // Each object is copied whole or not at all; only a complete copy gets links.
         bool undoFailed = false;
@@ -668,11 +692,12 @@ Outcome backup(const Plan &plan, const Context &c)
             repointTree(p.target, p.source, p.target);
         }
     }
-    const QString target = plan.targetFolder;
     if (!plan.works.isEmpty() && !target.isEmpty()) {
         const WorkList works = chosenWorks(plan.works, c.works);
         try {
-            out.worksWritten = appendWorksOnce(target, works);
+            if (!mirrorWasThere && copyWorkList(c.base, target))
+                out.worksWritten = int(works.size());
+            out.worksWritten += appendWorksOnce(target, works);
         } catch (const Vb::VbError &e) {
             Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
         }

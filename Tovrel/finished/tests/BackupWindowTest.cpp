@@ -1,0 +1,107 @@
+// Backup copies under a user's hands: the main window as the program loads it, rows clicked in
+// the view window, "Проекты" > "Резервное копирование" chosen from the menu bar.
+
+#include "Platform/Files/FileAttributes.h"
+#include "Platform/Forms/ListView.h"
+#include "Tovrel/finished/tests/FinishedFixture.h"
+#include "Tovrel/main/Form1.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
+#include "tests/support/UserInput.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QtTest/QTest>
+
+namespace {
+
+class BackupWindow : public FinishedMove {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        FinishedMove::TearDown();
+    }
+    // The shell loaded with the view window on folder (the current project).
+    void load(const QString &current)
+    {
+        form.reset();
+        ShellWindowFixture::writeIni(roots.projects, current, QStringLiteral("ArcProjects=") + roots.archive + QStringLiteral("\r\n"));
+        form = ShellWindowFixture::start(app);
+        form->setWidth(12000);
+        form->setHeight(8000);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->Form_Resize();
+        QApplication::processEvents();
+    }
+    QAbstractItemView *view() const { return form->ListView1(1)->currentView(); }
+    // The rows clicked: the first plainly, the others with Ctrl.
+    void pick(const QStringList &texts)
+    {
+        for (int i = 0; i < texts.size(); ++i) {
+            const QModelIndex row = UserInput::rowWithText(view(), texts[i]);
+            ASSERT_TRUE(row.isValid()) << texts[i].toStdString();
+            UserInput::clickRow(view(), row, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        }
+    }
+    void backUp()
+    {
+        ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Резервное копирование")}),
+                  QString());
+    }
+    static QStringList names(const QString &folder)
+    {
+        WorkList works;
+        Works::Works_read(folder, works);
+        QStringList out;
+        for (const WorkEntry &w : works)
+            out << w.Name;
+        return out;
+    }
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(BackupWindow, AWorkGoesIntoTheMirrorListOrBringsTheWholeListWhereThereIsNoMirrorYet)
+{
+    // mirror: 0 no mirror folder, 1 an empty mirror folder, 2 a mirror list holding "Первая".
+    struct Case {
+        int mirror;
+        QStringList selected;
+        QStringList backedUp;
+    } const cases[] = {
+        {0, {"Вторая"}, {"Первая", "Вторая", "Третья"}},
+        {0, {"Первая", "Третья"}, {"Первая", "Вторая", "Третья"}},
+        {1, {"Вторая"}, {"Вторая"}},
+        {2, {"Первая", "Третья"}, {"Первая", "Третья"}},
+    };
+    for (const Case &c : cases) {
+        const QString base = prj(QStringLiteral("Alpha"));
+        const QString mirror = arc(QStringLiteral("Alpha"));
+        QDir(native(base)).removeRecursively();
+        QDir(native(mirror)).removeRecursively();
+        QDir().mkpath(native(base));
+        WorkList works;
+        for (const char *name : {"Первая", "Вторая", "Третья"}) {
+            WorkEntry w;
+            w.Name = QString::fromUtf8(name);
+            w.Paths = {base};
+            w.Template = QStringLiteral("*.") + QString::number(works.size());
+            works << w;
+        }
+        Works::WorksAppend(base, works);
+        if (c.mirror >= 1)
+            QDir().mkpath(native(mirror));
+        if (c.mirror == 2)
+            Works::WorksAppend(mirror, {works[0]});
+        const QString why = QString::number(c.mirror) + u':' + c.selected.join(u',');
+        ASSERT_NO_FATAL_FAILURE(load(base));
+        ASSERT_NO_FATAL_FAILURE(pick(c.selected));
+        ASSERT_NO_FATAL_FAILURE(backUp());
+        EXPECT_EQ(names(mirror), c.backedUp) << why.toStdString();
+        EXPECT_EQ(names(base), (QStringList{QStringLiteral("Первая"), QStringLiteral("Вторая"), QStringLiteral("Третья")}))
+            << why.toStdString();
+        EXPECT_TRUE(Files::GetAttr(Works::fileOf(mirror)) & Files::vbHidden) << why.toStdString();
+        form.reset();
+    }
+}
+
+} // namespace
