@@ -104,4 +104,30 @@ TEST_F(BackupWindow, AWorkGoesIntoTheMirrorListOrBringsTheWholeListWhereThereIsN
     }
 }
 
+TEST_F(BackupWindow, TheWholeProjectsTreeTakesTheLinksOfTheRootItselfAlongOnce)
+{
+    makeProject(QStringLiteral("Alpha"));
+    link(7, roots.projects.section(u'\\', -1), false);
+    // The two roots: the user goes up from the archive (". .." double-clicked).
+    ASSERT_NO_FATAL_FAILURE(load(roots.archive));
+    for (int run = 0; run < 2; ++run) {
+        const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(". .."));
+        if (up.isValid())
+            UserInput::doubleClickRow(view(), up);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return UserInput::rowWithText(view(), roots.archive.section(u'\\', -1)).isValid(); }));
+        // A second backup replaces the copies on the user's word.
+        for (int file = 0; file < 8; ++file)
+            TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("уже содержит файл"));
+        ASSERT_NO_FATAL_FAILURE(pick({roots.projects.section(u'\\', -1)}));
+        ASSERT_NO_FATAL_FAILURE(backUp());
+        const QStringList now = links();
+        EXPECT_EQ(now.count(QStringLiteral("7:") + roots.archive.section(u'\\', -1) + QStringLiteral(":A")), 1) << now.join(u' ').toStdString();
+        EXPECT_EQ(now.count(QStringLiteral("7:") + roots.projects.section(u'\\', -1) + QStringLiteral(":P")), 1);
+        EXPECT_EQ(now.count(QStringLiteral("1:Архив законченных проектов\\Alpha:A")), 1);
+        // The two roots are listed again, nothing left selected.
+        EXPECT_TRUE(UserInput::rowWithText(view(), roots.projects.section(u'\\', -1)).isValid());
+        EXPECT_TRUE(view()->selectionModel()->selectedRows().isEmpty());
+    }
+}
+
 } // namespace
