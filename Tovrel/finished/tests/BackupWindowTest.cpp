@@ -14,6 +14,8 @@
 
 namespace {
 
+using Finished::Direction;
+
 class BackupWindow : public FinishedMove {
 protected:
     void TearDown() override
@@ -128,6 +130,88 @@ TEST_F(BackupWindow, TheWholeProjectsTreeTakesTheLinksOfTheRootItselfAlongOnce)
         EXPECT_TRUE(UserInput::rowWithText(view(), roots.projects.section(u'\\', -1)).isValid());
         EXPECT_TRUE(view()->selectionModel()->selectedRows().isEmpty());
     }
+}
+
+TEST_F(FinishedMove, EachKindOfRowIsCopiedUnderItsNameOnDisk)
+{
+    const QString base = prj(QStringLiteral("Alpha"));
+    write(base + QStringLiteral("\\readme"), "bare");
+    write(base + QStringLiteral("\\Сайт.url"), "ftp");
+    write(base + QStringLiteral("\\p1.spkg"), "pkg");
+    write(base + QStringLiteral("\\note.txt"), "txt");
+    const auto row = [](const char *kind, const QString &text, const QString &type, const QVariant &tag = {}) {
+        PanelFileOp::Row r;
+        r.kind = QString::fromLatin1(kind);
+        r.text = text;
+        r.type = type;
+        r.tag = tag;
+        return r;
+    };
+    const QList<PanelFileOp::Row> rows{
+        row("Any_File", QStringLiteral("readme"), QStringLiteral(" ?файл без расширения")),
+        row("FTP_CloseFold", QStringLiteral("Сайт"), QStringLiteral("FTP")),
+        row("Package", QStringLiteral("Пакет"), QStringLiteral("Пакет"), QStringLiteral("p1.spkg")),
+        row("Any_File", QStringLiteral("note"), QStringLiteral("txt")),
+        row("DirUp", QStringLiteral(".."), QString()),
+    };
+    NameTable table;
+    const Finished::Outcome out = Finished::backup(Finished::plan(rows, base, roots, Direction::Send, table), context(base));
+    EXPECT_TRUE(out.refused.isEmpty());
+    for (const auto &[name, bytes] : {std::pair{"readme", "bare"}, std::pair{"Сайт.url", "ftp"}, std::pair{"p1.spkg", "pkg"},
+                                      std::pair{"note.txt", "txt"}}) {
+        EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\") + QString::fromUtf8(name)))), QByteArray(bytes)) << name;
+        EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\") + QString::fromUtf8(name)))) << name;
+    }
+}
+
+// "id:type:key:flag" of every row of a database's Projects table, sorted.
+QStringList rowsOf(const QString &file, const QString &id, const QString &type)
+{
+    Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT [%1], %2, Project, InsArcPrj FROM Projects").arg(id, type),
+                                         Dao::dbOpenSnapshot);
+    QStringList out;
+    while (!rs.EOF_()) {
+        out << rs.value(id).toString() + u':' + rs.value(type).toString() + u':' + rs.value(QStringLiteral("Project")).toString() +
+                   u':' + (rs.value(QStringLiteral("InsArcPrj")).toBool() ? u'A' : u'P');
+        rs.MoveNext();
+    }
+    rs.Close();
+    db.Close();
+    out.sort();
+    return out;
+}
+
+TEST_F(FinishedMove, LettersPacksAndAddressBookObjectsAreLinkedToTheArchivedProjectOnce)
+{
+    const QString base = prj(QStringLiteral("Alpha"));
+    QDir().mkpath(native(base));
+    QList<PanelFileOp::Row> rows;
+    for (const auto &[kind, id] : {std::pair{"Pack", 21}, std::pair{"Inbox", 22}, std::pair{"Sent", 23}, std::pair{"User", 9},
+                                   std::pair{"Org", 10}, std::pair{"SubDiv", 11}, std::pair{"JobTitle", 12},
+                                   std::pair{"Employee", 13}}) {
+        PanelFileOp::Row r;
+        r.kind = QString::fromLatin1(kind);
+        r.text = r.kind;
+        r.tag = id;
+        rows << r;
+    }
+    NameTable table;
+    const Finished::Plan plan = Finished::plan(rows, base, roots, Direction::Send, table);
+    const QString key = QStringLiteral("Архив законченных проектов\\Alpha");
+    for (int run = 0; run < 2; ++run) {
+        Finished::backup(plan, context(base));
+        const QStringList mail = rowsOf(mailFile, QStringLiteral("Obj ID"), QStringLiteral("ObjType"));
+        ASSERT_EQ(mail.size(), 3) << mail.join(u' ').toStdString();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(mail[i].startsWith(QString::number(21 + i) + u':') && mail[i].endsWith(u':' + key + QStringLiteral(":A")))
+                << mail[i].toStdString();
+        EXPECT_EQ(rowsOf(bookFile, QStringLiteral("Owner ID"), QStringLiteral("OwnerType")),
+                  (QStringList{QStringLiteral("10:1:") + key + QStringLiteral(":A"), QStringLiteral("11:1:") + key + QStringLiteral(":A"),
+                               QStringLiteral("12:2:") + key + QStringLiteral(":A"), QStringLiteral("13:4:") + key + QStringLiteral(":A"),
+                               QStringLiteral("9:0:") + key + QStringLiteral(":A")}));
+    }
+    EXPECT_TRUE(QFileInfo(native(arc(QStringLiteral("Alpha")))).isDir());
 }
 
 } // namespace
