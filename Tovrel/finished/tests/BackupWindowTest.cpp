@@ -3,6 +3,7 @@
 
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
@@ -212,6 +213,23 @@ TEST_F(FinishedMove, LettersPacksAndAddressBookObjectsAreLinkedToTheArchivedProj
                                QStringLiteral("9:0:") + key + QStringLiteral(":A")}));
     }
     EXPECT_TRUE(QFileInfo(native(arc(QStringLiteral("Alpha")))).isDir());
+}
+
+TEST_F(BackupWindow, AfterTheCopyOnlyTheCurrentRowStaysSelected)
+{
+    for (const char *name : {"Alpha", "Beta", "Gamma"})
+        makeProject(QString::fromLatin1(name));
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+    ASSERT_NO_FATAL_FAILURE(backUp());
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Gamma\\Sub\\deep.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Beta"))));
+    QStringList selected;
+    for (const QModelIndex &i : view()->selectionModel()->selectedRows())
+        selected << i.data().toString();
+    EXPECT_EQ(selected, QStringList{QStringLiteral("Gamma")});
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(1)->Text(), QStringLiteral("Резервное копирование завершено"));
 }
 
 } // namespace
