@@ -232,4 +232,24 @@ TEST_F(BackupWindow, AfterTheCopyOnlyTheCurrentRowStaysSelected)
     EXPECT_EQ(form->StatusBar1()->Panels().Item(1)->Text(), QStringLiteral("Резервное копирование завершено"));
 }
 
+TEST_F(BackupWindow, TheArchiveRowIsNoSourceOfABackup)
+{
+    makeProject(QStringLiteral("Alpha"));
+    write(arc(QStringLiteral("Old\\doc.txt")), "old");
+    ASSERT_NO_FATAL_FAILURE(load(roots.archive));
+    const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(". .."));
+    ASSERT_TRUE(up.isValid());
+    UserInput::doubleClickRow(view(), up);
+    const QString archiveRow = roots.archive.section(u'\\', -1), projectsRow = roots.projects.section(u'\\', -1);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return UserInput::rowWithText(view(), archiveRow).isValid(); }));
+    // The archive row alone, then both rows.
+    for (const QStringList &rows : {QStringList{archiveRow}, QStringList{archiveRow, projectsRow}}) {
+        ASSERT_NO_FATAL_FAILURE(pick(rows));
+        ASSERT_NO_FATAL_FAILURE(backUp());
+        EXPECT_FALSE(there(prj(QStringLiteral("Old")))) << rows.join(u',').toStdString();
+        EXPECT_TRUE(there(arc(QStringLiteral("Old\\doc.txt"))));
+    }
+    EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Alpha\\Sub\\deep.txt")))), QByteArray("deep"));
+}
+
 } // namespace
