@@ -294,9 +294,11 @@ void mnuPopRez_click(PanelCommandHost &host)
         QString root = s.prj;
         sel.base = cQuenta::instance().Dir_parent(root);
     }
-    // Only what lies in the projects tree has a place in the archive tree.
+    // Only what lies in the projects tree has a place in the archive tree: the archive's own
+    // row is no source of a copy.
     if (!WinPath::isAtOrUnder(sel.base, s.prj) && !twoRoots)
         return;
+    sel.rows.removeIf([](const PanelFileOp::Row &r) { return r.kind == QLatin1String("ArcPrj"); });
     Finished::Plan plan;
     try {
         plan = Finished::plan(sel.rows, sel.base, roots, Finished::Direction::Send, ShellNames::panelTable(sel.panel));

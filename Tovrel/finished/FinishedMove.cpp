@@ -331,6 +331,7 @@ Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots 
     for (const PanelFileOp::Row &r : rows) {
         const QString &k = r.kind;
         if (k == QLatin1String("Prj")) {
+            p.projectsTree = true;
             wholeTree(roots.projects, roots.archive, p.disk);
             continue;
         }
@@ -571,6 +572,55 @@ void transferPlans(const QStringList &names, const Context &c, const QString &ta
     }
 }
 
+// Every database link at or below the projects root gets its twin below the archive root.
+void copyRootLinks(const QString &appPath, const Roots &roots)
+{
+    const QString from = projectKey(roots.projects, roots);
+    const QString to = projectKey(roots.archive, roots);
+    if (from.isEmpty() || to.isEmpty())
+        return;
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+    {
+        cAddressbook &book = cAddressbook::instance();
+        book.setAppPath(appPath);
+        Dao::DataControl source, projects;
+        book.FolderCopy(source, projects, from, to, false, true);
+    }
+#endif
+#if defined(TOVREL_PANELS_MAIL)
+    try {
+        Perivo mail;
+        mail.setAppPath(appPath);
+        if (QFileInfo::exists(WinPath::toNative(mail.GetDatabaseName())))
+            mail.FolderCopied(from, to, false, true);
+    } catch (const Vb::VbError &e) {
+        Boxes::msgError(e.number(), QStringLiteral("FolderCopied"), e.description());
+    }
+#endif
+    Q_UNUSED(appPath);
+}
+
+// The work.lst of folder copied whole into target (made with its parents), hidden; false when
+// folder has none. A copy that cannot be written raises.
+bool copyWorkList(const QString &folder, const QString &target)
+{
+    QFile source(WinPath::toNative(Works::fileOf(folder)));
+    if (!source.exists())
+        return false;
+    if (!source.open(QIODevice::ReadOnly))
+        Vb::raise(75, QStringLiteral("Path/File access error"));
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        Vb::raise(57, QStringLiteral("Device I/O error"));
+    QDir().mkpath(WinPath::toNative(target));
+    const QString file = Works::fileOf(target);
+    QString error;
+    if (!AtomicFile::writeFile(WinPath::toNative(file), bytes, &error))
+        Vb::raise(75, QStringLiteral("Path/File access error: ") + error);
+    hide(file);
+    return true;
+}
+
 } // namespace
 
 Outcome move(const Plan &plan, const Context &c, Direction d)
@@ -655,6 +705,9 @@ Outcome backup(const Plan &plan, const Context &c)
 {
     Outcome out;
     const Roots &roots = c.roots;
+    const QString target = plan.targetFolder;
+    // Works into a mirror that is not there yet bring the whole list of their folder.
+    const bool mirrorWasThere = target.isEmpty() || existsAny(target);
     if (!plan.disk.isEmpty()) {
         // Each object is copied whole or not at all; only a complete copy gets links.
         bool undoFailed = false;
@@ -667,12 +720,17 @@ Outcome backup(const Plan &plan, const Context &c)
                                         projectKey(p.target, roots), false, true);
             repointTree(p.target, p.source, p.target);
         }
+        // The whole tree arrived: the links of the root itself (and of folders not on disk)
+        // are twinned too; the relatives followed with each folder above.
+        if (plan.projectsTree && out.refused.isEmpty())
+            copyRootLinks(c.appPath, roots);
     }
-    const QString target = plan.targetFolder;
     if (!plan.works.isEmpty() && !target.isEmpty()) {
         const WorkList works = chosenWorks(plan.works, c.works);
         try {
-            out.worksWritten = appendWorksOnce(target, works);
+            if (!mirrorWasThere && copyWorkList(c.base, target))
+                out.worksWritten = int(works.size());
+            out.worksWritten += appendWorksOnce(target, works);
         } catch (const Vb::VbError &e) {
             Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
         }

@@ -58,6 +58,7 @@ struct Plan {
     QList<qint32> packs, letters;
     QList<std::pair<qint32, int>> book;  // address-book object and its owner kind
     QString targetFolder;   // the mirror of the base folder
+    bool projectsTree = false;  // the whole projects tree (its "Prj" row)
 };
 
 // What the selected rows of a panel stand for. base: the folder the panel lists; the rows "Prj"
