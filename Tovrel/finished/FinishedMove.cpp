@@ -144,15 +144,6 @@ void dropJournal()
     QFile::remove(journalFile());
 }
 
-void hide(const QString &winPath)
-{
-    try {
-        if (existsAny(winPath))
-            Files::SetAttr(winPath, Files::GetAttr(winPath) | Files::vbHidden);
-    } catch (const Vb::VbError &) {
-    }
-}
-
 // The address book's links at or under from follow to `to`, in one transaction.
 void addressFolderMoved(const QString &appPath, const QString &from, bool fromArc, const QString &to, bool toArc)
 {
@@ -610,8 +601,8 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     if (!plan.works.isEmpty() && !target.isEmpty()) {
         const WorkList works = chosenWorks(plan.works, c.works);
         try {
+            // The list is written hidden; the folder that holds it stays as it is.
             out.worksWritten = appendWorksOnce(target, works);
-            hide(target);
             for (const WorkEntry &w : works)
                 PanelFileOp::deleteWork(c.base, w.Name, w.Path());
         } catch (const Vb::VbError &e) {

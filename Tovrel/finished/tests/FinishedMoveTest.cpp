@@ -285,6 +285,25 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
     for (const WorkEntry &w : mirror)
         names << w.Name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Два"), QStringLiteral("Один")}));
+    // The list is hidden; the project folder that holds it is not.
+    const auto hidden = [](const QString &path) { return (Files::GetAttr(path) & Files::vbHidden) != 0; };
+    EXPECT_TRUE(hidden(arc(QStringLiteral("Alpha\\work.lst"))));
+    EXPECT_FALSE(hidden(arc(QStringLiteral("Alpha"))));
+
+    // And back: "Один" returns to the project, which stays a plain folder.
+    PanelFileOp::Row back;
+    back.kind = QStringLiteral("Work");
+    back.text = QStringLiteral("Один");
+    back.tag = 2;
+    run({back}, arc(QStringLiteral("Alpha")), Direction::Restore);
+    Works::Works_read(base, left);
+    names.clear();
+    for (const WorkEntry &w : left)
+        names << w.Name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Три"), QStringLiteral("Один")}));
+    EXPECT_TRUE(hidden(base + QStringLiteral("\\work.lst")));
+    EXPECT_FALSE(hidden(base));
+    EXPECT_FALSE(hidden(roots.projects));
 }
 
 // Values of package steps as read back.
