@@ -80,7 +80,8 @@ bool isDatabaseFile(const QString &name)
     return kept.contains(lower);
 }
 
-// Every object of a root (its databases stay), each to the same name under target.
+// Every object of a root (its databases stay), each to the same name under target. A folder
+// that holds the other root (set inside this one) stays: it cannot go into itself.
 void wholeTree(const QString &root, const QString &target, QList<Pair> &out)
 {
     const QDir dir(WinPath::toNative(root));
@@ -89,6 +90,8 @@ void wholeTree(const QString &root, const QString &target, QList<Pair> &out)
     for (const QFileInfo &e : entries) {
         const QString name = WinPath::nameFromNative(e.fileName());
         if (!e.isDir() && isDatabaseFile(name))
+            continue;
+        if (e.isDir() && WinPath::isAtOrUnder(target, joined(root, name)))
             continue;
         out << Pair{joined(root, name), joined(target, name), e.isDir() && !e.isSymLink()};
     }

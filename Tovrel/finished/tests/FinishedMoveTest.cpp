@@ -250,6 +250,28 @@ TEST_F(FinishedMove, AMergeCutShortGoesBackToItsSourceOrIsFinishedWhenItWasPlace
     EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Alpha:P")));
 }
 
+TEST_F(FinishedMove, AnArchiveRootSetInsideTheProjectsRootStaysWhereItIsWhenTheWholeTreeMoves)
+{
+    makeProject(QStringLiteral("Alpha"));
+    roots.archive = prj(QStringLiteral("Архив"));
+    write(arc(QStringLiteral("Old\\a.txt")), "a");
+    PanelFileOp::Row whole;
+    whole.kind = QStringLiteral("Prj");
+    Finished::Outcome out = run({whole}, roots.projects, Direction::Neither);
+    EXPECT_TRUE(out.refused.isEmpty()) << out.refused.value(0).why.toStdString();
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_FALSE(there(prj(QStringLiteral("Alpha"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Old\\a.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Архив"))));
+
+    whole.kind = QStringLiteral("ArcPrj");
+    out = run({whole}, roots.projects, Direction::Neither);
+    EXPECT_TRUE(out.refused.isEmpty()) << out.refused.value(0).why.toStdString();
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_TRUE(there(prj(QStringLiteral("Old\\a.txt"))));
+    EXPECT_TRUE(QFileInfo(native(roots.archive)).isDir());
+}
+
 TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
 {
     const QString base = prj(QStringLiteral("Alpha"));
