@@ -80,7 +80,8 @@ bool isDatabaseFile(const QString &name)
     return kept.contains(lower);
 }
 
-// Every object of a root (its databases stay), each to the same name under target.
+// Every object of a root (its databases stay), each to the same name under target. A folder
+// that holds the other root (set inside this one) stays: it cannot go into itself.
 void wholeTree(const QString &root, const QString &target, QList<Pair> &out)
 {
     const QDir dir(WinPath::toNative(root));
@@ -89,6 +90,8 @@ void wholeTree(const QString &root, const QString &target, QList<Pair> &out)
     for (const QFileInfo &e : entries) {
         const QString name = WinPath::nameFromNative(e.fileName());
         if (!e.isDir() && isDatabaseFile(name))
+            continue;
+        if (e.isDir() && WinPath::isAtOrUnder(target, joined(root, name)))
             continue;
         out << Pair{joined(root, name), joined(target, name), e.isDir() && !e.isSymLink()};
     }
@@ -142,15 +145,6 @@ bool holdsFile(const QString &winFolder)
 void dropJournal()
 {
     QFile::remove(journalFile());
-}
-
-void hide(const QString &winPath)
-{
-    try {
-        if (existsAny(winPath))
-            Files::SetAttr(winPath, Files::GetAttr(winPath) | Files::vbHidden);
-    } catch (const Vb::VbError &) {
-    }
 }
 
 // The address book's links at or under from follow to `to`, in one transaction.
@@ -660,8 +654,8 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     if (!plan.works.isEmpty() && !target.isEmpty()) {
         const WorkList works = chosenWorks(plan.works, c.works);
         try {
+            // The list is written hidden; the folder that holds it stays as it is.
             out.worksWritten = appendWorksOnce(target, works);
-            hide(target);
             for (const WorkEntry &w : works)
                 PanelFileOp::deleteWork(c.base, w.Name, w.Path());
         } catch (const Vb::VbError &e) {

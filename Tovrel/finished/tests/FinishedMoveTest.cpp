@@ -250,6 +250,28 @@ TEST_F(FinishedMove, AMergeCutShortGoesBackToItsSourceOrIsFinishedWhenItWasPlace
     EXPECT_TRUE(links().contains(QStringLiteral("1:Проекты\\Alpha:P")));
 }
 
+TEST_F(FinishedMove, AnArchiveRootSetInsideTheProjectsRootStaysWhereItIsWhenTheWholeTreeMoves)
+{
+    makeProject(QStringLiteral("Alpha"));
+    roots.archive = prj(QStringLiteral("Архив"));
+    write(arc(QStringLiteral("Old\\a.txt")), "a");
+    PanelFileOp::Row whole;
+    whole.kind = QStringLiteral("Prj");
+    Finished::Outcome out = run({whole}, roots.projects, Direction::Neither);
+    EXPECT_TRUE(out.refused.isEmpty()) << out.refused.value(0).why.toStdString();
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_FALSE(there(prj(QStringLiteral("Alpha"))));
+    EXPECT_TRUE(there(arc(QStringLiteral("Old\\a.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Архив"))));
+
+    whole.kind = QStringLiteral("ArcPrj");
+    out = run({whole}, roots.projects, Direction::Neither);
+    EXPECT_TRUE(out.refused.isEmpty()) << out.refused.value(0).why.toStdString();
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_TRUE(there(prj(QStringLiteral("Old\\a.txt"))));
+    EXPECT_TRUE(QFileInfo(native(roots.archive)).isDir());
+}
+
 TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
 {
     const QString base = prj(QStringLiteral("Alpha"));
@@ -285,6 +307,25 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
     for (const WorkEntry &w : mirror)
         names << w.Name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("Два"), QStringLiteral("Один")}));
+    // The list is hidden; the project folder that holds it is not.
+    const auto hidden = [](const QString &path) { return (Files::GetAttr(path) & Files::vbHidden) != 0; };
+    EXPECT_TRUE(hidden(arc(QStringLiteral("Alpha\\work.lst"))));
+    EXPECT_FALSE(hidden(arc(QStringLiteral("Alpha"))));
+
+    // And back: "Один" returns to the project, which stays a plain folder.
+    PanelFileOp::Row back;
+    back.kind = QStringLiteral("Work");
+    back.text = QStringLiteral("Один");
+    back.tag = 2;
+    run({back}, arc(QStringLiteral("Alpha")), Direction::Restore);
+    Works::Works_read(base, left);
+    names.clear();
+    for (const WorkEntry &w : left)
+        names << w.Name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Три"), QStringLiteral("Один")}));
+    EXPECT_TRUE(hidden(base + QStringLiteral("\\work.lst")));
+    EXPECT_FALSE(hidden(base));
+    EXPECT_FALSE(hidden(roots.projects));
 }
 
 // Values of package steps as read back.
