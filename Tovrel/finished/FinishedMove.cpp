@@ -147,6 +147,15 @@ void dropJournal()
     QFile::remove(journalFile());
 }
 
+void hide(const QString &winPath)
+{
+    try {
+        if (existsAny(winPath))
+            Files::SetAttr(winPath, Files::GetAttr(winPath) | Files::vbHidden);
+    } catch (const Vb::VbError &) {
+    }
+}
+
 // The address book's links at or under from follow to `to`, in one transaction.
 void addressFolderMoved(const QString &appPath, const QString &from, bool fromArc, const QString &to, bool toArc)
 {
