@@ -98,7 +98,16 @@ QString Perivo::ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, cons
 {
     wireSettings();
     const PerivoReplyDraft d = ReplyText(DataTb1, HtmlPosition, HtmlText);
-    return opened(Boxes::Dialog(QStringLiteral("NewLetter2"), replyArguments(d, {}, PackNumber, InsArcPrj, Modal)));
+    // A row of a pack (no Project field) names its pack; with no pack the reply takes the
+    // letter's own project and root.
+    const qint32 pack = d.hasProject || !d.PackNumber ? PackNumber : d.PackNumber;
+    QString project;
+    bool insArc = InsArcPrj;
+    if (!pack && d.hasProject) {
+        project = d.Project.isNull() ? QString() : d.Project.toString();
+        insArc = d.InsArcPrj;
+    }
+    return opened(Boxes::Dialog(QStringLiteral("NewLetter2"), replyArguments(d, project, pack, insArc, Modal)));
 }
 
 QString Perivo::EditLetter2(const QString &Message_key, const QString &HtmlDoc, int dType, const QString &mailto,

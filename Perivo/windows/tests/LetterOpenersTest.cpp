@@ -249,6 +249,40 @@ TEST_F(Openers, AReplyGoesWhereTheLetterIs)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 1) << "nothing is stored before the user says so";
 }
 
+// A reply from a caller's data control: with no pack given, a row that carries its project
+// puts the reply into that project and root; a row of a pack puts it into its pack.
+TEST_F(Openers, AReplyFromADataControlTakesTheRowsProjectOrPack)
+{
+    exec({R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES ("План", "Иван <ivan@x.org>", "me@h.org", "Inbox", "строка", #1/1/2024#))",
+          R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 0, "Архив\Б", True))"});
+    Dao::DataControl data;
+    data.setDatabaseName(p.GetDatabaseName());
+    data.setRecordSource(QStringLiteral("SELECT Letters.*, Projects.Project, Projects.InsArcPrj FROM Letters, Projects "
+                                        "WHERE Projects.[Obj ID]=Letters.key AND Projects.ObjType=0"));
+    data.Refresh();
+    ASSERT_FALSE(data.recordset().eof());
+    p.ReplyLetter(data, 0, {}, 0, 0, false);
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->txtSubject->Text(), QStringLiteral("Re: План"));
+    EXPECT_EQ(items(w->LvwPrj), QStringLiteral("Архив\\Б/ArcProjects"));
+    EXPECT_TRUE(w->InsArcPrj);
+    EXPECT_EQ(w->PackNumber, 0);
+    data.close();
+
+    const qint32 pack = newPackRow(QStringLiteral("Сметы"));
+    plainLetter(pack, QStringLiteral("Пётр <petr@x.org>"), QStringLiteral("смета"));
+    Dao::DataControl packRows;
+    packRows.setDatabaseName(p.GetDatabaseName());
+    packRows.setRecordSource(p.GetPacksItemRecordSource(pack));
+    packRows.Refresh();
+    ASSERT_FALSE(packRows.recordset().eof());
+    p.ReplyLetter(packRows, 0, {}, 0, 0, false);
+    EXPECT_EQ(w->PackNumber, pack);
+    EXPECT_TRUE(w->txtTO->Text().contains(QStringLiteral("petr@x.org")));
+    packRows.close();
+}
+
 TEST_F(Openers, AnHtmlLetterIsQuotedLineByLineFromTheTextItShows)
 {
     // An HTML-only letter: no Message text, its body a text/html part.
