@@ -160,6 +160,9 @@ TEST_F(RecordSourceTest, LetterLists)
                  Vb::VbError);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters")), 6);
     EXPECT_TRUE(p.GetRecordSource(QStringLiteral("Inbox"), {}, 3).isEmpty());
+    // A pack's project row whose number equals an unsorted letter's key holds no letter.
+    exec({R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (5, 1, "Проекты\X", False))"});
+    EXPECT_EQ(rows(p.GetRecordSource(QStringLiteral("x"), {}, NoPrj + AllmFolders), {"key"}), QStringLiteral("5"));
 }
 
 TEST_F(RecordSourceTest, LinkRowTexts)

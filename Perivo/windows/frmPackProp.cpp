@@ -332,8 +332,6 @@ void frmPackProp::cmdDelRule_Click()
 {
     if (!hasRule())
         return;
-    if (Boxes::MsgBox(QStringLiteral("Удалить правило?"), Boxes::vbQuestion | Boxes::vbYesNo, QStringLiteral("Perivo")) != Boxes::vbYes)
-        return;
     Dao::Recordset &rs = DataRules.recordset();
     const int position = rs.AbsolutePosition();
     rs.Delete();

@@ -1,5 +1,5 @@
 // The pack properties window on a real mail database: rules made and edited while it is open,
-// criterion bits, dates in GMT, deleting a rule after the question, the name check at OK, the
+// criterion bits, dates in GMT, deleting a rule, the name check at OK, the
 // defaults of a new pack made from a letter, and the whole new pack through the box layer.
 
 #include "PackWinFixture.h"
@@ -8,6 +8,7 @@
 #include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Forms/DataBar.h"
 #include "Perivo/windows/frmPackProp.h"
+#include "tests/support/UserInput.h"
 #include "Platform/Forms/PlainControls.h"
 
 #include <QApplication>
@@ -117,28 +118,32 @@ TEST_F(PackWinPropWindow, DatesAreTypedInLocalTimeAndStoredInGmt)
     DateTime::setZoneRecord(std::nullopt);
 }
 
-TEST_F(PackWinPropWindow, ARuleIsDeletedOnlyAfterTheQuestion)
+TEST_F(PackWinPropWindow, DeletingARuleShowsTheOneInItsPlace)
 {
     for (const char *name : {"a", "b", "c"})
         exec({QStringLiteral("INSERT INTO Rules (Pack_N, RuleName) VALUES (%1, \"%2\")").arg(pack).arg(QLatin1String(name))});
     frmPackProp w;
     w.open(args());
+    w.Show(Forms::vbModeless);
     w.navRules->press(Forms::DataBar::Next);
-    boxes->answers = {Boxes::vbNo};
-    w.cmdDelRule_Click();
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules")), 3);
-    ASSERT_EQ(boxes->messages, QStringList{QStringLiteral("Удалить правило?")});
-    boxes->answers = {Boxes::vbYes};
-    w.cmdDelRule_Click();
+    // The middle rule: the former third one takes its place.
+    UserInput::press(w.cmdDelRule);
+    EXPECT_TRUE(boxes->messages.isEmpty());
     EXPECT_EQ(rules({"RuleName"}), QStringLiteral("a;c"));
     EXPECT_EQ(w.navRules->Caption(), QStringLiteral("2"));
     EXPECT_EQ(w.txtRuleName->text(), QStringLiteral("c"));
-    boxes->answers = {Boxes::vbYes, Boxes::vbYes};
-    w.cmdDelRule_Click();
+    // The last rule: the new last one is shown; the only rule: the empty state.
+    UserInput::press(w.cmdDelRule);
     EXPECT_EQ(w.txtRuleName->text(), QStringLiteral("a"));
-    w.cmdDelRule_Click();
+    EXPECT_EQ(w.navRules->Caption(), QStringLiteral("1"));
+    UserInput::press(w.cmdDelRule);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules")), 0);
     EXPECT_EQ(w.navRules->Caption(), QStringLiteral("0"));
     EXPECT_TRUE(w.CancelAction);
+    // With no rule the button does nothing.
+    UserInput::press(w.cmdDelRule);
+    EXPECT_TRUE(boxes->messages.isEmpty());
+    w.Hide();
 }
 
 TEST_F(PackWinPropWindow, OkWantsANameAndTheAnswerCarriesTheProjects)
