@@ -387,8 +387,10 @@ void frmLetter::Form_Resize()
     const double inner = SSTab1->Height() - 30 - tabH - 90;
     switch (SSTab1->Tab()) {
     case 0:
-        if (const double w = SSTab1->Width() - 30 - 60; ok(w) && ok(inner))
-            placeTw(DHTMLEdit1, 30, 30, w, inner);
+        if (const double w = SSTab1->Width() - 30 - 60; ok(w))
+            DHTMLEdit1->resize(Forms::Twips::toPixelsX(w), DHTMLEdit1->height());
+        if (ok(inner))
+            DHTMLEdit1->resize(DHTMLEdit1->width(), Forms::Twips::toPixelsY(inner));
         break;
     case 1:
         if (const double w = SSTab1->Width() - LvwAttach->Left() - 30 - cmdAttach->Width() - 60; ok(w)) {

@@ -9,11 +9,13 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Profile.h"
 #include "tests/support/Peers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -368,6 +370,15 @@ TEST_F(Compose, LayoutFollowsTheWindowAndTheRecipientsList)
     w.SSTab1->setTab(1);
     EXPECT_NEAR(w.cmdAttach->Left(), w.LvwAttach->Left() + w.LvwAttach->Width() + 30, 20);
     EXPECT_LT(w.cmdAttach->Left() + w.cmdAttach->Width(), w.SSTab1->Width());
+    // Lower than its header: the editor's height is left, its width still follows the window.
+    w.SSTab1->setTab(0);
+    w.resize(1000, 140);
+    QApplication::processEvents();
+    const int editorHeight = w.DHTMLEdit1->height();
+    w.resize(1100, 130);
+    QApplication::processEvents();
+    EXPECT_EQ(w.DHTMLEdit1->height(), editorHeight);
+    EXPECT_NEAR(Forms::Twips::fromPixelsX(w.DHTMLEdit1->width()), w.SSTab1->Width() - 90, 20);
 }
 
 TEST_F(Compose, AFailedSendLeavesTheLetterInTheOutboxAndTheNextCommandUpdatesIt)

@@ -360,6 +360,10 @@ TEST_F(LetterProjectsTest, F1OpensTheComposersHelpPageAndOtherKeysPassOn)
         ASSERT_EQ(runner->requests.size(), 1u) << target->objectName().toStdString();
         EXPECT_EQ(runner->requests[0].arguments, QStringList{QUrl::fromLocalFile(page).toString()});
     }
+    // The editor passes F1 on whatever modifier is held.
+    runner->requests.clear();
+    press(w.DHTMLEdit1, Qt::ShiftModifier);
+    EXPECT_EQ(runner->requests.size(), 1u);
     p.setAppPath(appPath);
     Proc::setRunner(std::move(previous));
 }
