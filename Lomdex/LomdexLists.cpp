@@ -143,6 +143,8 @@ void FillPersonList(AbList &list, DataControl &persons, DataControl *emails, int
         if (photos) {
             if (boxes->loadCurrent)
                 boxes->loadCurrent();
+            // The box is cleared to its back colour (the mask colour) before each photo.
+            boxes->scaledPhoto->fill(list.icons() ? list.icons()->maskColor : 0xC0C0C0);
             if (photo.ScalingPhoto() && list.icons()) {
                 const QString key = QStringLiteral("ID_") + QString::number(id);
                 list.icons()->add(key, *boxes->scaledPhoto);

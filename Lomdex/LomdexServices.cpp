@@ -83,8 +83,14 @@ void CompactAddressDatabase()
             Fso::DeleteFile(leftover, true);
         step(QStringLiteral("Сжатие базы ..."));
         // The compacted copy takes the database's name in one rename while the file is held
-        // alone: a failure at any point leaves the database as it was.
-        DBEngine::CompactInPlace(path);
+        // alone: a failure at any point leaves the database as it was, and is not reported
+        // (the reserve copy stays, the next run tries again).
+        try {
+            DBEngine::CompactInPlace(path);
+        } catch (const Vb::VbError &) {
+            step(QString());
+            return;
+        }
         step(QStringLiteral("Перемещение базы ..."));
         Files::SetAttr(path, Files::vbHidden);
     } catch (const Vb::VbError &e) {

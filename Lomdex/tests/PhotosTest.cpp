@@ -267,4 +267,47 @@ TEST_F(PhotosTest, PersonListShowsThumbnailsUnderTheirKeys)
     EXPECT_EQ(empty.count(), 0);
 }
 
+TEST_F(PhotosTest, EachThumbnailStartsFromAnEmptyBox)
+{
+    // Person 2 (filled first) has a wide red photo, person 1 a tall blue one: the margins
+    // beside the blue picture show the mask colour, not what the red one left there.
+    exec(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES (\"Петров\")"));
+    Database db = open();
+    Recordset rs = db.OpenRecordset(QStringLiteral("Photo"));
+    const struct {
+        qint32 person;
+        QSize size;
+        QRgb color;
+    } photos[] = {{1, {100, 400}, qRgb(0, 0, 255)}, {2, {400, 100}, qRgb(255, 0, 0)}};
+    for (const auto &p : photos) {
+        QImage img(p.size, QImage::Format_RGB32);
+        img.fill(p.color);
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Personal ID"), p.person);
+        rs.setValue(QStringLiteral("Photo"), dbPhoto::toBmp(img));
+        rs.Update();
+    }
+    rs.Close();
+    db.Close();
+
+    bind(other, QStringLiteral("PersonalData"));
+    AbList list;
+    list.setView(0);
+    list.icons()->add(QStringLiteral("User"), {});
+    dbPhoto loader;
+    loader.setPicPhoto(&full);
+    PhotoBoxes boxes{&full, &scaled, [&] {
+                         bind(data, dbPhoto::PhotoOfPersonSql(fieldLng(other, QStringLiteral("Personal ID"))));
+                         loader.loadCurrent(data);
+                     }};
+    FillPersonList(list, other, nullptr, 1, QStringLiteral("User"), true, &boxes, 1395, 1860);
+    ASSERT_EQ(list.icons()->keys, QStringList({QStringLiteral("User"), QStringLiteral("ID_2"), QStringLiteral("ID_1")}));
+    const QImage &red = list.icons()->images.at(1);
+    const QImage &blue = list.icons()->images.at(2);
+    const QPoint middle(red.width() / 2, red.height() / 2), leftMargin(2, blue.height() / 2);
+    EXPECT_EQ(red.pixel(middle), qRgb(255, 0, 0));
+    EXPECT_EQ(blue.pixel(middle), qRgb(0, 0, 255));
+    EXPECT_EQ(blue.pixel(leftMargin), red.pixel(2, 2)) << "the blue thumbnail's margin keeps the red photo";
+}
+
 } // namespace

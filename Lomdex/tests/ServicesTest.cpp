@@ -2,6 +2,7 @@
 
 #include "Lomdex/tests/AbFixture.h"
 
+#include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Jet/DataControl.h"
@@ -87,6 +88,22 @@ TEST_F(ServicesTest, FailedCompactionLosesNothing)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(Fso::FileExists(dbPath));
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM PersonalData")), QStringLiteral("10"));
+    EXPECT_EQ(steps.last(), QString());
+
+    // The compaction itself fails (the engine's work file cannot be made): the database and
+    // its attributes stay as they were, the reserve copy is kept, and nothing is said.
+    QDir(WinPath::toNative(ReservePath(dbPath))).removeRecursively();
+    const QFileInfo db(WinPath::toNative(dbPath));
+    QDir().mkpath(db.absolutePath() + QStringLiteral("/.") + db.fileName() + QStringLiteral(".compact~"));
+    Files::SetAttr(dbPath, Files::vbArchive);
+    steps.clear();
+    const size_t boxesBefore = TestEnv::boxes().shown().size();
+    book.CompressDB();
+    EXPECT_EQ(TestEnv::boxes().shown().size(), boxesBefore);
+    EXPECT_TRUE(Fso::FileExists(ReservePath(dbPath)));
+    EXPECT_EQ(Files::GetAttr(dbPath) & (Files::vbHidden | Files::vbArchive), Files::vbArchive);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM PersonalData")), QStringLiteral("10"));
+    EXPECT_FALSE(steps.contains(QStringLiteral("Перемещение базы ...")));
     EXPECT_EQ(steps.last(), QString());
 
     // No database: nothing happens at all.
