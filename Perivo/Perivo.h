@@ -435,6 +435,10 @@ public:
     // The first panel's text of a caller's status bar.
     using StatusText = std::function<void(const QString &)>;
 
+    // Column ColNumber (2 or more) of every item gets its running number 1, 2, 3 in the list's
+    // order; column 1 has no sub-item, and asking for it is VB's error 380.
+    void RenumLvwItems(ListControl &ListView1, int ColNumber);
+
     // Appends the packs of DataPacks' recordset to the list (DeletedOnly with ShowDeleted, else
     // ShowAll); returns the number appended.
     qint32 RereadPacksData(Dao::DataControl &DataPacks, ListControl &ListView1, bool ShowDeleted = false,
