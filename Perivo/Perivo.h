@@ -559,9 +559,11 @@ public:
     QString GetTovrelRoot(bool *InsArcPrj = nullptr, QString *CurProject = nullptr);
 
     // Opens the pack window ("frmPack") on the packs of a selection, first on PackNumber; with
-    // PrintMode it prints that pack without showing the window.
+    // PrintMode it prints that pack without showing the window. A ParentForm owns the modal
+    // window; without one it has no owner.
     void LoadPack(qint32 PackNumber, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
-                  bool UseInternalData = true, bool ShowDeleted = false, int Mode = ShowMode);
+                  bool UseInternalData = true, bool ShowDeleted = false, int Mode = ShowMode,
+                  QObject *ParentForm = nullptr);
     // The window's arguments and answer as the box layer carries them.
     static QVariantMap packWindowMap(const PackWindowValues &v);
     static PackWindowValues packWindowValues(const QVariantMap &m, const PackWindowValues &fallback);
