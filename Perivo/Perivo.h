@@ -435,6 +435,10 @@ public:
     // The first panel's text of a caller's status bar.
     using StatusText = std::function<void(const QString &)>;
 
+    // Column ColNumber (2 or more) of every item gets its running number 1, 2, 3 in the list's
+    // order; column 1 has no sub-item, and asking for it is VB's error 380.
+    void RenumLvwItems(ListControl &ListView1, int ColNumber);
+
     // Appends the packs of DataPacks' recordset to the list (DeletedOnly with ShowDeleted, else
     // ShowAll); returns the number appended.
     qint32 RereadPacksData(Dao::DataControl &DataPacks, ListControl &ListView1, bool ShowDeleted = false,
@@ -555,9 +559,11 @@ public:
     QString GetTovrelRoot(bool *InsArcPrj = nullptr, QString *CurProject = nullptr);
 
     // Opens the pack window ("frmPack") on the packs of a selection, first on PackNumber; with
-    // PrintMode it prints that pack without showing the window.
+    // PrintMode it prints that pack without showing the window. A ParentForm owns the modal
+    // window; without one it has no owner.
     void LoadPack(qint32 PackNumber, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
-                  bool UseInternalData = true, bool ShowDeleted = false, int Mode = ShowMode);
+                  bool UseInternalData = true, bool ShowDeleted = false, int Mode = ShowMode,
+                  QObject *ParentForm = nullptr);
     // The window's arguments and answer as the box layer carries them.
     static QVariantMap packWindowMap(const PackWindowValues &v);
     static PackWindowValues packWindowValues(const QVariantMap &m, const PackWindowValues &fallback);

@@ -30,6 +30,14 @@ int selectedOf(const Perivo::ListControl &list)
 
 } // namespace
 
+void Perivo::RenumLvwItems(ListControl &ListView1, int ColNumber)
+{
+    if (ColNumber < 2)
+        Vb::raise(Vb::errInvalidPropertyValue, {}, QStringLiteral("ListItem.SubItems"));
+    for (int i = 1; i <= ListView1.count(); ++i)
+        ListView1.setSubItem(i, ColNumber - 1, QString::number(i));
+}
+
 qint32 Perivo::RereadPacksData(Dao::DataControl &DataPacks, ListControl &ListView1, bool ShowDeleted,
                                const StatusText &StatusBar1)
 {

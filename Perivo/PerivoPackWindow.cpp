@@ -318,9 +318,10 @@ QString Perivo::GetTovrelRoot(bool *InsArcPrj, QString *CurProject)
 // --- the pack window -----------------------------------------------------------------------------
 
 void Perivo::LoadPack(qint32 PackNumber, const QString &rProject, int prjFiltr, bool InsArcPrj, bool UseInternalData,
-                      bool ShowDeleted, int Mode)
+                      bool ShowDeleted, int Mode, QObject *ParentForm)
 {
-    Boxes::Dialog(QStringLiteral("frmPack"), {{QStringLiteral("UseInternalData"), UseInternalData},
+    Boxes::Dialog(QStringLiteral("frmPack"), {{QStringLiteral("ParentForm"), QVariant::fromValue(ParentForm)},
+                                              {QStringLiteral("UseInternalData"), UseInternalData},
                                               {QStringLiteral("PackNumber"), PackNumber},
                                               {QStringLiteral("rProject"), rProject},
                                               {QStringLiteral("prjFiltr"), prjFiltr},

@@ -119,9 +119,9 @@ QString Perivo::GetRulesRecordsource2(int Action, const QString &Param, bool Ins
             + QStringLiteral("1") + QStringLiteral(") AND ((Rules.[Pack_N])=") + num(qint64(Vb::Val(Param)))
             + QStringLiteral("));");
     if (Action == InsCurPrj1)
-        return EnumRecordsetFields(QStringLiteral("Rules")) + QStringLiteral("WHERE ((Rules.Action=2) AND ")
-            + ProjectPathCondition(Param, QStringLiteral("[Rules].[Folder]")) + QStringLiteral(" AND (Rules.InsArcPrj=")
-            + strBoolean(InsArcPrj) + QStringLiteral("));");
+        return EnumRecordsetFields(QStringLiteral("Rules")) + QStringLiteral("WHERE ( ([Rules].[Action]=2) AND ")
+            + ProjectPathCondition(Param, QStringLiteral("[Rules].[Folder]")) + QStringLiteral("AND[Rules].[InsArcPrj]=")
+            + strBoolean(InsArcPrj) + QStringLiteral(");");
     if (Action == intoFolder)
         return EnumRecordsetFields(QStringLiteral("Rules")) + QStringLiteral("WHERE ((Rules.Action=2) AND (Rules.[Folder]=")
             + lit(Param) + QStringLiteral(") AND (Rules.InsArcPrj=") + strBoolean(InsArcPrj) + QStringLiteral("));");

@@ -3,6 +3,7 @@
 
 #include "MailDbFixture.h"
 
+#include "NewNameTable/NewNameTable.h"
 #include "Platform/Jet/DataControl.h"
 
 #include <QDir>
@@ -103,4 +104,38 @@ TEST_F(PlacingTest, LetterRowOfAProjectListSentToTheArchive)
     empty.Refresh();
     EXPECT_THROW(p.ArcPrjOp(empty, QStringLiteral("Project")), Vb::VbError);
     p.ArcPrjOpPack(empty);
+}
+
+TEST_F(PlacingTest, TheCounterpartFolderTakesTheDisplayNameOnlyWhenItIsMade)
+{
+    // Проекты\Alfa\Beta is shown as "Бета: итог" (a name the disk cannot hold).
+    ASSERT_TRUE(QDir().mkpath(m_projects + QStringLiteral("/Alfa/Beta")));
+    {
+        NewNameTable nt;
+        const qint32 pn = nt.AddPath(WinPath::fromNative(m_projects + QStringLiteral("/Alfa")), true);
+        nt.AddItem(QStringLiteral("Beta"), {}, QStringLiteral("Бета: итог"), {}, 1, pn);
+        nt.Save(pn);
+    }
+    const auto shownAs = [](const QString &folder) {
+        QString win = WinPath::fromNative(folder);
+        return NewNameTable().GetFolderName(win);
+    };
+    p.ArcPrjOp2(1, objPack, prj(QStringLiteral("Alfa\\Beta")), false);
+    EXPECT_TRUE(QFileInfo(m_archive + QStringLiteral("/Alfa/Beta")).isDir());
+    EXPECT_EQ(shownAs(m_archive + QStringLiteral("/Alfa/Beta")), QStringLiteral("Бета: итог"));
+
+    // Back into a folder that exists: only the link moves, no name is written there.
+    ASSERT_TRUE(QDir().mkpath(m_projects + QStringLiteral("/Gamma")));
+    exec({R"(INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (2, 1, "Архив\Gamma", True))"});
+    ASSERT_TRUE(QDir().mkpath(m_archive + QStringLiteral("/Gamma")));
+    {
+        NewNameTable nt;
+        const qint32 pn = nt.AddPath(WinPath::fromNative(m_archive), true);
+        nt.AddItem(QStringLiteral("Gamma"), {}, QStringLiteral("Гамма?"), {}, 1, pn);
+        nt.Save(pn);
+    }
+    p.ArcPrjOp2(2, objPack, arc(QStringLiteral("Gamma")), true);
+    EXPECT_FALSE(QFileInfo::exists(m_projects + QStringLiteral("/Newname.dat")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Projects WHERE ObjType=1 ORDER BY [Obj ID]"), {"Project", "InsArcPrj"}),
+              QStringLiteral("Архив\\Alfa\\Beta|T;Проекты\\Gamma|F"));
 }

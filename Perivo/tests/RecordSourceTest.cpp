@@ -231,3 +231,40 @@ TEST(PerivoConverters, LongTextWindowHandsBackAnEditOnlyWhenAsked)
     p.msgbox1(msg, true, QStringLiteral("T"));
     EXPECT_EQ(msg, QStringLiteral("new"));
 }
+
+TEST_F(RecordSourceTest, RulesOfAFolderTreeAndOfOneFolder)
+{
+    exec({
+        R"(INSERT INTO Rules (RuleName, Action, Folder, InsArcPrj) VALUES ("alfa", 2, "Проекты\Alfa", False))",
+        R"(INSERT INTO Rules (RuleName, Action, Folder, InsArcPrj) VALUES ("beta", 2, "Проекты\ALFA\Beta", False))",
+        R"(INSERT INTO Rules (RuleName, Action, Folder, InsArcPrj) VALUES ("alfabet", 2, "Проекты\Alfabet", False))",
+        R"(INSERT INTO Rules (RuleName, Action, Folder, InsArcPrj) VALUES ("archive", 2, "Проекты\Alfa", True))",
+        R"(INSERT INTO Rules (RuleName, Action, Folder, InsArcPrj) VALUES ("quoted", 2, "Проекты\A""q", False))",
+        R"(INSERT INTO Rules (RuleName, Action, Pack_N, Folder) VALUES ("pack", 1, 1, "Проекты\Alfa"))",
+    });
+    const QString alfa = QStringLiteral("Проекты\\Alfa");
+    struct Case {
+        int action;
+        QString param;
+        bool arc;
+        const char *names;
+    } cases[] = {
+        {InsCurPrj1, alfa, false, "alfa;beta"},
+        {InsCurPrj1, alfa, true, "archive"},
+        {intoFolder, alfa, false, "alfa"},
+        {intoFolder, QStringLiteral("Проекты\\A\"q"), false, "quoted"},
+        {InsCurPrj1, QStringLiteral("Проекты\\A\"q"), false, "quoted"},
+        {intoPack, QStringLiteral("1"), false, "pack"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(rows(p.GetRulesRecordsource2(c.action, c.param, c.arc).chopped(1) + QStringLiteral(" ORDER BY RuleName"),
+                       {"RuleName"}),
+                  QString::fromUtf8(c.names))
+            << c.action << ' ' << c.param.toStdString();
+    EXPECT_TRUE(p.GetRulesRecordsource2(3, alfa).isEmpty());
+    EXPECT_TRUE(p.GetRulesRecordsource2(0, alfa).isEmpty());
+    EXPECT_EQ(p.GetRulesRecordsource2(InsCurPrj1, alfa, true),
+              p.EnumRecordsetFields(QStringLiteral("Rules"))
+                  + QStringLiteral("WHERE ( ([Rules].[Action]=2) AND ( StrComp(left([Rules].[Folder] & \"\\\",13),"
+                                   "\"Проекты\\Alfa\\\",1)=0 )AND[Rules].[InsArcPrj]=True);"));
+}

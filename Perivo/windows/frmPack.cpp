@@ -401,7 +401,7 @@ void frmPack::layoutControls()
 void frmPack::registerWindow()
 {
     Boxes::registerDialog(QStringLiteral("frmPack"), [](const QVariantMap &arguments) {
-        frmPack w;
+        frmPack w(qobject_cast<QWidget *>(arguments.value(QStringLiteral("ParentForm")).value<QObject *>()));
         w.open(arguments);
         if (arguments.value(QStringLiteral("Mode")).toInt() == PrintMode) {
             w.Form_Activate();

@@ -195,8 +195,7 @@ void frmSelectPack::refill()
 
 void frmSelectPack::renumber()
 {
-    for (int i = 1; i <= m_list.count(); ++i)
-        m_list.setSubItem(i, 1, QString::number(i));
+    m_perivo.RenumLvwItems(m_list, 2);
 }
 
 void frmSelectPack::removeSelected()

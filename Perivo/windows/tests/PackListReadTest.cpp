@@ -109,3 +109,27 @@ TEST_F(PackListRead, AFailingRowShowsTheErrorBoxAndKeepsWhatWasListed)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(status, QStringLiteral("Всего пачек: 1"));
 }
+
+TEST_F(PackListRead, RunningNumbersFollowTheListsOrderAndColumnOneIsRefused)
+{
+    addPack(QStringLiteral("П1"));
+    addPack(QStringLiteral("П2"));
+    auto list = listView({"", "", ""});
+    fill(*list, p.GetPacksRecordSource({}, Allmsg), ShowAll);
+    PerivoWindows::FormsPackList adapter(*list);
+    p.RenumLvwItems(adapter, 3);
+    EXPECT_EQ(list->ListItems().Item(1)->SubItems(2), QStringLiteral("1"));
+    EXPECT_EQ(list->ListItems().Item(2)->SubItems(2), QStringLiteral("2"));
+    try {
+        p.RenumLvwItems(adapter, 1);
+        ADD_FAILURE() << "column 1 was numbered";
+    } catch (const Vb::VbError &e) {
+        EXPECT_EQ(e.number(), Vb::errInvalidPropertyValue);
+    }
+    EXPECT_EQ(list->ListItems().Item(1)->Text(), QStringLiteral("П2"));
+    // An empty list is left as it is.
+    auto empty = listView({"", ""});
+    PerivoWindows::FormsPackList none(*empty);
+    p.RenumLvwItems(none, 2);
+    EXPECT_EQ(empty->ListItems().Count(), 0);
+}

@@ -14,7 +14,9 @@
 #include "Quenta/cQuenta.h"
 #include "tests/support/UserInput.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
 
 using PerivoWindows::frmPack;
 
@@ -200,6 +202,37 @@ TEST_F(PackWinWindow, PrintModePrintsThePackUnshownThroughTheBoxLayer)
     p.LoadPack(b, prj(QStringLiteral("Alfa")), InsCurPrj, false, true, false, PrintMode);
     EXPECT_EQ(boxes->dialogs, QStringList{QStringLiteral("frmPack")});
     EXPECT_TRUE(TestEnv::readFile(pdf).startsWith("%PDF"));
+}
+
+TEST_F(PackWinWindow, TheShownWindowBelongsToTheFormThatAskedForIt)
+{
+    PerivoWindows::registerWindows();
+    QWidget *seenOwner = nullptr;
+    bool shown = false;
+    boxes->onDialog = [&](const QString &name, const QVariantMap &arguments) {
+        QTimer::singleShot(0, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *w = qobject_cast<frmPack *>(top); w && w->isVisible()) {
+                    shown = true;
+                    seenOwner = w->parentWidget();
+                }
+        });
+        return Boxes::registeredDialog(name)(arguments);
+    };
+    QWidget main;
+    main.show();
+    struct Case {
+        QObject *parent;
+        QWidget *owner;
+    } cases[] = {{&main, &main}, {nullptr, nullptr}};
+    for (const Case &c : cases) {
+        shown = false;
+        seenOwner = reinterpret_cast<QWidget *>(this);
+        EXPECT_TRUE(UserInput::closeWindowsShownBy(
+            [&] { p.LoadPack(b, prj(QStringLiteral("Alfa")), InsCurPrj, false, true, false, ShowMode, c.parent); }));
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(seenOwner, c.owner);
+    }
 }
 
 } // namespace
