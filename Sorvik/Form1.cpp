@@ -11,6 +11,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
@@ -30,7 +31,9 @@
 #include "Quenta/cQuenta.h"
 
 #include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -96,6 +99,21 @@ Form1::Form1(MDIForm1 &main, int side, QWidget *parent)
             [this](int Button, int Shift, double x, double y) { ListView1_MouseMove(Button, Shift, x, y); });
     connect(ListView1, &Forms::ListView::GotFocus, this, [this] { ListView1_GotFocus(); });
     connect(this, &Forms::Form::Resize, this, [this] { resizePanel(); });
+    for (QAbstractItemView *view : ListView1->findChildren<QAbstractItemView *>())
+        view->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            int code = Forms::vbKeyTab, shift = Forms::shiftState(key->modifiers());
+            ListView1_KeyDown(code, shift);
+            return true;
+        }
+    }
+    return Forms::Form::eventFilter(watched, event);
 }
 
 Form1::~Form1() = default;

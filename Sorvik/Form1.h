@@ -83,6 +83,10 @@ public:
 
     MDIForm1 &main() const { return m_main; }
 
+protected:
+    // Tab and Shift+Tab on the list are keys of the panel, not a move of the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void resizePanel();
     // Navigate, then the item of that kind and text selected alone.
