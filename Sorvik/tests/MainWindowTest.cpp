@@ -6,7 +6,10 @@
 #include "Sorvik/frmView.h"
 #include "Perivo/tests/MailDbFixture.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
 
 #include <QApplication>
@@ -69,6 +72,21 @@ TEST_F(MainWindowTest, PanelsFillTheUpperTwoThirdsAndThePreviewTheRest)
     f.View->setTag(QStringLiteral("1"));
     EXPECT_EQ(f.GetPanel(f.activeSide(), true), f.frmRight);
     EXPECT_EQ(f.GetPanel(f.activeSide(), false), f.frmLeft);
+}
+
+TEST_F(MainWindowTest, ThePreviewsTabsAndItsThemedDrawingUntilTheWindowCloses)
+{
+    Sorvik::frmView &v = *m_form->View;
+    const QStringList captions = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(v.SSTab1->TabCaption(i), captions[i]) << i;
+    if (!MakeGlimra::themeActive())
+        GTEST_SKIP() << "no visual style";
+    EXPECT_TRUE(MakeGlimra::instance().isRegistered(v.SSTab1));
+    EXPECT_TRUE(Mirvane().isRegistered(v.lvwAttach));
+    m_form->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(Mirvane().isRegistered(v.lvwAttach));
 }
 
 } // namespace
