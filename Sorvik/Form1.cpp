@@ -11,6 +11,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
@@ -30,9 +31,14 @@
 #include "Quenta/cQuenta.h"
 
 #include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+#include <functional>
 
 namespace Sorvik {
 
@@ -61,6 +67,46 @@ void backwards(Dao::Recordset &rs, Row row)
             rs.MovePrevious();
     }
 }
+
+// A sizable edge of the left panel: dragging it with the left button resizes the panel.
+class PanelEdge : public QWidget {
+public:
+    PanelEdge(QWidget *panel, QWidget *parent, Qt::Orientation orientation, std::function<void(QSize)> resized)
+        : QWidget(parent), m_panel(panel), m_horizontal(orientation == Qt::Horizontal), m_resized(std::move(resized))
+    {
+        setObjectName(m_horizontal ? QStringLiteral("rightEdge") : QStringLiteral("bottomEdge"));
+        setCursor(m_horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton) {
+            m_start = e->globalPosition().toPoint();
+            m_size = m_panel->size();
+        }
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!(e->buttons() & Qt::LeftButton) || m_size.isEmpty())
+            return;
+        const QPoint moved = e->globalPosition().toPoint() - m_start;
+        QSize size = m_size;
+        if (m_horizontal)
+            size.setWidth(m_size.width() + moved.x());
+        else
+            size.setHeight(m_size.height() + moved.y());
+        m_resized(size);
+    }
+    void mouseReleaseEvent(QMouseEvent *) override { m_size = {}; }
+
+private:
+    QWidget *m_panel;
+    bool m_horizontal;
+    std::function<void(QSize)> m_resized;
+    QPoint m_start;
+    QSize m_size;
+};
 
 bool empty(Dao::Recordset &rs)
 {
@@ -96,6 +142,43 @@ Form1::Form1(MDIForm1 &main, int side, QWidget *parent)
             [this](int Button, int Shift, double x, double y) { ListView1_MouseMove(Button, Shift, x, y); });
     connect(ListView1, &Forms::ListView::GotFocus, this, [this] { ListView1_GotFocus(); });
     connect(this, &Forms::Form::Resize, this, [this] { resizePanel(); });
+    for (QAbstractItemView *view : ListView1->findChildren<QAbstractItemView *>())
+        view->installEventFilter(this);
+    // The left panel has a sizable border; the right one a fixed one.
+    if (mySide == 0) {
+        m_rightEdge = new PanelEdge(this, client(), Qt::Horizontal, [this](QSize s) { resizedByUser(s); });
+        m_bottomEdge = new PanelEdge(this, client(), Qt::Vertical, [this](QSize s) { resizedByUser(s); });
+    }
+}
+
+void Form1::resizedByUser(QSize size)
+{
+    QWidget *area = parentWidget();
+    Form1 *other = m_main.GetPanel(mySide, false);
+    frmView *view = m_main.View;
+    if (!area || !other || other == this || !view)
+        return;
+    const int bottom = view->geometry().bottom() + 1;  // the preview keeps its lower edge
+    const int minimum = 40;
+    size.setWidth(qBound(minimum, size.width(), qMax(minimum, area->width() - minimum)));
+    size.setHeight(qBound(minimum, size.height(), qMax(minimum, bottom - y() - minimum)));
+    setGeometry(x(), y(), size.width(), size.height());
+    other->fNoResize = true;
+    other->setGeometry(x() + width(), y(), area->width() - x() - width(), height());
+    view->setGeometry(view->x(), y() + height(), view->width(), bottom - y() - height());
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            int code = Forms::vbKeyTab, shift = Forms::shiftState(key->modifiers());
+            ListView1_KeyDown(code, shift);
+            return true;
+        }
+    }
+    return Forms::Form::eventFilter(watched, event);
 }
 
 Form1::~Form1() = default;
@@ -118,7 +201,14 @@ void Form1::resizePanel()
     const int title = 20;
     Image1->setGeometry(2, 2, 16, 16);
     lblTitle->setGeometry(20, 0, qMax(0, s.width() - 22), title);
-    ListView1->setGeometry(0, title, s.width(), qMax(0, s.height() - title));
+    const int edge = m_rightEdge ? 4 : 0;
+    ListView1->setGeometry(0, title, qMax(0, s.width() - edge), qMax(0, s.height() - title - edge));
+    if (m_rightEdge) {
+        m_rightEdge->setGeometry(s.width() - edge, 0, edge, s.height());
+        m_bottomEdge->setGeometry(0, s.height() - edge, s.width(), edge);
+        m_rightEdge->raise();
+        m_bottomEdge->raise();
+    }
     ListView1->ColumnHeaders().Item(1)->setWidth(Forms::Twips::fromPixelsX(qMax(40, s.width() - 24)));
     fNoResize = false;
 }

@@ -83,8 +83,14 @@ public:
 
     MDIForm1 &main() const { return m_main; }
 
+protected:
+    // Tab and Shift+Tab on the list are keys of the panel, not a move of the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void resizePanel();
+    // The left panel resized by the user: the right panel and the preview follow.
+    void resizedByUser(QSize size);
     // Navigate, then the item of that kind and text selected alone.
     void relist(const QString &iconKey, const QString &text);
     // After a double-click: the preview cleared for an empty list, else showing the selection.
@@ -103,6 +109,8 @@ private:
     void relistUp(const QString &iconKey = QStringLiteral("DirUp"));
     MDIForm1 &m_main;
     std::unique_ptr<NewNameTable> m_names;
+    QWidget *m_rightEdge = nullptr;
+    QWidget *m_bottomEdge = nullptr;
 };
 
 // The list builders of a panel's place, under the main window's filter.

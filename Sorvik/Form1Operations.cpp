@@ -1,6 +1,6 @@
 // The operations of a letter manager panel on its selected items: copy (a further holder) and
 // move into the other panel's place, delete, restore, disband, a new pack, a new composite
-// project. Deleting and disbanding ask first.
+// project. Deleting for good and disbanding ask first.
 
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
@@ -148,8 +148,9 @@ void Form1::deleteSelected(int shift)
     const QList<Forms::ListItem *> items = selectedItems();
     if (items.isEmpty())
         return;
-    if (!ask(shift == 1 ? QStringLiteral("Удалить без возможности восстановления?")
-                        : QStringLiteral("Удалить выделенные объекты в Корзину?")))
+    // Into the recycle folder or the Recycle Bin without a question (the shell asks its own for
+    // a folder); for good only after one.
+    if (shift == 1 && !ask(QStringLiteral("Удалить без возможности восстановления?")))
         return;
     Perivo &perivo = m_main.perivo();
     QList<qint32> links;

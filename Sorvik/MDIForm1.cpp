@@ -125,6 +125,14 @@ MDIForm1::MDIForm1(bool standAlone, QWidget *owner) : Forms::Form(QStringLiteral
     buildControls();
     connect(this, &Forms::Form::Load, this, [this] { loadWindow(); });
     connect(this, &Forms::Form::Resize, this, [this] { resizeWindow(); });
+    // Closing the main window closes the panels and the preview with it.
+    connect(this, &Forms::Form::Unload, this, [this](int &Cancel) {
+        if (Cancel)
+            return;
+        for (Forms::Form *child : std::initializer_list<Forms::Form *>{frmLeft, frmRight, View})
+            if (child)
+                child->runUnload(Forms::vbFormOwner);
+    });
 }
 
 MDIForm1::~MDIForm1() = default;

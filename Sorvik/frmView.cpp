@@ -3,6 +3,7 @@
 #include "Sorvik/MDIForm1.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Email/EmailLogic.h"
 #include "Perivo/LetterCodePages.h"
 #include "Perivo/Perivo.h"
@@ -38,7 +39,7 @@ namespace {
 
 namespace CodePageMenus = PerivoWindows::CodePageMenus;
 
-constexpr const char *kTabCaptions[] = {"Текст", "HTML", "Вложения", "Проекты", "Пачки"};
+constexpr const char *kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
 
 Forms::Picture themePicture(const char *names, const QString &letter)
 {
@@ -69,12 +70,21 @@ frmView::frmView(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLiteral("
     if (m_main.themed) {
         try {
             MakeGlimra &g = MakeGlimra::instance();
+            g.MakeXPSStab(SSTab1);
             g.MakeXPButton(cmdHelp);
             g.MakeXPButton(cmdConnect);
             g.MakeXPToolbar(Projects->tbPrj);
             g.MakeXPToolbar(Projects->tbPacks);
+            Mirvane().AddListview(lvwAttach);
         } catch (...) {
         }
+        // Unloading gives the parts list its own drawing back.
+        connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) {
+            try {
+                Mirvane().UnSubClassContainer(lvwAttach->parentWidget());
+            } catch (...) {
+            }
+        });
     }
 }
 

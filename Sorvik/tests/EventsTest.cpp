@@ -14,11 +14,14 @@
 #include "Platform/Html/HtmlView.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
+#include <QAbstractItemView>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -209,6 +212,46 @@ TEST_F(EventsTest, KeysMoveBetweenPanelsAndHoverDescribesLettersAndPacks)
     EXPECT_EQ(hover(QStringLiteral("Пачка")), QStringLiteral("Пачка \"Пачка\""));
     EXPECT_TRUE(hover(QStringLiteral("s2")).startsWith(QStringLiteral("Входящее  (Дата написания не указана) [Отправитель: ")));
     EXPECT_EQ(hover(QStringLiteral(". ..")), QStringLiteral("Выбор Составного проекта"));
+}
+
+// The same keys pressed on the focused list as a user does.
+TEST_F(EventsTest, TabHomeAndEnterPressedOnTheListActAsTheirCommands)
+{
+    exec({R"(UPDATE Letters SET Message = "Без проекта" WHERE key = 4)"});
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    Sorvik::Form1 &r = *m_form->frmRight;
+    r.Navigate();  // the list of roots with the letter of no project
+    Sorvik::frmView &v = *m_form->View;
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = l.ListView1->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("s1")));
+    ASSERT_EQ(m_form->activeSide(), 0);
+
+    // Tab: the other panel's selected item on view, that panel active; again, back.
+    r.ListView1->setSelectedItem(r.ListView1->ListItems().Item(r.ListView1->ListItems().Count()));
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        UserInput::key(Qt::Key_Tab, mods);
+        EXPECT_EQ(m_form->activeSide(), 1);
+        EXPECT_EQ(v.Text1->toPlainText(), QStringLiteral("Без проекта"));
+        EXPECT_EQ(m_form->CurFrm, &r);
+        r.ListView1->setFocus();
+        UserInput::key(Qt::Key_Tab, mods);
+        EXPECT_EQ(m_form->activeSide(), 0);
+        EXPECT_EQ(m_form->CurFrm, &l);
+        l.ListView1->setFocus();
+    }
+    // Tab towards an empty list clears the preview.
+    r.ListView1->ListItems().Clear();
+    UserInput::key(Qt::Key_Tab);
+    EXPECT_TRUE(v.Text1->toPlainText().isEmpty());
+
+    // Home selects "..", Enter opens it.
+    l.ListView1->setFocus();
+    UserInput::key(Qt::Key_Home);
+    EXPECT_EQ(selected(l), QStringLiteral("DirUp:.."));
+    UserInput::key(Qt::Key_Return);
+    EXPECT_EQ(l.rProject, QStringLiteral("Проекты"));
 }
 
 TEST_F(EventsTest, EachLetterIsPreviewedUnderWindows1251AloneMarked)

@@ -6,10 +6,15 @@
 #include "Sorvik/frmView.h"
 #include "Perivo/tests/MailDbFixture.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
 
 #include <QApplication>
+
+#include "tests/support/UserInput.h"
 
 namespace {
 
@@ -69,6 +74,57 @@ TEST_F(MainWindowTest, PanelsFillTheUpperTwoThirdsAndThePreviewTheRest)
     f.View->setTag(QStringLiteral("1"));
     EXPECT_EQ(f.GetPanel(f.activeSide(), true), f.frmRight);
     EXPECT_EQ(f.GetPanel(f.activeSide(), false), f.frmLeft);
+}
+
+// The left panel's border is sizable: the right panel and the preview follow its edges; the
+// next resize of the main window halves the width again.
+TEST_F(MainWindowTest, DraggingTheLeftPanelsEdgesMovesTheRightPanelAndThePreview)
+{
+    Sorvik::MDIForm1 &f = *m_form;
+    f.resize(900, 600);
+    QApplication::processEvents();
+    ASSERT_FALSE(f.frmRight->findChild<QWidget *>(QStringLiteral("rightEdge"))) << "the right panel's border is fixed";
+    const QRect before = f.frmLeft->geometry(), view = f.View->geometry();
+    const struct {
+        const char *edge;
+        QPoint offset;
+        int width, height;
+    } drags[] = {{"rightEdge", {80, 0}, 80, 0}, {"bottomEdge", {0, -50}, 0, -50}};
+    QRect expected = before;
+    for (const auto &d : drags) {
+        SCOPED_TRACE(d.edge);
+        QWidget *edge = f.frmLeft->findChild<QWidget *>(QString::fromLatin1(d.edge));
+        ASSERT_TRUE(edge && edge->isVisible());
+        UserInput::drag(edge, edge->rect().center(), d.offset);
+        expected.setWidth(expected.width() + d.width);
+        expected.setHeight(expected.height() + d.height);
+        const QRect l = f.frmLeft->geometry(), r = f.frmRight->geometry(), v = f.View->geometry();
+        EXPECT_EQ(l, expected);
+        EXPECT_EQ(r.left(), l.right() + 1);
+        EXPECT_EQ(r.right() + 1, f.client()->width());
+        EXPECT_EQ(r.top(), l.top());
+        EXPECT_EQ(r.height(), l.height());
+        EXPECT_EQ(v.top(), l.bottom() + 1);
+        EXPECT_EQ(v.bottom(), view.bottom());
+    }
+    f.resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(f.frmLeft->width(), f.client()->width() / 2);
+}
+
+TEST_F(MainWindowTest, ThePreviewsTabsAndItsThemedDrawingUntilTheWindowCloses)
+{
+    Sorvik::frmView &v = *m_form->View;
+    const QStringList captions = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(v.SSTab1->TabCaption(i), captions[i]) << i;
+    if (!MakeGlimra::themeActive())
+        GTEST_SKIP() << "no visual style";
+    EXPECT_TRUE(MakeGlimra::instance().isRegistered(v.SSTab1));
+    EXPECT_TRUE(Mirvane().isRegistered(v.lvwAttach));
+    m_form->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(Mirvane().isRegistered(v.lvwAttach));
 }
 
 } // namespace

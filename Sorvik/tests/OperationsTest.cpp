@@ -1,6 +1,7 @@
-// The panels' operations on a real Email.mdb: copy links, move relinks, delete and disband only
-// after the question, a recycled letter keeps the folder it came from, folders and their mail
-// go only once the folder is gone, relatives, restore, new packs and composite projects.
+// The panels' operations on a real Email.mdb: copy links, move relinks, recycling with no
+// question, deleting for good and disbanding only after theirs, a recycled letter keeps the
+// folder it came from, folders and their mail go only once the folder is gone, relatives,
+// restore, new packs and composite projects.
 
 #include "Sorvik/tests/SorvikFixture.h"
 
@@ -85,16 +86,10 @@ TEST_F(OperationsTest, CopyAddsAHolderAndMoveReplacesIt)
     EXPECT_TRUE(SorvikDb::items(*m_form->frmRight).contains(QStringLiteral("Inbox:s2:2")));
 }
 
-TEST_F(OperationsTest, DeleteAsksFirstAndNeverRecyclesARecycledLetterAgain)
+TEST_F(OperationsTest, RecyclingAsksNothingDeletingForGoodAsksFirstAndARecycledLetterIsNotRecycledAgain)
 {
     Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
     pick(l, {QStringLiteral("s2")});
-    boxes->answerMsg(Boxes::vbNo, QStringLiteral("Корзину"));
-    press(l, 119);
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters WHERE key=2"), {"MailFolder"}), QStringLiteral("Inbox"));
-
-    pick(l, {QStringLiteral("s2")});
-    boxes->answerMsg(Boxes::vbYes, QStringLiteral("Корзину"));
     press(l, 46);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters WHERE key=2"), {"MailFolder", "OldMailFolder"}), QStringLiteral("Recycle|Inbox"));
 
@@ -102,7 +97,6 @@ TEST_F(OperationsTest, DeleteAsksFirstAndNeverRecyclesARecycledLetterAgain)
     m_form->Toolbar2->ClickButton(QStringLiteral("Del"));
     m_form->Toolbar2->ClickButton(QStringLiteral("Filtr"));
     pick(l, {QStringLiteral("s2")});
-    boxes->answerMsg(Boxes::vbYes, QStringLiteral("Корзину"));
     press(l, 119);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters WHERE key=2"), {"MailFolder", "OldMailFolder"}), QStringLiteral("Recycle|Inbox"));
 
@@ -111,7 +105,11 @@ TEST_F(OperationsTest, DeleteAsksFirstAndNeverRecyclesARecycledLetterAgain)
     l.Toolbar1_ButtonClick(QStringLiteral("UnDelete"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters WHERE key=2"), {"MailFolder"}), QStringLiteral("Inbox"));
 
-    // For good, after its own question.
+    // For good, after its own question: No keeps it, Yes deletes it.
+    pick(l, {QStringLiteral("s2")});
+    boxes->answerMsg(Boxes::vbNo, QStringLiteral("без возможности восстановления"));
+    press(l, 119, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE key=2")), 1);
     pick(l, {QStringLiteral("s2")});
     boxes->answerMsg(Boxes::vbYes, QStringLiteral("без возможности восстановления"));
     press(l, 119, 1);

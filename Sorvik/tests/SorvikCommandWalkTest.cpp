@@ -90,14 +90,14 @@ TEST_F(SorvikCommandWalk, EveryOperationButtonActsOnTheClickedItem)
 {
     const QString client = QStringLiteral("Проекты\\Клиент");
     // The item each button acts on: a letter of the project, the recycled letter (shown once
-    // the filter shows deleted letters), the pack.
+    // the filter shows deleted letters), the pack; the recycling, which asks nothing, last.
     const struct {
         const char *key;
         const char *icon;
         const char *tag;
     } walk[] = {
-        {"Copy", "Inbox", "1"},    {"Move", "Inbox", "2"},     {"Recycle", "Inbox", "1"}, {"Del", "Inbox", "1"},
-        {"UnDelete", "InboxDel", "3"}, {"Redistr", "Pack", "1"}, {"NewPack", "Inbox", "1"}, {"NewDir", "Inbox", "1"},
+        {"Copy", "Inbox", "1"},        {"Move", "Inbox", "2"},  {"Del", "Inbox", "1"},     {"UnDelete", "InboxDel", "3"},
+        {"Redistr", "Pack", "1"},      {"NewPack", "Inbox", "1"}, {"NewDir", "Inbox", "1"}, {"Recycle", "Inbox", "1"},
     };
     const int deleted = button(m_form->Toolbar2, QStringLiteral("Del"))->Index();
     QStringList idle;
