@@ -213,6 +213,37 @@ TEST_F(frmMailOptionsTest, OkTellsWhenTheSettingsFileIsNotWritten)
     w.close();
 }
 
+// A page size the settings file cannot hold as a whole number is refused with a warning before
+// anything is written; the dialog stays open with the text as typed, and a good size then passes.
+TEST_F(frmMailOptionsTest, APageSizeBeyondTheWholeNumberRangeIsRefusedBeforeAnyWrite)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    type(w.txtboxName, QStringLiteral("Рабочий"));
+    type(w.txtEmail, QStringLiteral("ivan@firm.ru"));
+    type(w.txtPOP, QStringLiteral("pop.firm.ru"));
+    type(w.txtSMTP, QStringLiteral("smtp.firm.ru"));
+    type(w.txtAVPpath, QStringLiteral("/usr/bin/clamscan"));
+    const QString warning = QStringLiteral("Число сообщений на страницу должно быть от -2147483648 до 2147483647");
+    for (const char *size : {"99999999999", "-2147483649", "1e12"}) {
+        type(w.txtMessagePerList, QLatin1String(size));
+        TestEnv::boxes().answerMsg(Boxes::vbOK, warning);
+        UserInput::press(w.cmdOK);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << size;
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << size;
+        EXPECT_TRUE(w.Loaded()) << size;
+        EXPECT_EQ(w.txtMessagePerList->Text(), QLatin1String(size));
+        EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(MailSettings::iniPath()))) << size;
+    }
+    type(w.txtMessagePerList, QStringLiteral("2147483647"));
+    UserInput::press(w.cmdOK);
+    EXPECT_FALSE(w.Loaded());
+    EXPECT_EQ(ini("Letter", "MsgCount"), QStringLiteral("2147483647"));
+    EXPECT_EQ(ini("AVP", "Path"), QStringLiteral("/usr/bin/clamscan"));
+}
+
 // A new account begun and left unfinished, by Escape or by a click on another account, is never
 // stored without its name; one left blank goes silently. Every row keeps its name drawn while the
 // new one has none.

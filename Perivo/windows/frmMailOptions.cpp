@@ -362,7 +362,9 @@ void frmMailOptions::Toolbar1_ButtonClick(const QString &key)
 
 bool frmMailOptions::cmdOK_Click()
 {
-    const QString warning = checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
+    QString warning = checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
+    if (warning.isEmpty())
+        warning = checkPageSize(txtMessagePerList->Text());
     if (!warning.isEmpty()) {
         Boxes::MsgBox(warning, Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;
