@@ -213,6 +213,29 @@ TEST_F(frmMailOptionsTest, OkTellsWhenTheSettingsFileIsNotWritten)
     w.close();
 }
 
+// The letter format and each server's fields stand in their captioned frames.
+TEST_F(frmMailOptionsTest, TheFormatAndTheServersFieldsStandInTheirFrames)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    const struct {
+        QWidget *control;
+        const char *frame;
+    } rows[] = {{w.optText, "Формат отправляемых сообщений"}, {w.optHtml, "Формат отправляемых сообщений"},
+                {w.chkReplFormat, "Формат отправляемых сообщений"}, {w.txtPOP, "POP"}, {w.txtPortPOP, "POP"},
+                {w.txtSMTP, "SMTP"}, {w.txtPortSMTP, "SMTP"}, {w.Check1, "SMTP"}};
+    for (const auto &r : rows) {
+        const auto *frame = dynamic_cast<const Forms::Frame *>(r.control->parentWidget());
+        ASSERT_NE(frame, nullptr) << r.control->objectName().toStdString();
+        EXPECT_EQ(frame->Caption(), QString::fromUtf8(r.frame)) << r.control->objectName().toStdString();
+        EXPECT_TRUE(frame->rect().contains(r.control->geometry())) << r.control->objectName().toStdString();
+    }
+    for (const char *caption : {"Формат отправляемых сообщений", "POP", "SMTP"}) {
+        for (const QLabel *l : w.findChildren<QLabel *>())
+            EXPECT_NE(l->text(), QString::fromUtf8(caption)) << "a frame's caption, not a label of its own";
+    }
+}
+
 // A page size the settings file cannot hold as a whole number is refused with a warning before
 // anything is written; the dialog stays open with the text as typed, and a good size then passes.
 TEST_F(frmMailOptionsTest, APageSizeBeyondTheWholeNumberRangeIsRefusedBeforeAnyWrite)

@@ -71,15 +71,23 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
         return c;
     };
 
+    auto frame = [this](QWidget *page, const char *name, const char *caption, double left, double top, double width,
+                        double height) {
+        auto *f = AddControl<Forms::Frame>(QLatin1String(name), page);
+        f->setCaption(QString::fromUtf8(caption));
+        f->Move(left, top, width, height);
+        return f;
+    };
+
     // General tab.
-    label(general, "lblFormat", "Формат отправляемых сообщений", 120, 120, 4000);
-    optText = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), general, 0);
+    Forms::Frame *fraFormat = frame(general, "fraFormat", "Формат отправляемых сообщений", 60, 40, 6900, 1060);
+    optText = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), fraFormat, 0);
     optText->setCaption(QStringLiteral("Текст"));
-    optText->Move(240, 420, 1200, 285);
-    optHtml = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), general, 1);
+    optText->Move(180, 320, 1200, 285);
+    optHtml = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), fraFormat, 1);
     optHtml->setCaption(QStringLiteral("HTML"));
-    optHtml->Move(1560, 420, 1200, 285);
-    chkReplFormat = check(general, "chkReplFormat", "Отвечать в формате принятых сообщений", 240, 760, 5000);
+    optHtml->Move(1500, 320, 1200, 285);
+    chkReplFormat = check(fraFormat, "chkReplFormat", "Отвечать в формате принятых сообщений", 180, 660, 5000);
     chkCP = check(general, "chkCP", "Автоматически переключать кодовые таблицы", 120, 1160, 5000);
     chkCP->setValue(1);
     chkCP->setEnabled(false);
@@ -141,17 +149,19 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     label(accountsPage, "Label5", "Пароль:", l, 1960, 1500);
     txtPassword = box(accountsPage, "txtPassword", x, 1940, w);
     txtPassword->setPasswordChar(QStringLiteral("*"));
-    label(accountsPage, "lblPOP", "POP", l, 2380, 1500);
-    label(accountsPage, "Label6", "Сервер:", l, 2700, 1500, true);
-    txtPOP = box(accountsPage, "txtPOP", x, 2680, w);
-    label(accountsPage, "Label7", "Порт:", l, 3060, 1500);
-    txtPortPOP = box(accountsPage, "txtPortPOP", x, 3040, 900);
-    label(accountsPage, "lblSMTP", "SMTP", l, 3460, 1500);
-    label(accountsPage, "Label8", "Сервер:", l, 3780, 1500, true);
-    txtSMTP = box(accountsPage, "txtSMTP", x, 3760, w);
-    label(accountsPage, "Label9", "Порт:", l, 4140, 1500);
-    txtPortSMTP = box(accountsPage, "txtPortSMTP", x, 4120, 900);
-    Check1 = check(accountsPage, "Check1", "Авторизация", 5000, 4120, 1800);
+    // Each server's name and port in its frame; the boxes start under those above.
+    const double fx = x - l, fw = 4700;
+    Forms::Frame *fraPOP = frame(accountsPage, "fraPOP", "POP", l, 2320, fw, 1080);
+    label(fraPOP, "Label6", "Сервер:", 120, 340, 1400, true);
+    txtPOP = box(fraPOP, "txtPOP", fx, 320, fw - fx - 120);
+    label(fraPOP, "Label7", "Порт:", 120, 700, 1400);
+    txtPortPOP = box(fraPOP, "txtPortPOP", fx, 680, 900);
+    Forms::Frame *fraSMTP = frame(accountsPage, "fraSMTP", "SMTP", l, 3460, fw, 1080);
+    label(fraSMTP, "Label8", "Сервер:", 120, 340, 1400, true);
+    txtSMTP = box(fraSMTP, "txtSMTP", fx, 320, fw - fx - 120);
+    label(fraSMTP, "Label9", "Порт:", 120, 700, 1400);
+    txtPortSMTP = box(fraSMTP, "txtPortSMTP", fx, 680, 900);
+    Check1 = check(fraSMTP, "Check1", "Авторизация", fx + 1020, 680, fw - fx - 1140);
     // The note on the bold fields, after its information icon.
     picInfo = AddControl<Forms::Label>(QStringLiteral("picInfo"), accountsPage);
     picInfo->Move(90, 4900, 255, 255);
