@@ -236,6 +236,29 @@ TEST_F(frmMailOptionsTest, TheFormatAndTheServersFieldsStandInTheirFrames)
     }
 }
 
+// The organisation takes several lines, typed with Enter, and the account keeps them all.
+TEST_F(frmMailOptionsTest, TheOrganisationKeepsEveryLineTyped)
+{
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], POP, SMTP) VALUES ('A', 'a', 'x.org', 'p', 's')")});
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    w.activateWindow();
+    UserInput::press(w.txtFirm);
+    UserInput::type(QStringLiteral("ООО Ромашка"));
+    UserInput::key(Qt::Key_Return);
+    UserInput::type(QStringLiteral("отдел снабжения"));
+    UserInput::press(w.cmdOK);
+    EXPECT_FALSE(w.Loaded());
+    EXPECT_EQ(rows("SELECT firm FROM Accounts", {"firm"}), QStringLiteral("ООО Ромашка\r\nотдел снабжения"));
+
+    Email::frmMailOptions again(m_path, 1);
+    again.runLoad();
+    again.Form_Activate();
+    EXPECT_EQ(again.txtFirm->Text(), QStringLiteral("ООО Ромашка\nотдел снабжения"));
+}
+
 // A page size the settings file cannot hold as a whole number is refused with a warning before
 // anything is written; the dialog stays open with the text as typed, and a good size then passes.
 TEST_F(frmMailOptionsTest, APageSizeBeyondTheWholeNumberRangeIsRefusedBeforeAnyWrite)

@@ -143,7 +143,8 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     label(accountsPage, "Label2", "Фамилия И.О.", l, 880, 1500);
     txtPersonal = box(accountsPage, "txtPersonal", x, 860, w);
     label(accountsPage, "Label3", "Организация:", l, 1240, 1500);
-    txtFirm = box(accountsPage, "txtFirm", x, 1220, w);
+    txtFirm = AddControl<Forms::MultiLineText>(QStringLiteral("txtFirm"), accountsPage);
+    txtFirm->Move(x, 1220, w, 285);
     label(accountsPage, "Label4", "Email адрес:", l, 1600, 1500, true);
     txtEmail = box(accountsPage, "txtEmail", x, 1580, w);
     label(accountsPage, "Label5", "Пароль:", l, 1960, 1500);
@@ -282,7 +283,7 @@ void frmMailOptions::showAccount()
     const AccountFields f = m_accounts.fields();
     txtboxName->setText(f.boxName);
     txtPersonal->setText(f.personal);
-    txtFirm->setText(f.firm);
+    txtFirm->setTextCrLf(f.firm);
     txtPOP->setText(f.pop);
     txtPortPOP->setText(f.popPort);
     txtSMTP->setText(f.smtp);
@@ -298,7 +299,7 @@ void frmMailOptions::keepFields()
     AccountFields f;
     f.boxName = txtboxName->Text();
     f.personal = txtPersonal->Text();
-    f.firm = txtFirm->Text();
+    f.firm = txtFirm->TextCrLf();
     f.pop = txtPOP->Text();
     f.popPort = txtPortPOP->Text();
     f.smtp = txtSMTP->Text();
