@@ -230,6 +230,17 @@ TEST_F(frmMailOptionsTest, TheFormatAndTheServersFieldsStandInTheirFrames)
         EXPECT_EQ(frame->Caption(), QString::fromUtf8(r.frame)) << r.control->objectName().toStdString();
         EXPECT_TRUE(frame->rect().contains(r.control->geometry())) << r.control->objectName().toStdString();
     }
+    // The read-marking delay: the check box, then its box of seconds and the unit, all disabled.
+    EXPECT_EQ(w.chkTimeForReading->Caption(), QStringLiteral("Помечать сообщение как прочитанное через"));
+    const auto *seconds = w.findChild<Forms::TextBox *>(QStringLiteral("txtTimeForReading"));
+    ASSERT_NE(seconds, nullptr);
+    EXPECT_EQ(seconds->Text(), QStringLiteral("3"));
+    EXPECT_FALSE(seconds->isEnabled());
+    EXPECT_GT(seconds->x(), w.chkTimeForReading->geometry().right());
+    const auto *unit = w.findChild<Forms::Label *>(QStringLiteral("lblSeconds"));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->Caption(), QStringLiteral("сек"));
+    EXPECT_GT(unit->x(), seconds->geometry().right());
     for (const char *caption : {"Формат отправляемых сообщений", "POP", "SMTP"}) {
         for (const QLabel *l : w.findChildren<QLabel *>())
             EXPECT_NE(l->text(), QString::fromUtf8(caption)) << "a frame's caption, not a label of its own";

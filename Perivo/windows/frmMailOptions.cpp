@@ -106,10 +106,13 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     cmdBrowse->Move(6340, 700, 400, 285);
     label(fraAVP, "lblKeys", "Ключи:", 660, 1140, 900);
     txtAVPkey = box(fraAVP, "txtAVPkey", 1620, 1120, 4640);
-    chkTimeForReading = check(general, "chkTimeForReading", "Помечать сообщение как прочитанное через  3  сек", 120,
-                              3160, 6000);
+    chkTimeForReading = check(general, "chkTimeForReading", "Помечать сообщение как прочитанное через", 120, 3160, 4800);
     chkTimeForReading->setValue(1);
     chkTimeForReading->setEnabled(false);
+    Forms::TextBox *seconds = box(general, "txtTimeForReading", 5000, 3160, 400);
+    seconds->setText(QStringLiteral("3"));
+    seconds->setEnabled(false);
+    label(general, "lblSeconds", "сек", 5500, 3180, 600)->setEnabled(false);
     // The caption takes two lines beside its box rather than being cut.
     Forms::Label *msgCount = label(general, "lblMsgCount", "Число сообщений, хранящихся на сервере, на страницу:", 120,
                                    3560, 5300);
