@@ -213,6 +213,94 @@ TEST_F(frmMailOptionsTest, OkTellsWhenTheSettingsFileIsNotWritten)
     w.close();
 }
 
+// The letter format and each server's fields stand in their captioned frames.
+TEST_F(frmMailOptionsTest, TheFormatAndTheServersFieldsStandInTheirFrames)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    const struct {
+        QWidget *control;
+        const char *frame;
+    } rows[] = {{w.optText, "Формат отправляемых сообщений"}, {w.optHtml, "Формат отправляемых сообщений"},
+                {w.chkReplFormat, "Формат отправляемых сообщений"}, {w.txtPOP, "POP"}, {w.txtPortPOP, "POP"},
+                {w.txtSMTP, "SMTP"}, {w.txtPortSMTP, "SMTP"}, {w.Check1, "SMTP"}};
+    for (const auto &r : rows) {
+        const auto *frame = dynamic_cast<const Forms::Frame *>(r.control->parentWidget());
+        ASSERT_NE(frame, nullptr) << r.control->objectName().toStdString();
+        EXPECT_EQ(frame->Caption(), QString::fromUtf8(r.frame)) << r.control->objectName().toStdString();
+        EXPECT_TRUE(frame->rect().contains(r.control->geometry())) << r.control->objectName().toStdString();
+    }
+    // The read-marking delay: the check box, then its box of seconds and the unit, all disabled.
+    EXPECT_EQ(w.chkTimeForReading->Caption(), QStringLiteral("Помечать сообщение как прочитанное через"));
+    const auto *seconds = w.findChild<Forms::TextBox *>(QStringLiteral("txtTimeForReading"));
+    ASSERT_NE(seconds, nullptr);
+    EXPECT_EQ(seconds->Text(), QStringLiteral("3"));
+    EXPECT_FALSE(seconds->isEnabled());
+    EXPECT_GT(seconds->x(), w.chkTimeForReading->geometry().right());
+    const auto *unit = w.findChild<Forms::Label *>(QStringLiteral("lblSeconds"));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->Caption(), QStringLiteral("сек"));
+    EXPECT_GT(unit->x(), seconds->geometry().right());
+    for (const char *caption : {"Формат отправляемых сообщений", "POP", "SMTP"}) {
+        for (const QLabel *l : w.findChildren<QLabel *>())
+            EXPECT_NE(l->text(), QString::fromUtf8(caption)) << "a frame's caption, not a label of its own";
+    }
+}
+
+// The organisation takes several lines, typed with Enter, and the account keeps them all.
+TEST_F(frmMailOptionsTest, TheOrganisationKeepsEveryLineTyped)
+{
+    exec({QStringLiteral("INSERT INTO Accounts (boxName, [User], [@after], POP, SMTP) VALUES ('A', 'a', 'x.org', 'p', 's')")});
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    w.activateWindow();
+    UserInput::press(w.txtFirm);
+    UserInput::type(QStringLiteral("ООО Ромашка"));
+    UserInput::key(Qt::Key_Return);
+    UserInput::type(QStringLiteral("отдел снабжения"));
+    UserInput::press(w.cmdOK);
+    EXPECT_FALSE(w.Loaded());
+    EXPECT_EQ(rows("SELECT firm FROM Accounts", {"firm"}), QStringLiteral("ООО Ромашка\r\nотдел снабжения"));
+
+    Email::frmMailOptions again(m_path, 1);
+    again.runLoad();
+    again.Form_Activate();
+    EXPECT_EQ(again.txtFirm->Text(), QStringLiteral("ООО Ромашка\nотдел снабжения"));
+}
+
+// A page size the settings file cannot hold as a whole number is refused with a warning before
+// anything is written; the dialog stays open with the text as typed, and a good size then passes.
+TEST_F(frmMailOptionsTest, APageSizeBeyondTheWholeNumberRangeIsRefusedBeforeAnyWrite)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    type(w.txtboxName, QStringLiteral("Рабочий"));
+    type(w.txtEmail, QStringLiteral("ivan@firm.ru"));
+    type(w.txtPOP, QStringLiteral("pop.firm.ru"));
+    type(w.txtSMTP, QStringLiteral("smtp.firm.ru"));
+    type(w.txtAVPpath, QStringLiteral("/usr/bin/clamscan"));
+    const QString warning = QStringLiteral("Число сообщений на страницу должно быть от -2147483648 до 2147483647");
+    for (const char *size : {"99999999999", "-2147483649", "1e12"}) {
+        type(w.txtMessagePerList, QLatin1String(size));
+        TestEnv::boxes().answerMsg(Boxes::vbOK, warning);
+        UserInput::press(w.cmdOK);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << size;
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << size;
+        EXPECT_TRUE(w.Loaded()) << size;
+        EXPECT_EQ(w.txtMessagePerList->Text(), QLatin1String(size));
+        EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(MailSettings::iniPath()))) << size;
+    }
+    type(w.txtMessagePerList, QStringLiteral("2147483647"));
+    UserInput::press(w.cmdOK);
+    EXPECT_FALSE(w.Loaded());
+    EXPECT_EQ(ini("Letter", "MsgCount"), QStringLiteral("2147483647"));
+    EXPECT_EQ(ini("AVP", "Path"), QStringLiteral("/usr/bin/clamscan"));
+}
+
 // A new account begun and left unfinished, by Escape or by a click on another account, is never
 // stored without its name; one left blank goes silently. Every row keeps its name drawn while the
 // new one has none.

@@ -315,8 +315,20 @@ QString checkAccount(const QString &email, const QString &boxName, const QString
     return {};
 }
 
+QString checkPageSize(const QString &text)
+{
+    try {
+        Vb::CLng(Vb::Val(text));
+    } catch (const Vb::VbError &) {
+        return QStringLiteral("Число сообщений на страницу должно быть от -2147483648 до 2147483647");
+    }
+    return {};
+}
+
 bool writeGeneralSettings(const GeneralSettings &g)
 {
+    if (!checkPageSize(g.msgPerList).isEmpty())
+        return false;
     if (!MailSettings::SaveGeneralSettings(g.avpPath, g.avpKeys, g.html, g.replyInLetterFormat) ||
         !MailSettings::SaveMsgListCount(Vb::CLng(Vb::Val(g.msgPerList))))
         return false;

@@ -86,6 +86,8 @@ private:
 GeneralSettings readGeneralSettings();
 // The warning that keeps the dialog open, "" when the values pass.
 QString checkAccount(const QString &email, const QString &boxName, const QString &smtp, const QString &pop);
+// The warning for a page size that no whole number of the settings file holds, "" when it fits.
+QString checkPageSize(const QString &text);
 // False when cEMail.ini was not written.
 bool writeGeneralSettings(const GeneralSettings &g);
 

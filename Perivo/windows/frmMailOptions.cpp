@@ -71,15 +71,23 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
         return c;
     };
 
+    auto frame = [this](QWidget *page, const char *name, const char *caption, double left, double top, double width,
+                        double height) {
+        auto *f = AddControl<Forms::Frame>(QLatin1String(name), page);
+        f->setCaption(QString::fromUtf8(caption));
+        f->Move(left, top, width, height);
+        return f;
+    };
+
     // General tab.
-    label(general, "lblFormat", "Формат отправляемых сообщений", 120, 120, 4000);
-    optText = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), general, 0);
+    Forms::Frame *fraFormat = frame(general, "fraFormat", "Формат отправляемых сообщений", 60, 40, 6900, 1060);
+    optText = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), fraFormat, 0);
     optText->setCaption(QStringLiteral("Текст"));
-    optText->Move(240, 420, 1200, 285);
-    optHtml = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), general, 1);
+    optText->Move(180, 320, 1200, 285);
+    optHtml = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), fraFormat, 1);
     optHtml->setCaption(QStringLiteral("HTML"));
-    optHtml->Move(1560, 420, 1200, 285);
-    chkReplFormat = check(general, "chkReplFormat", "Отвечать в формате принятых сообщений", 240, 760, 5000);
+    optHtml->Move(1500, 320, 1200, 285);
+    chkReplFormat = check(fraFormat, "chkReplFormat", "Отвечать в формате принятых сообщений", 180, 660, 5000);
     chkCP = check(general, "chkCP", "Автоматически переключать кодовые таблицы", 120, 1160, 5000);
     chkCP->setValue(1);
     chkCP->setEnabled(false);
@@ -98,10 +106,13 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     cmdBrowse->Move(6340, 700, 400, 285);
     label(fraAVP, "lblKeys", "Ключи:", 660, 1140, 900);
     txtAVPkey = box(fraAVP, "txtAVPkey", 1620, 1120, 4640);
-    chkTimeForReading = check(general, "chkTimeForReading", "Помечать сообщение как прочитанное через  3  сек", 120,
-                              3160, 6000);
+    chkTimeForReading = check(general, "chkTimeForReading", "Помечать сообщение как прочитанное через", 120, 3160, 4800);
     chkTimeForReading->setValue(1);
     chkTimeForReading->setEnabled(false);
+    Forms::TextBox *seconds = box(general, "txtTimeForReading", 5000, 3160, 400);
+    seconds->setText(QStringLiteral("3"));
+    seconds->setEnabled(false);
+    label(general, "lblSeconds", "сек", 5500, 3180, 600)->setEnabled(false);
     // The caption takes two lines beside its box rather than being cut.
     Forms::Label *msgCount = label(general, "lblMsgCount", "Число сообщений, хранящихся на сервере, на страницу:", 120,
                                    3560, 5300);
@@ -135,23 +146,26 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     label(accountsPage, "Label2", "Фамилия И.О.", l, 880, 1500);
     txtPersonal = box(accountsPage, "txtPersonal", x, 860, w);
     label(accountsPage, "Label3", "Организация:", l, 1240, 1500);
-    txtFirm = box(accountsPage, "txtFirm", x, 1220, w);
+    txtFirm = AddControl<Forms::MultiLineText>(QStringLiteral("txtFirm"), accountsPage);
+    txtFirm->Move(x, 1220, w, 285);
     label(accountsPage, "Label4", "Email адрес:", l, 1600, 1500, true);
     txtEmail = box(accountsPage, "txtEmail", x, 1580, w);
     label(accountsPage, "Label5", "Пароль:", l, 1960, 1500);
     txtPassword = box(accountsPage, "txtPassword", x, 1940, w);
     txtPassword->setPasswordChar(QStringLiteral("*"));
-    label(accountsPage, "lblPOP", "POP", l, 2380, 1500);
-    label(accountsPage, "Label6", "Сервер:", l, 2700, 1500, true);
-    txtPOP = box(accountsPage, "txtPOP", x, 2680, w);
-    label(accountsPage, "Label7", "Порт:", l, 3060, 1500);
-    txtPortPOP = box(accountsPage, "txtPortPOP", x, 3040, 900);
-    label(accountsPage, "lblSMTP", "SMTP", l, 3460, 1500);
-    label(accountsPage, "Label8", "Сервер:", l, 3780, 1500, true);
-    txtSMTP = box(accountsPage, "txtSMTP", x, 3760, w);
-    label(accountsPage, "Label9", "Порт:", l, 4140, 1500);
-    txtPortSMTP = box(accountsPage, "txtPortSMTP", x, 4120, 900);
-    Check1 = check(accountsPage, "Check1", "Авторизация", 5000, 4120, 1800);
+    // Each server's name and port in its frame; the boxes start under those above.
+    const double fx = x - l, fw = 4700;
+    Forms::Frame *fraPOP = frame(accountsPage, "fraPOP", "POP", l, 2320, fw, 1080);
+    label(fraPOP, "Label6", "Сервер:", 120, 340, 1400, true);
+    txtPOP = box(fraPOP, "txtPOP", fx, 320, fw - fx - 120);
+    label(fraPOP, "Label7", "Порт:", 120, 700, 1400);
+    txtPortPOP = box(fraPOP, "txtPortPOP", fx, 680, 900);
+    Forms::Frame *fraSMTP = frame(accountsPage, "fraSMTP", "SMTP", l, 3460, fw, 1080);
+    label(fraSMTP, "Label8", "Сервер:", 120, 340, 1400, true);
+    txtSMTP = box(fraSMTP, "txtSMTP", fx, 320, fw - fx - 120);
+    label(fraSMTP, "Label9", "Порт:", 120, 700, 1400);
+    txtPortSMTP = box(fraSMTP, "txtPortSMTP", fx, 680, 900);
+    Check1 = check(fraSMTP, "Check1", "Авторизация", fx + 1020, 680, fw - fx - 1140);
     // The note on the bold fields, after its information icon.
     picInfo = AddControl<Forms::Label>(QStringLiteral("picInfo"), accountsPage);
     picInfo->Move(90, 4900, 255, 255);
@@ -272,7 +286,7 @@ void frmMailOptions::showAccount()
     const AccountFields f = m_accounts.fields();
     txtboxName->setText(f.boxName);
     txtPersonal->setText(f.personal);
-    txtFirm->setText(f.firm);
+    txtFirm->setTextCrLf(f.firm);
     txtPOP->setText(f.pop);
     txtPortPOP->setText(f.popPort);
     txtSMTP->setText(f.smtp);
@@ -288,7 +302,7 @@ void frmMailOptions::keepFields()
     AccountFields f;
     f.boxName = txtboxName->Text();
     f.personal = txtPersonal->Text();
-    f.firm = txtFirm->Text();
+    f.firm = txtFirm->TextCrLf();
     f.pop = txtPOP->Text();
     f.popPort = txtPortPOP->Text();
     f.smtp = txtSMTP->Text();
@@ -362,7 +376,9 @@ void frmMailOptions::Toolbar1_ButtonClick(const QString &key)
 
 bool frmMailOptions::cmdOK_Click()
 {
-    const QString warning = checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
+    QString warning = checkAccount(txtEmail->Text(), txtboxName->Text(), txtSMTP->Text(), txtPOP->Text());
+    if (warning.isEmpty())
+        warning = checkPageSize(txtMessagePerList->Text());
     if (!warning.isEmpty()) {
         Boxes::MsgBox(warning, Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;

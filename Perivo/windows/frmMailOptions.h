@@ -5,6 +5,7 @@
 // the writes are MailAccounts'; the window shows them and forwards its events.
 
 #include "Perivo/windows/AccountsLogic.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Platform/Forms/Form.h"
 
 class QTabWidget;
@@ -48,7 +49,8 @@ public:
     QTabWidget *SSTab1 = nullptr;
     Forms::ListView *ListView1 = nullptr;
     Forms::Toolbar *Toolbar1 = nullptr;
-    Forms::TextBox *txtboxName = nullptr, *txtPersonal = nullptr, *txtFirm = nullptr, *txtEmail = nullptr,
+    Forms::MultiLineText *txtFirm = nullptr;  // several lines
+    Forms::TextBox *txtboxName = nullptr, *txtPersonal = nullptr, *txtEmail = nullptr,
                    *txtPassword = nullptr, *txtPOP = nullptr, *txtPortPOP = nullptr, *txtSMTP = nullptr,
                    *txtPortSMTP = nullptr, *txtAVPpath = nullptr, *txtAVPkey = nullptr, *txtMessagePerList = nullptr;
     Forms::CheckBox *Check1 = nullptr, *chkReplFormat = nullptr, *chkCP = nullptr, *chkVirus = nullptr,
