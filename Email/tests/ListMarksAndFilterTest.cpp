@@ -182,6 +182,27 @@ TEST_F(ListMarksAndFilter, NewPacksMenuOffersThePacksPropertiesInThePacksFolderO
     EXPECT_FALSE(dropDownMenus("NewPack").value(0).contains(props)) << "no pack listed";
 }
 
+// A folder with no letter, chosen after a pack's letter was on view, shows no letter and no
+// longer offers the pack's letter list.
+TEST_F(ListMarksAndFilter, AnEmptyFolderClearsTheViewAndTheListOfAPacksLetters)
+{
+    press("AllMsg");
+    const QString packLetters = QStringLiteral("Список писем в пачке Shift+Enter");
+    chooseFolder(QStringLiteral("Пачки"));
+    ASSERT_TRUE(dropDownMenus("NewPack").value(0).contains(packLetters));
+    ASSERT_FALSE(form->Text->lblSubject->text().isEmpty());
+    for (const char *folder : {"Отправленные", "Черновики"}) {
+        SCOPED_TRACE(folder);
+        chooseFolder(QString::fromUtf8(folder));
+        EXPECT_EQ(form->ListView1->ListItems().Count(), 0);
+        EXPECT_FALSE(dropDownMenus("NewPack").value(0).contains(packLetters));
+        EXPECT_EQ(form->Text->lblSubject->text(), QString());
+        EXPECT_EQ(form->Text->lblFrom->text(), QString());
+        EXPECT_EQ(form->Text->lblSender->text(), QString());
+        EXPECT_TRUE(form->Text->lvwTo->isVisible()) << "the recipients' place of a folder of letters sent";
+    }
+}
+
 // "Отправить в Архив" on a letter in no project does nothing and says nothing; "Составной
 // проект ..." chosen while a sort run is under review files the letter and ends the review.
 TEST_F(ListMarksAndFilter, ListCommandsOnLettersInNoProjectAndDuringASortReview)
