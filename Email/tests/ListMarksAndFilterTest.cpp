@@ -273,6 +273,40 @@ TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTh
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
+// A letter being written opens in the composer, by a double-click, with its HTML body as shown
+// when it has one, else with its plain text; its parts and project go with it.
+TEST_F(ListMarksAndFilter, ALetterBeingWrittenOpensWithTheBodyItShows)
+{
+    store(withAttachment("Черновик HTML"), "Rough copies", 3);
+    store(plain("Черновик текстом"), "Rough copies", 4);
+    exec({QStringLiteral("UPDATE Files SET AVPchecked = 1")});
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Черновики"));
+    struct Case {
+        const char *subject;
+        int dType;
+        const char *body;
+    };
+    for (const Case &c : {Case{"Черновик HTML", 1, "<p>Hi</p>"}, Case{"Черновик текстом", 0, "Text"}}) {
+        SCOPED_TRACE(c.subject);
+        const QString subject = QString::fromUtf8(c.subject);
+        QSignalSpy complete(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
+        UserInput::clickRow(view(), UserInput::rowWithText(view(), subject));
+        if (c.dType == 1)
+            ASSERT_TRUE(complete.wait(20000) || complete.size() > 0);
+        TestEnv::boxes().answerDialog(QStringLiteral("EditLetter2"), {});
+        const int before = int(TestEnv::boxes().shown().size());
+        UserInput::doubleClickRow(view(), UserInput::rowWithText(view(), subject));
+        ASSERT_TRUE(UserInput::waitUntil([&] { return int(TestEnv::boxes().shown().size()) > before; }));
+        const Boxes::ScriptedBoxes::Shown s = TestEnv::boxes().shown().back();
+        ASSERT_EQ(s.prompt, QStringLiteral("EditLetter2"));
+        EXPECT_EQ(s.arguments.value(QStringLiteral("dType")).toInt(), c.dType);
+        EXPECT_TRUE(s.arguments.value(QStringLiteral("Body")).toString().contains(QString::fromUtf8(c.body)))
+            << s.arguments.value(QStringLiteral("Body")).toString().toStdString();
+        EXPECT_EQ(s.arguments.value(QStringLiteral("txtSubject")).toString(), subject);
+    }
+}
+
 // The letter view's restore button in the recycle bin, with a deleted pack chosen: the pack comes
 // back with its letter and the list keeps its place.
 TEST_F(ListMarksAndFilter, RestoringADeletedPacksLetterKeepsTheRecycleBinsPlace)
