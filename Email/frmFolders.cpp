@@ -102,6 +102,9 @@ void frmFolders::nodeClick(Forms::Node *node)
     cols.Item(1)->setText(QStringLiteral("Тема"));
     list.Data2->setRecordSource(p.GetPacksRecordSource(m.txtPrj->Text(), m.prjfiltr, false, m.IsInsArc()));
     list.Data2->Refresh();
+    m.Text->lvwTo->ListItems().Clear();
+    m.Text->lvwTo->hide();
+    m.Text->Form_Resize();
     const QString image = node->Image();
     if (image == u"Пачки")
         packsClick(remembered);
@@ -123,6 +126,8 @@ void frmFolders::mailFolderClick(const QString &image)
     if (!f)
         return;
     const bool recycle = image == u"RecycleBin";
+    m.Text->lvwTo->setVisible(image == u"Outbox" || image == u"Sent" || image == u"Черновики");
+    m.Text->Form_Resize();
     m.tbPrj->Buttons().Item(QStringLiteral("HidePackItems"))->setVisible(image != u"Черновики");
     QString stored;
     for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())

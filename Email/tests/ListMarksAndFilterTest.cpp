@@ -332,6 +332,34 @@ TEST_F(ListMarksAndFilter, RestoringADeletedPacksLetterKeepsTheRecycleBinsPlace)
     EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2) << "the place kept";
 }
 
+// In the recycle bin the recipients show for a letter that was sent and not for one received; a
+// deleted pack chosen leaves them as they were, whatever its letters came from.
+TEST_F(ListMarksAndFilter, RecycledLettersShowTheirRecipientsByTheFolderTheyCameFrom)
+{
+    store(plain("В пачке"), "Sent", 3);
+    store(plain("Отправленное"), "Sent", 4);
+    exec({R"(INSERT INTO Packs (N, Name, Deleted) VALUES (2, "Акты", True))",
+          R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 3))",
+          R"(UPDATE Letters SET OldMailFolder = MailFolder, MailFolder = "Recycle" WHERE [key] IN (2, 3, 4))"});
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Отправленные"));
+    ASSERT_TRUE(form->Text->lvwTo->isVisible());
+    chooseFolder(QStringLiteral("Удалённые"));
+    ASSERT_EQ(form->ListView1->SelectedItem()->Icon(), QStringLiteral("Pack"));
+    EXPECT_FALSE(form->Text->lvwTo->isVisible()) << "the recycle bin opens without them";
+    struct Case {
+        const char *row;
+        bool shown;
+    };
+    for (const Case &c : {Case{"Простое", false}, Case{"Акты", false}, Case{"Отправленное", true}, Case{"Акты", true}}) {
+        SCOPED_TRACE(c.row);
+        const QModelIndex row = UserInput::rowWithText(view(), QString::fromUtf8(c.row));
+        ASSERT_TRUE(row.isValid()) << column(1).join(u'|').toStdString();
+        UserInput::clickRow(view(), row);
+        EXPECT_EQ(form->Text->lvwTo->isVisible(), c.shown);
+    }
+}
+
 // "Ответить" answers an inbox letter, and in the packs folder the pack's letter when it was
 // received; the reply composer opens modally.
 TEST_F(ListMarksAndFilter, ReplyAnswersTheInboxLetterAndThePacksReceivedLetterModally)
