@@ -596,8 +596,8 @@ void frmText::SSTab1_Click(int)
         }
         DHTMLEdit1->setVisible(true);
     } else if (tab == 3) {
-        if (QWidget *w = m_pages[3]->focusWidget())
-            w->setFocus();
+        if (Projects && Projects->LvwPrj)
+            Projects->LvwPrj->setFocus();
     }
     Form_Resize();
 }

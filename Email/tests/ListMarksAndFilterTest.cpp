@@ -6,6 +6,7 @@
 #include "Email/tests/ListFixture.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/SSTab.h"
+#include "Perivo/windows/LetterProjects.h"
 #include "Platform/Forms/Timer.h"
 #include "Platform/Html/HtmlView.h"
 #include "Quenta/OpenFolderDlg.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -358,6 +360,22 @@ TEST_F(ListMarksAndFilter, RecycledLettersShowTheirRecipientsByTheFolderTheyCame
         UserInput::clickRow(view(), row);
         EXPECT_EQ(form->Text->lvwTo->isVisible(), c.shown);
     }
+}
+
+// The letter view's "Проекты" tab, chosen with the mouse, hands the keyboard to the project list.
+TEST_F(ListMarksAndFilter, TheProjectsTabGivesTheProjectListTheKeyboard)
+{
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Входящие"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    QTabBar *bar = form->Text->SSTab1->tabBar();
+    UserInput::click(bar, bar->tabRect(3).center());
+    ASSERT_EQ(form->Text->SSTab1->Tab(), 3);
+    QWidget *list = form->Text->Projects->LvwPrj;
+    EXPECT_TRUE(UserInput::waitUntil([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == list || list->isAncestorOf(f));
+    }, 2000)) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 // "Ответить" answers an inbox letter, and in the packs folder the pack's letter when it was
