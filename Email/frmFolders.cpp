@@ -9,6 +9,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
@@ -90,13 +91,20 @@ void frmFolders::nodeClick(Forms::Node *node)
     Dao::Recordset &packs = list.Data2->recordset();
     if (packs.isValid() && packs.isOpen() && packs.AbsolutePosition() >= 0)
         remembered = packs.AbsolutePosition() + 1;
+    m.Text->ScaledPhoto->setPicture({});
+    m.Text->lblSender->clear();
     list.clearList();
+    // Shown again by the list when a pack is chosen.
+    m.showButtonMenu("NewPack", "MailList", false);
     Forms::ColumnHeaderCollection &cols = list.ListView1->ColumnHeaders();
     cols.Item(8)->setText({});
     cols.Item(8)->setIcon(QStringLiteral("Attach"));
     cols.Item(1)->setText(QStringLiteral("Тема"));
     list.Data2->setRecordSource(p.GetPacksRecordSource(m.txtPrj->Text(), m.prjfiltr, false, m.IsInsArc()));
     list.Data2->Refresh();
+    m.Text->lvwTo->ListItems().Clear();
+    m.Text->lvwTo->hide();
+    m.Text->Form_Resize();
     const QString image = node->Image();
     if (image == u"Пачки")
         packsClick(remembered);
@@ -118,6 +126,8 @@ void frmFolders::mailFolderClick(const QString &image)
     if (!f)
         return;
     const bool recycle = image == u"RecycleBin";
+    m.Text->lvwTo->setVisible(image == u"Outbox" || image == u"Sent" || image == u"Черновики");
+    m.Text->Form_Resize();
     m.tbPrj->Buttons().Item(QStringLiteral("HidePackItems"))->setVisible(image != u"Черновики");
     QString stored;
     for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
@@ -152,6 +162,9 @@ void frmFolders::mailFolderClick(const QString &image)
                                               QString::fromUtf16(f->sortField), m.IsInsArc()));
     letters.Refresh();
     list.RereadData();
+    // An empty folder shows no letter: the view follows its data, which holds none.
+    if (list.ListView1->ListItems().Count() == 0)
+        m.Text->Data1_Reposition();
 }
 
 void frmFolders::packsClick(int remembered)

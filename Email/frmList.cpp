@@ -16,14 +16,18 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Timer.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Jet/DataControl.h"
+#include "Platform/Html/HtmlView.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cQuenta.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -373,9 +377,24 @@ void frmList::ListView1_DblClick()
         Dao::Recordset &rs = m_text.Data1->recordset();
         // A letter being written opens in a composer of its own; the list is read again after.
         if (folder == u"Черновики" || folder == u"Outbox") {
-            const auto text = [&](const char *f) { return p.NullConvStr(rs.value(QLatin1String(f))); };
-            p.EditLetter2(QString::number(key), text("Message"), Perivo::plain, text("To"), text("Subject"), text("From"),
-                          nullptr, m.txtPrj->Text(), m.IsInsArc());
+            // The body as shown: the HTML page once the view has it, else the plain text.
+            QString body = m_text.Text1->toPlainText();
+            int docType = Perivo::plain;
+            if (m_text.SSTab1->TabVisible(1)) {
+                QElapsedTimer waited;
+                waited.start();
+                while (m_text.DHTMLEdit1->Busy() && waited.elapsed() < 20000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                if (!m_text.DHTMLEdit1->DocumentHTML().isEmpty()) {
+                    body = m_text.DHTMLEdit1->DocumentHTML();
+                    docType = Perivo::html;
+                }
+            }
+            const bool insArc = rs.fieldIndex(QStringLiteral("InsArcPrj")) >= 0
+                                    ? p.NullConvBool(rs.value(QStringLiteral("InsArcPrj")))
+                                    : m.IsInsArc();
+            p.EditLetter2(QString::number(key), body, docType, sel->SubItems(6), sel->Text(), sel->SubItems(2),
+                          m_text.DataAttach.get(), sel->SubItems(1), insArc);
             LvwRefresh(0);
             return;
         }

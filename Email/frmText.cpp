@@ -487,8 +487,15 @@ void frmText::showRecipients()
     const QString folder = folderImage();
     bool shown = folder == u"Outbox" || folder == u"Sent" || folder == u"Черновики";
     if (folder == u"RecycleBin") {
-        const QString old = current ? p.NullConvStr(rs.value(QStringLiteral("OldMailFolder"))) : QString();
-        shown = current && (old == u"Outbox" || old == u"Sent" || old == u"Rough copies");
+        // A letter shows them as its former folder did; a pack chosen leaves them as they are.
+        Forms::ListView *list = m_main.ListView1;
+        const Forms::ListItem *sel = list && list->ListItems().Count() > 0 ? list->SelectedItem() : nullptr;
+        if (sel && sel->Icon() == u"Pack") {
+            shown = !lvwTo->isHidden();
+        } else {
+            const QString old = current ? p.NullConvStr(rs.value(QStringLiteral("OldMailFolder"))) : QString();
+            shown = current && (old == u"Outbox" || old == u"Sent" || old == u"Rough copies");
+        }
     }
     if (lvwTo->isHidden() == shown) {
         lvwTo->setVisible(shown);
@@ -589,8 +596,8 @@ void frmText::SSTab1_Click(int)
         }
         DHTMLEdit1->setVisible(true);
     } else if (tab == 3) {
-        if (QWidget *w = m_pages[3]->focusWidget())
-            w->setFocus();
+        if (Projects && Projects->LvwPrj)
+            Projects->LvwPrj->setFocus();
     }
     Form_Resize();
 }

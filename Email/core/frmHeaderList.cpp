@@ -1,5 +1,7 @@
 #include "Email/core/frmHeaderList.h"
 
+#include <QFrame>
+
 #include "Lomdex/cAddressbook.h"
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/dbPhoto.h"
@@ -8,6 +10,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/DataControl.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/PictureBox.h"
 
 #include "Platform/Forms/ListItem.h"
@@ -135,6 +138,12 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     bold.setBold(true);
     lblOrg->setFont(bold);
     lblJobTitle = cardLabel("lblJobTitle", 3840, 1745, 435);
+    LineOrg = new QFrame(Picture2);
+    LineOrg->setObjectName(QStringLiteral("LineOrg"));
+    LineOrg->setFrameShape(QFrame::HLine);
+    LineOrg->setGeometry(int(Forms::Twips::toPixelsX(60)), int(Forms::Twips::toPixelsY(3180)),
+                         int(Forms::Twips::toPixelsX(1720 - 60)), 2);
+    LineOrg->hide();
     connect(ScaledPhoto, &Forms::PictureBox::DblClick, this, [this] {
         if (m_photoPerson != 0 && m_book)
             m_book->book.ShowPersProp(m_photoPerson);
@@ -302,6 +311,7 @@ void frmHeaderList::ListView1_ItemClick(Forms::ListItem *row)
     lblName->setCaption({});
     lblOrg->setCaption({});
     lblJobTitle->setCaption({});
+    LineOrg->hide();
     row->setToolTipText({});
     row->setForeColor(-1);
     row->setSubItemTag(5, 0);
@@ -336,6 +346,13 @@ void frmHeaderList::ListView1_ItemClick(Forms::ListItem *row)
                 m_photoPerson = rs.field(person).Value().toInt();
             if (rs.fieldIndex(QStringLiteral("FullName")) >= 0)
                 lblName->setCaption(rs.value(QStringLiteral("FullName")).toString());
+            // Found through an employee: the job title and the organisation it belongs to.
+            const int jobField = rs.fieldIndex(QStringLiteral("Job ID")) >= 0 ? rs.fieldIndex(QStringLiteral("Job ID"))
+                                                                               : rs.fieldIndex(QStringLiteral("Employees.Job ID"));
+            if (jobField >= 0) {
+                LineOrg->show();
+                showJob(rs.field(jobField).Value().toInt());
+            }
         }
         photo.setPicPhoto(nullptr);
         photo.setScaledPhoto(nullptr);
@@ -369,11 +386,34 @@ void frmHeaderList::ListView1_ItemClick(Forms::ListItem *row)
         lblJobTitle->setCaption(job);
         lblOrg->setCaption(org);
         lblName->setCaption(name);
+        LineOrg->show();
         ScaledPhoto->setBorderStyle(1);
         lblNoPhoto->show();
         break;
     default:
         break;
+    }
+}
+
+void frmHeaderList::showJob(qint32 job)
+{
+    AddressBook &b = *m_book;
+    try {
+        Dao::DataControl &jobs = b.DataJobTitle;
+        jobs.setDatabaseName(b.book.GetDatabasename());
+        jobs.setConnect(QStringLiteral("Access"));
+        jobs.setRecordSource(QStringLiteral("Select JobTitles.JobTitle, JobTitles.[Organization ID] from JobTitles where [Job ID]=")
+                             + QString::number(job) + u';');
+        jobs.Refresh();
+        Dao::Recordset &rs = jobs.recordset();
+        if (!rs.isValid() || !rs.isOpen() || rs.eof())
+            return;
+        lblJobTitle->setCaption(rs.value(QStringLiteral("JobTitle")).toString());
+        QString org;
+        if (b.book.FindOrgBySubDiv(b.DataOrg, rs.value(QStringLiteral("Organization ID")).toInt(), &org))
+            lblOrg->setCaption(org);
+    } catch (const Vb::VbError &) {
+        // The card stays as far as it got.
     }
 }
 

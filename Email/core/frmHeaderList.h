@@ -26,6 +26,8 @@ class StatusBar;
 
 // What the opener lends the named window "frmHeaderList" in its argument "Session": the session
 // it set up for the account, and its two hooks (see beforeStoring, clearMainStatusPicture).
+class QFrame;
+
 struct Pop3WindowSession {
     Pop3Session *session = nullptr;
     std::function<void()> beforeStoring;
@@ -84,11 +86,13 @@ public:
     Forms::ProgressBar *Progressbar1 = nullptr;
     Forms::PictureBox *Picture2 = nullptr, *ScaledPhoto = nullptr;
     Forms::Label *lblNoPhoto = nullptr, *lblName = nullptr, *lblOrg = nullptr, *lblJobTitle = nullptr;
+    QFrame *LineOrg = nullptr;  // above the organisation
     Forms::Menu *mnuPop = nullptr, *mnuPopCP = nullptr;
     Forms::Menu *mnuPopCPWin = nullptr, *mnuPopCPKoi = nullptr, *mnuPopCPIso = nullptr, *mnuPopCPDos = nullptr;
     bool statusError = false;  // panel 1 shows the "Error" picture
 
 private:
+    void showJob(qint32 job);  // the card's job title and organisation
     frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *session, QWidget *owner);
     void fillList();
     void readMarks();

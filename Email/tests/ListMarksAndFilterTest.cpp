@@ -6,6 +6,7 @@
 #include "Email/tests/ListFixture.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/SSTab.h"
+#include "Perivo/windows/LetterProjects.h"
 #include "Platform/Forms/Timer.h"
 #include "Platform/Html/HtmlView.h"
 #include "Quenta/OpenFolderDlg.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -182,6 +184,27 @@ TEST_F(ListMarksAndFilter, NewPacksMenuOffersThePacksPropertiesInThePacksFolderO
     EXPECT_FALSE(dropDownMenus("NewPack").value(0).contains(props)) << "no pack listed";
 }
 
+// A folder with no letter, chosen after a pack's letter was on view, shows no letter and no
+// longer offers the pack's letter list.
+TEST_F(ListMarksAndFilter, AnEmptyFolderClearsTheViewAndTheListOfAPacksLetters)
+{
+    press("AllMsg");
+    const QString packLetters = QStringLiteral("Список писем в пачке Shift+Enter");
+    chooseFolder(QStringLiteral("Пачки"));
+    ASSERT_TRUE(dropDownMenus("NewPack").value(0).contains(packLetters));
+    ASSERT_FALSE(form->Text->lblSubject->text().isEmpty());
+    for (const char *folder : {"Отправленные", "Черновики"}) {
+        SCOPED_TRACE(folder);
+        chooseFolder(QString::fromUtf8(folder));
+        EXPECT_EQ(form->ListView1->ListItems().Count(), 0);
+        EXPECT_FALSE(dropDownMenus("NewPack").value(0).contains(packLetters));
+        EXPECT_EQ(form->Text->lblSubject->text(), QString());
+        EXPECT_EQ(form->Text->lblFrom->text(), QString());
+        EXPECT_EQ(form->Text->lblSender->text(), QString());
+        EXPECT_TRUE(form->Text->lvwTo->isVisible()) << "the recipients' place of a folder of letters sent";
+    }
+}
+
 // "Отправить в Архив" on a letter in no project does nothing and says nothing; "Составной
 // проект ..." chosen while a sort run is under review files the letter and ends the review.
 TEST_F(ListMarksAndFilter, ListCommandsOnLettersInNoProjectAndDuringASortReview)
@@ -252,6 +275,40 @@ TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTh
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
+// A letter being written opens in the composer, by a double-click, with its HTML body as shown
+// when it has one, else with its plain text; its parts and project go with it.
+TEST_F(ListMarksAndFilter, ALetterBeingWrittenOpensWithTheBodyItShows)
+{
+    store(withAttachment("Черновик HTML"), "Rough copies", 3);
+    store(plain("Черновик текстом"), "Rough copies", 4);
+    exec({QStringLiteral("UPDATE Files SET AVPchecked = 1")});
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Черновики"));
+    struct Case {
+        const char *subject;
+        int dType;
+        const char *body;
+    };
+    for (const Case &c : {Case{"Черновик HTML", 1, "<p>Hi</p>"}, Case{"Черновик текстом", 0, "Text"}}) {
+        SCOPED_TRACE(c.subject);
+        const QString subject = QString::fromUtf8(c.subject);
+        QSignalSpy complete(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
+        UserInput::clickRow(view(), UserInput::rowWithText(view(), subject));
+        if (c.dType == 1)
+            ASSERT_TRUE(complete.wait(20000) || complete.size() > 0);
+        TestEnv::boxes().answerDialog(QStringLiteral("EditLetter2"), {});
+        const int before = int(TestEnv::boxes().shown().size());
+        UserInput::doubleClickRow(view(), UserInput::rowWithText(view(), subject));
+        ASSERT_TRUE(UserInput::waitUntil([&] { return int(TestEnv::boxes().shown().size()) > before; }));
+        const Boxes::ScriptedBoxes::Shown s = TestEnv::boxes().shown().back();
+        ASSERT_EQ(s.prompt, QStringLiteral("EditLetter2"));
+        EXPECT_EQ(s.arguments.value(QStringLiteral("dType")).toInt(), c.dType);
+        EXPECT_TRUE(s.arguments.value(QStringLiteral("Body")).toString().contains(QString::fromUtf8(c.body)))
+            << s.arguments.value(QStringLiteral("Body")).toString().toStdString();
+        EXPECT_EQ(s.arguments.value(QStringLiteral("txtSubject")).toString(), subject);
+    }
+}
+
 // The letter view's restore button in the recycle bin, with a deleted pack chosen: the pack comes
 // back with its letter and the list keeps its place.
 TEST_F(ListMarksAndFilter, RestoringADeletedPacksLetterKeepsTheRecycleBinsPlace)
@@ -275,6 +332,50 @@ TEST_F(ListMarksAndFilter, RestoringADeletedPacksLetterKeepsTheRecycleBinsPlace)
     EXPECT_FALSE(column(1).contains(pack));
     ASSERT_TRUE(form->ListView1->SelectedItem());
     EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2) << "the place kept";
+}
+
+// In the recycle bin the recipients show for a letter that was sent and not for one received; a
+// deleted pack chosen leaves them as they were, whatever its letters came from.
+TEST_F(ListMarksAndFilter, RecycledLettersShowTheirRecipientsByTheFolderTheyCameFrom)
+{
+    store(plain("В пачке"), "Sent", 3);
+    store(plain("Отправленное"), "Sent", 4);
+    exec({R"(INSERT INTO Packs (N, Name, Deleted) VALUES (2, "Акты", True))",
+          R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (2, 3))",
+          R"(UPDATE Letters SET OldMailFolder = MailFolder, MailFolder = "Recycle" WHERE [key] IN (2, 3, 4))"});
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Отправленные"));
+    ASSERT_TRUE(form->Text->lvwTo->isVisible());
+    chooseFolder(QStringLiteral("Удалённые"));
+    ASSERT_EQ(form->ListView1->SelectedItem()->Icon(), QStringLiteral("Pack"));
+    EXPECT_FALSE(form->Text->lvwTo->isVisible()) << "the recycle bin opens without them";
+    struct Case {
+        const char *row;
+        bool shown;
+    };
+    for (const Case &c : {Case{"Простое", false}, Case{"Акты", false}, Case{"Отправленное", true}, Case{"Акты", true}}) {
+        SCOPED_TRACE(c.row);
+        const QModelIndex row = UserInput::rowWithText(view(), QString::fromUtf8(c.row));
+        ASSERT_TRUE(row.isValid()) << column(1).join(u'|').toStdString();
+        UserInput::clickRow(view(), row);
+        EXPECT_EQ(form->Text->lvwTo->isVisible(), c.shown);
+    }
+}
+
+// The letter view's "Проекты" tab, chosen with the mouse, hands the keyboard to the project list.
+TEST_F(ListMarksAndFilter, TheProjectsTabGivesTheProjectListTheKeyboard)
+{
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Входящие"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    QTabBar *bar = form->Text->SSTab1->tabBar();
+    UserInput::click(bar, bar->tabRect(3).center());
+    ASSERT_EQ(form->Text->SSTab1->Tab(), 3);
+    QWidget *list = form->Text->Projects->LvwPrj;
+    EXPECT_TRUE(UserInput::waitUntil([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == list || list->isAncestorOf(f));
+    }, 2000)) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 // "Ответить" answers an inbox letter, and in the packs folder the pack's letter when it was

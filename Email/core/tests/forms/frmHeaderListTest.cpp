@@ -6,6 +6,7 @@
 #include "Email/core/tests/Pop3TestServer.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -15,6 +16,8 @@
 #include "tests/support/UserInput.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QtTest/QTest>
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -209,6 +212,59 @@ TEST_F(frmHeaderList_, SenderCardAndUnknownSendersForDeletion)
         EXPECT_EQ(form.lblOrg->Caption(), QString::fromUtf8(c.org)) << c.row;
         EXPECT_EQ(!form.lblNoPhoto->isHidden(), c.noPhoto) << c.row;
     }
+}
+
+// A sender known as an employee with a photo: the card shows the photo, the name, the job title
+// and the organisation under its line.
+TEST_F(frmHeaderList_, AnEmployeesCardShowsThePhotoTheJobAndTheOrganisation)
+{
+    cAddressbook book;
+    const QString abPath = book.GetDatabasename();
+    book.CorrectDB(abPath);
+    QImage face(40, 50, QImage::Format_RGB32);
+    face.fill(Qt::darkGreen);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    face.save(&buffer, "BMP");
+    {
+        Dao::Database ab = Dao::DBEngine::OpenDatabase(abPath);
+        ab.Execute(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES ('Анна Сидорова')"));
+        ab.Execute(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES ('Рога', 0)"));
+        ab.Execute(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES ('Отдел', 1)"));
+        ab.Execute(QStringLiteral("INSERT INTO JobTitles (JobTitle, [Organization ID]) VALUES ('Инженер', 2)"));
+        ab.Execute(QStringLiteral("INSERT INTO Employees ([Job ID], [Personal ID]) VALUES (1, 1)"));
+        Dao::Recordset rs = ab.OpenRecordset(QStringLiteral("Photo"), Dao::dbOpenTable);
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Personal ID"), 1);
+        rs.setValue(QStringLiteral("Photo"), bmp);
+        rs.Update();
+        rs.Close();
+        ab.Execute(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES ('sender1@example.org', 2)"));
+        ab.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (1, 1, 4)"));
+        ab.Close();
+    }
+    Pop3Server server({simpleLetter(1), simpleLetter(2)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    pointAt(form, server);
+    form.runLoad();
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeView *rows = form.ListView1->reportView();
+    UserInput::clickRow(rows, UserInput::rowWithText(rows, QStringLiteral("letter 1")));
+    EXPECT_FALSE(form.ScaledPhoto->Picture().isNull());
+    EXPECT_EQ(form.lblName->Caption(), QStringLiteral("Анна Сидорова"));
+    EXPECT_EQ(form.lblJobTitle->Caption(), QStringLiteral("Инженер"));
+    EXPECT_EQ(form.lblOrg->Caption(), QStringLiteral("Рога"));
+    EXPECT_TRUE(form.LineOrg->isVisible());
+    UserInput::clickRow(rows, UserInput::rowWithText(rows, QStringLiteral("letter 2")));
+    EXPECT_EQ(form.lblJobTitle->Caption(), QString());
+    EXPECT_EQ(form.lblOrg->Caption(), QString());
+    EXPECT_FALSE(form.LineOrg->isVisible()) << "an unknown sender";
 }
 
 // The list takes the room of a larger window; the buttons end where the list ends, below it,
