@@ -2,6 +2,7 @@
 
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
@@ -50,7 +51,8 @@ frmBrowse::frmBrowse(QWidget *owner) : FolderBrowser(QStringLiteral("frmBrowse")
     m_txtPath = make<Forms::TextBox>(client(), QStringLiteral("txtPath"), 1300, 2650, 6000, 285);
     m_lblComments = make<Forms::Label>(client(), QStringLiteral("lblComments"), 60, 3000, 1200, 255);
     m_lblComments->setCaption(QStringLiteral("Комментарии:"));
-    m_txtDirinfo = make<Forms::TextBox>(client(), QStringLiteral("txtDirinfo"), 1300, 3000, 4600, 795);
+    m_txtDirinfo = make<Forms::MultiLineText>(client(), QStringLiteral("txtDirinfo"), 1300, 3000, 4600, 795);
+    m_txtDirinfo->useToolTipColours();
     m_txtDirinfo->setToolTipText(QStringLiteral("Описание текущего объекта"));
     m_cmdOK = make<Forms::CommandButton>(client(), QStringLiteral("cmdOK"), 6100, 3000, 1200, 375);
     m_cmdOK->setCaption(QStringLiteral("OK"));
@@ -122,7 +124,7 @@ frmBrowse::frmBrowse(QWidget *owner) : FolderBrowser(QStringLiteral("frmBrowse")
             DeleteSelectedNode(0);
     });
     connect(m_toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { filterButtonClick(b->Key()); });
-    connect(m_txtDirinfo, &Forms::TextBox::LostFocus, this, [this] { saveComments(); });
+    connect(m_txtDirinfo, &Forms::MultiLineText::LostFocus, this, [this] { saveComments(); });
     connect(m_cmdOK, &Forms::CommandButton::Click, this, [this] { ok(); });
     connect(m_cmdCancel, &Forms::CommandButton::Click, this, [this] { cancel(); });
     connect(this, &Forms::Form::Activate, this, [this] { activate(); });

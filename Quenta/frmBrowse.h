@@ -3,6 +3,7 @@
 // (FolderBrowser: drives and the network or one root folder, archives opened as folders,
 // making and deleting folders, comments), the path box and the panel filter buttons.
 
+#include "Platform/Forms/MultiLineText.h"
 #include "Quenta/FolderBrowser.h"
 #include "Quenta/panelFiltr.h"
 
@@ -45,7 +46,7 @@ public:
 
     Forms::TreeView *TreeView1() const { return m_tree; }
     Forms::TextBox *txtPath() const { return m_txtPath; }
-    Forms::TextBox *txtDirinfo() const { return m_txtDirinfo; }
+    Forms::MultiLineText *txtDirinfo() const { return m_txtDirinfo; }
     Forms::Label *lblComments() const { return m_lblComments; }
     Forms::TextBox *txtTemplate() const { return m_txtTemplate; }
     Forms::Toolbar *Toolbar1() const { return m_toolbar1; }
@@ -65,7 +66,7 @@ private:
     Forms::Label *m_label1 = nullptr;
     Forms::TextBox *m_txtPath = nullptr;
     Forms::Label *m_lblComments = nullptr;
-    Forms::TextBox *m_txtDirinfo = nullptr;
+    Forms::MultiLineText *m_txtDirinfo = nullptr;
     Forms::CommandButton *m_cmdOK = nullptr;
     Forms::CommandButton *m_cmdCancel = nullptr;
     Forms::Label *m_lblFiltr = nullptr;

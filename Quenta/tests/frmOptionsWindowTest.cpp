@@ -26,6 +26,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -334,6 +335,30 @@ TEST_F(Browser, FolderOperationsAndCommentsReachTheDiskAndTheMailLibrary)
     EXPECT_EQ(deleted, QStringList{QStringLiteral("Проекты\\Сад\\Новая 0 1")});
 }
 
+// The comments box holds several lines: a comments file of two lines shows both, a line the
+// user adds with Enter is kept, and leaving the box writes all of them, each ended by CR LF.
+TEST_F(Browser, CommentsOfSeveralLinesAreShownAndWrittenBack)
+{
+    TestEnv::writeFile(QStringLiteral("disk/Проекты/Сад/dirinfo"), "Grapes\r\nApples\r\n");
+    runBrowser({{QStringLiteral("Root"), root}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")},
+                {QStringLiteral("AppPath"), app}},
+               [&](Quenta::frmBrowse *w) {
+                   ASSERT_EQ(w->TreeView1()->SelectedItem()->Text(), QStringLiteral("Сад"));
+                   EXPECT_EQ(w->txtDirinfo()->Text(), QStringLiteral("Grapes\nApples"));
+                   QWidget *box = w->txtDirinfo();
+                   if (auto *area = qobject_cast<QAbstractScrollArea *>(box))
+                       box = area->viewport();
+                   UserInput::click(box, QPoint(box->width() - 2, box->height() - 2));
+                   UserInput::key(Qt::Key_End, Qt::ControlModifier);
+                   UserInput::key(Qt::Key_Return);
+                   UserInput::type(QStringLiteral("Pears"));
+                   UserInput::click(w->txtPath(), QPoint(5, 5));
+                   EXPECT_EQ(TestEnv::readFile(WinPath::toNative(win(QStringLiteral("Проекты\\Сад\\dirinfo")))),
+                             QByteArray("Grapes\r\nApples\r\nPears\r\n"));
+                   w->cmdCancel()->click();
+               });
+}
+
 TEST_F(Browser, FilterButtonsStartFromTheCallersFilterAndComeBackOnOk)
 {
     QVariantMap filter{{QStringLiteral("ShowFiles"), true}, {QStringLiteral("Template"), QStringLiteral(" *.doc ")}};
@@ -601,7 +626,7 @@ TEST_F(Browser, TheFilterRowGivesTheTemplateBoxWhatTheButtonsLeave)
             QApplication::processEvents();
             Forms::Toolbar *band = w->Toolbar1();
             Forms::TextBox *templ = w->txtTemplate();
-            Forms::TextBox *comments = w->txtDirinfo();
+            auto *comments = w->txtDirinfo();
             int shown = 0;
             for (int i = 1; i <= band->Buttons().Count(); ++i) {
                 Forms::Button *b = band->Buttons().Item(i);
