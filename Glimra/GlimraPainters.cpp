@@ -460,6 +460,19 @@ void paintListFrame(QWidget *view)
     }
 }
 
+// A column counts as under the pointer only strictly between its edges.
+bool onColumnEdge(const QHeaderView *header, int x)
+{
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const int left = header->sectionViewportPosition(logical);
+        if (x == left || x == left + header->sectionSize(logical))
+            return true;
+    }
+    return false;
+}
+
 void paintHeader(QHeaderView *header)
 {
     QWidget *port = header->viewport();
@@ -741,7 +754,10 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
             paintHeader(header);
             return true;
         case QEvent::MouseMove: {
-            const int logical = header->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            const int x = static_cast<QMouseEvent *>(event)->position().toPoint().x();
+            if (onColumnEdge(header, x))
+                return false;
+            const int logical = header->logicalIndexAt(x);
             const int hot = logical < 0 ? 0 : header->visualIndex(logical) + 1;
             if (hot != header->property("hHotNumber").toInt()) {
                 header->setProperty("hHotNumber", hot);

@@ -461,6 +461,17 @@ TEST_F(Themed, HotAndPressedLooksFollowThePointer)
     EXPECT_EQ(header->property("hHotNumber").toInt(), 2);
     send(header->viewport(), QEvent::Leave);
     EXPECT_EQ(header->property("hHotNumber").toInt(), 0);
+
+    // The pointer exactly on a column's edge (between two columns, at the header's left edge or
+    // at the last column's right edge) lies inside no column: the recorded hot column stays.
+    const int last = header->sectionViewportPosition(1) + header->sectionSize(1);
+    struct Place { int x; int expected; };
+    for (const Place &c : {Place{5, 1}, Place{header->sectionViewportPosition(1), 1}, Place{second, 2},
+                           Place{header->sectionViewportPosition(1), 2}, Place{last, 2},
+                           Place{last + 5, 0}, Place{second, 2}, Place{0, 2}}) {
+        send(header->viewport(), QEvent::MouseMove, QPointF(c.x, 5));
+        EXPECT_EQ(header->property("hHotNumber").toInt(), c.expected) << "x " << c.x;
+    }
 }
 
 // A window of every themed kind closed while it is shown: the events its controls still get
