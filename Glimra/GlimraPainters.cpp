@@ -79,9 +79,11 @@ struct TextPlace {
     int flags;
 };
 
-TextPlace captionPlace(int align, int L, int R, int B, int h, int S, bool hasPicture)
+// measured: the wrapped caption's size in the caption area (its width w, its height h).
+TextPlace captionPlace(int align, int L, int R, int B, const QSize &measured, int S, bool hasPicture)
 {
     const int wrap = Qt::TextWordWrap | Qt::TextShowMnemonic;
+    const int h = measured.height();
     switch (align) {
     case 0:
         return hasPicture ? TextPlace{QRect(QPoint(L, B - h - 5), QPoint(R, B)), wrap | Qt::AlignHCenter}
@@ -95,7 +97,7 @@ TextPlace captionPlace(int align, int L, int R, int B, int h, int S, bool hasPic
     case MakeGlimra::BottomLeft: return {QRect(QPoint(L + 5, rnd(B - S - 10.0)), QPoint(R, B)), wrap};
     case MakeGlimra::BottomCenter: return {QRect(QPoint(L, rnd(B - S - 10.0)), QPoint(R, B)), wrap | Qt::AlignHCenter};
     case MakeGlimra::BottomRight: return {QRect(QPoint(L, rnd(B - S - 10.0)), QPoint(R - 5, B)), wrap | Qt::AlignRight};
-    default: return {QRect(L, rnd((B - h) / 2.0), R - L, h), Qt::TextShowMnemonic};
+    default: return {QRect(QPoint(L, 0), measured), Qt::TextShowMnemonic};
     }
 }
 
@@ -180,8 +182,8 @@ void paintButton(QAbstractButton *b)
     if (!caption.isEmpty()) {
         p.setFont(b->font());
         const int S = rnd(b->font().pointSizeF() > 0 ? b->font().pointSizeF() : 8);
-        const int h = p.fontMetrics().boundingRect(QRect(L, 0, right - L, B), Qt::TextWordWrap | Qt::AlignHCenter, caption).height();
-        const TextPlace place = captionPlace(textAlign, L, right, B, h, S, !picture.isNull());
+        const QSize measured = p.fontMetrics().boundingRect(QRect(L, 0, right - L, B), Qt::TextWordWrap | Qt::AlignHCenter, caption).size();
+        const TextPlace place = captionPlace(textAlign, L, right, B, measured, S, !picture.isNull());
         // Disabled captions are greyed (the desktop colour would be unreadable on the face).
         p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
         p.drawText(place.rect, place.flags, caption);

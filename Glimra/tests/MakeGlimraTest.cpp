@@ -142,6 +142,37 @@ TEST_F(Themed, ButtonPictureFollowsItsAlignment)
     }
 }
 
+// A caption alignment of the table places the caption by it; one outside the table leaves the
+// caption where it was measured: at the caption area's top left, on one line.
+TEST_F(Themed, ButtonCaptionFollowsItsAlignment)
+{
+    const auto inkTopLeft = [](const QImage &img) {
+        QPoint first(img.width(), img.height());
+        for (int y = 1; y < img.height() - 1; ++y)
+            for (int x = 3; x < img.width() - 3; ++x)
+                if (img.pixelColor(x, y) == GlimraDraw::Look::text) {
+                    first.setX(std::min(first.x(), x));
+                    first.setY(std::min(first.y(), y));
+                }
+        return first;
+    };
+    QPoint at[3];
+    const int aligns[3] = {MakeGlimra::TopLeft, MakeGlimra::BottomLeft, 3};
+    for (int i = 0; i < 3; ++i) {
+        QWidget form;
+        auto *button = new Forms::CommandButton(&form, QStringLiteral("Command1"));
+        button->setGeometry(0, 0, 120, 60);
+        button->setCaption(QStringLiteral("ЖЖЖ"));
+        form.show();
+        MakeGlimra::instance().MakeXPButtonEx(button, 0, aligns[i]);
+        at[i] = inkTopLeft(shot(button));
+        ASSERT_LT(at[i].y(), 60) << aligns[i];
+    }
+    EXPECT_GT(at[1].y(), at[0].y() + 10);           // bottom below top
+    EXPECT_EQ(at[2].y(), at[0].y() - 5);            // measured: at the top, not 5 below it
+    EXPECT_EQ(at[2].x(), at[0].x() - 5);            // and at the left edge, not 5 right of it
+}
+
 TEST_F(Themed, ButtonStatesAndStyleSwitchedOff)
 {
     auto *button = new Forms::CommandButton(&window, QStringLiteral("Command1"));
