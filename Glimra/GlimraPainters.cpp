@@ -9,6 +9,7 @@
 #include "Platform/Forms/Twips.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -564,7 +566,8 @@ void paintToolButton(QToolButton *b)
         else if (!b->autoRaise())
             face(p, r, Look::disabledBorder, Look::faceTop, Look::faceBottom, 2);  // a standard band's raised button
     };
-    part(area, hot, pressed);
+    // While the button's menu is open its arrow shows pressed and the button part hot.
+    part(area, hot || menuOpen, pressed && !menuOpen);
     if (split) {
         part(arrow, hot || menuOpen, menuOpen);
         const QPointF c = QRectF(arrow).center();
@@ -805,12 +808,34 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         if (!b)
             return false;
         if (type == QEvent::Paint) {
-            b->setProperty("PopupMenu", b->menu() && b->menu()->isVisible() ? QVariant(1) : QVariant());
+            // The toolbar opens a drop-down button's menu during the press on its arrow: a popup
+            // showing since that press is the button's menu.
+            bool menuOpen = b->menu() && b->menu()->isVisible();
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menuOpen && popup && flag(b, "DrNumber") && b->popupMode() == QToolButton::MenuButtonPopup) {
+                menuOpen = true;
+                if (!popup->property("GlimraOpenedBy").isValid()) {
+                    popup->setProperty("GlimraOpenedBy", true);
+                    QPointer<QToolButton> button(b);
+                    connect(popup, &QMenu::aboutToHide, b, [button] {
+                        if (!button)
+                            return;
+                        button->setProperty("DrNumber", QVariant());
+                        button->update();
+                    });
+                }
+            }
+            b->setProperty("PopupMenu", menuOpen ? QVariant(1) : QVariant());
             paintToolButton(b);
             return true;
         }
-        if (type == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
             setHot(watched, false);
+            b->setProperty("DrNumber", 1);
+            b->update();
+        } else if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+            b->setProperty("DrNumber", QVariant());
+        }
         return false;
     }
     return false;

@@ -10,6 +10,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/UpDown.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -503,6 +505,48 @@ TEST_F(Themed, HotAndPressedLooksFollowThePointer)
         send(header->viewport(), QEvent::MouseMove, QPointF(c.x, 5));
         EXPECT_EQ(header->property("hHotNumber").toInt(), c.expected) << "x " << c.x;
     }
+}
+
+// The drop-down button's menu opened from its arrow: while it shows, the arrow is drawn pressed
+// and the button part hot; once it closes the button is no longer drawn so.
+TEST_F(Themed, DropDownArrowShowsPressedWhileItsMenuIsOpen)
+{
+    auto *bar = new Forms::Toolbar(&window, QStringLiteral("Toolbar1"));
+    bar->setGeometry(0, 0, 300, 40);
+    Forms::Button *drop = bar->Buttons().Add(0, QStringLiteral("send"), QStringLiteral("Отправить"),
+                                            Forms::Button::tbrDropdown);
+    drop->ButtonMenus().Add(0, QStringLiteral("later"), QStringLiteral("Отправить позже"));
+    window.show();
+    MakeGlimra::instance().MakeXPToolbar(bar);
+    QToolButton *button = nullptr;
+    for (QToolButton *b : bar->findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("Отправить"))
+            button = b;
+    ASSERT_TRUE(button);
+    ASSERT_GT(button->width(), 30);
+    const QRect part(0, 0, button->width() - 14, button->height());
+    const QRect arrow(button->width() - 14, 0, 14, button->height());
+    const QImage normal = shot(button);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    const QImage hot = shot(button);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    ASSERT_NE(hot.copy(part), normal.copy(part));
+
+    QImage open;
+    bool menuShown = false;
+    QTimer::singleShot(100, [&] {
+        menuShown = !UserInput::popupCaptions().isEmpty();
+        open = shot(button);
+        UserInput::closePopups();
+    });
+    UserInput::click(button, QPoint(button->width() - 5, button->height() / 2));
+    ASSERT_TRUE(menuShown);
+    EXPECT_EQ(open.copy(part), hot.copy(part));
+    EXPECT_NE(open.copy(arrow), hot.copy(arrow));
+    EXPECT_NE(open.copy(arrow), normal.copy(arrow));
+    EXPECT_NE(shot(button).copy(arrow), open.copy(arrow));
 }
 
 // A window of every themed kind closed while it is shown: the events its controls still get
