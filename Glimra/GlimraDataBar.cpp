@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPainter>
 
+#include <cmath>
+
 namespace GlimraDataBar {
 
 namespace Look = GlimraDraw::Look;
@@ -164,8 +166,10 @@ void paint(QPainter &p, Forms::DataBar *bar)
         p.save();
         p.setClipRect(b);
         face(p, b, buttonState(bar, i));
-        p.drawImage(qRound(b.left() + b.width() / 2.0 - 8), qRound(b.top() + b.height() / 2.0 - 8),
-                    Forms::DataBar::arrowImage(i));
+        // Halves go to the even neighbour.
+        const int ix = int(std::nearbyint(b.left() + b.width() / 2.0 - 8));
+        const int iy = int(std::nearbyint(b.top() + b.height() / 2.0 - 8));
+        p.drawImage(ix, iy, Forms::DataBar::arrowImage(i));
         p.restore();
     }
     QRect K = Forms::DataBar::captionRect(R);

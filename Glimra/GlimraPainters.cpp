@@ -9,6 +9,7 @@
 #include "Platform/Forms/Twips.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -79,9 +81,11 @@ struct TextPlace {
     int flags;
 };
 
-TextPlace captionPlace(int align, int L, int R, int B, int h, int S, bool hasPicture)
+// measured: the wrapped caption's size in the caption area (its width w, its height h).
+TextPlace captionPlace(int align, int L, int R, int B, const QSize &measured, int S, bool hasPicture)
 {
     const int wrap = Qt::TextWordWrap | Qt::TextShowMnemonic;
+    const int h = measured.height();
     switch (align) {
     case 0:
         return hasPicture ? TextPlace{QRect(QPoint(L, B - h - 5), QPoint(R, B)), wrap | Qt::AlignHCenter}
@@ -95,7 +99,7 @@ TextPlace captionPlace(int align, int L, int R, int B, int h, int S, bool hasPic
     case MakeGlimra::BottomLeft: return {QRect(QPoint(L + 5, rnd(B - S - 10.0)), QPoint(R, B)), wrap};
     case MakeGlimra::BottomCenter: return {QRect(QPoint(L, rnd(B - S - 10.0)), QPoint(R, B)), wrap | Qt::AlignHCenter};
     case MakeGlimra::BottomRight: return {QRect(QPoint(L, rnd(B - S - 10.0)), QPoint(R - 5, B)), wrap | Qt::AlignRight};
-    default: return {QRect(L, rnd((B - h) / 2.0), R - L, h), Qt::TextShowMnemonic};
+    default: return {QRect(QPoint(L, 0), measured), Qt::TextShowMnemonic};
     }
 }
 
@@ -180,8 +184,8 @@ void paintButton(QAbstractButton *b)
     if (!caption.isEmpty()) {
         p.setFont(b->font());
         const int S = rnd(b->font().pointSizeF() > 0 ? b->font().pointSizeF() : 8);
-        const int h = p.fontMetrics().boundingRect(QRect(L, 0, right - L, B), Qt::TextWordWrap | Qt::AlignHCenter, caption).height();
-        const TextPlace place = captionPlace(textAlign, L, right, B, h, S, !picture.isNull());
+        const QSize measured = p.fontMetrics().boundingRect(QRect(L, 0, right - L, B), Qt::TextWordWrap | Qt::AlignHCenter, caption).size();
+        const TextPlace place = captionPlace(textAlign, L, right, B, measured, S, !picture.isNull());
         // Disabled captions are greyed (the desktop colour would be unreadable on the face).
         p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
         p.drawText(place.rect, place.flags, caption);
@@ -460,6 +464,19 @@ void paintListFrame(QWidget *view)
     }
 }
 
+// A column counts as under the pointer only strictly between its edges.
+bool onColumnEdge(const QHeaderView *header, int x)
+{
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const int left = header->sectionViewportPosition(logical);
+        if (x == left || x == left + header->sectionSize(logical))
+            return true;
+    }
+    return false;
+}
+
 void paintHeader(QHeaderView *header)
 {
     QWidget *port = header->viewport();
@@ -549,7 +566,8 @@ void paintToolButton(QToolButton *b)
         else if (!b->autoRaise())
             face(p, r, Look::disabledBorder, Look::faceTop, Look::faceBottom, 2);  // a standard band's raised button
     };
-    part(area, hot, pressed);
+    // While the button's menu is open its arrow shows pressed and the button part hot.
+    part(area, hot || menuOpen, pressed && !menuOpen);
     if (split) {
         part(arrow, hot || menuOpen, menuOpen);
         const QPointF c = QRectF(arrow).center();
@@ -741,7 +759,10 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
             paintHeader(header);
             return true;
         case QEvent::MouseMove: {
-            const int logical = header->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            const int x = static_cast<QMouseEvent *>(event)->position().toPoint().x();
+            if (onColumnEdge(header, x))
+                return false;
+            const int logical = header->logicalIndexAt(x);
             const int hot = logical < 0 ? 0 : header->visualIndex(logical) + 1;
             if (hot != header->property("hHotNumber").toInt()) {
                 header->setProperty("hHotNumber", hot);
@@ -787,12 +808,34 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         if (!b)
             return false;
         if (type == QEvent::Paint) {
-            b->setProperty("PopupMenu", b->menu() && b->menu()->isVisible() ? QVariant(1) : QVariant());
+            // The toolbar opens a drop-down button's menu during the press on its arrow: a popup
+            // showing since that press is the button's menu.
+            bool menuOpen = b->menu() && b->menu()->isVisible();
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menuOpen && popup && flag(b, "DrNumber") && b->popupMode() == QToolButton::MenuButtonPopup) {
+                menuOpen = true;
+                if (!popup->property("GlimraOpenedBy").isValid()) {
+                    popup->setProperty("GlimraOpenedBy", true);
+                    QPointer<QToolButton> button(b);
+                    connect(popup, &QMenu::aboutToHide, b, [button] {
+                        if (!button)
+                            return;
+                        button->setProperty("DrNumber", QVariant());
+                        button->update();
+                    });
+                }
+            }
+            b->setProperty("PopupMenu", menuOpen ? QVariant(1) : QVariant());
             paintToolButton(b);
             return true;
         }
-        if (type == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
             setHot(watched, false);
+            b->setProperty("DrNumber", 1);
+            b->update();
+        } else if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+            b->setProperty("DrNumber", QVariant());
+        }
         return false;
     }
     return false;

@@ -67,3 +67,36 @@ TEST(GlimraDataBar, MakeXPDataPaintsTheBarOnlyInAVisualStyle)
     EXPECT_NE(QColor(shot.pixel(Forms::DataBar::buttonRect(bar.partsRect(), 1).center())), QColor(Qt::white));
     qunsetenv("TOVREL_VISUAL_STYLE");
 }
+
+// Each arrow is centred on its 19-pixel button, a half pixel going to the even neighbour.
+TEST(GlimraDataBar, ArrowsStandCentredOnTheirButtons)
+{
+    qputenv("TOVREL_VISUAL_STYLE", "on");
+    Forms::DataBar bar;
+    bar.resize(200, 24);
+    bar.setAppearance(0);
+    MakeGlimra::instance().MakeXPData(&bar);
+    const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto firstBlack = [](const QImage &img, const QRect &within, bool opaque) {
+        QPoint first(within.right() + 1, within.bottom() + 1);
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if ((opaque ? c.alpha() == 255 : true) && c.red() == 0 && c.green() == 0 && c.blue() == 0) {
+                    first.setX(std::min(first.x(), x));
+                    first.setY(std::min(first.y(), y));
+                }
+            }
+        return first;
+    };
+    const QRect R = bar.partsRect();
+    ASSERT_EQ(R, QRect(0, 0, 200, 24));
+    const int left[] = {2, 20, 164, 182};
+    for (int i = 1; i <= 4; ++i) {
+        const QImage arrow = Forms::DataBar::arrowImage(i).convertToFormat(QImage::Format_ARGB32);
+        const QPoint inArrow = firstBlack(arrow, arrow.rect(), true);
+        ASSERT_LT(inArrow.x(), 16) << i;
+        EXPECT_EQ(firstBlack(shot, Forms::DataBar::buttonRect(R, i), false), QPoint(left[i - 1], 4) + inArrow) << i;
+    }
+    qunsetenv("TOVREL_VISUAL_STYLE");
+}

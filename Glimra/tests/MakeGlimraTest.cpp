@@ -10,6 +10,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/UpDown.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +142,37 @@ TEST_F(Themed, ButtonPictureFollowsItsAlignment)
         EXPECT_NE(img.pixelColor(p - QPoint(1, 1)), QColor(Qt::red)) << c.align;
         EXPECT_NE(img.pixelColor(p + QPoint(16, 16)), QColor(Qt::red)) << c.align;
     }
+}
+
+// A caption alignment of the table places the caption by it; one outside the table leaves the
+// caption where it was measured: at the caption area's top left, on one line.
+TEST_F(Themed, ButtonCaptionFollowsItsAlignment)
+{
+    const auto inkTopLeft = [](const QImage &img) {
+        QPoint first(img.width(), img.height());
+        for (int y = 1; y < img.height() - 1; ++y)
+            for (int x = 3; x < img.width() - 3; ++x)
+                if (img.pixelColor(x, y) == GlimraDraw::Look::text) {
+                    first.setX(std::min(first.x(), x));
+                    first.setY(std::min(first.y(), y));
+                }
+        return first;
+    };
+    QPoint at[3];
+    const int aligns[3] = {MakeGlimra::TopLeft, MakeGlimra::BottomLeft, 3};
+    for (int i = 0; i < 3; ++i) {
+        QWidget form;
+        auto *button = new Forms::CommandButton(&form, QStringLiteral("Command1"));
+        button->setGeometry(0, 0, 120, 60);
+        button->setCaption(QStringLiteral("ЖЖЖ"));
+        form.show();
+        MakeGlimra::instance().MakeXPButtonEx(button, 0, aligns[i]);
+        at[i] = inkTopLeft(shot(button));
+        ASSERT_LT(at[i].y(), 60) << aligns[i];
+    }
+    EXPECT_GT(at[1].y(), at[0].y() + 10);           // bottom below top
+    EXPECT_EQ(at[2].y(), at[0].y() - 5);            // measured: at the top, not 5 below it
+    EXPECT_EQ(at[2].x(), at[0].x() - 5);            // and at the left edge, not 5 right of it
 }
 
 TEST_F(Themed, ButtonStatesAndStyleSwitchedOff)
@@ -461,6 +494,59 @@ TEST_F(Themed, HotAndPressedLooksFollowThePointer)
     EXPECT_EQ(header->property("hHotNumber").toInt(), 2);
     send(header->viewport(), QEvent::Leave);
     EXPECT_EQ(header->property("hHotNumber").toInt(), 0);
+
+    // The pointer exactly on a column's edge (between two columns, at the header's left edge or
+    // at the last column's right edge) lies inside no column: the recorded hot column stays.
+    const int last = header->sectionViewportPosition(1) + header->sectionSize(1);
+    struct Place { int x; int expected; };
+    for (const Place &c : {Place{5, 1}, Place{header->sectionViewportPosition(1), 1}, Place{second, 2},
+                           Place{header->sectionViewportPosition(1), 2}, Place{last, 2},
+                           Place{last + 5, 0}, Place{second, 2}, Place{0, 2}}) {
+        send(header->viewport(), QEvent::MouseMove, QPointF(c.x, 5));
+        EXPECT_EQ(header->property("hHotNumber").toInt(), c.expected) << "x " << c.x;
+    }
+}
+
+// The drop-down button's menu opened from its arrow: while it shows, the arrow is drawn pressed
+// and the button part hot; once it closes the button is no longer drawn so.
+TEST_F(Themed, DropDownArrowShowsPressedWhileItsMenuIsOpen)
+{
+    auto *bar = new Forms::Toolbar(&window, QStringLiteral("Toolbar1"));
+    bar->setGeometry(0, 0, 300, 40);
+    Forms::Button *drop = bar->Buttons().Add(0, QStringLiteral("send"), QStringLiteral("Отправить"),
+                                            Forms::Button::tbrDropdown);
+    drop->ButtonMenus().Add(0, QStringLiteral("later"), QStringLiteral("Отправить позже"));
+    window.show();
+    MakeGlimra::instance().MakeXPToolbar(bar);
+    QToolButton *button = nullptr;
+    for (QToolButton *b : bar->findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("Отправить"))
+            button = b;
+    ASSERT_TRUE(button);
+    ASSERT_GT(button->width(), 30);
+    const QRect part(0, 0, button->width() - 14, button->height());
+    const QRect arrow(button->width() - 14, 0, 14, button->height());
+    const QImage normal = shot(button);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(button, &enter);
+    const QImage hot = shot(button);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    ASSERT_NE(hot.copy(part), normal.copy(part));
+
+    QImage open;
+    bool menuShown = false;
+    QTimer::singleShot(100, [&] {
+        menuShown = !UserInput::popupCaptions().isEmpty();
+        open = shot(button);
+        UserInput::closePopups();
+    });
+    UserInput::click(button, QPoint(button->width() - 5, button->height() / 2));
+    ASSERT_TRUE(menuShown);
+    EXPECT_EQ(open.copy(part), hot.copy(part));
+    EXPECT_NE(open.copy(arrow), hot.copy(arrow));
+    EXPECT_NE(open.copy(arrow), normal.copy(arrow));
+    EXPECT_NE(shot(button).copy(arrow), open.copy(arrow));
 }
 
 // A window of every themed kind closed while it is shown: the events its controls still get
