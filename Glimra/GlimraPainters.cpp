@@ -232,7 +232,9 @@ void paintProgress(QProgressBar *bar)
     QPainter p(bar);
     p.fillRect(bar->rect(), containerColor(bar->parentWidget()));
     const bool vertical = bar->orientation() == Qt::Vertical;
-    face(p, bar->rect(), Look::trough, QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), 2);
+    // The trough belongs to a flat bar ("Appearance" 0, also when unset) only.
+    if (bar->property("Appearance").toInt() == 0)
+        face(p, bar->rect(), Look::trough, QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), 2);
     double value = bar->value(), min = bar->minimum(), max = bar->maximum();
     bool smooth = false;
     if (auto *f = qobject_cast<Forms::ProgressBar *>(bar)) {

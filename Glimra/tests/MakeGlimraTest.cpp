@@ -238,6 +238,28 @@ TEST_F(Themed, ProgressFillFollowsValue)
     }
 }
 
+// A progress bar asks for its trough by "Appearance" 0 (flat, also when unset); a
+// three-dimensional one shows only its container's colour around the fill.
+TEST_F(Themed, ProgressTroughOnlyForAFlatBar)
+{
+    const QColor white(Qt::white);
+    for (const QVariant &appearance : {QVariant(), QVariant(0), QVariant(1)}) {
+        auto *bar = new Forms::ProgressBar(&window, QStringLiteral("ProgressBar1"));
+        if (appearance.isValid())
+            bar->setProperty("Appearance", appearance);
+        bar->setGeometry(0, 0, 200, 20);
+        bar->setValue(50);
+        window.show();
+        MakeGlimra::instance().MakeXPProgressbar(bar);
+        const QImage img = shot(bar);
+        const bool trough = appearance.toInt() == 0;
+        EXPECT_EQ(img.pixelColor(0, 10) != white, trough) << appearance.toInt();
+        EXPECT_EQ(img.pixelColor(150, 10) != white, trough) << appearance.toInt();
+        EXPECT_EQ(img.pixelColor(50, 10), GlimraDraw::Look::chunk) << appearance.toInt();
+        delete bar;
+    }
+}
+
 TEST_F(Themed, StatusBarDrawsSeparatorsBetweenPanelsOnly)
 {
     auto separators = [](const QImage &img) {
