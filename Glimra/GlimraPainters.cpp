@@ -338,15 +338,29 @@ void paintArrow(QToolButton *arrow)
     const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
     const bool pushed = upDown && flag(upDown, up ? "UPushed" : "DPushed");
     const bool hot = flag(arrow, "Hot");
+    // The control's halves, parted by row (column) m in the container's colour:
+    // m = S / 2 - 1 of an even size S, (S + 1) / 2 - 1 of an odd one.
+    QRect half = arrow->rect();
+    if (upDown) {
+        const bool horizontal = arrow->arrowType() == Qt::LeftArrow || arrow->arrowType() == Qt::RightArrow;
+        const bool first = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::LeftArrow;
+        const int W = upDown->width(), H = upDown->height();
+        const int m = rnd((horizontal ? W : H) + 0.5) / 2 - 1;
+        const QRect inControl = horizontal ? (first ? QRect(0, 0, m, H) : QRect(QPoint(m + 1, 0), QPoint(W - 1, H - 1)))
+                                           : (first ? QRect(0, 0, W, m) : QRect(QPoint(0, m + 1), QPoint(W - 1, H - 1)));
+        half = inControl.translated(-arrow->pos()).intersected(arrow->rect());
+    }
+    if (half.isEmpty())
+        return;
     if (!arrow->isEnabled())
-        face(p, arrow->rect(), Look::disabledBorder, Look::disabledFace, Look::disabledFace, 2);
+        face(p, half, Look::disabledBorder, Look::disabledFace, Look::disabledFace, 2);
     else if (pushed)
-        face(p, arrow->rect(), Look::border, Look::pressedTop, Look::pressedBottom, 2);
+        face(p, half, Look::border, Look::pressedTop, Look::pressedBottom, 2);
     else if (hot)
-        face(p, arrow->rect(), Look::hot, Look::hotLight, Look::faceBottom, 2);
+        face(p, half, Look::hot, Look::hotLight, Look::faceBottom, 2);
     else
-        face(p, arrow->rect(), Look::listBorder, QColor(0xE1, 0xEA, 0xFE), QColor(0xB4, 0xC8, 0xF6), 2);
-    const QPointF c = QRectF(arrow->rect()).center();
+        face(p, half, Look::listBorder, QColor(0xE1, 0xEA, 0xFE), QColor(0xB4, 0xC8, 0xF6), 2);
+    const QPointF c = QRectF(half).center();
     QPolygonF tri;
     switch (arrow->arrowType()) {
     case Qt::UpArrow: tri << c + QPointF(-3.5, 2) << c + QPointF(3.5, 2) << c + QPointF(0, -2); break;

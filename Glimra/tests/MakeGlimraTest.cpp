@@ -426,6 +426,24 @@ TEST_F(Themed, BackgroundUnderAControlIsWhatItsContainerShows)
     EXPECT_EQ(under(onPage).pixelColor(0, 0), QColor(Qt::black));
 }
 
+// The two arrows of an up-down control are parted by one row in the container's colour: row
+// H / 2 - 1 of an even height H, row (H + 1) / 2 - 1 of an odd one.
+TEST_F(Themed, UpDownArrowsArePartedByOneRow)
+{
+    const QColor white(Qt::white);
+    for (const int height : {16, 17, 40}) {
+        auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
+        upDown->setGeometry(0, 0, 16, height);
+        window.show();
+        MakeGlimra::instance().MakeXPUpDown(upDown);
+        const QImage img = shot(upDown);
+        const int gap = (height % 2 == 0 ? height : height + 1) / 2 - 1;
+        for (int y = 0; y < height; ++y)
+            EXPECT_EQ(img.pixelColor(8, y) == white, y == gap) << height << " row " << y;
+        delete upDown;
+    }
+}
+
 TEST_F(Themed, HotAndPressedLooksFollowThePointer)
 {
     auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
