@@ -444,6 +444,35 @@ TEST_F(Themed, UpDownArrowsArePartedByOneRow)
     }
 }
 
+// Under a control on a tab page lies exactly the piece of the body that the dialog draws around
+// it, with the tabs above or below the pages.
+TEST_F(Themed, TabPageBodyUnderAControlMatchesTheDialog)
+{
+    window.resize(400, 500);
+    for (const auto position : {QTabWidget::North, QTabWidget::South}) {
+        auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"));
+        tabs->setTabPosition(position);
+        tabs->setGeometry(0, 0, 300, 480);
+        auto *onPage = new Forms::CommandButton(tabs->page(0), QStringLiteral("Command1"));
+        onPage->setGeometry(5, 5, 40, 400);
+        window.show();
+        tabs->show();
+        MakeGlimra::instance().MakeXPSStab(tabs);
+        QImage under(onPage->size(), QImage::Format_RGB32);
+        under.fill(Qt::black);
+        {
+            QPainter p(&under);
+            GlimraDraw::FillParentBackground(p, onPage);
+        }
+        const QImage dialog = shot(tabs);
+        for (const int y : {0, 200, 399}) {
+            const QPoint at = onPage->mapTo(tabs, QPoint(0, y));
+            EXPECT_EQ(under.pixelColor(0, y), dialog.pixelColor(tabs->width() - 3, at.y())) << int(position) << " y " << y;
+        }
+        delete tabs;
+    }
+}
+
 TEST_F(Themed, HotAndPressedLooksFollowThePointer)
 {
     auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
