@@ -409,8 +409,8 @@ void paintTabBar(QTabBar *bar)
         const bool current = i == bar->currentIndex();
         if (!current)
             r = bottom ? r.adjusted(0, 0, 0, -2) : r.adjusted(0, 2, 0, 0);
-        else
-            r = bottom ? r.adjusted(-1, -2, 1, 0) : r.adjusted(-1, 0, 1, 2);
+        else  // widened, but kept within the bar so that its outer edges stay in sight
+            r = (bottom ? r.adjusted(-1, -2, 1, 0) : r.adjusted(-1, 0, 1, 2)).intersected(QRect(0, r.top() - 2, bar->width(), r.height() + 4));
         QLinearGradient g(0, r.top(), 0, r.bottom());
         g.setColorAt(0, current ? QColor(Qt::white) : Look::faceTop);
         g.setColorAt(1, current ? Look::tabBody : QColor(0xEC, 0xEB, 0xE6));

@@ -314,6 +314,24 @@ TEST_F(Themed, TabUnderThePointerIsHotUnlessCurrent)
     EXPECT_EQ(shot(bar), plain);
 }
 
+// The current tab is widened by a pixel on either side, but a first tab keeps its left edge
+// on the dialog's left edge, tabs above or below the pages.
+TEST_F(Themed, TheFirstCurrentTabKeepsItsLeftEdge)
+{
+    for (const auto position : {QTabWidget::North, QTabWidget::South}) {
+        auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"), -1, 3);
+        tabs->setTabPosition(position);
+        tabs->setGeometry(0, 0, 280, 140);
+        tabs->show();
+        window.show();
+        MakeGlimra::instance().MakeXPSStab(tabs);
+        QTabBar *bar = tabs->tabBar();
+        const QImage img = shot(bar);
+        EXPECT_EQ(img.pixelColor(0, bar->tabRect(0).center().y()), GlimraDraw::Look::tabBorder) << int(position);
+        delete tabs;
+    }
+}
+
 TEST_F(Themed, TransparentPictureShowsTheContainerThroughItsBackColour)
 {
     for (bool themed : {false, true}) {
