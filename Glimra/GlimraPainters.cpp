@@ -236,7 +236,9 @@ void paintProgress(QProgressBar *bar)
     QPainter p(bar);
     p.fillRect(bar->rect(), containerColor(bar->parentWidget()));
     const bool vertical = bar->orientation() == Qt::Vertical;
-    face(p, bar->rect(), Look::trough, QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), 2);
+    // The trough belongs to a flat bar ("Appearance" 0, also when unset) only.
+    if (bar->property("Appearance").toInt() == 0)
+        face(p, bar->rect(), Look::trough, QColor(Qt::white), QColor(0xEC, 0xEC, 0xEC), 2);
     double value = bar->value(), min = bar->minimum(), max = bar->maximum();
     bool smooth = false;
     if (auto *f = qobject_cast<Forms::ProgressBar *>(bar)) {
@@ -340,15 +342,29 @@ void paintArrow(QToolButton *arrow)
     const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
     const bool pushed = upDown && flag(upDown, up ? "UPushed" : "DPushed");
     const bool hot = flag(arrow, "Hot");
+    // The control's halves, parted by row (column) m in the container's colour:
+    // m = S / 2 - 1 of an even size S, (S + 1) / 2 - 1 of an odd one.
+    QRect half = arrow->rect();
+    if (upDown) {
+        const bool horizontal = arrow->arrowType() == Qt::LeftArrow || arrow->arrowType() == Qt::RightArrow;
+        const bool first = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::LeftArrow;
+        const int W = upDown->width(), H = upDown->height();
+        const int m = rnd((horizontal ? W : H) + 0.5) / 2 - 1;
+        const QRect inControl = horizontal ? (first ? QRect(0, 0, m, H) : QRect(QPoint(m + 1, 0), QPoint(W - 1, H - 1)))
+                                           : (first ? QRect(0, 0, W, m) : QRect(QPoint(0, m + 1), QPoint(W - 1, H - 1)));
+        half = inControl.translated(-arrow->pos()).intersected(arrow->rect());
+    }
+    if (half.isEmpty())
+        return;
     if (!arrow->isEnabled())
-        face(p, arrow->rect(), Look::disabledBorder, Look::disabledFace, Look::disabledFace, 2);
+        face(p, half, Look::disabledBorder, Look::disabledFace, Look::disabledFace, 2);
     else if (pushed)
-        face(p, arrow->rect(), Look::border, Look::pressedTop, Look::pressedBottom, 2);
+        face(p, half, Look::border, Look::pressedTop, Look::pressedBottom, 2);
     else if (hot)
-        face(p, arrow->rect(), Look::hot, Look::hotLight, Look::faceBottom, 2);
+        face(p, half, Look::hot, Look::hotLight, Look::faceBottom, 2);
     else
-        face(p, arrow->rect(), Look::listBorder, QColor(0xE1, 0xEA, 0xFE), QColor(0xB4, 0xC8, 0xF6), 2);
-    const QPointF c = QRectF(arrow->rect()).center();
+        face(p, half, Look::listBorder, QColor(0xE1, 0xEA, 0xFE), QColor(0xB4, 0xC8, 0xF6), 2);
+    const QPointF c = QRectF(half).center();
     QPolygonF tri;
     switch (arrow->arrowType()) {
     case Qt::UpArrow: tri << c + QPointF(-3.5, 2) << c + QPointF(3.5, 2) << c + QPointF(0, -2); break;
@@ -397,8 +413,8 @@ void paintTabBar(QTabBar *bar)
         const bool current = i == bar->currentIndex();
         if (!current)
             r = bottom ? r.adjusted(0, 0, 0, -2) : r.adjusted(0, 2, 0, 0);
-        else
-            r = bottom ? r.adjusted(-1, -2, 1, 0) : r.adjusted(-1, 0, 1, 2);
+        else  // widened, but kept within the bar so that its outer edges stay in sight
+            r = (bottom ? r.adjusted(-1, -2, 1, 0) : r.adjusted(-1, 0, 1, 2)).intersected(QRect(0, r.top() - 2, bar->width(), r.height() + 4));
         QLinearGradient g(0, r.top(), 0, r.bottom());
         g.setColorAt(0, current ? QColor(Qt::white) : Look::faceTop);
         g.setColorAt(1, current ? Look::tabBody : QColor(0xEC, 0xEB, 0xE6));

@@ -271,6 +271,28 @@ TEST_F(Themed, ProgressFillFollowsValue)
     }
 }
 
+// A progress bar asks for its trough by "Appearance" 0 (flat, also when unset); a
+// three-dimensional one shows only its container's colour around the fill.
+TEST_F(Themed, ProgressTroughOnlyForAFlatBar)
+{
+    const QColor white(Qt::white);
+    for (const QVariant &appearance : {QVariant(), QVariant(0), QVariant(1)}) {
+        auto *bar = new Forms::ProgressBar(&window, QStringLiteral("ProgressBar1"));
+        if (appearance.isValid())
+            bar->setProperty("Appearance", appearance);
+        bar->setGeometry(0, 0, 200, 20);
+        bar->setValue(50);
+        window.show();
+        MakeGlimra::instance().MakeXPProgressbar(bar);
+        const QImage img = shot(bar);
+        const bool trough = appearance.toInt() == 0;
+        EXPECT_EQ(img.pixelColor(0, 10) != white, trough) << appearance.toInt();
+        EXPECT_EQ(img.pixelColor(150, 10) != white, trough) << appearance.toInt();
+        EXPECT_EQ(img.pixelColor(50, 10), GlimraDraw::Look::chunk) << appearance.toInt();
+        delete bar;
+    }
+}
+
 TEST_F(Themed, StatusBarDrawsSeparatorsBetweenPanelsOnly)
 {
     auto separators = [](const QImage &img) {
@@ -323,6 +345,24 @@ TEST_F(Themed, TabUnderThePointerIsHotUnlessCurrent)
     QApplication::sendEvent(bar, &leave);
     EXPECT_EQ(bar->property("TabHot").toInt(), -1);
     EXPECT_EQ(shot(bar), plain);
+}
+
+// The current tab is widened by a pixel on either side, but a first tab keeps its left edge
+// on the dialog's left edge, tabs above or below the pages.
+TEST_F(Themed, TheFirstCurrentTabKeepsItsLeftEdge)
+{
+    for (const auto position : {QTabWidget::North, QTabWidget::South}) {
+        auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"), -1, 3);
+        tabs->setTabPosition(position);
+        tabs->setGeometry(0, 0, 280, 140);
+        tabs->show();
+        window.show();
+        MakeGlimra::instance().MakeXPSStab(tabs);
+        QTabBar *bar = tabs->tabBar();
+        const QImage img = shot(bar);
+        EXPECT_EQ(img.pixelColor(0, bar->tabRect(0).center().y()), GlimraDraw::Look::tabBorder) << int(position);
+        delete tabs;
+    }
 }
 
 TEST_F(Themed, TransparentPictureShowsTheContainerThroughItsBackColour)
@@ -435,6 +475,53 @@ TEST_F(Themed, BackgroundUnderAControlIsWhatItsContainerShows)
     // Without a visual style a tab page has no body to show: nothing is painted.
     style(false);
     EXPECT_EQ(under(onPage).pixelColor(0, 0), QColor(Qt::black));
+}
+
+// The two arrows of an up-down control are parted by one row in the container's colour: row
+// H / 2 - 1 of an even height H, row (H + 1) / 2 - 1 of an odd one.
+TEST_F(Themed, UpDownArrowsArePartedByOneRow)
+{
+    const QColor white(Qt::white);
+    for (const int height : {16, 17, 40}) {
+        auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
+        upDown->setGeometry(0, 0, 16, height);
+        window.show();
+        MakeGlimra::instance().MakeXPUpDown(upDown);
+        const QImage img = shot(upDown);
+        const int gap = (height % 2 == 0 ? height : height + 1) / 2 - 1;
+        for (int y = 0; y < height; ++y)
+            EXPECT_EQ(img.pixelColor(8, y) == white, y == gap) << height << " row " << y;
+        delete upDown;
+    }
+}
+
+// Under a control on a tab page lies exactly the piece of the body that the dialog draws around
+// it, with the tabs above or below the pages.
+TEST_F(Themed, TabPageBodyUnderAControlMatchesTheDialog)
+{
+    window.resize(400, 500);
+    for (const auto position : {QTabWidget::North, QTabWidget::South}) {
+        auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"));
+        tabs->setTabPosition(position);
+        tabs->setGeometry(0, 0, 300, 480);
+        auto *onPage = new Forms::CommandButton(tabs->page(0), QStringLiteral("Command1"));
+        onPage->setGeometry(5, 5, 40, 400);
+        window.show();
+        tabs->show();
+        MakeGlimra::instance().MakeXPSStab(tabs);
+        QImage under(onPage->size(), QImage::Format_RGB32);
+        under.fill(Qt::black);
+        {
+            QPainter p(&under);
+            GlimraDraw::FillParentBackground(p, onPage);
+        }
+        const QImage dialog = shot(tabs);
+        for (const int y : {0, 200, 399}) {
+            const QPoint at = onPage->mapTo(tabs, QPoint(0, y));
+            EXPECT_EQ(under.pixelColor(0, y), dialog.pixelColor(tabs->width() - 3, at.y())) << int(position) << " y " << y;
+        }
+        delete tabs;
+    }
 }
 
 TEST_F(Themed, HotAndPressedLooksFollowThePointer)
