@@ -89,7 +89,9 @@ protected:
 
 testing::AssertionResult key(const ProgramRun::Run &run, const QString &window, const QString &keys)
 {
-    const QString id = run.visibleWindow(window);
+    // A window just made may be listed a moment before it is mapped.
+    QString id;
+    waitFor([&] { return !(id = run.visibleWindow(window)).isEmpty(); }, 10000);
     if (id.isEmpty())
         return testing::AssertionFailure() << "not on the screen: " << window.toStdString() << " in "
                                            << run.windowTitles().toStdString();
