@@ -575,34 +575,6 @@ void transferPlans(const QStringList &names, const Context &c, const QString &ta
     }
 }
 
-// Every database link at or below the projects root gets its twin below the archive root.
-void copyRootLinks(const QString &appPath, const Roots &roots)
-{
-    const QString from = projectKey(roots.projects, roots);
-    const QString to = projectKey(roots.archive, roots);
-    if (from.isEmpty() || to.isEmpty())
-        return;
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-    {
-        cAddressbook &book = cAddressbook::instance();
-        book.setAppPath(appPath);
-        Dao::DataControl source, projects;
-        book.FolderCopy(source, projects, from, to, false, true);
-    }
-#endif
-#if defined(TOVREL_PANELS_MAIL)
-    try {
-        Perivo mail;
-        mail.setAppPath(appPath);
-        if (QFileInfo::exists(WinPath::toNative(mail.GetDatabaseName())))
-            mail.FolderCopied(from, to, false, true);
-    } catch (const Vb::VbError &e) {
-        Boxes::msgError(e.number(), QStringLiteral("FolderCopied"), e.description());
-    }
-#endif
-    Q_UNUSED(appPath);
-}
-
 // The work.lst of folder copied whole into target (made with its parents), hidden; false when
 // folder has none. A copy that cannot be written raises.
 bool copyWorkList(const QString &folder, const QString &target)
@@ -723,10 +695,11 @@ Outcome backup(const Plan &plan, const Context &c)
                                         projectKey(p.target, roots), false, true);
             repointTree(p.target, p.source, p.target);
         }
-        // The whole tree arrived: the links of the root itself (and of folders not on disk)
-        // are twinned too; the relatives followed with each folder above.
+        // The whole tree arrived: every database link at or below the projects root (the root's
+        // own too) gets its twin below the archive root; the relatives followed with each folder.
         if (plan.projectsTree && out.refused.isEmpty())
-            copyRootLinks(c.appPath, roots);
+            PanelCopy::copyDatabaseLinks(c.appPath, projectKey(roots.projects, roots), projectKey(roots.archive, roots),
+                                         false, true);
     }
     if (!plan.works.isEmpty() && !target.isEmpty()) {
         const WorkList works = chosenWorks(plan.works, c.works);

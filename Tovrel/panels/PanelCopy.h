@@ -119,5 +119,9 @@ InFolderPlan planInFolder(const InFolderRequest &request, const NameTable &table
 // store reports its own failures; the next one still runs.
 void copyProjectLinks(const QString &appPath, const QString &folder, const QString &copy, const QString &keyFrom,
                       const QString &keyTo, bool fromArchive, bool toArchive);
+// The address book's and the mail database's half of it: the project rows at or below keyFrom
+// duplicated for keyTo.
+void copyDatabaseLinks(const QString &appPath, const QString &keyFrom, const QString &keyTo, bool fromArchive,
+                       bool toArchive);
 
 } // namespace PanelCopy

@@ -30,6 +30,12 @@ void copyProjectLinks(const QString &appPath, const QString &folder, const QStri
     } catch (const Vb::VbError &e) {
         Boxes::msgError(e.number(), QStringLiteral("RelativesCopyLinks"), e.description());
     }
+    copyDatabaseLinks(appPath, keyFrom, keyTo, fromArchive, toArchive);
+}
+
+void copyDatabaseLinks(const QString &appPath, const QString &keyFrom, const QString &keyTo, bool fromArchive,
+                       bool toArchive)
+{
     if (keyFrom.isEmpty() || keyTo.isEmpty())
         return;
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
@@ -51,6 +57,7 @@ void copyProjectLinks(const QString &appPath, const QString &folder, const QStri
         Boxes::msgError(e.number(), QStringLiteral("FolderCopied"), e.description());
     }
 #endif
+    Q_UNUSED(appPath);
     Q_UNUSED(fromArchive);
     Q_UNUSED(toArchive);
 }

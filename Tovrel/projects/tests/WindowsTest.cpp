@@ -516,7 +516,7 @@ TEST(ThemedWindow, TakesTheLibrarysPicturesAndLook)
 // A second, slow click on the selected step opens the cell editor on the column under the pointer.
 TEST_F(Window, ASecondClickOnTheSelectedStepEditsTheCellUnderThePointer)
 {
-    form.menu("mnuViewReport")->Click();
+    ASSERT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Вид"), QStringLiteral("Таблица    Alt+T")}), QString());
     QTreeView *view = form.ListView1->reportView();
     const QRect row = view->visualRect(view->model()->index(1, 0));
     const int x = view->header()->sectionViewportPosition(1) + 20;   // "Приложение"
