@@ -66,6 +66,18 @@ Forms::Picture themePicture(const char *names, const QString &fallback)
     return Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(names), fallback, 16)));
 }
 
+void useAntivirusIcon(Forms::ImageList &images)
+{
+    QString path, keys;
+    EmailLogic::ReadAvpSettings(path, keys);
+    const int at = images.IndexOf(QStringLiteral("AVP"));
+    QImage icon;
+    if (path.isEmpty() || at < 1 || !cQuenta::instance().Icon_Extract2(path, icon, IconSize::Icon16) || icon.isNull())
+        return;
+    images.Remove(at);
+    images.Add(at, QStringLiteral("AVP"), Forms::Picture(QPixmap::fromImage(icon)));
+}
+
 namespace {
 
 struct ToolButtonSpec {

@@ -54,6 +54,10 @@ class frmText;
 
 // A picture from the icon theme, the first of the names it has; a drawn letter when it has none.
 Forms::Picture themePicture(const char *names, const QString &fallback);
+// The "AVP" picture of an image list becomes the shell's 16-pixel icon of the antivirus program
+// the mail settings name, in the same place of the list; without a program or its icon the
+// picture stays.
+void useAntivirusIcon(Forms::ImageList &images);
 
 class MDIForm1 : public Forms::Form {
     Q_OBJECT

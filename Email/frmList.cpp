@@ -138,6 +138,7 @@ frmList::frmList(MDIForm1 &main, frmFolders &folders, frmText &text, QWidget *pa
     });
     ColPrjDefwidth = ListView1->ColumnHeaders().Item(2)->Width();
     ColPackDefwidth = ListView1->ColumnHeaders().Item(9)->Width();
+    useAntivirusIcon(*imlMenu);
     BuildLetterMenu();
     BuildPackMenu();
 }

@@ -76,6 +76,7 @@ frmText::frmText(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLiteral("
     setKeyPreview(true);
     DataAttach = std::make_unique<Dao::DataControl>();
     buildControls();
+    useAntivirusIcon(*ImageList1);
     buildMenus();
     pdAttIconsCount = ImageList2->Count();
     SSTab1_Click(0);

@@ -1,20 +1,27 @@
 // The antivirus check of a stored letter's parts through a scanner command: the marks are
 // stored only when the scanner ran and said clean (exit 0) or infected (exit 1); another end,
-// or a scanner that cannot start, leaves them unchecked. The main window's "avp" reports it.
+// or a scanner that cannot start, leaves them unchecked. The main window's "avp" reports it; the
+// virus-check items of the menus show the scanner's own icon.
 
 #include "Perivo/AntivirusLogic.h"
 #include "Email/MDIForm1.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Email/frmText.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/SSTab.h"
 #include "tests/support/UserInput.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 
 class AntivirusTest : public MailDb {
@@ -114,4 +121,73 @@ TEST_F(AntivirusTest, PartsMenuChecksTheSelectedPartsOnly)
               QString());
     EXPECT_EQ(marks(key), QStringLiteral("0;1"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown()[0].prompt.toStdString();
+}
+
+namespace {
+
+// The picture of the item captioned caption in the popup menu that what opens; the menu is
+// closed again. Null when no menu opened or it has no such item.
+QImage itemPictureInPopupOpenedBy(const std::function<void()> &what, const QString &caption)
+{
+    QImage picture;
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (seen || !menu)
+            return;
+        seen = true;
+        for (QAction *a : menu->actions())
+            if (a->text().remove(u'&') == caption)
+                picture = a->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        UserInput::closePopups();
+    });
+    poll.start(20);
+    what();
+    UserInput::waitUntil([&] { return seen && !QApplication::activePopupWidget(); });
+    return picture;
+}
+
+} // namespace
+
+// With an antivirus program set, the virus-check items of the letter list's and the part list's
+// menus show the program's own icon (an icon file here, which shows its own picture).
+TEST_F(AntivirusTest, VirusCheckItemsShowTheProgramsIcon)
+{
+    letter("nothing");
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(qRgba(200, 0, 0, 255));
+    const QString program = TestEnv::writeFile(QStringLiteral("bin/scanner.ico"), IconExtract::writeIco({red}));
+    MailSettings::SaveGeneralSettings(WinPath::fromNative(program), {}, false, true);
+    Email::MDIForm1 form;
+    form.runLoad();
+    form.prepareFilter();
+    form.Show();
+    form.resize(1200, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Form_Activate();
+    const QString caption = QStringLiteral("Проверить на вирусы");
+
+    QAbstractItemView *letters = form.ListView1->currentView();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return letters->model()->rowCount(letters->rootIndex()) == 1; }));
+    const QModelIndex row = letters->model()->index(0, 0, letters->rootIndex());
+    UserInput::clickRow(letters, row);
+    const QPoint onRow = letters->viewport()->mapTo(form.ListView1, letters->visualRect(row).center());
+    const QImage inList =
+        itemPictureInPopupOpenedBy([&] { UserInput::click(form.ListView1, onRow, Qt::RightButton); }, caption);
+    ASSERT_FALSE(inList.isNull());
+    EXPECT_EQ(inList.pixel(8, 8), qRgba(200, 0, 0, 255));
+
+    Forms::SSTab *tabs = form.Text->SSTab1;
+    UserInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+    QAbstractItemView *parts = form.Text->ListView1->currentView();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return parts->isVisible() && parts->model()->rowCount(parts->rootIndex()) == 2; }));
+    const QModelIndex part = UserInput::rowWithText(parts, QStringLiteral("b.txt"));
+    UserInput::clickRow(parts, part);
+    const QPoint onPart = parts->viewport()->mapTo(form.Text->ListView1, parts->visualRect(part).center());
+    const QImage inParts =
+        itemPictureInPopupOpenedBy([&] { UserInput::click(form.Text->ListView1, onPart, Qt::RightButton); }, caption);
+    ASSERT_FALSE(inParts.isNull());
+    EXPECT_EQ(inParts.pixel(8, 8), qRgba(200, 0, 0, 255));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
