@@ -1106,7 +1106,7 @@ bool MDIForm1::reviewSort()
     // The result panel takes the folder tree's place until it is answered; the window's end
     // counts as "Отмена".
     frmSortOk panel(client(), [this] { MaximizeForm(); });
-    panel.setGeometry(TreeView1->geometry());
+    Folders->placeSortReview();
     QEventLoop loop;
     connect(&panel, &frmSortOk::answered, &loop, &QEventLoop::quit);
     connect(this, &Forms::Form::hidden, &loop, &QEventLoop::quit);

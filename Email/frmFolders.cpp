@@ -1,4 +1,5 @@
 #include "Email/frmFolders.h"
+#include "Email/frmSortOk.h"
 
 #include "Email/EmailLogic.h"
 #include "Email/LetterList.h"
@@ -53,7 +54,10 @@ frmFolders::frmFolders(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLit
     for (const EmailLogic::MailFolderNode &n : EmailLogic::folderNodes())
         TreeView1->Nodes().Add(nullptr, Forms::NodeCollection::tvwLast, n.image, n.text, n.image, n.image);
     connect(TreeView1, &Forms::TreeView::NodeClick, this, [this](Forms::Node *n) { TreeView1_NodeClick(n); });
-    connect(this, &Forms::Form::Resize, this, [this] { TreeView1->setGeometry(client()->rect()); });
+    connect(this, &Forms::Form::Resize, this, [this] {
+        TreeView1->setGeometry(client()->rect());
+        placeSortReview();
+    });
     connect(this, &Forms::Form::KeyUp, this, [this](int &KeyCode, int) {
         if (KeyCode == 122) {
             KeyCode = 0;
@@ -66,6 +70,14 @@ QString frmFolders::folderKind() const
 {
     Forms::Node *n = TreeView1->SelectedItem();
     return n ? n->Image() : QString();
+}
+
+void frmFolders::placeSortReview()
+{
+    auto *panel = m_main.findChild<frmSortOk *>(QStringLiteral("frmSortOk"));
+    QWidget *host = panel ? panel->parentWidget() : nullptr;
+    if (host && host->isAncestorOf(this))
+        panel->setGeometry(QRect(mapTo(host, QPoint(0, 0)), size()));
 }
 
 void frmFolders::TreeView1_NodeClick(Forms::Node *node)

@@ -28,6 +28,8 @@ public:
     // Rebuilds the list and the view for node (callers pass the selected node). Errors go to
     // the error box.
     void TreeView1_NodeClick(Forms::Node *node);
+    // The sort result panel, while it is loaded, covers this window: its place and size.
+    void placeSortReview();
 
 private:
     void nodeClick(Forms::Node *node);

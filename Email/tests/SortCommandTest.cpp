@@ -9,6 +9,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
+#include "Email/frmFolders.h"
 #include "Email/frmList.h"
 #include "tests/support/UserInput.h"
 
@@ -144,4 +145,38 @@ TEST_F(SortCommandTest, ReviewShowsTheTargetsBoldInColumnsOfTheirOwnWidth)
     const QString pack = QString::number(qRound(form->List->ColPackDefwidth));
     EXPECT_EQ(seen, QStringList({QStringLiteral("other:----"), QStringLiteral("bill:-B-B"), QStringLiteral("ab first:-B-B"), prj, pack}));
     EXPECT_EQ(qRound(columns.Item(9)->Width()), qRound(form->List->ColPackDefwidth));
+}
+
+// The result panel covers the folder tree's window for as long as it shows: when the user drags
+// the bar above the view under review, it follows the tree's new size.
+TEST_F(SortCommandTest, ResultPanelFollowsTheTreeWhenItsWindowIsResized)
+{
+    form->Show();
+    form->resize(1000, 700);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QWidget *tree = form->Folders;
+    QStringList seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto *panel = form->findChild<Email::frmSortOk *>(QStringLiteral("frmSortOk"));
+        if (!panel || panel->isHidden() || !seen.isEmpty())
+            return;
+        look.stop();
+        const auto covers = [&] {
+            return panel->geometry() == QRect(tree->mapTo(panel->parentWidget(), QPoint(0, 0)), tree->size());
+        };
+        seen << (covers() ? QStringLiteral("covers") : QStringLiteral("apart"));
+        const int before = tree->height();
+        QWidget *viewBar = form->findChild<QWidget *>(QStringLiteral("viewBar"));
+        UserInput::drag(viewBar, viewBar->rect().center(), QPoint(0, -60));
+        UserInput::waitUntil([&] { return tree->height() < before && covers(); }, 2000);
+        seen << (tree->height() < before ? QStringLiteral("smaller") : QStringLiteral("same"))
+             << (covers() ? QStringLiteral("covers") : QStringLiteral("apart"));
+        UserInput::press(panel->cmdCancel);
+    });
+    look.start(10);
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Sort"))->widget());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return seen.size() == 3 && !form->TreeView1->isHidden(); }, 5000));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("covers"), QStringLiteral("smaller"), QStringLiteral("covers")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT [Obj ID] FROM Projects")), 0);
 }
