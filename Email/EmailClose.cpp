@@ -55,7 +55,8 @@ void backupDatabase(const QString &dbPath, const QString &backupPath)
     }
 }
 
-Outcome backupAndCompact(Perivo &perivo, const std::function<void(const QString &)> &caption)
+Outcome backupAndCompact(Perivo &perivo, const std::function<void(const QString &)> &caption,
+                         const std::function<void()> &beforeError)
 {
     auto say = [&caption](const char *text) {
         if (caption)
@@ -82,6 +83,8 @@ Outcome backupAndCompact(Perivo &perivo, const std::function<void(const QString 
         Files::SetAttr(database, Files::GetAttr(database) | Files::vbHidden);
         return Outcome::Compacted;
     } catch (const Vb::VbError &e) {
+        if (beforeError)
+            beforeError();
         if (e.number() == 3356)
             return Outcome::InUse;
         perivo.msgError(e, QStringLiteral("MDIForm1.QueryUnload"));

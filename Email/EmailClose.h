@@ -20,8 +20,10 @@ enum class Outcome {
     Failed,     // another error, shown in the suite's error box
 };
 
-// caption: the progress window's step captions.
-Outcome backupAndCompact(Perivo &perivo, const std::function<void(const QString &)> &caption = {});
+// caption: the progress window's step captions; beforeError runs before the error box of a
+// failure (the progress window goes first).
+Outcome backupAndCompact(Perivo &perivo, const std::function<void(const QString &)> &caption = {},
+                         const std::function<void()> &beforeError = {});
 
 // A consistent copy of the database at dbPath (Windows paths) in backupPath, replacing it
 // whole. Raises Vb::VbError (3356 when the database is held exclusively elsewhere).

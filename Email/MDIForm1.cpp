@@ -1228,12 +1228,21 @@ void MDIForm1::tearDown()
     const QString appPath = m_perivo->AppPath();
     m_perivo = std::make_unique<Perivo>();
     m_perivo->setAppPath(appPath);
-    const EmailClose::Outcome outcome = EmailClose::backupAndCompact(*m_perivo, [about](const QString &caption) {
-        about->setCaption(caption);
-        QCoreApplication::processEvents();
-    });
+    bool aboutLoaded = true;
+    const auto unloadAbout = [&] {
+        if (aboutLoaded)
+            about->runUnload(Forms::vbFormCode);
+        aboutLoaded = false;
+    };
+    const EmailClose::Outcome outcome = EmailClose::backupAndCompact(
+        *m_perivo,
+        [about](const QString &caption) {
+            about->setCaption(caption);
+            QCoreApplication::processEvents();
+        },
+        unloadAbout);
     closeOutcome = int(outcome);
-    about->runUnload(Forms::vbFormCode);
+    unloadAbout();
     delete about;
     QApplication::restoreOverrideCursor();
 }

@@ -1,6 +1,7 @@
 // The main window offscreen over a real Email.mdb: the first activation lists the inbox through
 // the project filter, the filter buttons refill it, delete and restore move a letter through
-// the recycle bin, a letter on view is marked read, and the close compacts the database.
+// the recycle bin, a letter on view is marked read, and the close compacts the database (a failed
+// one shows its error once the progress window has gone).
 
 #include "Email/MDIForm1.h"
 #include "Email/EmailClose.h"
@@ -15,8 +16,14 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 
+#include "Platform/Core/Boxes.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QtTest/QTest>
+
+#include <functional>
 
 class MDIForm1Test : public MailDb {
 protected:
@@ -138,6 +145,57 @@ TEST_F(MDIForm1Test, CloseBacksUpAndCompacts)
     EXPECT_EQ(form->closeOutcome, int(EmailClose::Outcome::Compacted));
     EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb")));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 4);
+}
+
+namespace {
+
+// Passes every box on to the provider before it, running seen first for a message box.
+class WatchedBoxes : public Boxes::BoxProvider {
+public:
+    WatchedBoxes(Boxes::BoxProvider &next, std::function<void()> seen) : m_next(next), m_seen(std::move(seen)) {}
+    int msgBox(const QString &prompt, int style, const QString &title) override
+    {
+        m_seen();
+        return m_next.msgBox(prompt, style, title);
+    }
+    QString inputBox(const QString &prompt, const QString &title, const QString &text) override
+    {
+        return m_next.inputBox(prompt, title, text);
+    }
+    Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &request) override
+    {
+        return m_next.fileDialog(request);
+    }
+    QVariantMap dialog(const QString &name, const QVariantMap &arguments) override { return m_next.dialog(name, arguments); }
+
+private:
+    Boxes::BoxProvider &m_next;
+    std::function<void()> m_seen;
+};
+
+} // namespace
+
+// A close whose backup fails shows the error once the progress window has gone, and closes.
+TEST_F(MDIForm1Test, CloseErrorComesAfterTheProgressWindowHasGone)
+{
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QStringList progressShown;
+    std::unique_ptr<Boxes::BoxProvider> before;
+    auto watched = std::make_unique<WatchedBoxes>(Boxes::provider(), [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"frmAbout" && w->isVisible())
+                progressShown << w->windowTitle();
+    });
+    before = Boxes::setProvider(std::move(watched));
+    TestEnv::writeFile(WinPath::toNative(m_path), QByteArray(4096, 'x'));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("MDIForm1.QueryUnload"));
+    form->close();
+    Boxes::setProvider(std::move(before));
+    EXPECT_EQ(form->closeOutcome, int(EmailClose::Outcome::Failed));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(progressShown.isEmpty()) << progressShown.join(u',').toStdString();
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(MDIForm1Test, DropDownsCarryPicturesAndOneItemPerAccount)
