@@ -8,10 +8,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <thread>
 #include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -322,6 +324,13 @@ struct Stretch {
 
     // The first source row that sample row t reads.
     qint32 firstRow(qint32 t) const { return kind == Same ? t : kind == Whole ? t * ky : ys[size_t(t)].first; }
+    // The last source row that sample row t reads.
+    qint32 lastRow(qint32 t) const
+    {
+        return kind == Same    ? t
+               : kind == Whole ? (t + 1) * ky - 1
+                               : ys[size_t(t)].first + qint32(ys[size_t(t)].weights.size()) - 1;
+    }
 
     // Sample row t into the three planes r, g, b (each pw wide): cw samples, the last one
     // repeated into the padding.
@@ -453,19 +462,26 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
     }
     // The picture goes by bands of one row of units: each component's block rows of the band
     // are rendered from the source rows they cover (the last sample row repeated below the
-    // picture), transformed and quantised. Source rows no later band reads are let go.
+    // picture), transformed and quantised. The source is read here, in order, a group of bands
+    // at a time; the group's bands are then worked on several threads, each band writing its own
+    // blocks. Source rows no later band reads are let go.
     SourceRows src(lWidth, readRow);
-    std::vector<quint8> band;   // the band's sample rows of one component size, three planes a row
-    std::vector<float> strip;
     const qint32 bands = (lHeight + 8 * m_vmax - 1) / (8 * m_vmax);
-    for (qint32 b = 0; b < bands; ++b) {
-        qint32 lowest = lHeight;
+    // The lowest and the highest source row band b reads.
+    const auto rowsOf = [&](qint32 b) {
+        qint32 lowest = lHeight, highest = -1;
         for (size_t i = 0; i < m_comp.size(); ++i) {
+            const Stretch &st = work[i].stretch;
             const qint32 first = 8 * m_comp[i].V * b;
-            if (first < m_comp[i].ph)
-                lowest = std::min(lowest, work[i].stretch.firstRow(std::min(first, work[i].stretch.ch - 1)));
+            if (first >= m_comp[i].ph)
+                continue;
+            const qint32 last = std::min(8 * m_comp[i].V * (b + 1), m_comp[i].ph) - 1;
+            lowest = std::min(lowest, st.firstRow(std::min(first, st.ch - 1)));
+            highest = std::max(highest, st.lastRow(std::min(last, st.ch - 1)));
         }
-        src.dropBelow(lowest);
+        return std::pair{lowest, std::min(highest, lHeight - 1)};
+    };
+    const auto bandWork = [&](qint32 b, std::vector<quint8> &band, std::vector<float> &strip) {
         const Stretch *rendered = nullptr;
         for (size_t i = 0; i < m_comp.size(); ++i) {
             Component &comp = m_comp[i];
@@ -518,6 +534,38 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
                 }
             }
         }
+    };
+    // Small pictures stay on this thread; a large one takes up to eight.
+    const qint64 pixels = qint64(lWidth) * lHeight;
+    const int threads = pixels < 512 * 1024 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const qint32 group = threads == 1 ? 1 : 4 * threads;
+    std::vector<std::vector<quint8>> bandsOf(static_cast<size_t>(threads));
+    std::vector<std::vector<float>> stripsOf(static_cast<size_t>(threads));
+    for (qint32 g = 0; g < bands; g += group) {
+        const qint32 end = std::min(bands, g + group);
+        src.dropBelow(rowsOf(g).first);
+        qint32 highest = -1;
+        for (qint32 b = g; b < end; ++b)
+            highest = std::max(highest, rowsOf(b).second);
+        if (highest >= 0)
+            src.row(highest);
+        if (threads == 1 || end - g == 1) {
+            for (qint32 b = g; b < end; ++b)
+                bandWork(b, bandsOf[0], stripsOf[0]);
+            continue;
+        }
+        std::atomic<qint32> next{g};
+        const auto worker = [&](size_t t) {
+            for (qint32 b; (b = next.fetch_add(1)) < end;)
+                bandWork(b, bandsOf[t], stripsOf[t]);
+        };
+        std::vector<std::thread> pool;
+        const int used = std::min<int>(threads, end - g);
+        for (int t = 1; t < used; ++t)
+            pool.emplace_back(worker, size_t(t));
+        worker(0);
+        for (std::thread &t : pool)
+            t.join();
     }
     for (Component &comp : m_comp)
         comp.sampled = true;
@@ -830,6 +878,8 @@ void cJpeg::CreateArray(QByteArray &arr)
             continue;
         std::array<qint64, 257> dcf{}, acf{};
         bool dummies = false;
+        // The differences of the DC values follow the scans' order; the AC symbols do not depend
+        // on it, so each component's blocks are counted in parts on several threads.
         for (const Scan &s : scans) {
             std::vector<qint32> pred(m_comp.size(), 0);
             visitScan(s, [&](int c, const qint16 *blk) {
@@ -842,19 +892,44 @@ void cJpeg::CreateArray(QByteArray &arr)
                 }
                 ++dcf[size_t(category(blk[0] - pred[size_t(c)]))];
                 pred[size_t(c)] = blk[0];
-                quint64 mask = nonzeroMask(blk) & ~quint64(1);
-                int last = 0;
-                while (mask) {
-                    const int z = std::countr_zero(mask);
-                    mask &= mask - 1;
-                    const int run = z - last - 1;
-                    acf[0xF0] += run >> 4;
-                    ++acf[size_t((run & 15) * 16 + category(blk[z]))];
-                    last = z;
-                }
-                if (last < 63)
-                    ++acf[0];
             });
+        }
+        for (int c = 0; c < int(m_comp.size()); ++c) {
+            if (!uses(c))
+                continue;
+            const Component &comp = m_comp[size_t(c)];
+            const size_t blocks = size_t(comp.pw / 8) * size_t(comp.ph / 8);
+            const int parts = blocks < 8192 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+            std::vector<std::array<qint64, 257>> counts(static_cast<size_t>(parts));
+            const auto count = [&](int part) {
+                std::array<qint64, 257> &f = counts[size_t(part)];
+                f.fill(0);
+                const size_t first = blocks * size_t(part) / size_t(parts), end = blocks * size_t(part + 1) / size_t(parts);
+                for (const qint16 *blk = comp.data.data() + 64 * first, *stop = comp.data.data() + 64 * end; blk < stop;
+                     blk += 64) {
+                    quint64 mask = nonzeroMask(blk) & ~quint64(1);
+                    int last = 0;
+                    while (mask) {
+                        const int z = std::countr_zero(mask);
+                        mask &= mask - 1;
+                        const int run = z - last - 1;
+                        f[0xF0] += run >> 4;
+                        ++f[size_t((run & 15) * 16 + category(blk[z]))];
+                        last = z;
+                    }
+                    if (last < 63)
+                        ++f[0];
+                }
+            };
+            std::vector<std::thread> pool;
+            for (int part = 1; part < parts; ++part)
+                pool.emplace_back(count, part);
+            count(0);
+            for (std::thread &t : pool)
+                t.join();
+            for (const std::array<qint64, 257> &f : counts)
+                for (size_t k = 0; k < f.size(); ++k)
+                    acf[k] += f[k];
         }
         // Dummy blocks are coded with the end-of-block symbol: it must have a code.
         if (dummies && acf[0] == 0)

@@ -341,6 +341,10 @@ TEST(JpegFile, OutputBytesStayTheSame)
         {"30x20 palette", pattern(30, 20), 8, {2, 2, 1, 1, 1, 1}, 75, {}, "259d670d293401f54c9d757ad64909be241697ed"},
         {"rect inside", pattern(50, 40), 24, {2, 2, 1, 1, 1, 1}, 75, QRect(3, 2, 27, 21), "a7fc12602c3775bfc530b98a3d1becce6bd04bd7"},
         {"rect past the edge", pattern(50, 40), 24, {2, 2, 1, 1, 1, 1}, 75, QRect(30, 25, 37, 23), "d14c02c365246d950ed69b8ece7162995a1ea083"},
+        // Large enough to be worked on several threads, in groups of bands.
+        {"1001x777 noise", noise(1001, 777, 5), 24, {2, 2, 1, 1, 1, 1}, 75, {}, "2d0cece3fd2cab31bd868b77aed91c71f3669410"},
+        {"1003x611 3x2 1x1 2x1", pattern(1003, 611), 24, {3, 2, 1, 1, 2, 1}, 60, {}, "e05616883614ecd9471e5e3c65608840f8d5aa8a"},
+        {"1500x1100 4:2:2 rect", noise(1600, 1200, 9), 24, {2, 1, 1, 1, 1, 1}, 90, QRect(50, 70, 1500, 1100), "ab7e8cc64d8c4099d6c7ccdbd15750a12ee4fafe"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
