@@ -12,8 +12,10 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -55,6 +59,19 @@ protected:
         w.FilePath = proposed.isEmpty() ? QString() : root + u'\\' + proposed;
         w.Form_Activate();
     }
+
+    // Shown and activated as the opener shows it: the first activation lists the root.
+    void show(frmSelectFile &w, int action) const
+    {
+        w.runLoad();
+        w.Root = root;
+        w.Action = action;
+        w.Show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    static QAbstractItemView *view(frmSelectFile &w) { return w.ListView1->currentView(); }
 
     // The items as "text|second", the selected one marked "*".
     static QString shown(frmSelectFile &w)
@@ -263,4 +280,90 @@ TEST_F(TemplateChooser, DisplayNamesShowAndARenamedTemplateIsSelectedUnderItsNew
     w.ListView1_KeyDown(Forms::vbKeyF1 + 5, Forms::vbShiftMask);
     EXPECT_TRUE(QFileInfo::exists(native + QStringLiteral("/Письмо.htm")));
     EXPECT_EQ(shown(w), QStringLiteral("Папка: новая| папка *Письмо|htm"));
+}
+
+TEST_F(TemplateChooser, OpensWithItsFirstItemPreviewedAndTheListTakesTheKeys)
+{
+    put(QStringLiteral("Sub/x.htm"), "<p>first of Sub</p>");
+    put(QStringLiteral("c.htm"));
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    // The list just filled has its first item selected: the folder, previewed by its template.
+    EXPECT_EQ(shown(w), QStringLiteral("*Sub| папка c|htm"));
+    EXPECT_EQ(w.txtName->Text(), QStringLiteral("Sub\\x"));
+    EXPECT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("first of Sub")));
+    EXPECT_EQ(QApplication::focusWidget(), view(w));
+
+    UserInput::key(Qt::Key_Return);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Выбор шаблона [Sub]"));
+    EXPECT_EQ(shown(w), QStringLiteral(".| ..| вверх *x|htm"));
+    UserInput::key(Qt::Key_Home);
+    EXPECT_EQ(shown(w), QStringLiteral(".| *..| вверх x|htm"));
+    EXPECT_TRUE(w.txtName->Text().isEmpty());
+    UserInput::doubleClickRow(view(w), UserInput::rowWithText(view(w), QStringLiteral("..")));
+    EXPECT_EQ(shown(w), QStringLiteral("*Sub| папка c|htm"));
+
+    // F11 maximises and restores; Escape is the window's Cancel.
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return w.isMaximized(); }));
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !w.isMaximized(); }));
+    UserInput::key(Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.OK);
+    EXPECT_TRUE(w.FilePath.isEmpty());
+}
+
+TEST_F(TemplateChooser, APreviewShowsTheTemplatesOwnPictures)
+{
+    QImage red(24, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QDir().mkpath(native + QStringLiteral("/Письмо.files"));
+    ASSERT_TRUE(red.save(native + QStringLiteral("/Письмо.files/p.png")));
+    // As a template is written: its picture folder named with a backslash.
+    put(QStringLiteral("Письмо.htm"), CodePage::toAnsi(QStringLiteral(
+                                          "<html><body><p>Поздравляем</p><img src=\"Письмо.files\\p.png\"></body></html>")));
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    UserInput::clickRow(view(w), UserInput::rowWithText(view(w), QStringLiteral("Письмо")));
+    ASSERT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("Поздравляем")));
+    const QImage seen = w.DHTMLEdit1->viewport()->grab().toImage();
+    int reds = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            reds += seen.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GE(reds, 24 * 24 / 2);
+}
+
+TEST_F(TemplateChooser, ASizableDialogWithoutAMinimiseButtonCentredOnItsOpener)
+{
+    frmSelectFile::registerWindow();
+    QWidget opener;
+    opener.setGeometry(30, 40, 900, 600);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    QRect got;
+    Qt::WindowFlags flags;
+    QStringList tips;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmSelectFile *>(top); w && w->isVisible()) {
+                got = w->frameGeometry();
+                flags = w->windowFlags();
+                for (int i = 1; i <= w->Toolbar1->Buttons().Count(); ++i)
+                    tips << w->Toolbar1->Buttons().Item(i)->widget()->toolTip();
+                UserInput::press(w->cmdCancel);
+            }
+    });
+    Boxes::registeredDialog(QStringLiteral("frmSelectFile"))({{QStringLiteral("Root"), root}, {QStringLiteral("Action"), 0}});
+    EXPECT_LE((got.center() - opener.frameGeometry().center()).manhattanLength(), 2)
+        << got.x() << ',' << got.y() << ' ' << got.width() << 'x' << got.height();
+    // The title buttons as named: without the customising hint a window manager draws them all.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("Новая папка F7"), QStringLiteral("Переименовать Shift+F6"),
+                                 QStringLiteral("Отправить в Корзину F8"), QStringLiteral("Удалить Shift+F8")}));
 }
