@@ -367,3 +367,47 @@ TEST_F(TemplateChooser, ASizableDialogWithoutAMinimiseButtonCentredOnItsOpener)
     EXPECT_EQ(tips, (QStringList{QStringLiteral("Новая папка F7"), QStringLiteral("Переименовать Shift+F6"),
                                  QStringLiteral("Отправить в Корзину F8"), QStringLiteral("Удалить Shift+F8")}));
 }
+
+TEST_F(TemplateChooser, TheToolbarsButtonsAndKeysRunTheirCommands)
+{
+    put(QStringLiteral("a.htm"));
+    put(QStringLiteral("b.htm"));
+    put(QStringLiteral("c.htm"));
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    auto button = [&](const char *key) { return w.Toolbar1->Buttons().Item(QString::fromUtf8(key))->widget(); };
+
+    TestEnv::boxes().answerInput(QStringLiteral("Новая"), QStringLiteral("Введите имя новой папки"));
+    UserInput::press(button("NewDir"));
+    EXPECT_EQ(shown(w), QStringLiteral("*Новая| папка a|htm b|htm c|htm"));
+
+    UserInput::clickRow(view(w), UserInput::rowWithText(view(w), QStringLiteral("a")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputFileName"),
+                                  {{QStringLiteral("OKFlag"), true},
+                                   {QStringLiteral("FileName"), QStringLiteral("d")},
+                                   {QStringLiteral("FileExtension"), QStringLiteral("htm")}});
+    UserInput::press(button("Ren"));
+    EXPECT_EQ(shown(w), QStringLiteral("Новая| папка b|htm c|htm *d|htm"));
+
+    // The recycle bin asks first; deleting for good too.
+    const auto recycle = [] { TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("в корзину")); };
+    recycle();
+    UserInput::press(button("RecycleBin"));
+    EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/d.htm")));
+    EXPECT_EQ(shown(w), QStringLiteral("Новая| папка b|htm *c|htm"));
+    EXPECT_EQ(QApplication::focusWidget(), view(w));
+
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("без возможности восстановления"));
+    UserInput::press(button("Del"));
+    EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/c.htm")));
+    EXPECT_EQ(shown(w), QStringLiteral("Новая| папка *b|htm"));
+
+    recycle();
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(shown(w), QStringLiteral("*Новая| папка"));
+    recycle();
+    UserInput::key(Qt::Key_F8);
+    EXPECT_EQ(shown(w), QString());
+    EXPECT_EQ(QApplication::focusWidget(), view(w));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
