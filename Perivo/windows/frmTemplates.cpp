@@ -178,8 +178,17 @@ frmSelectFile::frmSelectFile(QWidget *owner)
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) { ListView1_ItemClick(); });
     connect(ListView1, &Forms::ListView::DblClick, this, [this] { ListView1_DblClick(); });
     connect(ListView1, &Forms::ListView::KeyDown, this, [this](int &KeyCode, int Shift) {
+        m_keyFrom = {m_listings, selectedIndex()};
         if (ListView1_KeyDown(KeyCode, Shift))
             KeyCode = 0;
+    });
+    // An item the keys moved to is previewed as a clicked one.
+    connect(ListView1, &Forms::ListView::KeyUp, this, [this](int &, int) {
+        const int now = selectedIndex();
+        if (m_keyFrom.first == m_listings && now && now != m_keyFrom.second) {
+            m_keyFrom.second = now;
+            ListView1_ItemClick();
+        }
     });
 
     DHTMLEdit1 = new QTextEdit(client());
@@ -252,6 +261,7 @@ void frmSelectFile::ShowTemplateFolder()
                + (rPath.isEmpty() ? QString() : QStringLiteral(" [") + name + u']'));
     ListView1->ListItems().Clear();
     ListView1->setSorted(false);
+    ++m_listings;
 
     cQuenta &q = cQuenta::instance();
     QList<Row> rows;
@@ -411,6 +421,12 @@ void frmSelectFile::selectAfterListing(const QString &folderOnDisk)
             text = newName;
     }
     Lvwscroll::instance().FindListitem(ListView1, kFolder, text);
+}
+
+int frmSelectFile::selectedIndex() const
+{
+    const Forms::ListItem *item = ListView1->ListItems().Count() ? ListView1->SelectedItem() : nullptr;
+    return item ? item->Index() : 0;
 }
 
 void frmSelectFile::selectIndex(int index)

@@ -411,3 +411,23 @@ TEST_F(TemplateChooser, TheToolbarsButtonsAndKeysRunTheirCommands)
     EXPECT_EQ(QApplication::focusWidget(), view(w));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
+
+TEST_F(TemplateChooser, AnItemTheArrowKeysMoveToIsPreviewedAndChosenByEnter)
+{
+    put(QStringLiteral("a.htm"), "<p>page a</p>");
+    put(QStringLiteral("b.htm"), "<p>page b</p>");
+    put(QStringLiteral("c.htm"), "<p>page c</p>");
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    EXPECT_EQ(shown(w), QStringLiteral("*a|htm b|htm c|htm"));
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(shown(w), QStringLiteral("a|htm *b|htm c|htm"));
+    EXPECT_EQ(w.txtName->Text(), QStringLiteral("b"));
+    EXPECT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("page b")));
+    UserInput::key(Qt::Key_End);
+    EXPECT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("page c")));
+    UserInput::key(Qt::Key_Up);
+    UserInput::key(Qt::Key_Return);
+    EXPECT_TRUE(w.OK);
+    EXPECT_EQ(w.FilePath, root + QStringLiteral("\\b.htm"));
+}
