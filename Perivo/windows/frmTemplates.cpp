@@ -212,6 +212,7 @@ frmSelectFile::frmSelectFile(QWidget *owner)
     connect(cmdCancel, &Forms::CommandButton::Click, this, &frmSelectFile::cmdCancel_Click);
 
     Picture1 = AddControl<Forms::PictureBox>(QStringLiteral("Picture1"));
+    Picture1->setBorderStyle(0);
     Picture1->Move(7170 - 1500, 3375, 1500, 345);
     Toolbar1 = new Forms::Toolbar(Picture1, QStringLiteral("Toolbar1"));
     Toolbar1->setImageList(ImageList1);
@@ -310,17 +311,17 @@ void frmSelectFile::ShowTemplateFolder()
         if (!kind.isEmpty())
             rows.append(r);
     }
-    auto by = [](QString Row::*field) {
-        return [field](const Row &a, const Row &b) { return (a.*field).compare(b.*field, Qt::CaseInsensitive) < 0; };
-    };
-    std::stable_sort(rows.begin(), rows.end(), by(&Row::text));
-    std::stable_sort(rows.begin(), rows.end(), by(&Row::second));
     for (const Row &r : rows) {
         Forms::ListItem *item = ListView1->ListItems().Add(0, r.key, r.text, r.kind, r.kind);
         item->setSubItems(1, r.second);
         if (r.entry)
             item->setTag(r.entry);
     }
+    // The list's own order: by the name, then by the second column.
+    ListView1->setSortOrder(Forms::ListView::lvwAscending);
+    ListView1->setSortKey(0);
+    ListView1->setSorted(true);
+    ListView1->setSortKey(1);
     // A list just filled has its first item selected.
     selectIndex(1);
 }

@@ -11,6 +11,7 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
@@ -346,11 +347,13 @@ TEST_F(TemplateChooser, ASizableDialogWithoutAMinimiseButtonCentredOnItsOpener)
     QRect got;
     Qt::WindowFlags flags;
     QStringList tips;
+    int border = -1;
     QTimer::singleShot(0, [&] {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *w = qobject_cast<frmSelectFile *>(top); w && w->isVisible()) {
                 got = w->frameGeometry();
                 flags = w->windowFlags();
+                border = w->Picture1->BorderStyle();
                 for (int i = 1; i <= w->Toolbar1->Buttons().Count(); ++i)
                     tips << w->Toolbar1->Buttons().Item(i)->widget()->toolTip();
                 UserInput::press(w->cmdCancel);
@@ -364,6 +367,7 @@ TEST_F(TemplateChooser, ASizableDialogWithoutAMinimiseButtonCentredOnItsOpener)
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(border, 0);  // the toolbar's box
     EXPECT_EQ(tips, (QStringList{QStringLiteral("Новая папка F7"), QStringLiteral("Переименовать Shift+F6"),
                                  QStringLiteral("Отправить в Корзину F8"), QStringLiteral("Удалить Shift+F8")}));
 }
@@ -430,4 +434,14 @@ TEST_F(TemplateChooser, AnItemTheArrowKeysMoveToIsPreviewedAndChosenByEnter)
     UserInput::key(Qt::Key_Return);
     EXPECT_TRUE(w.OK);
     EXPECT_EQ(w.FilePath, root + QStringLiteral("\\b.htm"));
+}
+
+TEST_F(TemplateChooser, ItemsStandInTheListsOwnOrder)
+{
+    // "ё" right after "е", as the list compares text; folders ahead of the templates.
+    for (const char *name : {"Яблоко.htm", "Ёлка.htm", "ель.htm", "Ель.mht", "Ёж/a.htm", "Еда/a.htm"})
+        put(QString::fromUtf8(name));
+    frmSelectFile w;
+    open(w, PerivoWindows::ActionOpen);
+    EXPECT_EQ(shown(w).remove(u'*'), QStringLiteral("Еда| папка Ёж| папка ель|htm Ёлка|htm Яблоко|htm Ель|mht"));
 }
