@@ -178,8 +178,10 @@ frmSelectFile::frmSelectFile(QWidget *owner)
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) { ListView1_ItemClick(); });
     connect(ListView1, &Forms::ListView::DblClick, this, [this] { ListView1_DblClick(); });
     connect(ListView1, &Forms::ListView::KeyDown, this, [this](int &KeyCode, int Shift) {
+        const bool taken = ListView1_KeyDown(KeyCode, Shift);
+        // Where the key's own command left the list; the list moves by the key after this.
         m_keyFrom = {m_listings, selectedIndex()};
-        if (ListView1_KeyDown(KeyCode, Shift))
+        if (taken)
             KeyCode = 0;
     });
     // An item the keys moved to is previewed as a clicked one.
