@@ -1,6 +1,7 @@
 // The template chooser over a templates tree in the test's settings folder: what one folder
 // lists, navigation and the names it answers in both modes, the toolbar commands behind their
-// keys, and that neither a typed name nor a linked folder leads out of the tree.
+// keys, and that neither a typed name nor a linked folder leads out of the tree; the window
+// shown and driven with real keys and clicks: its first item, the preview, its look.
 
 #include "Perivo/LetterTemplates.h"
 #include "Perivo/windows/frmTemplates.h"
