@@ -18,13 +18,19 @@
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -72,6 +78,65 @@ QString withExtension(const QString &name, const QString &ext)
     return ext.isEmpty() ? name : name + u'.' + ext;
 }
 
+bool isDrivePath(const QString &r)
+{
+    return r.size() > 2 && r.at(0).isLetter() && r.at(1) == u':' && (r.at(2) == u'\\' || r.at(2) == u'/');
+}
+
+// The native file a picture reference of a template names: "file://" followed by a Windows
+// path (as an applied template has them), a file URL, a Windows path, or a path relative to the
+// template's folder; empty for anything else (a web address, a missing file).
+QString pictureFile(const QString &reference, const QString &folder)
+{
+    QString native;
+    if (reference.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        QString bare = reference.mid(5);
+        while (bare.startsWith(u'/') || bare.startsWith(u'\\'))
+            bare.remove(0, 1);
+        native = isDrivePath(bare) ? WinPath::toNative(bare) : QUrl(reference).toLocalFile();
+    } else if (isDrivePath(reference)) {
+        native = WinPath::toNative(reference);
+    } else if (!reference.isEmpty() && !reference.contains(u':') && !reference.startsWith(u'/')
+               && !reference.startsWith(u'\\')) {
+        QString relative = reference;
+        native = WinPath::toNative(cQuenta::instance().PathAndSlash(folder) + relative.replace(u'/', u'\\'));
+    }
+    return !native.isEmpty() && QFileInfo(native).isFile() ? native : QString();
+}
+
+// Points the pictures of a document (its images and its page's background) at their files.
+void showPictures(QTextDocument *doc, const QString &folder)
+{
+    struct Span {
+        int at, length;
+        QString url;
+    };
+    QList<Span> spans;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (!f.charFormat().isImageFormat())
+                continue;
+            const QString file = pictureFile(f.charFormat().toImageFormat().name(), folder);
+            if (!file.isEmpty())
+                spans << Span{f.position(), f.length(), QUrl::fromLocalFile(file).toString()};
+        }
+    for (const Span &s : spans) {
+        QTextCursor c(doc);
+        c.setPosition(s.at);
+        c.setPosition(s.at + s.length, QTextCursor::KeepAnchor);
+        QTextImageFormat img = c.charFormat().toImageFormat();
+        img.setName(s.url);
+        c.setCharFormat(img);
+    }
+    QTextFrameFormat page = doc->rootFrame()->frameFormat();
+    const QString background = pictureFile(page.stringProperty(QTextFormat::BackgroundImageUrl), folder);
+    if (!background.isEmpty()) {
+        page.setProperty(QTextFormat::BackgroundImageUrl, QUrl::fromLocalFile(background).toString());
+        doc->rootFrame()->setFrameFormat(page);
+    }
+}
+
 struct Row {
     QString kind, key, text, second;
     qint32 entry = 0;
@@ -85,6 +150,9 @@ frmSelectFile::frmSelectFile(QWidget *owner)
     setCaption(QStringLiteral("Выбор шаблона"));
     setClientSize(7170, 3750);
     setKeyPreview(true);
+    // Sizable, with a maximise button and no minimise button.
+    setWindowFlags(windowFlags() | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
 
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
@@ -110,8 +178,19 @@ frmSelectFile::frmSelectFile(QWidget *owner)
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) { ListView1_ItemClick(); });
     connect(ListView1, &Forms::ListView::DblClick, this, [this] { ListView1_DblClick(); });
     connect(ListView1, &Forms::ListView::KeyDown, this, [this](int &KeyCode, int Shift) {
-        if (ListView1_KeyDown(KeyCode, Shift))
+        const bool taken = ListView1_KeyDown(KeyCode, Shift);
+        // Where the key's own command left the list; the list moves by the key after this.
+        m_keyFrom = {m_listings, selectedIndex()};
+        if (taken)
             KeyCode = 0;
+    });
+    // An item the keys moved to is previewed as a clicked one.
+    connect(ListView1, &Forms::ListView::KeyUp, this, [this](int &, int) {
+        const int now = selectedIndex();
+        if (m_keyFrom.first == m_listings && now && now != m_keyFrom.second) {
+            m_keyFrom.second = now;
+            ListView1_ItemClick();
+        }
     });
 
     DHTMLEdit1 = new QTextEdit(client());
@@ -135,6 +214,7 @@ frmSelectFile::frmSelectFile(QWidget *owner)
     connect(cmdCancel, &Forms::CommandButton::Click, this, &frmSelectFile::cmdCancel_Click);
 
     Picture1 = AddControl<Forms::PictureBox>(QStringLiteral("Picture1"));
+    Picture1->setBorderStyle(0);
     Picture1->Move(7170 - 1500, 3375, 1500, 345);
     Toolbar1 = new Forms::Toolbar(Picture1, QStringLiteral("Toolbar1"));
     Toolbar1->setImageList(ImageList1);
@@ -184,6 +264,7 @@ void frmSelectFile::ShowTemplateFolder()
                + (rPath.isEmpty() ? QString() : QStringLiteral(" [") + name + u']'));
     ListView1->ListItems().Clear();
     ListView1->setSorted(false);
+    ++m_listings;
 
     cQuenta &q = cQuenta::instance();
     QList<Row> rows;
@@ -232,17 +313,19 @@ void frmSelectFile::ShowTemplateFolder()
         if (!kind.isEmpty())
             rows.append(r);
     }
-    auto by = [](QString Row::*field) {
-        return [field](const Row &a, const Row &b) { return (a.*field).compare(b.*field, Qt::CaseInsensitive) < 0; };
-    };
-    std::stable_sort(rows.begin(), rows.end(), by(&Row::text));
-    std::stable_sort(rows.begin(), rows.end(), by(&Row::second));
     for (const Row &r : rows) {
         Forms::ListItem *item = ListView1->ListItems().Add(0, r.key, r.text, r.kind, r.kind);
         item->setSubItems(1, r.second);
         if (r.entry)
             item->setTag(r.entry);
     }
+    // The list's own order: by the name, then by the second column.
+    ListView1->setSortOrder(Forms::ListView::lvwAscending);
+    ListView1->setSortKey(0);
+    ListView1->setSorted(true);
+    ListView1->setSortKey(1);
+    // A list just filled has its first item selected.
+    selectIndex(1);
 }
 
 qint32 frmSelectFile::SelectedEntryNumber() const
@@ -274,6 +357,7 @@ void frmSelectFile::preview(const QString &path)
     ListView1->setEnabled(false);
     try {
         DHTMLEdit1->setHtml(LetterTemplates::Apply(path).html);
+        showPictures(DHTMLEdit1->document(), path.left(path.lastIndexOf(u'\\')));
     } catch (const Vb::VbError &e) {
         DHTMLEdit1->clear();
         ListView1->setEnabled(true);
@@ -342,8 +426,16 @@ void frmSelectFile::selectAfterListing(const QString &folderOnDisk)
     Lvwscroll::instance().FindListitem(ListView1, kFolder, text);
 }
 
+int frmSelectFile::selectedIndex() const
+{
+    const Forms::ListItem *item = ListView1->ListItems().Count() ? ListView1->SelectedItem() : nullptr;
+    return item ? item->Index() : 0;
+}
+
 void frmSelectFile::selectIndex(int index)
 {
+    if (index < 1 || index > ListView1->ListItems().Count())
+        return;
     if (Forms::ListItem *item = ListView1->ListItems().Item(index))
         ListView1->setSelectedItem(item);
 }
@@ -553,8 +645,10 @@ void frmSelectFile::registerWindow()
         w.Root = arguments.value(QStringLiteral("Root")).toString();
         w.Action = arguments.value(QStringLiteral("Action")).toInt();
         w.FilePath = arguments.value(QStringLiteral("FilePath")).toString();
-        if (const QScreen *s = QGuiApplication::primaryScreen())
-            w.move(s->availableGeometry().center() - w.rect().center());
+        // Centred on the window it is opened from (the form does that), else on the screen.
+        if (!QApplication::activeWindow())
+            if (const QScreen *s = QGuiApplication::primaryScreen())
+                w.move(s->availableGeometry().center() - w.rect().center());
         w.Show(Forms::vbModal);
         const QVariantMap answer{{QStringLiteral("OK"), w.OK},
                                  {QStringLiteral("FilePath"), w.OK ? w.FilePath : QString()}};

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class NewNameTable;
 class QTextEdit;
@@ -72,6 +73,8 @@ private:
     qint32 SelectedEntryNumber() const;
     void selectAfterListing(const QString &folderOnDisk);
     void selectIndex(int index);
+    // The selected item's index, 0 for none.
+    int selectedIndex() const;
     // The selected object's name and extension on disk.
     void selectedOnDisk(QString &name, QString &ext) const;
     void preview(const QString &path);
@@ -80,6 +83,9 @@ private:
     std::unique_ptr<NewNameTable> m_names;
     qint32 m_pathNumber = 0;
     bool m_activated = false;
+    // Listings made so far, and the listing and selected index when the last key went down.
+    int m_listings = 0;
+    std::pair<int, int> m_keyFrom{-1, 0};
 };
 
 } // namespace PerivoWindows

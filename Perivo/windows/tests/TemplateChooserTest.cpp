@@ -1,6 +1,7 @@
 // The template chooser over a templates tree in the test's settings folder: what one folder
 // lists, navigation and the names it answers in both modes, the toolbar commands behind their
-// keys, and that neither a typed name nor a linked folder leads out of the tree.
+// keys, and that neither a typed name nor a linked folder leads out of the tree; the window
+// shown and driven with real keys and clicks: its first item, the preview, its look.
 
 #include "Perivo/LetterTemplates.h"
 #include "Perivo/windows/frmTemplates.h"
@@ -11,9 +12,12 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/CodePage.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -55,6 +61,19 @@ protected:
         w.FilePath = proposed.isEmpty() ? QString() : root + u'\\' + proposed;
         w.Form_Activate();
     }
+
+    // Shown and activated as the opener shows it: the first activation lists the root.
+    void show(frmSelectFile &w, int action) const
+    {
+        w.runLoad();
+        w.Root = root;
+        w.Action = action;
+        w.Show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    static QAbstractItemView *view(frmSelectFile &w) { return w.ListView1->currentView(); }
 
     // The items as "text|second", the selected one marked "*".
     static QString shown(frmSelectFile &w)
@@ -263,4 +282,167 @@ TEST_F(TemplateChooser, DisplayNamesShowAndARenamedTemplateIsSelectedUnderItsNew
     w.ListView1_KeyDown(Forms::vbKeyF1 + 5, Forms::vbShiftMask);
     EXPECT_TRUE(QFileInfo::exists(native + QStringLiteral("/Письмо.htm")));
     EXPECT_EQ(shown(w), QStringLiteral("Папка: новая| папка *Письмо|htm"));
+}
+
+TEST_F(TemplateChooser, OpensWithItsFirstItemPreviewedAndTheListTakesTheKeys)
+{
+    put(QStringLiteral("Sub/x.htm"), "<p>first of Sub</p>");
+    put(QStringLiteral("c.htm"));
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    // The list just filled has its first item selected: the folder, previewed by its template.
+    EXPECT_EQ(shown(w), QStringLiteral("*Sub| папка c|htm"));
+    EXPECT_EQ(w.txtName->Text(), QStringLiteral("Sub\\x"));
+    EXPECT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("first of Sub")));
+    EXPECT_EQ(QApplication::focusWidget(), view(w));
+
+    UserInput::key(Qt::Key_Return);
+    EXPECT_EQ(w.Caption(), QStringLiteral("Выбор шаблона [Sub]"));
+    EXPECT_EQ(shown(w), QStringLiteral(".| ..| вверх *x|htm"));
+    UserInput::key(Qt::Key_Home);
+    EXPECT_EQ(shown(w), QStringLiteral(".| *..| вверх x|htm"));
+    EXPECT_TRUE(w.txtName->Text().isEmpty());
+    UserInput::doubleClickRow(view(w), UserInput::rowWithText(view(w), QStringLiteral("..")));
+    EXPECT_EQ(shown(w), QStringLiteral("*Sub| папка c|htm"));
+
+    // F11 maximises and restores; Escape is the window's Cancel.
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return w.isMaximized(); }));
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return !w.isMaximized(); }));
+    UserInput::key(Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.OK);
+    EXPECT_TRUE(w.FilePath.isEmpty());
+}
+
+TEST_F(TemplateChooser, APreviewShowsTheTemplatesOwnPictures)
+{
+    QImage red(24, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QDir().mkpath(native + QStringLiteral("/Письмо.files"));
+    ASSERT_TRUE(red.save(native + QStringLiteral("/Письмо.files/p.png")));
+    // As a template is written: its picture folder named with a backslash.
+    put(QStringLiteral("Письмо.htm"), CodePage::toAnsi(QStringLiteral(
+                                          "<html><body><p>Поздравляем</p><img src=\"Письмо.files\\p.png\"></body></html>")));
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    UserInput::clickRow(view(w), UserInput::rowWithText(view(w), QStringLiteral("Письмо")));
+    ASSERT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("Поздравляем")));
+    const QImage seen = w.DHTMLEdit1->viewport()->grab().toImage();
+    int reds = 0;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x)
+            reds += seen.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GE(reds, 24 * 24 / 2);
+}
+
+TEST_F(TemplateChooser, ASizableDialogWithoutAMinimiseButtonCentredOnItsOpener)
+{
+    frmSelectFile::registerWindow();
+    QWidget opener;
+    opener.setGeometry(30, 40, 900, 600);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    QRect got;
+    Qt::WindowFlags flags;
+    QStringList tips;
+    int border = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<frmSelectFile *>(top); w && w->isVisible()) {
+                got = w->frameGeometry();
+                flags = w->windowFlags();
+                border = w->Picture1->BorderStyle();
+                for (int i = 1; i <= w->Toolbar1->Buttons().Count(); ++i)
+                    tips << w->Toolbar1->Buttons().Item(i)->widget()->toolTip();
+                UserInput::press(w->cmdCancel);
+            }
+    });
+    Boxes::registeredDialog(QStringLiteral("frmSelectFile"))({{QStringLiteral("Root"), root}, {QStringLiteral("Action"), 0}});
+    EXPECT_LE((got.center() - opener.frameGeometry().center()).manhattanLength(), 2)
+        << got.x() << ',' << got.y() << ' ' << got.width() << 'x' << got.height();
+    // The title buttons as named: without the customising hint a window manager draws them all.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(border, 0);  // the toolbar's box
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("Новая папка F7"), QStringLiteral("Переименовать Shift+F6"),
+                                 QStringLiteral("Отправить в Корзину F8"), QStringLiteral("Удалить Shift+F8")}));
+}
+
+TEST_F(TemplateChooser, TheToolbarsButtonsAndKeysRunTheirCommands)
+{
+    put(QStringLiteral("a.htm"));
+    put(QStringLiteral("b.htm"));
+    put(QStringLiteral("c.htm"));
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    auto button = [&](const char *key) { return w.Toolbar1->Buttons().Item(QString::fromUtf8(key))->widget(); };
+
+    TestEnv::boxes().answerInput(QStringLiteral("Новая"), QStringLiteral("Введите имя новой папки"));
+    UserInput::press(button("NewDir"));
+    EXPECT_EQ(shown(w), QStringLiteral("*Новая| папка a|htm b|htm c|htm"));
+
+    UserInput::clickRow(view(w), UserInput::rowWithText(view(w), QStringLiteral("a")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputFileName"),
+                                  {{QStringLiteral("OKFlag"), true},
+                                   {QStringLiteral("FileName"), QStringLiteral("d")},
+                                   {QStringLiteral("FileExtension"), QStringLiteral("htm")}});
+    UserInput::press(button("Ren"));
+    EXPECT_EQ(shown(w), QStringLiteral("Новая| папка b|htm c|htm *d|htm"));
+
+    // The recycle bin asks first; deleting for good too.
+    const auto recycle = [] { TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("в корзину")); };
+    recycle();
+    UserInput::press(button("RecycleBin"));
+    EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/d.htm")));
+    EXPECT_EQ(shown(w), QStringLiteral("Новая| папка b|htm *c|htm"));
+    EXPECT_EQ(QApplication::focusWidget(), view(w));
+
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("без возможности восстановления"));
+    UserInput::press(button("Del"));
+    EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/c.htm")));
+    EXPECT_EQ(shown(w), QStringLiteral("Новая| папка *b|htm"));
+
+    recycle();
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(shown(w), QStringLiteral("*Новая| папка"));
+    recycle();
+    UserInput::key(Qt::Key_F8);
+    EXPECT_EQ(shown(w), QString());
+    EXPECT_EQ(QApplication::focusWidget(), view(w));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+TEST_F(TemplateChooser, AnItemTheArrowKeysMoveToIsPreviewedAndChosenByEnter)
+{
+    put(QStringLiteral("a.htm"), "<p>page a</p>");
+    put(QStringLiteral("b.htm"), "<p>page b</p>");
+    put(QStringLiteral("c.htm"), "<p>page c</p>");
+    frmSelectFile w;
+    show(w, PerivoWindows::ActionOpen);
+    EXPECT_EQ(shown(w), QStringLiteral("*a|htm b|htm c|htm"));
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(shown(w), QStringLiteral("a|htm *b|htm c|htm"));
+    EXPECT_EQ(w.txtName->Text(), QStringLiteral("b"));
+    EXPECT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("page b")));
+    UserInput::key(Qt::Key_End);
+    EXPECT_TRUE(w.DHTMLEdit1->toPlainText().contains(QStringLiteral("page c")));
+    UserInput::key(Qt::Key_Up);
+    UserInput::key(Qt::Key_Return);
+    EXPECT_TRUE(w.OK);
+    EXPECT_EQ(w.FilePath, root + QStringLiteral("\\b.htm"));
+}
+
+TEST_F(TemplateChooser, ItemsStandInTheListsOwnOrder)
+{
+    // "ё" right after "е", as the list compares text; folders ahead of the templates.
+    for (const char *name : {"Яблоко.htm", "Ёлка.htm", "ель.htm", "Ель.mht", "Ёж/a.htm", "Еда/a.htm"})
+        put(QString::fromUtf8(name));
+    frmSelectFile w;
+    open(w, PerivoWindows::ActionOpen);
+    EXPECT_EQ(shown(w).remove(u'*'), QStringLiteral("Еда| папка Ёж| папка ель|htm Ёлка|htm Яблоко|htm Ель|mht"));
 }
