@@ -196,7 +196,11 @@ QStringList Save(const QString &path, const QString &html)
     }
 
     AtomicFile::SaveFile f(WinPath::toNative(path));
-    const QByteArray bytes = CodePage::toAnsi(text) + "\r\n";
+    // Windows-1251 as before where it holds every character; else UTF-8, declared in the page.
+    QString charset;
+    const QByteArray encoded = PerivoHtml::EncodeHTML(text, charset);
+    const QByteArray bytes =
+        (charset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0 ? encoded : CodePage::toAnsi(text)) + "\r\n";
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         Vb::raise(Vb::errPathFileAccess, QStringLiteral("Не удалось записать шаблон ") + path + u'\n' + f.errorString(), path);
     return copies;
@@ -234,7 +238,9 @@ Applied Apply(const QString &path)
     QFile f(WinPath::toNative(path));
     if (!f.open(QIODevice::ReadOnly))
         Vb::raise(Vb::errFileNotFound, QStringLiteral("Не удалось прочитать шаблон ") + path, path);
-    QString text = CodePage::fromAnsi(f.readAll());
+    // The charset the page declares; windows-1251 where it names none.
+    QString text;
+    PerivoHtml::RecodeHTML(f.readAll(), text);
     const QString folder = PictureFolder(path);
     const QString F = nameOf(folder);
     const QString A = QStringLiteral("file://") + folder;

@@ -74,6 +74,32 @@ TEST(LetterTemplates, SaveCopiesLocalPicturesAndApplyPointsAtTheCopies)
     EXPECT_EQ(a.pictures, (QStringList{folder + QStringLiteral("\\фон.jpg"), folder + QStringLiteral("\\cat.png")}));
 }
 
+// A letter with characters windows-1251 lacks is written in UTF-8 and comes back whole; a page
+// that declares its charset is read in it, one that declares none as windows-1251.
+TEST(LetterTemplates, EveryCharacterOfTheLetterComesBack)
+{
+    const QString polish = QStringLiteral("<html><head></head><body><p>Zażółć gęślą jaźń, Ёж</p></body></html>");
+    const QString path = LetterTemplates::Root() + QStringLiteral("\\Польский.htm");
+    LetterTemplates::Save(path, polish);
+    EXPECT_TRUE(LetterTemplates::Apply(path).html.contains(QStringLiteral("Zażółć gęślą jaźń, Ёж")));
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } pages[] = {
+        {"utf8.htm", QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>Привет</body></html>").toUtf8()},
+        {"koi.htm", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\"></head><body>"
+                    "\xf0\xd2\xc9\xd7\xc5\xd4</body></html>"},
+        {"ansi.htm", CodePage::toAnsi(QStringLiteral("<html><body>Привет</body></html>"))},
+    };
+    for (const auto &p : pages) {
+        SCOPED_TRACE(p.name);
+        const QString file = TestEnv::writeFile(QStringLiteral("tpl/") + QLatin1String(p.name), p.bytes);
+        const LetterTemplates::Applied a = LetterTemplates::Apply(win(file));
+        EXPECT_TRUE(a.html.contains(QStringLiteral("Привет"))) << a.html.toStdString();
+    }
+}
+
 TEST(LetterTemplates, LetterWithoutLocalPicturesWritesNoPictureFolder)
 {
     const QString path = LetterTemplates::Root() + QStringLiteral("\\plain.htm");
