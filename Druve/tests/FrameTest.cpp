@@ -5,6 +5,7 @@
 #include "RarWriter.h"
 
 #include "Platform/Core/VbError.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
@@ -72,7 +73,7 @@ TEST(ReadListFrame, EmptyPathAndViewBinding)
     EXPECT_FALSE(r.list.waitPointer());
 }
 
-TEST(ReadListFrame, MissingEmptyAndUnreadableFiles)
+TEST(ReadListFrame, MissingEmptyAndPlainFiles)
 {
     Reader r;
     r.table.setAPath(QStringLiteral("docs"));
@@ -87,9 +88,22 @@ TEST(ReadListFrame, MissingEmptyAndUnreadableFiles)
     // A plain file with no archive in it.
     EXPECT_FALSE(r.read(TestEnv::writeFile(QStringLiteral("notes.txt"), "just some text")));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root opens every file";
+// An archive the user may not read (root reads every file: the test runs as an ordinary user).
+TEST(ReadListFrame, AnUnreadableArchiveIsReported)
+{
+    QString why;
+    switch (OrdinaryUser::asNobody(&why)) {
+    case OrdinaryUser::Run::RanInChild:
+        return;
+    case OrdinaryUser::Run::Impossible:
+        GTEST_SKIP() << why.toStdString();
+    case OrdinaryUser::Run::Here:
+        break;
+    }
+    Reader r;
+    r.table.setAPath(QStringLiteral("docs"));
     const QString locked = TestEnv::writeFile(QStringLiteral("locked.rar"), twoFileRar());
     QFile::setPermissions(locked, QFileDevice::Permissions());
     TestEnv::boxes().answerMsg(Boxes::vbOK);
