@@ -36,6 +36,8 @@
 #include <QDateTime>
 #include <QMap>
 
+#include <thread>
+
 #include <cerrno>
 #include <optional>
 #include <cstring>
@@ -261,21 +263,31 @@ void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
     bool holds = false;
     QList<QByteArray> subs;
     while (const dirent *e = ::readdir(dir)) {
-        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
+        const char *name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         unsigned char type = e->d_type;
+        // Most entries are ordinary files whose name cannot be a list's: they cost one look at
+        // their first letter.
+        const char first = char(name[0] | 0x20);
+        if (type == DT_REG && first != 'w' && first != 's' && first != 'p' && first != 'r')
+            continue;
         if (type == DT_UNKNOWN) {
             struct stat st;
-            const QByteArray full = folder + '/' + e->d_name;
-            type = ::lstat(full.constData(), &st) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+            type = ::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(st.st_mode)                                        ? DT_DIR
+                   : S_ISREG(st.st_mode)                                        ? DT_REG
+                                                                                : DT_UNKNOWN;
         }
-        if (type == DT_DIR)
-            subs << folder + '/' + e->d_name;
-        else if (type == DT_REG && !holds)
-            holds = isListName(e->d_name);
-        if (type == DT_REG && strcasecmp(e->d_name, "Relatives.dat") == 0) {
-            out.relatives = true;
-            out.relativeFolders << folder;
+        if (type == DT_DIR) {
+            subs << folder + '/' + name;
+        } else if (type == DT_REG) {
+            if (!holds)
+                holds = isListName(name);
+            if (strcasecmp(name, "Relatives.dat") == 0) {
+                out.relatives = true;
+                out.relativeFolders << folder;
+            }
         }
     }
     ::closedir(dir);
@@ -285,15 +297,26 @@ void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
         foldersWithLists(sub, out, depth + 1);
 }
 
-// The Works, plans and packages anywhere in the tree at folder that name places at or under
-// from are pointed at to; whether the tree holds relatives.
-bool repointTree(const QString &folder, const QString &from, const QString &to)
+TreeLists listsOfTree(const QString &folder)
 {
     TreeLists lists;
     foldersWithLists(QFile::encodeName(WinPath::toNative(folder)), lists);
+    return lists;
+}
+
+// The Works, plans and packages of the folders found that name places at or under from are
+// pointed at to.
+void repointLists(const TreeLists &lists, const QString &from, const QString &to)
+{
     for (const QByteArray &f : lists.folders)
         repointFolder(WinPath::fromNative(QFile::decodeName(f)), from, to);
-    return lists.relatives;
+}
+
+// The Works, plans and packages anywhere in the tree at folder that name places at or under
+// from are pointed at to.
+void repointTree(const QString &folder, const QString &from, const QString &to)
+{
+    repointLists(listsOfTree(folder), from, to);
 }
 
 } // namespace
@@ -393,16 +416,13 @@ QString journalFile()
 
 namespace {
 
-
 // Links between the folders moved in one run: a link of a moved tree that leads at or under the
 // old place of another moved folder now leads to its new place. (Following one folder finds
 // only the links whose far end stayed where it was.)
-void followEachOther(const QList<Pair> &moved, const Roots &roots)
+void followEachOther(const QList<Pair> &moved, const QList<TreeLists> &found, const Roots &roots)
 {
-    for (const Pair &p : moved) {
-        TreeLists lists;
-        foldersWithLists(QFile::encodeName(WinPath::toNative(p.target)), lists);
-        for (const QByteArray &folder : lists.relativeFolders) {
+    for (qsizetype k = 0; k < moved.size(); ++k) {
+        for (const QByteArray &folder : found.at(k).relativeFolders) {
             Relatives links;
             links.Read(WinPath::fromNative(QFile::decodeName(folder)));
             bool changed = false;
@@ -430,18 +450,10 @@ void followEachOther(const QList<Pair> &moved, const Roots &roots)
     }
 }
 
-} // namespace
-
-void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+// The project links of the mail database and the address book at or under the old key follow
+// to the new one.
+void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc, const QString &newKey, bool newArc)
 {
-    const QString oldKey = projectKey(from, roots);
-    const QString newKey = projectKey(to, roots);
-    const bool oldArc = PanelMail::InArchive(from, roots.archive);
-    const bool newArc = PanelMail::InArchive(to, roots.archive);
-    // The relatives of the moved tree follow only where it holds some (the walk is not repeated
-    // for a tree without them).
-    if (repointTree(to, from, to))
-        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     if (!oldKey.isEmpty() && !newKey.isEmpty()) {
 #if defined(TOVREL_PANELS_MAIL)
         try {
@@ -459,6 +471,27 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
     }
+}
+
+// followFolder, giving what the read of the moved tree found.
+TreeLists followFolderFound(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+{
+    const QString oldKey = projectKey(from, roots);
+    const QString newKey = projectKey(to, roots);
+    const bool oldArc = PanelMail::InArchive(from, roots.archive);
+    const bool newArc = PanelMail::InArchive(to, roots.archive);
+    // The moved tree's directories are read while the databases are written: the lists it
+    // holds are rewritten once both are done.
+    TreeLists lists;
+    {
+        const QByteArray tree = QFile::encodeName(WinPath::toNative(to));
+        std::jthread reader([&lists, &tree] { foldersWithLists(tree, lists); });
+        followDatabases(appPath, oldKey, oldArc, newKey, newArc);
+    }
+    repointLists(lists, from, to);
+    // The relatives of the moved tree follow only where it holds some.
+    if (lists.relatives)
+        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     // The folders above its old and its new place.
     QStringList above;
     for (QString folder : {from, to}) {
@@ -471,6 +504,14 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
     }
     for (const QString &folder : above)
         repointFolder(folder, from, to);
+    return lists;
+}
+
+} // namespace
+
+void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+{
+    followFolderFound(appPath, from, to, roots);
 }
 
 int appendWorksOnce(const QString &folder, const WorkList &works)
@@ -618,13 +659,14 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed);
         carryNames(plan.disk, out.moved, true);
         QList<Pair> movedFolders;
+        QList<TreeLists> found;
         for (const Pair &p : plan.disk)
             if (p.folder && out.moved.contains(p.source)) {
-                followFolder(c.appPath, p.source, p.target, c.roots);
+                found << followFolderFound(c.appPath, p.source, p.target, c.roots);
                 movedFolders << p;
             }
         if (movedFolders.size() > 1)
-            followEachOther(movedFolders, c.roots);
+            followEachOther(movedFolders, found, c.roots);
         if (!undoFailed)
             dropJournal();
     }
