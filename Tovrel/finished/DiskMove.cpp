@@ -452,7 +452,7 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         // place made for it and taken away again when it fails. The journal of the move tells
         // where the object went; nothing is staged, so there is no step to write down.
         if (const std::optional<bool> moved = renamedToNothing(from, to, r.why)) {
-            r.done = *moved;
+            r.done = r.renamed = *moved;
             return r;
         }
     }

@@ -36,7 +36,11 @@
 #include <QDateTime>
 #include <QMap>
 
+#include <algorithm>
+#include <atomic>
+#include <future>
 #include <thread>
+#include <vector>
 
 #include <cerrno>
 #include <optional>
@@ -45,6 +49,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <unistd.h>
 #include <stdio.h>
 
 namespace Finished {
@@ -129,6 +134,9 @@ QString writeJournal(const QList<Pair> &pairs)
         return {};
     return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(journalFile(), error);
 }
+
+// The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
+constexpr qsizetype kEarlyReads = 16;
 
 // The steps of the merge under way, beside the journal.
 QString stepsFile()
@@ -255,11 +263,16 @@ struct TreeLists {
     QList<QByteArray> relativeFolders;  // the folders that hold a Relatives.dat
 };
 
-void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
+// The tree of the open folder fd (the walk closes it); the folders are named by their path
+// below it ("" the folder itself, "/a/b" below). A folder renamed while it is read keeps its tree
+// under its descriptor.
+void foldersWithListsAt(int fd, const QByteArray &below, TreeLists &out, int depth = 0)
 {
-    DIR *dir = depth > 256 ? nullptr : ::opendir(folder.constData());
-    if (!dir)
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
         return;
+    }
     bool holds = false;
     QList<QByteArray> subs;
     while (const dirent *e = ::readdir(dir)) {
@@ -280,21 +293,49 @@ void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
                                                                                 : DT_UNKNOWN;
         }
         if (type == DT_DIR) {
-            subs << folder + '/' + name;
+            subs << QByteArray(name);
         } else if (type == DT_REG) {
             if (!holds)
                 holds = isListName(name);
             if (strcasecmp(name, "Relatives.dat") == 0) {
                 out.relatives = true;
-                out.relativeFolders << folder;
+                out.relativeFolders << below;
             }
         }
     }
-    ::closedir(dir);
     if (holds)
-        out.folders << folder;
-    for (const QByteArray &sub : subs)
-        foldersWithLists(sub, out, depth + 1);
+        out.folders << below;
+    for (const QByteArray &sub : subs) {
+        const int child = depth >= 256 ? -1 : ::openat(::dirfd(dir), sub.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
+            foldersWithListsAt(child, below + '/' + sub, out, depth + 1);
+    }
+    ::closedir(dir);
+}
+
+int openFolder(const QByteArray &native)
+{
+    return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folders found below a folder, named under top (native).
+TreeLists placedUnder(TreeLists lists, const QByteArray &top)
+{
+    for (QByteArray &f : lists.folders)
+        f.prepend(top);
+    for (QByteArray &f : lists.relativeFolders)
+        f.prepend(top);
+    return lists;
+}
+
+// The tree at folder (native), its folders named by their whole paths.
+void foldersWithLists(const QByteArray &folder, TreeLists &out)
+{
+    if (const int fd = openFolder(folder); fd >= 0) {
+        TreeLists below;
+        foldersWithListsAt(fd, {}, below);
+        out = placedUnder(std::move(below), folder);
+    }
 }
 
 TreeLists listsOfTree(const QString &folder)
@@ -473,8 +514,18 @@ void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc,
     }
 }
 
-// followFolder, giving what the read of the moved tree found.
-TreeLists followFolderFound(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+// A folder's tree read from its descriptor by a worker of the run, before and while it moves.
+struct EarlyRead {
+    int fd = -1;
+    TreeLists lists;  // below the folder
+    std::promise<void> read;
+    std::shared_future<void> done = read.get_future().share();
+};
+
+// followFolder, giving what the read of the moved tree found. early: the tree read before the
+// folder moved by one rename (its tree as it stood), or nullptr.
+TreeLists followFolderFound(const QString &appPath, const QString &from, const QString &to, const Roots &roots,
+                            EarlyRead *early = nullptr)
 {
     const QString oldKey = projectKey(from, roots);
     const QString newKey = projectKey(to, roots);
@@ -483,10 +534,16 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
     // The moved tree's directories are read while the databases are written: the lists it
     // holds are rewritten once both are done.
     TreeLists lists;
+    const QByteArray tree = QFile::encodeName(WinPath::toNative(to));
     {
-        const QByteArray tree = QFile::encodeName(WinPath::toNative(to));
-        std::jthread reader([&lists, &tree] { foldersWithLists(tree, lists); });
+        std::jthread reader;
+        if (!early)
+            reader = std::jthread([&lists, &tree] { foldersWithLists(tree, lists); });
         followDatabases(appPath, oldKey, oldArc, newKey, newArc);
+    }
+    if (early) {
+        early->done.wait();
+        lists = placedUnder(early->lists, tree);
     }
     repointLists(lists, from, to);
     // The relatives of the moved tree follow only where it holds some.
@@ -579,7 +636,9 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
 }
 
 // Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
-void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed)
+// renamed: the sources moved by one rename each (when given).
+void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed,
+                 QStringList *renamed = nullptr)
 {
     int done = 0;
     for (const Pair &p : pairs) {
@@ -594,6 +653,8 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
                                                       mode == DiskMove::Mode::Move ? stepsFile() : QString());
         if (r.done) {
             out.moved << p.source;
+            if (r.renamed && renamed)
+                *renamed << p.source;
             continue;
         }
         out.stayed << p.source;
@@ -647,8 +708,28 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     // The disk, with the journal beside it until every object is in one of its two places and
     // the links of what arrived have followed.
     if (!plan.disk.isEmpty()) {
+        // The trees of the first folders are read from their descriptors while the journal is
+        // written and the folders move: one renamed keeps its tree, and its lists are known
+        // without reading it again in its new place.
+        std::vector<EarlyRead> early(size_t(std::min<qsizetype>(plan.disk.size(), kEarlyReads)));
+        for (size_t i = 0; i < early.size(); ++i)
+            if (plan.disk.at(qsizetype(i)).folder)
+                early[i].fd = openFolder(QFile::encodeName(WinPath::toNative(plan.disk.at(qsizetype(i)).source)));
+        std::atomic<bool> needed{true};
+        std::jthread reader;
+        if (std::any_of(early.cbegin(), early.cend(), [](const EarlyRead &e) { return e.fd >= 0; }))
+            reader = std::jthread([&early, &needed] {
+                for (EarlyRead &e : early) {
+                    if (e.fd >= 0 && needed)
+                        foldersWithListsAt(e.fd, {}, e.lists);
+                    else if (e.fd >= 0)
+                        ::close(e.fd);
+                    e.read.set_value();
+                }
+            });
         // A move whose journal cannot be written does not start.
         if (const QString why = writeJournal(plan.disk); !why.isEmpty()) {
+            needed = false;
             for (const Pair &p : plan.disk) {
                 out.stayed << p.source;
                 out.refused << Refusal{p.source, why};
@@ -656,15 +737,20 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             return out;
         }
         bool undoFailed = false;
-        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed);
+        QStringList renamed;
+        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed);
         carryNames(plan.disk, out.moved, true);
         QList<Pair> movedFolders;
         QList<TreeLists> found;
-        for (const Pair &p : plan.disk)
+        for (qsizetype i = 0; i < plan.disk.size(); ++i) {
+            const Pair &p = plan.disk.at(i);
             if (p.folder && out.moved.contains(p.source)) {
-                found << followFolderFound(c.appPath, p.source, p.target, c.roots);
+                EarlyRead *read = size_t(i) < early.size() && early[size_t(i)].fd >= 0 && renamed.contains(p.source) ? &early[size_t(i)] : nullptr;
+                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read);
                 movedFolders << p;
             }
+        }
+        needed = false;
         if (movedFolders.size() > 1)
             followEachOther(movedFolders, found, c.roots);
         if (!undoFailed)
