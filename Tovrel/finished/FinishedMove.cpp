@@ -116,9 +116,9 @@ WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 
 // The journal: one folder move a line, "source<TAB>target<TAB>mode"; mode "whole" for a folder
 // whose target did not exist (it is renamed, or copied whole and renamed into place, so a target
-// that exists is complete), "merge" for one merged into an existing folder. Why it could not be
-// written, empty when it was (or when no folder moves).
-QString writeJournal(const QList<Pair> &pairs)
+// that exists is complete), "merge" for one merged into an existing folder; empty when no folder
+// moves. Writing it tells why it could not be written, empty when it was.
+QByteArray journalText(const QList<Pair> &pairs)
 {
     QByteArray text;
     for (const Pair &p : pairs)
@@ -126,13 +126,19 @@ QString writeJournal(const QList<Pair> &pairs)
             text += (p.source + u'\t' + p.target + u'\t' +
                      (existsAny(p.target) ? QStringLiteral("merge") : QStringLiteral("whole")) + u'\n')
                         .toUtf8();
+    return text;
+}
+
+// Writes the journal's text to its file (native), on any thread.
+QString writeJournalText(const QString &file, const QByteArray &text)
+{
     if (text.isEmpty())
         return {};
-    QDir().mkpath(QFileInfo(journalFile()).absolutePath());
+    QDir().mkpath(QFileInfo(file).absolutePath());
     QString error;
-    if (AtomicFile::writeFile(journalFile(), text, &error))
+    if (AtomicFile::writeFile(file, text, &error))
         return {};
-    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(journalFile(), error);
+    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, error);
 }
 
 // The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
@@ -637,12 +643,14 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
 
 // Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
 // renamed: the sources moved by one rename each (when given).
+// asked: how many of the first objects the progress was told of already.
 void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed,
-                 QStringList *renamed = nullptr)
+                 QStringList *renamed = nullptr, int asked = 0)
 {
-    int done = 0;
-    for (const Pair &p : pairs) {
-        if (!out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
+    int done = asked;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const Pair &p = pairs.at(i);
+        if (i >= asked && !out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
             out.cancelled = true;
         if (out.cancelled) {
             out.stayed << p.source;
@@ -727,9 +735,20 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
                     e.read.set_value();
                 }
             });
-        // A move whose journal cannot be written does not start.
-        if (const QString why = writeJournal(plan.disk); !why.isEmpty()) {
+        // The journal goes to disk while the first object is shown on its way; a move whose
+        // journal cannot be written does not start.
+        const QByteArray text = journalText(plan.disk);
+        QString why;
+        {
+            std::jthread writer;
+            if (!text.isEmpty())
+                writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
+            if (c.progress && !c.progress(plan.disk.first().source, 0, int(plan.disk.size())))
+                out.cancelled = true;
+        }
+        if (!why.isEmpty()) {
             needed = false;
+            out.cancelled = false;
             for (const Pair &p : plan.disk) {
                 out.stayed << p.source;
                 out.refused << Refusal{p.source, why};
@@ -738,7 +757,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         }
         bool undoFailed = false;
         QStringList renamed;
-        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed);
+        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed, 1);
         carryNames(plan.disk, out.moved, true);
         QList<Pair> movedFolders;
         QList<TreeLists> found;
