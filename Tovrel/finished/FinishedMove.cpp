@@ -269,6 +269,9 @@ struct TreeLists {
     QList<QByteArray> relativeFolders;  // the folders that hold a Relatives.dat
 };
 
+// The workers that read the folders below a tree's top.
+constexpr qsizetype kTreeReaders = 4;
+
 // The tree of the open folder fd (the walk closes it); the folders are named by their path
 // below it ("" the folder itself, "/a/b" below). A folder renamed while it is read keeps its tree
 // under its descriptor.
@@ -311,10 +314,33 @@ void foldersWithListsAt(int fd, const QByteArray &below, TreeLists &out, int dep
     }
     if (holds)
         out.folders << below;
-    for (const QByteArray &sub : subs) {
-        const int child = depth >= 256 ? -1 : ::openat(::dirfd(dir), sub.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const auto readSub = [&](qsizetype i, TreeLists &into) {
+        const int child = depth >= 256 ? -1 : ::openat(::dirfd(dir), subs.at(i).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (child >= 0)
-            foldersWithListsAt(child, below + '/' + sub, out, depth + 1);
+            foldersWithListsAt(child, below + '/' + subs.at(i), into, depth + 1);
+    };
+    if (depth == 0 && subs.size() >= 2) {
+        // The folders below the top are read by a few workers at once (the time goes into the
+        // file system's reading of directories); what they find is kept in the folders' order.
+        std::vector<TreeLists> found(size_t(subs.size()));
+        std::atomic<qsizetype> next{0};
+        {
+            std::vector<std::jthread> workers;
+            const qsizetype n = std::min<qsizetype>(kTreeReaders, subs.size());
+            for (qsizetype w = 0; w < n; ++w)
+                workers.emplace_back([&] {
+                    for (qsizetype i; (i = next++) < subs.size();)
+                        readSub(i, found[size_t(i)]);
+                });
+        }
+        for (const TreeLists &f : found) {
+            out.folders << f.folders;
+            out.relativeFolders << f.relativeFolders;
+            out.relatives |= f.relatives;
+        }
+    } else {
+        for (qsizetype i = 0; i < subs.size(); ++i)
+            readSub(i, out);
     }
     ::closedir(dir);
 }
