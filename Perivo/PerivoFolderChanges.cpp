@@ -89,10 +89,13 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
     const QString rulesSource = rules.RecordSource();
     const QString dbName = GetDatabaseName();
 
-    letters.setDatabaseName(dbName);
-    letters.setRecordSource(GetRecordSource(QStringLiteral("dddd"), K, AllmFolders + InsCurPrj,
-                                            QStringLiteral("DateReceived"), oldFlag));
-    letters.Refresh();
+    // A move refreshes the caller's controls only; one of its own would show nobody anything.
+    if (mode != 1 || DataTb1) {
+        letters.setDatabaseName(dbName);
+        letters.setRecordSource(GetRecordSource(QStringLiteral("dddd"), K, AllmFolders + InsCurPrj,
+                                                QStringLiteral("DateReceived"), oldFlag));
+        letters.Refresh();
+    }
 
     const QString rulesSql = GetRulesRecordsource2(InsCurPrj1, K, oldFlag);
     if (mode == 1) {
@@ -171,9 +174,11 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
         r.Close();
         letters.Refresh();
     }
-    rules.setDatabaseName(dbName);
-    rules.setRecordSource(rulesSql);
-    rules.Refresh();
+    if (mode != 1 || DataRules) {
+        rules.setDatabaseName(dbName);
+        rules.setRecordSource(rulesSql);
+        rules.Refresh();
+    }
 
     auto giveBack = [](Dao::DataControl &dc, const QString &source) {
         dc.setRecordSource(source);

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <optional>
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -349,6 +351,40 @@ Result refused(Result r, const QString &native)
     return r;
 }
 
+// A rename of from to the free place to (same device), the missing folders above it made
+// first; nothing when something is at to (a merge); false with why set when it failed, and then
+// the folders it made are gone again.
+std::optional<bool> renamedToNothing(const QString &from, const QString &to, QString &why)
+{
+    if (present(to) || errno != ENOENT)
+        return std::nullopt;
+    QStringList made;
+    for (QString up = QFileInfo(to).absolutePath(); !present(up); up = QFileInfo(up).absolutePath()) {
+        if (errno != ENOENT || up == QFileInfo(up).absolutePath())
+            break;
+        made.prepend(up);
+    }
+    int error = 0;
+    QString failed = to;
+    for (const QString &folder : made)
+        if (::mkdir(enc(folder).constData(), 0755) != 0) {
+            error = errno;
+            failed = folder;
+            break;
+        }
+    if (!error && renamed(from, to))
+        return true;
+    if (!error)
+        error = errno;
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+        ::rmdir(enc(*it).constData());
+    // Another object took the place meanwhile: it is merged with as any other.
+    if (error == EEXIST && present(to))
+        return std::nullopt;
+    why = QStringLiteral("«%1»: %2").arg(nameOf(failed), TreeCopy::reason(error));
+    return false;
+}
+
 } // namespace
 
 void removeTreeExcept(const QString &root, const QStringList &kept) { removeTreeBelow(root, kept, QString()); }
@@ -410,6 +446,15 @@ Result transfer(const QString &source, const QString &target, Mode mode, Clash c
         TreeCopy::removeTree(stage);
         if (!TreeCopy::copyTree(from, stage, mode == Mode::Move, &r.why, keepGoing))
             return refused(r, from);
+    }
+    if (stage == from) {
+        // On one device to a place where nothing is: one rename, with the folders above the
+        // place made for it and taken away again when it fails. The journal of the move tells
+        // where the object went; nothing is staged, so there is no step to write down.
+        if (const std::optional<bool> moved = renamedToNothing(from, to, r.why)) {
+            r.done = r.renamed = *moved;
+            return r;
+        }
     }
     QStringList declined;
     {

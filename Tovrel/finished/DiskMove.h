@@ -28,6 +28,7 @@ struct Result {
     bool done = false;
     bool cancelled = false;    // the user cancelled at a question
     bool undoFailed = false;   // a step could not be taken back: both places hold parts
+    bool renamed = false;      // moved by one rename to a free place: its tree is as it stood
     QString why;               // for the user, when not done
 };
 

@@ -36,6 +36,12 @@
 #include <QDateTime>
 #include <QMap>
 
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
 #include <cerrno>
 #include <optional>
 #include <cstring>
@@ -43,6 +49,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <unistd.h>
 #include <stdio.h>
 
 namespace Finished {
@@ -109,9 +116,9 @@ WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 
 // The journal: one folder move a line, "source<TAB>target<TAB>mode"; mode "whole" for a folder
 // whose target did not exist (it is renamed, or copied whole and renamed into place, so a target
-// that exists is complete), "merge" for one merged into an existing folder. Why it could not be
-// written, empty when it was (or when no folder moves).
-QString writeJournal(const QList<Pair> &pairs)
+// that exists is complete), "merge" for one merged into an existing folder; empty when no folder
+// moves. Writing it tells why it could not be written, empty when it was.
+QByteArray journalText(const QList<Pair> &pairs)
 {
     QByteArray text;
     for (const Pair &p : pairs)
@@ -119,14 +126,23 @@ QString writeJournal(const QList<Pair> &pairs)
             text += (p.source + u'\t' + p.target + u'\t' +
                      (existsAny(p.target) ? QStringLiteral("merge") : QStringLiteral("whole")) + u'\n')
                         .toUtf8();
+    return text;
+}
+
+// Writes the journal's text to its file (native), on any thread.
+QString writeJournalText(const QString &file, const QByteArray &text)
+{
     if (text.isEmpty())
         return {};
-    QDir().mkpath(QFileInfo(journalFile()).absolutePath());
+    QDir().mkpath(QFileInfo(file).absolutePath());
     QString error;
-    if (AtomicFile::writeFile(journalFile(), text, &error))
+    if (AtomicFile::writeFile(file, text, &error))
         return {};
-    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(journalFile(), error);
+    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, error);
 }
+
+// The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
+constexpr qsizetype kEarlyReads = 16;
 
 // The steps of the merge under way, beside the journal.
 QString stepsFile()
@@ -253,47 +269,127 @@ struct TreeLists {
     QList<QByteArray> relativeFolders;  // the folders that hold a Relatives.dat
 };
 
-void foldersWithLists(const QByteArray &folder, TreeLists &out, int depth = 0)
+// The workers that read the folders below a tree's top.
+constexpr qsizetype kTreeReaders = 4;
+
+// The tree of the open folder fd (the walk closes it); the folders are named by their path
+// below it ("" the folder itself, "/a/b" below). A folder renamed while it is read keeps its tree
+// under its descriptor.
+void foldersWithListsAt(int fd, const QByteArray &below, TreeLists &out, int depth = 0)
 {
-    DIR *dir = depth > 256 ? nullptr : ::opendir(folder.constData());
-    if (!dir)
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
         return;
+    }
     bool holds = false;
     QList<QByteArray> subs;
     while (const dirent *e = ::readdir(dir)) {
-        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, ".."))
+        const char *name = e->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         unsigned char type = e->d_type;
+        // Most entries are ordinary files whose name cannot be a list's: they cost one look at
+        // their first letter.
+        const char first = char(name[0] | 0x20);
+        if (type == DT_REG && first != 'w' && first != 's' && first != 'p' && first != 'r')
+            continue;
         if (type == DT_UNKNOWN) {
             struct stat st;
-            const QByteArray full = folder + '/' + e->d_name;
-            type = ::lstat(full.constData(), &st) != 0 ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+            type = ::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0 ? DT_UNKNOWN
+                   : S_ISDIR(st.st_mode)                                        ? DT_DIR
+                   : S_ISREG(st.st_mode)                                        ? DT_REG
+                                                                                : DT_UNKNOWN;
         }
-        if (type == DT_DIR)
-            subs << folder + '/' + e->d_name;
-        else if (type == DT_REG && !holds)
-            holds = isListName(e->d_name);
-        if (type == DT_REG && strcasecmp(e->d_name, "Relatives.dat") == 0) {
-            out.relatives = true;
-            out.relativeFolders << folder;
+        if (type == DT_DIR) {
+            subs << QByteArray(name);
+        } else if (type == DT_REG) {
+            if (!holds)
+                holds = isListName(name);
+            if (strcasecmp(name, "Relatives.dat") == 0) {
+                out.relatives = true;
+                out.relativeFolders << below;
+            }
         }
     }
-    ::closedir(dir);
     if (holds)
-        out.folders << folder;
-    for (const QByteArray &sub : subs)
-        foldersWithLists(sub, out, depth + 1);
+        out.folders << below;
+    const auto readSub = [&](qsizetype i, TreeLists &into) {
+        const int child = depth >= 256 ? -1 : ::openat(::dirfd(dir), subs.at(i).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
+            foldersWithListsAt(child, below + '/' + subs.at(i), into, depth + 1);
+    };
+    if (depth == 0 && subs.size() >= 2) {
+        // The folders below the top are read by a few workers at once (the time goes into the
+        // file system's reading of directories); what they find is kept in the folders' order.
+        std::vector<TreeLists> found(size_t(subs.size()));
+        std::atomic<qsizetype> next{0};
+        {
+            std::vector<std::jthread> workers;
+            const qsizetype n = std::min<qsizetype>(kTreeReaders, subs.size());
+            for (qsizetype w = 0; w < n; ++w)
+                workers.emplace_back([&] {
+                    for (qsizetype i; (i = next++) < subs.size();)
+                        readSub(i, found[size_t(i)]);
+                });
+        }
+        for (const TreeLists &f : found) {
+            out.folders << f.folders;
+            out.relativeFolders << f.relativeFolders;
+            out.relatives |= f.relatives;
+        }
+    } else {
+        for (qsizetype i = 0; i < subs.size(); ++i)
+            readSub(i, out);
+    }
+    ::closedir(dir);
 }
 
-// The Works, plans and packages anywhere in the tree at folder that name places at or under
-// from are pointed at to; whether the tree holds relatives.
-bool repointTree(const QString &folder, const QString &from, const QString &to)
+int openFolder(const QByteArray &native)
+{
+    return ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The folders found below a folder, named under top (native).
+TreeLists placedUnder(TreeLists lists, const QByteArray &top)
+{
+    for (QByteArray &f : lists.folders)
+        f.prepend(top);
+    for (QByteArray &f : lists.relativeFolders)
+        f.prepend(top);
+    return lists;
+}
+
+// The tree at folder (native), its folders named by their whole paths.
+void foldersWithLists(const QByteArray &folder, TreeLists &out)
+{
+    if (const int fd = openFolder(folder); fd >= 0) {
+        TreeLists below;
+        foldersWithListsAt(fd, {}, below);
+        out = placedUnder(std::move(below), folder);
+    }
+}
+
+TreeLists listsOfTree(const QString &folder)
 {
     TreeLists lists;
     foldersWithLists(QFile::encodeName(WinPath::toNative(folder)), lists);
+    return lists;
+}
+
+// The Works, plans and packages of the folders found that name places at or under from are
+// pointed at to.
+void repointLists(const TreeLists &lists, const QString &from, const QString &to)
+{
     for (const QByteArray &f : lists.folders)
         repointFolder(WinPath::fromNative(QFile::decodeName(f)), from, to);
-    return lists.relatives;
+}
+
+// The Works, plans and packages anywhere in the tree at folder that name places at or under
+// from are pointed at to.
+void repointTree(const QString &folder, const QString &from, const QString &to)
+{
+    repointLists(listsOfTree(folder), from, to);
 }
 
 } // namespace
@@ -393,16 +489,13 @@ QString journalFile()
 
 namespace {
 
-
 // Links between the folders moved in one run: a link of a moved tree that leads at or under the
 // old place of another moved folder now leads to its new place. (Following one folder finds
 // only the links whose far end stayed where it was.)
-void followEachOther(const QList<Pair> &moved, const Roots &roots)
+void followEachOther(const QList<Pair> &moved, const QList<TreeLists> &found, const Roots &roots)
 {
-    for (const Pair &p : moved) {
-        TreeLists lists;
-        foldersWithLists(QFile::encodeName(WinPath::toNative(p.target)), lists);
-        for (const QByteArray &folder : lists.relativeFolders) {
+    for (qsizetype k = 0; k < moved.size(); ++k) {
+        for (const QByteArray &folder : found.at(k).relativeFolders) {
             Relatives links;
             links.Read(WinPath::fromNative(QFile::decodeName(folder)));
             bool changed = false;
@@ -430,18 +523,10 @@ void followEachOther(const QList<Pair> &moved, const Roots &roots)
     }
 }
 
-} // namespace
-
-void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+// The project links of the mail database and the address book at or under the old key follow
+// to the new one.
+void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc, const QString &newKey, bool newArc)
 {
-    const QString oldKey = projectKey(from, roots);
-    const QString newKey = projectKey(to, roots);
-    const bool oldArc = PanelMail::InArchive(from, roots.archive);
-    const bool newArc = PanelMail::InArchive(to, roots.archive);
-    // The relatives of the moved tree follow only where it holds some (the walk is not repeated
-    // for a tree without them).
-    if (repointTree(to, from, to))
-        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     if (!oldKey.isEmpty() && !newKey.isEmpty()) {
 #if defined(TOVREL_PANELS_MAIL)
         try {
@@ -459,6 +544,43 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
     }
+}
+
+// A folder's tree read from its descriptor by a worker of the run, before and while it moves.
+struct EarlyRead {
+    int fd = -1;
+    TreeLists lists;  // below the folder
+    std::promise<void> read;
+    std::shared_future<void> done = read.get_future().share();
+};
+
+// followFolder, giving what the read of the moved tree found. early: the tree read before the
+// folder moved by one rename (its tree as it stood), or nullptr.
+TreeLists followFolderFound(const QString &appPath, const QString &from, const QString &to, const Roots &roots,
+                            EarlyRead *early = nullptr)
+{
+    const QString oldKey = projectKey(from, roots);
+    const QString newKey = projectKey(to, roots);
+    const bool oldArc = PanelMail::InArchive(from, roots.archive);
+    const bool newArc = PanelMail::InArchive(to, roots.archive);
+    // The moved tree's directories are read while the databases are written: the lists it
+    // holds are rewritten once both are done.
+    TreeLists lists;
+    const QByteArray tree = QFile::encodeName(WinPath::toNative(to));
+    {
+        std::jthread reader;
+        if (!early)
+            reader = std::jthread([&lists, &tree] { foldersWithLists(tree, lists); });
+        followDatabases(appPath, oldKey, oldArc, newKey, newArc);
+    }
+    if (early) {
+        early->done.wait();
+        lists = placedUnder(early->lists, tree);
+    }
+    repointLists(lists, from, to);
+    // The relatives of the moved tree follow only where it holds some.
+    if (lists.relatives)
+        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     // The folders above its old and its new place.
     QStringList above;
     for (QString folder : {from, to}) {
@@ -471,6 +593,14 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
     }
     for (const QString &folder : above)
         repointFolder(folder, from, to);
+    return lists;
+}
+
+} // namespace
+
+void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+{
+    followFolderFound(appPath, from, to, roots);
 }
 
 int appendWorksOnce(const QString &folder, const WorkList &works)
@@ -538,11 +668,15 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
 }
 
 // Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
-void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed)
+// renamed: the sources moved by one rename each (when given).
+// asked: how many of the first objects the progress was told of already.
+void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed,
+                 QStringList *renamed = nullptr, int asked = 0)
 {
-    int done = 0;
-    for (const Pair &p : pairs) {
-        if (!out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
+    int done = asked;
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const Pair &p = pairs.at(i);
+        if (i >= asked && !out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
             out.cancelled = true;
         if (out.cancelled) {
             out.stayed << p.source;
@@ -553,6 +687,8 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
                                                       mode == DiskMove::Mode::Move ? stepsFile() : QString());
         if (r.done) {
             out.moved << p.source;
+            if (r.renamed && renamed)
+                *renamed << p.source;
             continue;
         }
         out.stayed << p.source;
@@ -606,8 +742,39 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     // The disk, with the journal beside it until every object is in one of its two places and
     // the links of what arrived have followed.
     if (!plan.disk.isEmpty()) {
-        // A move whose journal cannot be written does not start.
-        if (const QString why = writeJournal(plan.disk); !why.isEmpty()) {
+        // The trees of the first folders are read from their descriptors while the journal is
+        // written and the folders move: one renamed keeps its tree, and its lists are known
+        // without reading it again in its new place.
+        std::vector<EarlyRead> early(size_t(std::min<qsizetype>(plan.disk.size(), kEarlyReads)));
+        for (size_t i = 0; i < early.size(); ++i)
+            if (plan.disk.at(qsizetype(i)).folder)
+                early[i].fd = openFolder(QFile::encodeName(WinPath::toNative(plan.disk.at(qsizetype(i)).source)));
+        std::atomic<bool> needed{true};
+        std::jthread reader;
+        if (std::any_of(early.cbegin(), early.cend(), [](const EarlyRead &e) { return e.fd >= 0; }))
+            reader = std::jthread([&early, &needed] {
+                for (EarlyRead &e : early) {
+                    if (e.fd >= 0 && needed)
+                        foldersWithListsAt(e.fd, {}, e.lists);
+                    else if (e.fd >= 0)
+                        ::close(e.fd);
+                    e.read.set_value();
+                }
+            });
+        // The journal goes to disk while the first object is shown on its way; a move whose
+        // journal cannot be written does not start.
+        const QByteArray text = journalText(plan.disk);
+        QString why;
+        {
+            std::jthread writer;
+            if (!text.isEmpty())
+                writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
+            if (c.progress && !c.progress(plan.disk.first().source, 0, int(plan.disk.size())))
+                out.cancelled = true;
+        }
+        if (!why.isEmpty()) {
+            needed = false;
+            out.cancelled = false;
             for (const Pair &p : plan.disk) {
                 out.stayed << p.source;
                 out.refused << Refusal{p.source, why};
@@ -615,16 +782,22 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             return out;
         }
         bool undoFailed = false;
-        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed);
+        QStringList renamed;
+        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed, 1);
         carryNames(plan.disk, out.moved, true);
         QList<Pair> movedFolders;
-        for (const Pair &p : plan.disk)
+        QList<TreeLists> found;
+        for (qsizetype i = 0; i < plan.disk.size(); ++i) {
+            const Pair &p = plan.disk.at(i);
             if (p.folder && out.moved.contains(p.source)) {
-                followFolder(c.appPath, p.source, p.target, c.roots);
+                EarlyRead *read = size_t(i) < early.size() && early[size_t(i)].fd >= 0 && renamed.contains(p.source) ? &early[size_t(i)] : nullptr;
+                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read);
                 movedFolders << p;
             }
+        }
+        needed = false;
         if (movedFolders.size() > 1)
-            followEachOther(movedFolders, c.roots);
+            followEachOther(movedFolders, found, c.roots);
         if (!undoFailed)
             dropJournal();
     }

@@ -5,8 +5,8 @@
 //
 // Order of a move: a journal of the folder moves is written, each object moves whole or not at
 // all (DiskMove), then the links of what arrived are written (mail database and address book,
-// one transaction each; relatives; Works, plans and packages naming the folder), then the journal
-// goes. A run cut short is finished at the next start by repairPending(): a folder found only in
+// one transaction each; Works, plans and packages naming the folder; relatives), then the
+// journal goes. A run cut short is finished at the next start by repairPending(): a folder found only in
 // its target gets its links there, one found in its source keeps them. What a move replaces goes
 // to the Trash; a Work line the target already holds is not written again.
 

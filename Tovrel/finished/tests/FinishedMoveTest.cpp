@@ -397,6 +397,40 @@ TEST_F(FinishedMove, PlansPackagesAndWorksNamingAMovedFolderFollowItThereAndBack
     EXPECT_EQ(above.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
 }
 
+TEST_F(FinishedMove, EachFolderOfARunHasTheListsDeepInsideItPointedAtItsOwnNewPlace)
+{
+    // Three projects in one run, each with a plan at a place of its own inside it, the middle
+    // one merged into a mirror that is there already.
+    const QStringList names{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    const auto deep = [](const QString &name) { return name + QStringLiteral("\\Sub\\") + name + QStringLiteral("Deeper"); };
+    for (const QString &name : names) {
+        makeProject(name);
+        write(prj(deep(name) + QStringLiteral("\\x.txt")), "x");
+        writePlan(prj(deep(name) + QStringLiteral("\\subprj.dat")), {prj(deep(name) + QStringLiteral("\\x.txt"))});
+    }
+    write(arc(QStringLiteral("Beta\\old.txt")), "old");
+    QList<PanelFileOp::Row> rows;
+    for (const QString &name : names)
+        rows << folderRow(name);
+
+    const Finished::Outcome sent = run(rows, roots.projects, Direction::Send);
+    EXPECT_EQ(sent.moved, (QStringList{prj(names[0]), prj(names[1]), prj(names[2])}));
+    EXPECT_TRUE(there(arc(QStringLiteral("Beta\\old.txt"))));
+    for (const QString &name : names) {
+        EXPECT_EQ(planTargets(arc(deep(name) + QStringLiteral("\\subprj.dat"))),
+                  QStringList{arc(deep(name) + QStringLiteral("\\x.txt"))}) << name.toStdString();
+        WorkList works;
+        Works::Works_read(arc(name), works);
+        EXPECT_EQ(works.value(0).Path(), arc(name + QStringLiteral("\\Sub"))) << name.toStdString();
+    }
+
+    const Finished::Outcome back = run(rows, roots.archive, Direction::Restore);
+    EXPECT_EQ(back.moved, (QStringList{arc(names[0]), arc(names[1]), arc(names[2])}));
+    for (const QString &name : names)
+        EXPECT_EQ(planTargets(prj(deep(name) + QStringLiteral("\\subprj.dat"))),
+                  QStringList{prj(deep(name) + QStringLiteral("\\x.txt"))}) << name.toStdString();
+}
+
 TEST_F(FinishedMove, RelativeLinksLeadToAProjectInTheArchiveAndBackToItsOldPlace)
 {
     // Alpha and Other are relatives; Alpha also links its own sub-folder, which links it back.
