@@ -267,6 +267,56 @@ QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView hea
 }
 
 namespace {
+
+bool letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A script element or a handler attribute ("on" and letters, then "=") in one of the tags; one
+// pass, each tag read up to its ">".
+bool scripted(QByteArrayView bytes)
+{
+    qsizetype open = 0;
+    while ((open = bytes.indexOf('<', open)) >= 0) {
+        const qsizetype close = bytes.indexOf('>', open + 1);
+        QByteArray tag = bytes.sliced(open + 1, (close < 0 ? bytes.size() : close) - open - 1).toByteArray().toLower();
+        for (const char space : {'\t', '\n', '\r', '\f'})
+            tag.replace(space, ' ');
+        if (tag.startsWith("script") && (tag.size() == 6 || !letter(tag[6])))
+            return true;
+        for (qsizetype at = tag.indexOf(" on"); at >= 0; at = tag.indexOf(" on", at + 1)) {
+            qsizetype end = at + 3;
+            while (end < tag.size() && letter(tag[end]))
+                ++end;
+            const qsizetype name = end;
+            while (end < tag.size() && tag[end] == ' ')
+                ++end;
+            if (name > at + 3 && end < tag.size() && tag[end] == '=')
+                return true;
+        }
+        if (close < 0)
+            break;
+        open = close + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray ShownCharset(const QByteArray &contentType, QByteArrayView bytes)
+{
+    constexpr qsizetype kHead = 64 * 1024;
+    if (contentType.split(';').first().trimmed().toLower() != "text/html")
+        return {};
+    const QByteArray labelled = LabelledContentType(contentType, bytes.first(std::min(bytes.size(), kHead)));
+    const qsizetype at = labelled.lastIndexOf("charset=");
+    if (labelled == contentType || at < 0 || scripted(bytes))
+        return {};
+    return labelled.mid(at + 8).trimmed();
+}
+
+namespace {
 const std::pair<QLatin1String, QLatin1String> kOfflineSchemes[] = {
     {QLatin1String("http"), QLatin1String(Html::kOfflineHttpScheme)},
     {QLatin1String("https"), QLatin1String(Html::kOfflineHttpsScheme)}};

@@ -99,6 +99,11 @@ QString CachedFile(const QString &address, QByteArray *contentType = nullptr);
 // is mostly Cyrillic letters (which of the two by the letters' case). Otherwise the type as given.
 QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView head);
 
+// The charset a page from the network is shown again in, where the engine may have guessed
+// another: the one LabelledContentType gives an HTML page that names none, "" when it names one,
+// its bytes do not tell, or it has scripts, handlers in its tags included (they would run again).
+QByteArray ShownCharset(const QByteArray &contentType, QByteArrayView bytes);
+
 // An http or https address as the browser shows it from the URL cache while offline, and back
 // (an empty address for one of another scheme).
 QUrl OfflineUrl(const QUrl &online);

@@ -235,6 +235,33 @@ TEST(WebRules, ACachedPageWithoutACharsetIsLabelledByItsText)
         EXPECT_EQ(WebRules::LabelledContentType(c.type, c.bytes).toStdString(), c.labelled.toStdString()) << c.bytes.toStdString();
 }
 
+// A page from the network is shown again only in the charset its text tells, and only where doing
+// so repeats nothing: an HTML page that names no charset and has no scripts or handlers.
+TEST(WebRules, ANetworkPageIsShownAgainOnlyWhenItNamesNoCharsetAndHasNoScripts)
+{
+    const QByteArray cp = QStringEncoder("windows-1251")(QStringLiteral("Мой дом"));
+    const QByteArray title = "<title>" + cp + "</title>";
+    const struct {
+        QByteArray type, bytes, charset;
+    } cases[] = {
+        {"text/html", "<html><head>" + title + "</head><body></body></html>", "windows-1251"},
+        {"Text/HTML", title + "<a href=\"on.html\" title=\"onward\">on=</a>", "windows-1251"},
+        {"text/html", "<p>" + QStringLiteral("Мой дом").toUtf8() + "</p>", "utf-8"},
+        // Left as shown.
+        {"text/html", title + "<script>n++</script>", ""},
+        {"text/html", title + "<SCRIPT src=\"c.js\"></SCRIPT>", ""},
+        {"text/html", title + "<body onload=\"n++\">", ""},
+        {"text/html", title + "<img src=\"x.png\"\nonerror = \"n++\">", ""},
+        {"text/html; charset=windows-1252", title, ""},
+        {"text/html", "<meta charset=\"windows-1252\">" + title, ""},
+        {"text/plain", cp, ""},
+        {"", title, ""},
+        {"text/html", "<title>Home</title>", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebRules::ShownCharset(c.type, c.bytes).toStdString(), c.charset.toStdString()) << c.bytes.toStdString();
+}
+
 // What the keeper hands over (an archive's part among them) is stored only for web addresses,
 // and a content type that would break the entry's header lines is left out.
 TEST(PageRecorder, OnlyWebAddressesAreStoredAndOnlySafeContentTypes)
