@@ -68,8 +68,8 @@ void PageCharset::loaded(const QUrl &url)
                                                                             const QByteArray &type) {
             if (!self || !self->m_page || key != self->m_loads || !found || bytes.size() > kMaxPage)
                 return;
-            const QByteArray charset = WebRules::ShownCharset(type, bytes);
-            if (charset.isEmpty() || QString::fromLatin1(charset).compare(shown, Qt::CaseInsensitive) == 0)
+            const QByteArray charset = WebRules::ShownCharset(type, bytes, shown.toLatin1());
+            if (charset.isEmpty())
                 return;
             QStringDecoder decode(charset.constData());
             if (!decode.isValid())

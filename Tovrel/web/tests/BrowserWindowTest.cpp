@@ -1230,7 +1230,7 @@ TEST_F(BrowserWindowTest, OfflineACachedRussianPageWithoutACharsetReadsRight)
 }
 
 // A windows-1251 page from the network that names no charset reads as Russian, a title alone
-// too, and a UTF-8 one as UTF-8; the page keeps its address and its step in the history, and its
+// too, and a KOI8-R or UTF-8 one as such; the page keeps its address and its step in the history, and its
 // links work. A page of western text and one that names its charset are shown as they are.
 TEST_F(BrowserWindowTest, ANetworkRussianPageWithoutACharsetReadsRight)
 {
@@ -1245,6 +1245,8 @@ TEST_F(BrowserWindowTest, ANetworkRussianPageWithoutACharsetReadsRight)
         {"utf8.html", "UTF-8", "", QStringLiteral("Проекты"), QStringLiteral("Да")},
         {"west.html", "windows-1252", "", QStringLiteral("Café déjà vu"), QStringLiteral("Ça va très bien")},
         {"named.html", "windows-1252", "<meta charset=\"windows-1252\">", QStringLiteral("Ìîé äîì"), QStringLiteral("Äà")},
+        {"koi.html", "KOI8-R", "", QStringLiteral("Мой дом"), QStringLiteral("Да")},
+        {"ru-caps.html", "windows-1251", "", QStringLiteral("НОВОСТИ"), QString()},
     };
     for (const Case &c : cases) {
         QStringEncoder enc(c.codec);
@@ -1278,7 +1280,7 @@ TEST_F(BrowserWindowTest, ANetworkRussianPageWithoutACharsetReadsRight)
     }
     // One step for each page: Back from the last page walks them in turn.
     EXPECT_EQ(evaluate(w, QStringLiteral("String(history.length)")).toStdString(), std::to_string(std::size(cases) + 1));
-    for (const int shown : {4, 3, 2}) {
+    for (const int shown : {6, 5, 4, 3}) {
         UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Back"))->widget());
         shows(cases[shown]);
     }
