@@ -23,21 +23,25 @@ const char kMarkScript[] = R"((function (k) {
     return document.characterSet;
 })(%1))";
 
-// Writes the document anew with the text, unless another document is shown meanwhile, and shows
-// the place the address's anchor names again.
-const char kWriteScript[] = R"((function (k, t) {
+// Writes the document anew with the text, unless another document is shown meanwhile; its forms
+// send what is typed in the charset it is read in (the document keeps the engine's), and the
+// place the address's anchor names is shown again.
+const char kWriteScript[] = R"((function (k, t, c) {
     if (window.__tovrelCharsetKey !== k)
         return;
     window.__tovrelCharsetDone = true;
     document.open();
     document.write(t);
     document.close();
+    for (var i = 0; i < document.forms.length; ++i)
+        if (!document.forms[i].hasAttribute('accept-charset'))
+            document.forms[i].acceptCharset = c;
     var id = '';
     try { id = decodeURIComponent(location.hash.slice(1)); } catch (e) {}
     var target = id && (document.getElementById(id) || document.getElementsByName(id)[0]);
     if (target)
         target.scrollIntoView();
-})(%1, %2[0]))";
+})(%1, %2[0], '%3'))";
 
 } // namespace
 
@@ -76,7 +80,8 @@ void PageCharset::loaded(const QUrl &url)
                 return;
             const QString text = decode(bytes);
             const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
-            self->m_page->query(QString::fromLatin1(kWriteScript).arg(QString::number(key), literal), [](const QVariant &) {});
+            const QString script = QString::fromLatin1(kWriteScript).arg(QString::number(key), literal, QString::fromLatin1(charset));
+            self->m_page->query(script, [](const QVariant &) {});
         });
     });
 }

@@ -1287,4 +1287,18 @@ TEST_F(BrowserWindowTest, ANetworkRussianPageWithoutACharsetReadsRight)
     // Its link, clicked as a user does, leads on from the page's own address.
     clickInPage(w, QPoint(40, 60));
     EXPECT_TRUE(titled(w, QStringLiteral("Вторая"))) << w->windowTitle().toStdString();
+
+    // A form of such a page sends its Russian in the code page the page reads in.
+    TestEnv::writeFile(QStringLiteral("site/ru-form.html"),
+                       "<html><head><title>" + QByteArray(cp1251(QStringLiteral("Мой дом"))) +
+                           "</title></head><body style=\"margin:0\"><form action=\"page2.html\" style=\"margin:0\">"
+                           "<input type=\"submit\" name=\"q\" value=\"" + QByteArray(cp1251(QStringLiteral("Дом"))) +
+                           "\" style=\"display:block;width:200px;height:100px\"></form></body></html>");
+    go(url("ru-form.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Мой дом"))) << w->windowTitle().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("document.forms[0].q.value")) == QStringLiteral("Дом"); }, 5000));
+    clickInPage(w, QPoint(40, 40));
+    EXPECT_TRUE(waitUntil([&] { return m_requests.contains(QStringLiteral("/page2.html?q=%C4%EE%EC")); }, 10000)) << [&] {
+        return QStringList(m_requests.keys()).join(u' ').toStdString();
+    }();
 }
