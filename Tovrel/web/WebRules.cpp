@@ -233,7 +233,7 @@ QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView hea
         return contentType;
     const QByteArray base = contentType.trimmed().isEmpty() ? mime : contentType.trimmed();
     // The letters of the text: what stands outside the tags of a page.
-    qsizetype ascii = 0, high = 0, cyrillic = 0, belowE0 = 0;
+    qsizetype ascii = 0, high = 0, cyrillic = 0, belowE0 = 0, fromE0 = 0;
     bool inTag = false;
     for (const char ch : head) {
         const auto c = static_cast<unsigned char>(ch);
@@ -249,8 +249,7 @@ QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView hea
             ++high;
             if (c >= 0xC0) {
                 ++cyrillic;
-                if (c < 0xE0)
-                    ++belowE0;
+                ++(c < 0xE0 ? belowE0 : fromE0);
             } else if (c == 0xA8 || c == 0xB8 || c == 0xA3 || c == 0xB3) {  // Ё ё in either
                 ++cyrillic;
             }
@@ -260,10 +259,67 @@ QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView hea
         return contentType;
     if (validUtf8(head))
         return base + "; charset=utf-8";
-    // Mostly lower-case letters: windows-1251 has them at 0xE0-0xFF, KOI8-R at 0xC0-0xDF.
+    // Mostly lower-case letters: windows-1251 has them at 0xE0-0xFF, KOI8-R at 0xC0-0xDF. Letters
+    // of one case alone (a title in capitals) tell neither: windows-1251, the system's own.
     if (cyrillic * 10 >= high * 9 && high > ascii)
-        return base + (belowE0 * 2 > cyrillic ? "; charset=koi8-r" : "; charset=windows-1251");
+        return base + (belowE0 > fromE0 && fromE0 > 0 ? "; charset=koi8-r" : "; charset=windows-1251");
     return contentType;
+}
+
+namespace {
+
+bool letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A script element or a handler attribute ("on" and letters, then "=") in one of the tags; one
+// pass, each tag read up to its ">".
+bool scripted(QByteArrayView bytes)
+{
+    qsizetype open = 0;
+    while ((open = bytes.indexOf('<', open)) >= 0) {
+        const qsizetype close = bytes.indexOf('>', open + 1);
+        QByteArray tag = bytes.sliced(open + 1, (close < 0 ? bytes.size() : close) - open - 1).toByteArray().toLower();
+        for (const char space : {'\t', '\n', '\r', '\f'})
+            tag.replace(space, ' ');
+        if (tag.startsWith("script") && (tag.size() == 6 || !letter(tag[6])))
+            return true;
+        for (qsizetype at = tag.indexOf(" on"); at >= 0; at = tag.indexOf(" on", at + 1)) {
+            qsizetype end = at + 3;
+            while (end < tag.size() && letter(tag[end]))
+                ++end;
+            const qsizetype name = end;
+            while (end < tag.size() && tag[end] == ' ')
+                ++end;
+            if (name > at + 3 && end < tag.size() && tag[end] == '=')
+                return true;
+        }
+        if (close < 0)
+            break;
+        open = close + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray ShownCharset(const QByteArray &contentType, QByteArrayView bytes, const QByteArray &shown)
+{
+    // The engine's own choice among the Cyrillic code pages weighs more letters than their case.
+    static const QByteArrayList cyrillicPages{"windows-1251", "koi8-r", "koi8-u", "ibm866", "iso-8859-5", "x-mac-cyrillic"};
+    constexpr qsizetype kHead = 64 * 1024;
+    if (contentType.split(';').first().trimmed().toLower() != "text/html")
+        return {};
+    const QByteArray labelled = LabelledContentType(contentType, bytes.first(std::min(bytes.size(), kHead)));
+    const qsizetype at = labelled.lastIndexOf("charset=");
+    if (labelled == contentType || at < 0 || scripted(bytes))
+        return {};
+    const QByteArray charset = labelled.mid(at + 8).trimmed();
+    const QByteArray engine = shown.trimmed().toLower();
+    if (charset == engine || (charset != "utf-8" && cyrillicPages.contains(engine)))
+        return {};
+    return charset;
 }
 
 namespace {

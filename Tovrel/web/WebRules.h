@@ -96,8 +96,15 @@ QString CachedFile(const QString &address, QByteArray *contentType = nullptr);
 // The content type a cached page is shown with: a page of text that names no charset (neither its
 // type, a byte order mark nor a meta tag) gets the one its bytes are in when they tell it: UTF-8
 // where they are valid UTF-8 beyond ASCII, windows-1251 or KOI8-R where its text outside the tags
-// is mostly Cyrillic letters (which of the two by the letters' case). Otherwise the type as given.
+// is mostly Cyrillic letters (KOI8-R where most are in its lower case and some in its capitals,
+// else windows-1251). Otherwise the type as given.
 QByteArray LabelledContentType(const QByteArray &contentType, QByteArrayView head);
+
+// The charset a page from the network is shown again in, where the engine read it in the one
+// named shown: the one LabelledContentType gives an HTML page that names none; "" when it names
+// one, its bytes do not tell, the engine read it so or in another Cyrillic code page (UTF-8
+// aside), or it has scripts, handlers in its tags included (they would run again).
+QByteArray ShownCharset(const QByteArray &contentType, QByteArrayView bytes, const QByteArray &shown);
 
 // An http or https address as the browser shows it from the URL cache while offline, and back
 // (an empty address for one of another scheme).

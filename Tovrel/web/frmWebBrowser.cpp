@@ -16,6 +16,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/FtpPage.h"
+#include "Tovrel/web/PageCharset.h"
 #include "Tovrel/web/PageKeeper.h"
 #include "Tovrel/web/PageRecorder.h"
 #include "Tovrel/web/WebOptions.h"
@@ -226,6 +227,8 @@ frmWebBrowser::~frmWebBrowser()
     openWindows().removeAll(QPointer<frmWebBrowser>(this));
     if (m_keeper)
         m_keeper->setPage(nullptr);
+    if (m_charset)
+        m_charset->setPage(nullptr);
     m_page.reset();
     if (windows().isEmpty())
         QDesktopServices::unsetUrlHandler(kMailScheme);
@@ -302,6 +305,8 @@ void frmWebBrowser::buildControls()
     m_page.reset(makePage(this, this));
     m_keeper = new PageKeeper(this);
     m_keeper->setPage(m_page.get());
+    m_charset = new PageCharset(this);
+    m_charset->setPage(m_page.get());
     // The forced write after a load says what it writes, as the toolbar's item does.
     connect(m_keeper, &PageKeeper::forcedWrite, this, [this](const QString &address, bool done) {
         const QString u = cQuenta::instance().DecodeUrl(address);
@@ -633,6 +638,7 @@ void frmWebBrowser::urlChanged(const QUrl &url)
 void frmWebBrowser::loadStarted()
 {
     m_keeper->started();
+    m_charset->started();
     loadProgress(1);
 }
 
@@ -652,6 +658,8 @@ void frmWebBrowser::loadFinished(bool ok)
     if (m_page) {
         const QUrl url = m_page->url();
         m_keeper->loaded(url, browserShell().forceCacheWrite());
+        if (ok)
+            m_charset->loaded(url);
         lookForIcon(cQuenta::instance().DecodeUrl(url.toString(QUrl::FullyEncoded)));
     }
     showOffline();

@@ -29,6 +29,7 @@ class Toolbar;
 
 namespace Web {
 
+class PageCharset;
 class PageKeeper;
 
 // Mail links the engine hands to the desktop come here while a browser window is open, and go
@@ -154,6 +155,7 @@ private:
 
     std::unique_ptr<BrowserPage> m_page;
     PageKeeper *m_keeper = nullptr;
+    PageCharset *m_charset = nullptr;
     QWidget *m_pageWidget = nullptr;
     Forms::Toolbar *m_toolbar = nullptr;
     Forms::ImageList *m_icons = nullptr;

@@ -1228,3 +1228,77 @@ TEST_F(BrowserWindowTest, OfflineACachedRussianPageWithoutACharsetReadsRight)
     }
     cQuenta::instance().SetGlobalOnline();
 }
+
+// A windows-1251 page from the network that names no charset reads as Russian, a title alone
+// too, and a KOI8-R or UTF-8 one as such; the page keeps its address and its step in the history, and its
+// links work. A page of western text and one that names its charset are shown as they are.
+TEST_F(BrowserWindowTest, ANetworkRussianPageWithoutACharsetReadsRight)
+{
+    QStringEncoder cp1251("windows-1251");
+    const struct Case {
+        const char *file, *codec, *head;
+        QString title, body;
+    } cases[] = {
+        {"ru-title.html", "windows-1251", "", QStringLiteral("Мой дом"), QString()},
+        {"ru-projects.html", "windows-1251", "", QStringLiteral("Проекты и письма"), QString()},
+        {"ru-short.html", "windows-1251", "", QStringLiteral("Мой дом"), QStringLiteral("Да")},
+        {"utf8.html", "UTF-8", "", QStringLiteral("Проекты"), QStringLiteral("Да")},
+        {"west.html", "windows-1252", "", QStringLiteral("Café déjà vu"), QStringLiteral("Ça va très bien")},
+        {"named.html", "windows-1252", "<meta charset=\"windows-1252\">", QStringLiteral("Ìîé äîì"), QStringLiteral("Äà")},
+        {"koi.html", "KOI8-R", "", QStringLiteral("Мой дом"), QStringLiteral("Да")},
+        {"ru-caps.html", "windows-1251", "", QStringLiteral("НОВОСТИ"), QString()},
+    };
+    for (const Case &c : cases) {
+        QStringEncoder enc(c.codec);
+        TestEnv::writeFile(QStringLiteral("site/") + QLatin1String(c.file),
+                           "<html><head>" + QByteArray(c.head) + "<title>" + QByteArray(enc(c.title)) +
+                               "</title></head><body style=\"margin:0\">" + QByteArray(enc(c.body)) +
+                               "<a id=\"next\" style=\"display:block;height:100px\" href=\"page2.html\">2</a></body></html>");
+    }
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    auto go = [w](const QString &address) {
+        w->cboAddress()->setEditText(address);
+        w->activateWindow();
+        UserInput::click(w->cboAddress()->lineEdit(), w->cboAddress()->lineEdit()->rect().center());
+        UserInput::key(Qt::Key_Return);
+    };
+    // The caption, the page's text and its address as the window shows them.
+    auto shows = [&](const Case &c) {
+        EXPECT_TRUE(titled(w, c.title)) << c.file << ": " << w->windowTitle().toStdString();
+        const QString text = c.body + u'2';
+        QString shown;
+        waitUntil([&] { return (shown = evaluate(w, QStringLiteral("document.body.innerText")).remove(u'\n').trimmed()) == text; }, 5000);
+        EXPECT_EQ(shown.toStdString(), text.toStdString()) << c.file;
+        EXPECT_TRUE(waitUntil([&] { return w->cboAddress()->currentText() == url(c.file) && !w->busy(); }))
+            << c.file << ": " << w->cboAddress()->currentText().toStdString();
+        EXPECT_EQ(evaluate(w, QStringLiteral("location.href")).toStdString(), url(c.file).toStdString());
+    };
+    for (const Case &c : cases) {
+        go(url(c.file));
+        shows(c);
+    }
+    // One step for each page: Back from the last page walks them in turn.
+    EXPECT_EQ(evaluate(w, QStringLiteral("String(history.length)")).toStdString(), std::to_string(std::size(cases) + 1));
+    for (const int shown : {6, 5, 4, 3}) {
+        UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("Back"))->widget());
+        shows(cases[shown]);
+    }
+    // Its link, clicked as a user does, leads on from the page's own address.
+    clickInPage(w, QPoint(40, 60));
+    EXPECT_TRUE(titled(w, QStringLiteral("Вторая"))) << w->windowTitle().toStdString();
+
+    // A form of such a page sends its Russian in the code page the page reads in.
+    TestEnv::writeFile(QStringLiteral("site/ru-form.html"),
+                       "<html><head><title>" + QByteArray(cp1251(QStringLiteral("Мой дом"))) +
+                           "</title></head><body style=\"margin:0\"><form action=\"page2.html\" style=\"margin:0\">"
+                           "<input type=\"submit\" name=\"q\" value=\"" + QByteArray(cp1251(QStringLiteral("Дом"))) +
+                           "\" style=\"display:block;width:200px;height:100px\"></form></body></html>");
+    go(url("ru-form.html"));
+    ASSERT_TRUE(titled(w, QStringLiteral("Мой дом"))) << w->windowTitle().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return evaluate(w, QStringLiteral("document.forms[0].q.value")) == QStringLiteral("Дом"); }, 5000));
+    clickInPage(w, QPoint(40, 40));
+    EXPECT_TRUE(waitUntil([&] { return m_requests.contains(QStringLiteral("/page2.html?q=%C4%EE%EC")); }, 10000)) << [&] {
+        return QStringList(m_requests.keys()).join(u' ').toStdString();
+    }();
+}

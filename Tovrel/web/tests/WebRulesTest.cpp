@@ -203,7 +203,7 @@ TEST(WebRules, OnlyWebPagesHaveAnOfflineAddressAndItLeadsBack)
 }
 
 // A cached page that names no charset is labelled with the code page its text is in, and only
-// then: a few Russian words in windows-1251 or KOI8-R, UTF-8; western text, a named charset, a
+// then: a few Russian words in windows-1251 (capitals alone too) or KOI8-R, UTF-8; western text, a named charset, a
 // byte order mark, pictures and plain ASCII keep their type.
 TEST(WebRules, ACachedPageWithoutACharsetIsLabelledByItsText)
 {
@@ -219,6 +219,7 @@ TEST(WebRules, ACachedPageWithoutACharsetIsLabelledByItsText)
         {"text/html", "<html><body>" + in("windows-1251", QStringLiteral("Ёлка ёжик")) + "</body></html>", "text/html; charset=windows-1251"},
         {"text/plain", cp, "text/plain; charset=windows-1251"},
         {"text/html", "<html><title>" + koi + "</title></html>", "text/html; charset=koi8-r"},
+        {"text/html", "<title>" + in("windows-1251", QStringLiteral("НОВОСТИ ДНЯ")) + "</title>", "text/html; charset=windows-1251"},
         {"text/html", "<html><body>" + QStringLiteral("Мой дом").toUtf8() + "</body></html>", "text/html; charset=utf-8"},
         {"text/html", "<b>" + cut, "text/html; charset=utf-8"},
         // Left as they are.
@@ -233,6 +234,40 @@ TEST(WebRules, ACachedPageWithoutACharsetIsLabelledByItsText)
     };
     for (const auto &c : cases)
         EXPECT_EQ(WebRules::LabelledContentType(c.type, c.bytes).toStdString(), c.labelled.toStdString()) << c.bytes.toStdString();
+}
+
+// A page from the network is shown again only in the charset its text tells, and only where doing
+// so repeats nothing and the engine read it in no Cyrillic code page: an HTML page that names no
+// charset and has no scripts or handlers.
+TEST(WebRules, ANetworkPageIsShownAgainOnlyWhenItNamesNoCharsetAndHasNoScripts)
+{
+    const QByteArray cp = QStringEncoder("windows-1251")(QStringLiteral("Мой дом"));
+    const QByteArray title = "<title>" + cp + "</title>";
+    const QByteArray utf8 = "<p>" + QStringLiteral("Мой дом").toUtf8() + "</p>";
+    const struct {
+        QByteArray type, bytes, shown, charset;
+    } cases[] = {
+        {"text/html", "<html><head>" + title + "</head><body></body></html>", "windows-1252", "windows-1251"},
+        {"Text/HTML", title + "<a href=\"on.html\" title=\"onward\">on=</a>", "windows-1256", "windows-1251"},
+        {"text/html", utf8, "windows-1252", "utf-8"},
+        {"text/html", utf8, "windows-1251", "utf-8"},
+        // Left as shown.
+        {"text/html", title, "windows-1251", ""},
+        {"text/html", title, "KOI8-R", ""},
+        {"text/html", utf8, "UTF-8", ""},
+        {"text/html", title + "<script>n++</script>", "windows-1252", ""},
+        {"text/html", title + "<SCRIPT src=\"c.js\"></SCRIPT>", "windows-1252", ""},
+        {"text/html", title + "<body onload=\"n++\">", "windows-1252", ""},
+        {"text/html", title + "<img src=\"x.png\"\nonerror = \"n++\">", "windows-1252", ""},
+        {"text/html; charset=windows-1252", title, "windows-1252", ""},
+        {"text/html", "<meta charset=\"windows-1252\">" + title, "windows-1252", ""},
+        {"text/plain", cp, "windows-1252", ""},
+        {"", title, "windows-1252", ""},
+        {"text/html", "<title>Home</title>", "windows-1252", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebRules::ShownCharset(c.type, c.bytes, c.shown).toStdString(), c.charset.toStdString())
+            << c.bytes.toStdString() << " shown in " << c.shown.toStdString();
 }
 
 // What the keeper hands over (an archive's part among them) is stored only for web addresses,
