@@ -26,10 +26,9 @@ public:
         user = login;
         password = secret;
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
-            QStringList args{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                             address, QStringLiteral("-p"), QString::number(port),
-                             QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"), user,
-                             QStringLiteral("-P"), password};
+            QStringList args = server();
+            args << QStringLiteral("-i") << address << QStringLiteral("-p") << QString::number(port) << QStringLiteral("-w")
+                 << QStringLiteral("-d") << root << QStringLiteral("-u") << user << QStringLiteral("-P") << password;
             if (!logFile.isEmpty())
                 args << QStringLiteral("-D");  // every command and reply logged
             return args;
@@ -163,6 +162,16 @@ public:
 
 private:
     static int freePort() { return Peers::freePort(); }
+
+    // pyftpdlib with its active-mode connector mended (pyftpd.py), where the sources are known.
+    static QStringList server()
+    {
+#ifdef TOVREL_SOURCE_DIR
+        return {QStringLiteral(TOVREL_SOURCE_DIR "/Tovrel/ftp/tests/pyftpd.py")};
+#else
+        return {QStringLiteral("-m"), QStringLiteral("pyftpdlib")};
+#endif
+    }
 
     // Whether the process holds a TCP socket listening on the port (from /proc).
     static bool listensOn(qint64 pid, int port)

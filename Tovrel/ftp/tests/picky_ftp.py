@@ -5,6 +5,7 @@ Usage: picky_ftp.py PORT ROOT USER PASSWORD"""
 import os
 import sys
 
+import pyftpd  # noqa: F401 (the active-mode connector mended)
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
