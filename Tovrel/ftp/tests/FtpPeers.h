@@ -1,6 +1,7 @@
 #pragma once
 // FTP servers on loopback for the FTP tests, each started by the test on a free port and
-// stopped with it: pyftpdlib (user/pass; also speaking Windows-1251 names), vsftpd as the current user (anonymous, writable;
+// stopped with it: pyftpdlib (user/pass; also speaking Windows-1251 names; each through pyftpd.py,
+// which mends its active-mode connector), vsftpd as the current user (anonymous, writable;
 // optionally with explicit TLS on a self-signed certificate) and the hostile server of this
 // folder.
 
