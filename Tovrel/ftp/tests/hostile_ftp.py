@@ -63,7 +63,10 @@ def open_data(conn, data_srv, start, said):
     if active and mode == "noconnect":
         conn.sendall(start)
         select.select([conn], [], [], 6)  # until the client speaks or leaves
-        conn.shutdown(socket.SHUT_RDWR)
+        try:
+            conn.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         return None
     if not active and not said:
         conn.sendall(start)
