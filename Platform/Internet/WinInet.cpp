@@ -284,6 +284,9 @@ void applyTimeouts(CURL *e, HINTERNET h)
     const int receiveMs = timeoutOf(h, false);
     const long receiveS = qMax(1L, long((receiveMs + 999) / 1000));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(qMax(1, connectMs)));
+    // An active-mode data connection is the server's connection back: it gets the same time
+    // as one made here (libcurl's own wait is a minute, whatever the handle says).
+    curl_easy_setopt(e, CURLOPT_ACCEPTTIMEOUT_MS, long(qMax(1, connectMs)));
     curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, receiveS);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, receiveS);
@@ -319,6 +322,7 @@ DWORD mapCurlError(CURLcode code, const CurlSession &s, bool ftp)
     case CURLE_COULDNT_CONNECT:
         return ERROR_INTERNET_CANNOT_CONNECT;
     case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
         return ERROR_INTERNET_TIMEOUT;
     case CURLE_URL_MALFORMAT:
         return ERROR_INTERNET_INVALID_URL;

@@ -1,6 +1,7 @@
 #pragma once
 // FTP servers on loopback for the FTP tests, each started by the test on a free port and
-// stopped with it: pyftpdlib (user/pass; also speaking Windows-1251 names), vsftpd as the current user (anonymous, writable;
+// stopped with it: pyftpdlib (user/pass; also speaking Windows-1251 names; each through pyftpd.py,
+// which mends its active-mode connector), vsftpd as the current user (anonymous, writable;
 // optionally with explicit TLS on a self-signed certificate) and the hostile server of this
 // folder.
 
@@ -26,10 +27,9 @@ public:
         user = login;
         password = secret;
         return start(QStringLiteral("/usr/bin/python3"), [&](int port) {
-            QStringList args{QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
-                             address, QStringLiteral("-p"), QString::number(port),
-                             QStringLiteral("-w"), QStringLiteral("-d"), root, QStringLiteral("-u"), user,
-                             QStringLiteral("-P"), password};
+            QStringList args = server();
+            args << QStringLiteral("-i") << address << QStringLiteral("-p") << QString::number(port) << QStringLiteral("-w")
+                 << QStringLiteral("-d") << root << QStringLiteral("-u") << user << QStringLiteral("-P") << password;
             if (!logFile.isEmpty())
                 args << QStringLiteral("-D");  // every command and reply logged
             return args;
@@ -163,6 +163,16 @@ public:
 
 private:
     static int freePort() { return Peers::freePort(); }
+
+    // pyftpdlib with its active-mode connector mended (pyftpd.py), where the sources are known.
+    static QStringList server()
+    {
+#ifdef TOVREL_SOURCE_DIR
+        return {QStringLiteral(TOVREL_SOURCE_DIR "/Tovrel/ftp/tests/pyftpd.py")};
+#else
+        return {QStringLiteral("-m"), QStringLiteral("pyftpdlib")};
+#endif
+    }
 
     // Whether the process holds a TCP socket listening on the port (from /proc).
     static bool listensOn(qint64 pid, int port)

@@ -7,6 +7,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
@@ -601,6 +602,92 @@ TEST_F(FtpSiteTest, ActiveListingWhoseStartReplyComesAtOnceStillListsItsRows)
 }
 
 // "Докачать" of an upload names its offset before it appends: REST, then APPE.
+// Two sessions in active mode on one server, the second opened between two listings of the
+// first: each of the second's commands is still answered (the server's event loop once lost
+// the second's control connection at the first's next data connection, and every answer of
+// the second waited out its time-out), on each server built on pyftpdlib.
+TEST_F(FtpSiteTest, ActiveSessionsSharingAServerAreEachAnswered)
+{
+    serverFile(QStringLiteral("a.txt"), "a");
+    const struct {
+        const char *name;
+        std::function<bool(FtpPeer &)> start;
+    } servers[] = {
+        {"pyftpdlib", [this](FtpPeer &p) { return p.startPyftpdlib(root); }},
+        {"cp1251", [this](FtpPeer &p) { return p.startCp1251(root); }},
+        {"picky", [this](FtpPeer &p) { return p.startPicky(root); }},
+        {"slow", [this](FtpPeer &p) { return p.startSlow(root, 1 << 20); }},
+    };
+    const DWORD ms = 2000;
+    InternetSetOption(0, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+    auto lists = [](const PanelFtpState &s) {
+        QList<FtpEntry> entries;
+        FtpError e;
+        const bool ok = FtpSite::listFolder(s, QString(), &entries, &e);
+        return ok && names(entries).contains(QStringLiteral("a.txt")) ? std::string() : e.text.toStdString();
+    };
+    for (const auto &server : servers) {
+        SCOPED_TRACE(server.name);
+        FtpPeer peer;
+        ASSERT_TRUE(server.start(peer));
+        ASSERT_TRUE(connect(peer, false));
+        site.Template = QStringLiteral("*");
+        PanelFtpState second = site;
+        second.hOpen = second.hConnect = 0;
+        EXPECT_EQ(lists(site), "");
+        FtpError e;
+        ASSERT_TRUE(FtpSite::Connect1(second, QStringLiteral("Товрель"), &e)) << e.text.toStdString();
+        EXPECT_EQ(lists(site), "");
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(lists(second), "");
+        EXPECT_EQ(lists(site), "");
+        EXPECT_LT(t.elapsed(), 1500);
+        FtpSite::DisConnect1(second);
+        FtpSite::DisConnect1(site);
+    }
+}
+
+// An active-mode transfer whose server gives its start reply and never connects back ends
+// within the connection's time-out, as a time-out, not libcurl's own minute of waiting; the
+// server drops the session 6 s later, so a wait past the time-out shows as a slow failure.
+TEST_F(FtpSiteTest, ActiveTransferTheServerNeverConnectsForEndsWithinTheTimeout)
+{
+    const QString up = TestEnv::writeFile(QStringLiteral("local/up.txt"), "0123456789");
+    const struct {
+        const char *name;
+        std::function<bool(PanelFtpState &, FtpError *)> run;
+    } cases[] = {
+        {"listing", [](PanelFtpState &s, FtpError *e) {
+             QList<FtpEntry> entries;
+             return FtpSite::listFolder(s, QString(), &entries, e);
+         }},
+        {"download", [this](PanelFtpState &s, FtpError *e) {
+             return FtpSite::download(s.hConnect, QStringLiteral("/ok.txt"), win(local + QStringLiteral("/ok.txt")), 5, batch,
+                                      hooks, e) == TransferResult::Done;
+         }},
+        {"upload", [&](PanelFtpState &s, FtpError *e) {
+             return FtpSite::upload(s.hConnect, win(up), QStringLiteral("/up.txt"), -1, batch, hooks, e) == TransferResult::Done;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpPeer peer;
+        ASSERT_TRUE(peer.startHostile(QStringLiteral("noconnect")));
+        ASSERT_TRUE(connect(peer, false));
+        const DWORD ms = 1000;
+        ASSERT_TRUE(InternetSetOption(site.hConnect, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof ms));
+        QElapsedTimer t;
+        t.start();
+        FtpError e;
+        EXPECT_FALSE(c.run(site, &e));
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_EQ(e.number, ERROR_INTERNET_TIMEOUT) << e.text.toStdString();
+        EXPECT_FALSE(QFile::exists(local + QStringLiteral("/ok.txt")));
+        FtpSite::DisConnect1(site);
+    }
+}
+
 TEST_F(FtpSiteTest, ResumedUploadSendsRestBeforeAppe)
 {
     const QString log = TestEnv::home() + QStringLiteral("/up.log");

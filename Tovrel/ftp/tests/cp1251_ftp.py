@@ -5,6 +5,8 @@ Usage: cp1251_ftp.py PORT ROOT USER PASSWORD"""
 import asynchat
 import sys
 
+sys.dont_write_bytecode = True  # no compiled copy of pyftpd left in the sources
+import pyftpd  # noqa: F401 (the active-mode connector mended)
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler

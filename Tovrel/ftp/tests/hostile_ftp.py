@@ -8,9 +8,11 @@
 # then sends the start reply of the LIST that follows at once with the reply to its EPRT or PORT,
 # as a server that answers within the same moment does. A data connection that cannot be made
 # is answered with 425, as servers do. "norestart" takes REST but refuses the transfer that
-# follows it (a plain one goes). With HOSTILE_LOG set, every command's verb is appended to
+# follows it (a plain one goes). "noconnect" takes EPRT and PORT and answers the transfer that
+# follows with its start reply, but never connects back (it drops the session 6 s later, or as
+# soon as the client sends anything). With HOSTILE_LOG set, every command's verb is appended to
 # that file.
-import os, socket, sys, threading, time
+import os, select, socket, sys, threading, time
 
 mode, port = sys.argv[1], int(sys.argv[2])
 mode, _, go_file = mode.partition(":")
@@ -58,6 +60,14 @@ def open_data(conn, data_srv, start, said):
     one is made first, as vsftpd and pyftpdlib do, a passive one taken after. None, answered
     with 425, when it cannot be made."""
     active = isinstance(data_srv, Active)
+    if active and mode == "noconnect":
+        conn.sendall(start)
+        select.select([conn], [], [], 6)  # until the client speaks or leaves
+        try:
+            conn.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        return None
     if not active and not said:
         conn.sendall(start)
     try:
@@ -132,7 +142,7 @@ def serve(conn):
         elif cmd in (b"STOR", b"APPE", b"RETR") and mode == "norestart" and rest_pending:
             rest_pending = False
             conn.sendall(b"550 no restart here\r\n")
-        elif cmd == b"RETR" and data_srv and mode == "shortsize":
+        elif cmd == b"RETR" and data_srv and mode in ("shortsize", "noconnect"):
             d = open_data(conn, data_srv, b"150 here\r\n", False)
             if not d:
                 data_srv = None

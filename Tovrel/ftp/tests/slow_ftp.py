@@ -6,6 +6,8 @@ Usage: slow_ftp.py PORT ROOT USER PASSWORD RATE [STALL]"""
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no compiled copy of pyftpd left in the sources
+import pyftpd  # noqa: F401 (the active-mode connector mended)
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
