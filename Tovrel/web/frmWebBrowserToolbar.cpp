@@ -161,13 +161,18 @@ void frmWebBrowser::FillCurrentProjectMenu()
     m_mnCurPrj->Clear();
     const QList<WebRules::ProjectDocument> docs =
         WebRules::ProjectDocuments(cQuenta::instance().GetCurrentProjectFolder());
+    // An object of its own, so that Internet shortcuts get no shortcut overlay and, without a site
+    // icon, the page picture.
+    cQuenta icons;
+    icons.setAppPath(cQuenta::instance().AppPath());
+    icons.setAddShortcutTo(false);
     for (const WebRules::ProjectDocument &d : docs) {
         QString key = QStringLiteral("IEdoc");
         if (m_icons->Exists(d.name)) {
             key = d.name;
         } else {
             QImage img;
-            if (cQuenta::instance().Icon_Extract2(d.path, img) && !img.isNull()) {
+            if (icons.Icon_Extract2(d.path, img) && !img.isNull()) {
                 m_icons->Add(d.name, Forms::Picture(QPixmap::fromImage(img)));
                 key = d.name;
             }

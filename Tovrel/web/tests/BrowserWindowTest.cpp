@@ -14,6 +14,7 @@
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/services/ShellNames.h"
@@ -675,6 +676,32 @@ TEST_F(BrowserWindowTest, MenusKeysAndToggles)
     EXPECT_EQ(w->NoQ, 1);
     w->tbToolBar()->ClickButton(QStringLiteral("NoQ"));
     EXPECT_EQ(w->NoQ, 0);
+}
+
+// The current project's web documents in the project button's menu: an Internet shortcut
+// without a site icon shows the page picture, not its file type's icon.
+TEST_F(BrowserWindowTest, TheProjectMenusShortcutShowsThePagePicture)
+{
+    const QString project = TestEnv::makeDir(QStringLiteral("Проекты/Дом"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Сайт.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1:9/\r\n");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.html"), "<html><body>план</body></html>");
+    cQuenta &q = cQuenta::instance();
+    QDir().mkpath(WinPath::toNative(q.GetIniPath()));
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("Path"), QStringLiteral("CurrentProject"),
+                                                   WinPath::fromNative(project),
+                                                   q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Tovrel.ini")));
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open();
+    ASSERT_TRUE(waitUntil([&] { return w->isVisible(); }));
+    Forms::PopupMenu *menu = w->mnCurPrj();
+    int shortcut = 0;
+    for (int i = 1; i <= menu->Count(); ++i)
+        if (menu->ItemKey(i).endsWith(QStringLiteral("Сайт.url")))
+            shortcut = i;
+    ASSERT_GT(shortcut, 0);
+    const Forms::ListImage *picture = w->imlIcons()->Item(menu->ItemIcon(shortcut) + 1);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Picture().pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              IconExtract::resourceIcon(QStringLiteral("IEDOC16")).convertToFormat(QImage::Format_ARGB32));
 }
 
 // "Напечатать страницу" asks the box layer's printer dialog and prints the page on the printer
