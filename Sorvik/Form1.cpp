@@ -119,7 +119,7 @@ Form1::Form1(MDIForm1 &main, int side, QWidget *parent)
     : Forms::Form(QStringLiteral("Form1"), parent), mySide(side), m_main(main)
 {
     setWindowFlags(Qt::Widget);
-    Image1 = AddControl<Forms::PictureBox>(QStringLiteral("Image1"));
+    Image1 = AddControl<Forms::Image>(QStringLiteral("Image1"));
     lblTitle = AddControl<Forms::Label>(QStringLiteral("lblTitle"));
     ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
     ListView1->setView(Forms::ListView::lvwReport);
