@@ -201,6 +201,9 @@ void frmOptions::build()
     m_optMail[1]->setCaption(QStringLiteral("Почтовый клиент по умолчанию из настроек системы"));
     m_cmdEmailOpt = make<Forms::CommandButton>(frame5, QStringLiteral("cmdEmailOpt"), -1, 6900, 240, 480, 480);
     m_cmdEmailOpt->setToolTipText(QStringLiteral("Настроить Почтовый клиент"));
+    m_cmdEmailOpt->setIconSize(QSize(24, 24));
+    m_cmdEmailOpt->setPicture(Forms::Picture(QPixmap::fromImage(
+        IconExtract::themeIconOrLetter(QStringLiteral("preferences-system preferences-other"), QStringLiteral("Н"), 24))));
     m_picMail = make<Forms::Label>(frame5, QStringLiteral("picMail"), -1, 120, 240, 480, 480);
     m_cmdChangeDefMail = make<Forms::CommandButton>(frame5, QStringLiteral("cmdChangeDefMail"), -1, 6400, 540, 400, 285);
     m_cmdChangeDefMail->setCaption(QStringLiteral("..."));

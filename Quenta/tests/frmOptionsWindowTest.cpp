@@ -537,6 +537,9 @@ TEST_F(Windows, TheMailFrameChoosesTheSystemsMailClientAndShowsTheChosenOnesIcon
         auto *picture = w->findChild<QLabel *>(QStringLiteral("picMail"));
         ASSERT_NE(picture, nullptr);
         EXPECT_FALSE(picture->pixmap().isNull());  // the suite's own client, chosen
+        // The mail settings button has no caption: its picture says what it is.
+        EXPECT_TRUE(w->cmdEmailOpt()->text().isEmpty());
+        EXPECT_FALSE(w->cmdEmailOpt()->icon().isNull());
         UserInput::press(system);
         EXPECT_TRUE(picture->pixmap().isNull());   // no system client yet
         auto *change = w->findChild<QPushButton *>(QStringLiteral("cmdChangeDefMail"));
