@@ -753,6 +753,24 @@ QPoint pictureOf(QPushButton *button)
     return {(button->width() - text) / 2 - button->iconSize().width() / 2, button->height() / 2};
 }
 
+// "Добавить" and "Удалить" of the user menu carry their pictures; a press on the picture adds
+// an empty command, and deletes it again.
+TEST_F(Windows, TheCommandButtonsPicturesAddAndDelete)
+{
+    setRoots();
+    runOptions(1, [](Quenta::frmOptions *w) {
+        Forms::ListView *list = w->ListView1();
+        ASSERT_EQ(list->ListItems().Count(), 0);
+        for (Forms::CommandButton *button : {w->cmdAdd(), w->cmdDel()})
+            EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+        UserInput::click(w->cmdAdd(), pictureOf(w->cmdAdd()));
+        EXPECT_EQ(list->ListItems().Count(), 1);
+        UserInput::click(w->cmdDel(), pictureOf(w->cmdDel()));
+        EXPECT_EQ(list->ListItems().Count(), 0);
+        w->cmdCancel()->click();
+    });
+}
+
 // "OK", "Закрыть" and "Справка" carry their pictures; a press on the picture is a press of
 // the button.
 TEST_F(Windows, TheButtonPicturesActAsTheirButtons)
