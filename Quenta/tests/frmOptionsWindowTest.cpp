@@ -616,6 +616,23 @@ TEST_F(Windows, TheUserCommandsShowTheirIconsAndKeepTheFocusOnTheList)
 
 namespace {
 
+// The path row reads left to right: "Путь:", the folder buttons, the path box, none over another.
+TEST_F(Browser, ThePathRowsLabelButtonsAndBoxStandSideBySide)
+{
+    runBrowser({{QStringLiteral("AppPath"), app}, {QStringLiteral("Root"), root}}, [&](Quenta::frmBrowse *w) {
+        QApplication::processEvents();
+        auto *label = w->findChild<QLabel *>(QStringLiteral("Label1"));
+        auto *path = w->findChild<QLineEdit *>(QStringLiteral("txtPath"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(path, nullptr);
+        QWidget *buttons = w->Toolbar2();
+        ASSERT_TRUE(buttons->isVisible());
+        EXPECT_GT(buttons->geometry().left(), label->geometry().right());
+        EXPECT_LE(buttons->geometry().right(), path->geometry().left());
+        w->cmdCancel()->click();
+    });
+}
+
 // The filter row spans the comments box: the band as wide as its shown buttons (project
 // buttons for a projects root, the template button for the whole computer), the template box
 // the rest.
