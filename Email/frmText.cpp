@@ -207,7 +207,7 @@ void frmText::buildControls()
         left += 285;
         if (i == 1) {
             lblPosition = new Forms::Label(Picture1, QStringLiteral("lblPosition"));
-            lblPosition->setAlignment(Qt::AlignCenter);
+            lblPosition->setAlignment(2);  // centred
             lblPosition->Move(left, 0, 900, 255);
             left += 900;
         }
