@@ -116,7 +116,7 @@ void frmText::buildControls()
     ScaledPhoto->setTag(QStringLiteral("0"));
     lblSender = AddControl<Forms::Label>(QStringLiteral("lblSender"));
     lblSender->Move(60, 3300, 1845, 480);
-    lblSender->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblSender->setAlignment(2);  // centred
     lblSender->setWordWrap(true);
 
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));

@@ -129,9 +129,11 @@ protected:
     Email::frmText *view = nullptr;
 };
 
-// The navigator's number stands in the middle of the room between its arrows.
+// The navigator's number stands in the middle of the room between its arrows; the sender's
+// name in the middle of the sender panel.
 TEST_F(ViewLetterTest, TheNavigatorsNumberIsCentredBetweenItsArrows)
 {
+    EXPECT_TRUE(view->lblSender->alignment() & Qt::AlignHCenter);
     view->Data1_Reposition();
     EXPECT_EQ(view->lblPosition->text(), QStringLiteral("0"));
     EXPECT_TRUE(view->lblPosition->alignment() & Qt::AlignHCenter);
