@@ -126,6 +126,8 @@ Form1::Form1(MDIForm1 &main, int side, QWidget *parent)
     ListView1->setIcons(main.ImageList1);
     ListView1->setSmallIcons(main.ImageList1);
     ListView1->setMultiSelect(true);
+    // Items are not renamed in place: nothing would store the name.
+    ListView1->setLabelEdit(Forms::ListView::lvwManual);
     ListView1->ColumnHeaders().Add();
     if (main.themed) {
         try {
