@@ -99,6 +99,8 @@ frmList::frmList(MDIForm1 &main, frmFolders &folders, frmText &text, QWidget *pa
 
     ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
     ListView1->setView(Forms::ListView::lvwReport);
+    // Subjects and pack names are not edited in place: nothing would store them.
+    ListView1->setLabelEdit(Forms::ListView::lvwManual);
     ListView1->setSmallIcons(ImageList1);
     ListView1->setIcons(ImageList1);
     ListView1->setColumnHeaderIcons(ImageList1);

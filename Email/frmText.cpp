@@ -117,7 +117,7 @@ void frmText::buildControls()
     ScaledPhoto->setTag(QStringLiteral("0"));
     lblSender = AddControl<Forms::Label>(QStringLiteral("lblSender"));
     lblSender->Move(60, 3300, 1845, 480);
-    lblSender->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblSender->setAlignment(2);  // centred
     lblSender->setWordWrap(true);
 
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
@@ -208,7 +208,7 @@ void frmText::buildControls()
         left += 285;
         if (i == 1) {
             lblPosition = new Forms::Label(Picture1, QStringLiteral("lblPosition"));
-            lblPosition->setAlignment(Qt::AlignCenter);
+            lblPosition->setAlignment(2);  // centred
             lblPosition->Move(left, 0, 900, 255);
             left += 900;
         }

@@ -197,6 +197,8 @@ void FolderBrowser::bindControls(Controls c, Profile profile)
     m_path = c.path;
     m_commentsLabel = c.commentsLabel;
     m_folderButtons = c.folderButtons;
+    // The bar's place as the window lays it out is the left edge of its frame.
+    m_folderButtonsFrame = m_folderButtons ? m_folderButtons->Left() : 0;
     m_ok = c.ok;
     m_comments = std::move(c.comments);
     m_profile = std::move(profile);
@@ -675,7 +677,7 @@ void FolderBrowser::layoutFolderButtons(bool two)
 {
     const double W = m_folderButtons->ButtonWidth();
     m_folderButtons->setWidth(two ? 2.15 * W : 1.15 * W);
-    m_folderButtons->setLeft(two ? 0 : W);
+    m_folderButtons->setLeft(m_folderButtonsFrame + (two ? 0 : W));
 }
 
 void FolderBrowser::TreeView1_NodeClick(Forms::Node *N)

@@ -165,6 +165,7 @@ private:
     Forms::TextBox *m_path = nullptr;
     Forms::Label *m_commentsLabel = nullptr;
     Forms::Toolbar *m_folderButtons = nullptr;
+    double m_folderButtonsFrame = 0;  // left edge of the frame the folder buttons sit in, in twips
     Forms::CommandButton *m_ok = nullptr;
     std::unique_ptr<CommentBox> m_comments;
     Profile m_profile;

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QStyle>
 #include <utility>
+#include <tuple>
 
 namespace Quenta {
 
@@ -126,6 +127,12 @@ void frmOptions::build()
     m_cmdAdd->setCaption(QStringLiteral("Добавить"));
     m_cmdDel = make<Forms::CommandButton>(p1, QStringLiteral("cmdDel"), -1, 6400, 750, 1200, 375);
     m_cmdDel->setCaption(QStringLiteral("Удалить"));
+    // Their pictures on their left parts.
+    for (const auto &[button, names, letter] : {std::tuple{m_cmdAdd, "list-add", "+"}, std::tuple{m_cmdDel, "list-remove", "-"}}) {
+        button->setIconSize(QSize(16, 16));
+        button->setPicture(Forms::Picture(QPixmap::fromImage(
+            IconExtract::themeIconOrLetter(QLatin1String(names), QLatin1String(letter), 16))));
+    }
     m_cmdUp = make<Forms::CommandButton>(p1, QStringLiteral("cmdUp"), -1, 6400, 1200, 560, 375);
     m_cmdUp->setCaption(QStringLiteral("↑"));
     m_cmdUp->setToolTipText(QStringLiteral("Вверх по списку"));
@@ -201,6 +208,9 @@ void frmOptions::build()
     m_optMail[1]->setCaption(QStringLiteral("Почтовый клиент по умолчанию из настроек системы"));
     m_cmdEmailOpt = make<Forms::CommandButton>(frame5, QStringLiteral("cmdEmailOpt"), -1, 6900, 240, 480, 480);
     m_cmdEmailOpt->setToolTipText(QStringLiteral("Настроить Почтовый клиент"));
+    m_cmdEmailOpt->setIconSize(QSize(24, 24));
+    m_cmdEmailOpt->setPicture(Forms::Picture(QPixmap::fromImage(
+        IconExtract::themeIconOrLetter(QStringLiteral("preferences-system preferences-other"), QStringLiteral("Н"), 24))));
     m_picMail = make<Forms::Label>(frame5, QStringLiteral("picMail"), -1, 120, 240, 480, 480);
     m_cmdChangeDefMail = make<Forms::CommandButton>(frame5, QStringLiteral("cmdChangeDefMail"), -1, 6400, 540, 400, 285);
     m_cmdChangeDefMail->setCaption(QStringLiteral("..."));

@@ -119,13 +119,15 @@ Form1::Form1(MDIForm1 &main, int side, QWidget *parent)
     : Forms::Form(QStringLiteral("Form1"), parent), mySide(side), m_main(main)
 {
     setWindowFlags(Qt::Widget);
-    Image1 = AddControl<Forms::PictureBox>(QStringLiteral("Image1"));
+    Image1 = AddControl<Forms::Image>(QStringLiteral("Image1"));
     lblTitle = AddControl<Forms::Label>(QStringLiteral("lblTitle"));
     ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
     ListView1->setView(Forms::ListView::lvwReport);
     ListView1->setIcons(main.ImageList1);
     ListView1->setSmallIcons(main.ImageList1);
     ListView1->setMultiSelect(true);
+    // Items are not renamed in place: nothing would store the name.
+    ListView1->setLabelEdit(Forms::ListView::lvwManual);
     ListView1->ColumnHeaders().Add();
     if (main.themed) {
         try {

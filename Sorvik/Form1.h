@@ -20,7 +20,7 @@ namespace Forms {
 class Label;
 class ListItem;
 class ListView;
-class PictureBox;
+class Image;
 }
 
 namespace Sorvik {
@@ -71,7 +71,7 @@ public:
     void RestoreSelectedLetters();
 
     Forms::ListView *ListView1 = nullptr;
-    Forms::PictureBox *Image1 = nullptr;
+    Forms::Image *Image1 = nullptr;
     Forms::Label *lblTitle = nullptr;
     Dao::DataControl *DataLetters = nullptr;
     Dao::DataControl *DataPacks = nullptr;

@@ -15,6 +15,7 @@
 #include <QMovie>
 #include <QtTest/QTest>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 class ListWindowTest : public ListFixture {
@@ -148,6 +149,24 @@ TEST_F(ListWindowTest, PacksNodeNumbersItsPacksAndShiftEnterListsOnePacksLetters
     EXPECT_EQ(form->List->PackNumber, 0) << "a tree click leaves the pack";
     EXPECT_EQ(form->ListView1->SelectedItem()->Index(), 2) << "the remembered pack";
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// A second, slow click on the letter already selected opens no editor over its subject: the list
+// stores no subject typed there.
+TEST_F(ListWindowTest, ASecondClickOnTheSelectedLetterEditsNothing)
+{
+    openWindow();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTreeView *view = form->ListView1->reportView();
+    const QPoint row = view->visualRect(view->model()->index(0, 0)).center();
+    UserInput::click(view->viewport(), row);
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    UserInput::click(view->viewport(), row);
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    const QLineEdit *editor = view->findChild<QLineEdit *>();
+    EXPECT_FALSE(editor && editor->isVisible());
+    EXPECT_EQ(column(1).value(0), QStringLiteral("третье"));
 }
 
 TEST_F(ListWindowTest, RenumberingWritesRunningNumbersIntoOneColumn)

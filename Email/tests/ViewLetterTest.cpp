@@ -129,6 +129,18 @@ protected:
     Email::frmText *view = nullptr;
 };
 
+// The navigator's number stands in the middle of the room between its arrows; the sender's
+// name in the middle of the sender panel.
+TEST_F(ViewLetterTest, TheNavigatorsNumberIsCentredBetweenItsArrows)
+{
+    EXPECT_TRUE(view->lblSender->alignment() & Qt::AlignHCenter);
+    view->Data1_Reposition();
+    EXPECT_EQ(view->lblPosition->text(), QStringLiteral("0"));
+    EXPECT_TRUE(view->lblPosition->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(view->lblPosition->x(), view->cmdNav[1]->geometry().right() + 1);
+    EXPECT_EQ(view->lblPosition->geometry().right() + 1, view->cmdNav[2]->x());
+}
+
 TEST_F(ViewLetterTest, PartsAreListedLastRowFirstAndWrittenAsStored)
 {
     const QByteArray cp1251 = QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2");  // "Привет" in windows-1251

@@ -9,10 +9,13 @@
 
 namespace {
 
+// The box shows the text from its start, also when the text is wider than the box.
 void setText(Forms::TextBox *box, const QString &text)
 {
-    if (box)
-        box->setText(text);
+    if (!box)
+        return;
+    box->setText(text);
+    box->setCursorPosition(0);
 }
 
 } // namespace

@@ -537,6 +537,9 @@ TEST_F(Windows, TheMailFrameChoosesTheSystemsMailClientAndShowsTheChosenOnesIcon
         auto *picture = w->findChild<QLabel *>(QStringLiteral("picMail"));
         ASSERT_NE(picture, nullptr);
         EXPECT_FALSE(picture->pixmap().isNull());  // the suite's own client, chosen
+        // The mail settings button has no caption: its picture says what it is.
+        EXPECT_TRUE(w->cmdEmailOpt()->text().isEmpty());
+        EXPECT_FALSE(w->cmdEmailOpt()->icon().isNull());
         UserInput::press(system);
         EXPECT_TRUE(picture->pixmap().isNull());   // no system client yet
         auto *change = w->findChild<QPushButton *>(QStringLiteral("cmdChangeDefMail"));
@@ -612,6 +615,23 @@ TEST_F(Windows, TheUserCommandsShowTheirIconsAndKeepTheFocusOnTheList)
 } // namespace
 
 namespace {
+
+// The path row reads left to right: "Путь:", the folder buttons, the path box, none over another.
+TEST_F(Browser, ThePathRowsLabelButtonsAndBoxStandSideBySide)
+{
+    runBrowser({{QStringLiteral("AppPath"), app}, {QStringLiteral("Root"), root}}, [&](Quenta::frmBrowse *w) {
+        QApplication::processEvents();
+        auto *label = w->findChild<QLabel *>(QStringLiteral("Label1"));
+        auto *path = w->findChild<QLineEdit *>(QStringLiteral("txtPath"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(path, nullptr);
+        QWidget *buttons = w->Toolbar2();
+        ASSERT_TRUE(buttons->isVisible());
+        EXPECT_GT(buttons->geometry().left(), label->geometry().right());
+        EXPECT_LE(buttons->geometry().right(), path->geometry().left());
+        w->cmdCancel()->click();
+    });
+}
 
 // The filter row spans the comments box: the band as wide as its shown buttons (project
 // buttons for a projects root, the template button for the whole computer), the template box
@@ -748,6 +768,24 @@ QPoint pictureOf(QPushButton *button)
 {
     const int text = button->fontMetrics().horizontalAdvance(button->text().trimmed());
     return {(button->width() - text) / 2 - button->iconSize().width() / 2, button->height() / 2};
+}
+
+// "Добавить" and "Удалить" of the user menu carry their pictures; a press on the picture adds
+// an empty command, and deletes it again.
+TEST_F(Windows, TheCommandButtonsPicturesAddAndDelete)
+{
+    setRoots();
+    runOptions(1, [](Quenta::frmOptions *w) {
+        Forms::ListView *list = w->ListView1();
+        ASSERT_EQ(list->ListItems().Count(), 0);
+        for (Forms::CommandButton *button : {w->cmdAdd(), w->cmdDel()})
+            EXPECT_FALSE(button->icon().isNull()) << button->text().toStdString();
+        UserInput::click(w->cmdAdd(), pictureOf(w->cmdAdd()));
+        EXPECT_EQ(list->ListItems().Count(), 1);
+        UserInput::click(w->cmdDel(), pictureOf(w->cmdDel()));
+        EXPECT_EQ(list->ListItems().Count(), 0);
+        w->cmdCancel()->click();
+    });
 }
 
 // "OK", "Закрыть" and "Справка" carry their pictures; a press on the picture is a press of

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -212,6 +213,23 @@ TEST_F(EventsTest, KeysMoveBetweenPanelsAndHoverDescribesLettersAndPacks)
     EXPECT_EQ(hover(QStringLiteral("Пачка")), QStringLiteral("Пачка \"Пачка\""));
     EXPECT_TRUE(hover(QStringLiteral("s2")).startsWith(QStringLiteral("Входящее  (Дата написания не указана) [Отправитель: ")));
     EXPECT_EQ(hover(QStringLiteral(". ..")), QStringLiteral("Выбор Составного проекта"));
+}
+
+// A second, slow click on the selected letter opens no editor over its name: nothing would store
+// a name typed there.
+TEST_F(EventsTest, ASecondClickOnTheSelectedItemEditsNothing)
+{
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = l.ListView1->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("s1"));
+    UserInput::clickRow(view, row);
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    UserInput::clickRow(view, row);
+    QTest::qWait(QApplication::doubleClickInterval() + 300);
+    const QLineEdit *editor = view->findChild<QLineEdit *>();
+    EXPECT_FALSE(editor && editor->isVisible());
 }
 
 // The same keys pressed on the focused list as a user does.

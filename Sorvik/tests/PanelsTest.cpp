@@ -3,11 +3,13 @@
 
 #include "Sorvik/tests/SorvikFixture.h"
 
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 
 namespace {
 
@@ -35,6 +37,14 @@ TEST_F(SorvikDb, TheListOfRootsAndAPack)
     EXPECT_EQ(items(roots), (QStringList{"CloseFold:Архив:2", "CloseFold:Проекты:1", "Inbox:s1:4"}));
     EXPECT_EQ(m_form->Caption(), QStringLiteral("Сорвик [Неотсортированные сообщения]"));
     EXPECT_EQ(roots.lblTitle->Caption(), QStringLiteral("Неотсортированные сообщения"));
+    // No picture there: the title strip shows through where it stands, with no empty box drawn.
+    {
+        const QImage strip = roots.grab().toImage();
+        const QRect place = roots.Image1->geometry();
+        const QColor bare = strip.pixelColor(0, place.center().y());
+        for (const QPoint &at : {place.topLeft(), place.center(), place.bottomRight()})
+            EXPECT_EQ(strip.pixelColor(at), bare) << at.x() << "," << at.y();
+    }
 
     Sorvik::Form1 &pack = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"), 1);
     EXPECT_EQ(items(pack), (QStringList{"ReturnFolder:..:", "Sent:s1:5"}));

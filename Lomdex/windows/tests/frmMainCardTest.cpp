@@ -511,6 +511,9 @@ TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
     QAbstractItemView *addresses = w.lvwHome->currentView();
     const int street = QFontMetrics(addresses->font()).horizontalAdvance(w.lvwHome->ListItems().Item(1)->Text());
     EXPECT_GE(addresses->visualRect(addresses->model()->index(0, 0)).width(), street + 16);
+    // The street box, narrower than its street, shows the street from its start.
+    ASSERT_GT(QFontMetrics(w.txtAddrHome->font()).horizontalAdvance(w.txtAddrHome->Text()), w.txtAddrHome->width());
+    EXPECT_EQ(w.txtAddrHome->cursorPosition(), 0);
     w.hide();
     w.lvwHome_ItemClick(w.lvwHome->ListItems().Item(1));
     EXPECT_EQ(w.lvwHome->ListItems().Item(1)->Text(), QStringLiteral("ул. Ленина, д. 1"));

@@ -13,11 +13,13 @@
 #include "Platform/Forms/Twips.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QPainter>
+#include <algorithm>
 
 using namespace Forms;
 
@@ -370,6 +372,9 @@ void frmSprj::placeEditor(QWidget *editor, bool widthOnly)
     c->setWidth(MSFlexGrid1->CellWidth());
     if (!widthOnly)
         c->setHeight(MSFlexGrid1->CellHeight());
+    // A picture combo over a cell narrower than its picture and arrow reaches past the cell.
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->resize(std::max(combo->width(), combo->minimumSizeHint().width()), combo->height());
     editor->show();
     editor->raise();
 }

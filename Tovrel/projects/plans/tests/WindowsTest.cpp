@@ -97,6 +97,8 @@ TEST_F(PlanWindows, PlanWindowShowsAndEditsThroughItsControls)
     const QModelIndex type = w.MSFlexGrid1->model()->index(2, Plan::colLaunchType);
     UserInput::doubleClick(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(type).center());
     ASSERT_TRUE(w.ImageCombo2->isVisible());
+    // Over the narrow launch-type cell the combo still shows its whole picture beside its arrow.
+    EXPECT_GE(w.ImageCombo2->width(), w.ImageCombo2->minimumSizeHint().width());
     w.ImageCombo2->setFocus();
     QTest::keyClick(w.ImageCombo2, Qt::Key_Escape);
     EXPECT_FALSE(w.ImageCombo2->isVisible());
