@@ -57,8 +57,14 @@ void MakeGlimra::MakeXPSStab(QWidget *c)
     if (!themeActive() || !tabs)
         return;
     QTabBar *bar = tabs->tabBar();
-    bar->setProperty("TabHot", -1);
+    if (!kindOf(c).isEmpty())
+        return;
+    tabs->setProperty("TabHot", -1);
+    tabs->setMouseTracking(true);
     bar->setMouseTracking(true);
+    // The dialog draws the whole strip; Qt's bar must not add scroll arrows of its own.
+    bar->setUsesScrollButtons(false);
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [tabs] { tabs->update(); });
     GlimraPainters::instance().watch(c, "SStab");
     GlimraPainters::instance().watch(bar, "TabBar");
 }
