@@ -112,18 +112,38 @@ void drawPane(QPainter &p, const Layout &l)
     p.fillRect(l.content, g);
 }
 
-// Copies count rows of width pixels from row from to row to, left at x, as a block copy does.
-void copyRows(QImage &img, int x, int width, int from, int to, int count)
+// Copies count rows of width pixels from row from to row to, left at x, as a block copy does;
+// all in the dialog's pixels, each covering scale rows and columns of the image.
+void copyRows(QImage &img, double scale, int x, int width, int from, int to, int count)
 {
-    x = qMax(0, x);
-    width = qMin(width, img.width() - x);
-    if (width <= 0)
+    const int left = qMax(0, int(std::floor(x * scale)));
+    const int pixels = qMin(int(std::ceil((x + width) * scale)), img.width()) - left;
+    if (pixels <= 0)
         return;
-    for (int k = 0; k < count; ++k) {
-        const int src = from + k, dst = to + k;
+    const int rows = int(std::lround(count * scale));
+    const int src0 = int(std::lround(from * scale)), dst0 = int(std::lround(to * scale));
+    for (int k = 0; k < rows; ++k) {
+        const int src = src0 + k, dst = dst0 + k;
         if (src < 0 || dst < 0 || src >= img.height() || dst >= img.height())
             continue;
-        std::memmove(img.scanLine(dst) + x * 4, img.constScanLine(src) + x * 4, size_t(width) * 4);
+        std::memmove(img.scanLine(dst) + left * 4, img.constScanLine(src) + left * 4, size_t(pixels) * 4);
+    }
+}
+
+// The lower half of a tab shows its upper half mirrored: each row from the top to the bottom
+// edge, in that order and in place, goes to the row as far above the bottom edge.
+void mirrorTab(QImage &img, double scale, const QRect &tab)
+{
+    const int left = qMax(0, int(std::floor(tab.left() * scale)));
+    const int pixels = qMin(int(std::ceil(rightOf(tab) * scale)), img.width()) - left;
+    if (pixels <= 0)
+        return;
+    const int top = int(std::lround(tab.top() * scale)), bottom = int(std::lround(bottomOf(tab) * scale));
+    for (int y = top; y <= bottom; ++y) {
+        const int dst = top + bottom - 1 - y;
+        if (y < 0 || dst < 0 || y >= img.height() || dst >= img.height())
+            continue;
+        std::memmove(img.scanLine(dst) + left * 4, img.constScanLine(y) + left * 4, size_t(pixels) * 4);
     }
 }
 
@@ -240,7 +260,9 @@ void paint(const QTabWidget *tabs, QPainter &p, int hot)
     const Layout l = layout(tabs);
     if (l.client.isEmpty())
         return;
-    QImage canvas(l.client.size(), QImage::Format_ARGB32_Premultiplied);
+    const double scale = qMax(1.0, tabs->devicePixelRatioF());
+    QImage canvas((QSizeF(l.client.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(scale);
     QPainter c(&canvas);
     c.fillRect(l.client, containerColor(tabs->parentWidget()));
     FillParentBackground(c, tabs);
@@ -261,8 +283,7 @@ void paint(const QTabWidget *tabs, QPainter &p, int hot)
         if (l.orientation == 1) {
             // The lower half of the tab shows its upper half mirrored.
             c.end();
-            for (int y = tab.top(); y <= bottomOf(tab); ++y)
-                copyRows(canvas, tab.left(), tab.width(), y, tab.top() + bottomOf(tab) - 1 - y, 1);
+            mirrorTab(canvas, scale, tab);
             c.begin(&canvas);
         }
     }
@@ -271,7 +292,7 @@ void paint(const QTabWidget *tabs, QPainter &p, int hot)
         if (!current.isNull()) {
             // The current tab joins the page.
             c.end();
-            copyRows(canvas, current.left(), current.width(), current.top() + 5, current.top() + 2, 5);
+            copyRows(canvas, scale, current.left(), current.width(), current.top() + 5, current.top() + 2, 5);
             c.begin(&canvas);
         }
     }
