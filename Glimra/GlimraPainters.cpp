@@ -1,6 +1,7 @@
 #include "Glimra/GlimraPainters.h"
 
 #include "Glimra/GlimraDraw.h"
+#include "Glimra/GlimraTabs.h"
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
@@ -380,60 +382,83 @@ void paintArrow(QToolButton *arrow)
 
 // ---- Tabbed dialogs ----
 
-void paintTabPane(QTabWidget *tabs)
+int hotTab(const QObject *tabs)
 {
-    QPainter p(tabs);
-    p.fillRect(tabs->rect(), containerColor(tabs->parentWidget()));
-    FillParentBackground(p, tabs);
-    QRect pane = tabs->rect();
-    const QRect bar = tabs->tabBar()->geometry();
-    if (tabs->tabPosition() == QTabWidget::South)
-        pane.setBottom(bar.top() - 1 + 2);
-    else if (tabs->tabPosition() == QTabWidget::North)
-        pane.setTop(bar.bottom() + 1 - 2);
-    p.setPen(Look::tabBorder);
-    QLinearGradient g(0, pane.top(), 0, pane.bottom());
-    g.setColorAt(0, Look::tabBody);
-    g.setColorAt(1, QColor(0xF4, 0xF3, 0xEE));
-    p.setBrush(g);
-    p.drawRect(pane.adjusted(0, 0, -1, -1));
+    const QVariant v = tabs->property("TabHot");
+    return v.isValid() ? v.toInt() : -1;
 }
 
-void paintTabBar(QTabBar *bar)
+// The tab under the pointer becomes hot; the strip is drawn again when that changes.
+void trackTab(QTabWidget *tabs, QPoint at)
 {
-    QPainter p(bar);
-    p.fillRect(bar->rect(), containerColor(bar->parentWidget() ? bar->parentWidget()->parentWidget() : nullptr));
-    const int hot = bar->property("TabHot").isValid() ? bar->property("TabHot").toInt() : -1;
-    const bool bottom = bar->shape() == QTabBar::RoundedSouth || bar->shape() == QTabBar::TriangularSouth;
-    p.setFont(bar->font());
-    for (int i = 0; i < bar->count(); ++i) {
-        if (!bar->isTabVisible(i))
-            continue;
-        QRect r = bar->tabRect(i);
-        const bool current = i == bar->currentIndex();
-        if (!current)
-            r = bottom ? r.adjusted(0, 0, 0, -2) : r.adjusted(0, 2, 0, 0);
-        else  // widened, but kept within the bar so that its outer edges stay in sight
-            r = (bottom ? r.adjusted(-1, -2, 1, 0) : r.adjusted(-1, 0, 1, 2)).intersected(QRect(0, r.top() - 2, bar->width(), r.height() + 4));
-        QLinearGradient g(0, r.top(), 0, r.bottom());
-        g.setColorAt(0, current ? QColor(Qt::white) : Look::faceTop);
-        g.setColorAt(1, current ? Look::tabBody : QColor(0xEC, 0xEB, 0xE6));
-        p.setPen(Look::tabBorder);
-        p.setBrush(g);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        if (current || i == hot) {
-            const QRect edge = bottom ? QRect(r.left() + 1, r.bottom() - 2, r.width() - 2, 3) : QRect(r.left() + 1, r.top(), r.width() - 2, 3);
-            p.fillRect(edge, current ? Look::tabSelected : Look::tabHot);
-        }
-        QRect text = r;
-        if (!bar->tabIcon(i).isNull()) {
-            const QSize is = bar->iconSize();
-            p.drawPixmap(r.left() + 10, r.top() + (r.height() - is.height()) / 2, bar->tabIcon(i).pixmap(is));
-            text.setLeft(r.left() + 10 + is.width());
-        }
-        p.setPen(bar->isTabEnabled(i) ? Look::text : Look::disabledText);
-        p.drawText(text.adjusted(0, current ? -2 : 0, 0, 0), Qt::AlignCenter | Qt::TextShowMnemonic, bar->tabText(i));
+    const GlimraTabs::Layout l = GlimraTabs::layout(tabs);
+    const int hot = GlimraTabs::hotAt(l, at);
+    if (hot != hotTab(tabs)) {
+        tabs->setProperty("TabHot", hot);
+        tabs->update(l.strip);
     }
+}
+
+void forgetHotTab(QTabWidget *tabs, bool repaint)
+{
+    const bool was = hotTab(tabs) != -1;
+    tabs->setProperty("TabHot", -1);
+    if (repaint && was)
+        tabs->update(GlimraTabs::layout(tabs).strip);
+}
+
+// The tab a key steps to from tab from: the next visible and enabled one in the drawn order,
+// around the row when wrap is set; -1 when there is none.
+int stepTab(const QTabWidget *tabs, int from, int dx, bool wrap)
+{
+    const int n = tabs->count();
+    int i = from;
+    for (int pass = 0; pass < n; ++pass) {
+        i += dx;
+        if (i < 0 || i >= n) {
+            if (!wrap)
+                return -1;
+            i = (i + n) % n;
+        }
+        if (tabs->isTabVisible(i) && tabs->isTabEnabled(i))
+            return i;
+    }
+    return -1;
+}
+
+// Left and Right on the strip, Ctrl+Tab and Ctrl+Shift+Tab anywhere in the dialog step over
+// hidden tabs. Returns whether the key was taken.
+bool keyTab(QTabWidget *tabs, const QKeyEvent *k, bool onBar)
+{
+    int dx = 0;
+    bool wrap = false;
+    if (onBar && (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)) {
+        dx = k->key() == Qt::Key_Right ? 1 : -1;
+        if (tabs->layoutDirection() == Qt::RightToLeft)
+            dx = -dx;
+    } else if (!onBar && (k->modifiers() & Qt::ControlModifier) && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+        dx = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+        wrap = true;
+    } else {
+        return false;
+    }
+    if (const int to = stepTab(tabs, tabs->currentIndex(), dx, wrap); to >= 0)
+        tabs->setCurrentIndex(to);
+    return true;
+}
+
+// A left click on a tab where it is drawn makes it current. Returns whether a tab was hit.
+bool clickTab(QTabWidget *tabs, const QMouseEvent *e, QPoint at)
+{
+    forgetHotTab(tabs, false);
+    if (e->button() != Qt::LeftButton)
+        return false;
+    const int tab = GlimraTabs::tabAt(GlimraTabs::layout(tabs), at);
+    if (tab < 0)
+        return false;
+    if (tabs->isTabEnabled(tab))
+        tabs->setCurrentIndex(tab);
+    return true;
 }
 
 // ---- List views ----
@@ -721,39 +746,44 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (kind == QLatin1String("SStab")) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w); tabs && type == QEvent::Paint) {
-            paintTabPane(tabs);
-            return true;
-        }
-        return false;
-    }
-    if (kind == QLatin1String("TabBar")) {
-        auto *bar = qobject_cast<QTabBar *>(w);
-        if (!bar)
+    if (kind == QLatin1String("SStab") || kind == QLatin1String("TabBar")) {
+        // The dialog draws and hit-tests its strip itself; Qt's tab bar keeps the keyboard and
+        // the place of the pages, and is left transparent.
+        QTabWidget *tabs = qobject_cast<QTabWidget *>(kind == QLatin1String("SStab") ? w : w->parentWidget());
+        if (!tabs || (kind == QLatin1String("TabBar") && (!qobject_cast<QTabBar *>(w) || tabs->tabBar() != w)))
             return false;
+        const QPoint offset = w == tabs ? QPoint() : w->pos();
         switch (type) {
         case QEvent::Paint:
-            paintTabBar(bar);
-            return true;
-        case QEvent::MouseMove: {
-            const int at = bar->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            const int hot = at == bar->currentIndex() ? -1 : at;
-            if (hot != bar->property("TabHot").toInt()) {
-                bar->setProperty("TabHot", hot);
-                bar->update();
+            if (w == tabs) {
+                QPainter p(tabs);
+                GlimraTabs::paint(tabs, p, hotTab(tabs));
             }
+            return true;
+        case QEvent::MouseMove:
+            trackTab(tabs, static_cast<QMouseEvent *>(event)->position().toPoint() + offset);
             return false;
-        }
         case QEvent::Leave:
-            bar->setProperty("TabHot", -1);
-            bar->update();
+            forgetHotTab(tabs, true);
             return false;
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            auto *e = static_cast<QMouseEvent *>(event);
+            const bool hit = clickTab(tabs, e, e->position().toPoint() + offset);
+            // On Qt's bar every left press is ours: its own tab places are not the drawn ones.
+            return w == tabs ? hit : e->button() == Qt::LeftButton;
+        }
         case QEvent::KeyPress:
+            forgetHotTab(tabs, false);
+            return keyTab(tabs, static_cast<QKeyEvent *>(event), w != tabs);
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-            bar->setProperty("TabHot", -1);
+        case QEvent::EnabledChange:
+            forgetHotTab(tabs, false);
+            return false;
+        case QEvent::LayoutRequest:
+            if (w == tabs)
+                tabs->update();
             return false;
         default:
             return false;

@@ -3,6 +3,7 @@
 #include "Glimra/GlimraDataBar.h"
 #include "Glimra/GlimraDraw.h"
 #include "Glimra/GlimraPainters.h"
+#include "Glimra/GlimraTabs.h"
 #include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
@@ -57,8 +58,14 @@ void MakeGlimra::MakeXPSStab(QWidget *c)
     if (!themeActive() || !tabs)
         return;
     QTabBar *bar = tabs->tabBar();
-    bar->setProperty("TabHot", -1);
+    if (!kindOf(c).isEmpty())
+        return;
+    tabs->setProperty("TabHot", -1);
+    tabs->setMouseTracking(true);
     bar->setMouseTracking(true);
+    // The dialog draws the whole strip; Qt's bar must not add scroll arrows of its own.
+    bar->setUsesScrollButtons(false);
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [tabs] { tabs->update(); });
     GlimraPainters::instance().watch(c, "SStab");
     GlimraPainters::instance().watch(bar, "TabBar");
 }
@@ -171,4 +178,14 @@ bool MakeGlimra::isRegistered(const QWidget *control) const { return !kindOf(con
 QString MakeGlimra::kindOf(const QWidget *control) const
 {
     return control ? control->property("Glimra").toString() : QString();
+}
+
+QRect MakeGlimra::drawnTabRect(const QTabWidget *tabs, int tab) const
+{
+    if (!tabs || tab < 0 || tab >= tabs->count())
+        return {};
+    if (kindOf(tabs) == QLatin1String("SStab") && themeActive())
+        return GlimraTabs::layout(tabs).tabs.value(tab);
+    const QTabBar *bar = tabs->tabBar();
+    return bar->tabRect(tab).translated(bar->pos());
 }

@@ -15,9 +15,11 @@
 // controls, and a registration ends with the widget.
 
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 class QObject;
+class QTabWidget;
 class QWidget;
 
 class MakeGlimra {
@@ -59,6 +61,10 @@ public:
     // Whether a control is registered now, and how ("Listview", "Button", ...; empty for none).
     bool isRegistered(const QWidget *control) const;
     QString kindOf(const QWidget *control) const;
+    // Where a tab of a tabbed dialog is drawn, in the dialog's coordinates: in the themed strip
+    // while the dialog is registered and a visual style is active, else on Qt's own tab bar.
+    // Empty for a hidden tab of the themed strip.
+    QRect drawnTabRect(const QTabWidget *tabs, int tab) const;
 
 private:
     MakeGlimra() = default;

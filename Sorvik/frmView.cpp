@@ -95,6 +95,8 @@ void frmView::buildControls()
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
     SSTab1->setTabs(5);
     SSTab1->setTabPosition(QTabWidget::South);
+    // Each tab as wide as its caption, leaving the row's right end to the buttons.
+    SSTab1->setProperty("Style", 1);
     for (int i = 0; i < 5; ++i) {
         SSTab1->setTabCaption(i, QString::fromUtf8(kTabCaptions[i]));
         m_pages[i] = SSTab1->page(i);

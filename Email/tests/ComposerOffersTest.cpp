@@ -3,6 +3,7 @@
 // letter can name.
 
 #include "Email/EmailStartup.h"
+#include "Glimra/MakeGlimra.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Perivo/windows/LetterEditor.h"
 #include "Perivo/windows/frmLetter.h"
@@ -38,7 +39,7 @@ TEST_F(MailDb, TheComposersPackTabOffersEveryPackWhateverTheCallersProject)
                                                               {QStringLiteral("isModal"), 0}});
         frmLetter *w = frmLetter::sharedComposer();
         ASSERT_TRUE(w);
-        UserInput::click(w->SSTab1->tabBar(), w->SSTab1->tabBar()->tabRect(3).center());
+        UserInput::click(w->SSTab1, MakeGlimra::instance().drawnTabRect(w->SSTab1, 3).center());
         ASSERT_EQ(w->SSTab1->Tab(), 3);
         TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {{QStringLiteral("Request"), false}});
         UserInput::press(w->tbPacks->Buttons().Item(QStringLiteral("Add"))->widget());

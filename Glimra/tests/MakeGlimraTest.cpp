@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -320,35 +321,133 @@ TEST_F(Themed, StatusBarDrawsSeparatorsBetweenPanelsOnly)
     EXPECT_EQ(MakeGlimra::instance().kindOf(bar->Panels().Item(1)->label()), QStringLiteral("StatusText"));
 }
 
+// The pointer moved to a point of a widget through its window, as a user moves it.
+void moveTo(QWidget *w, QPoint at)
+{
+    QTest::mouseMove(w->window()->windowHandle(), w->mapTo(w->window(), at));
+    QApplication::processEvents();
+}
+
+// The middle row of the strip of Qt's tab bar, whose height the themed strip keeps.
+int stripRow(const QTabWidget *tabs) { return tabs->tabBar()->geometry().center().y(); }
+
+// The tab under the pointer is drawn hot (its top edge coloured), never the current tab, and
+// only while the pointer is over a tab of the strip.
 TEST_F(Themed, TabUnderThePointerIsHotUnlessCurrent)
 {
     auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"), -1, 3);
     for (int i = 0; i < 3; ++i)
         tabs->setTabCaption(i, QStringLiteral("Вкладка %1").arg(i));
-    tabs->setGeometry(0, 0, 380, 200);
+    tabs->setProperty("TabsPerRow", 4);
+    tabs->setGeometry(0, 0, 400, 200);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     MakeGlimra::instance().MakeXPSStab(tabs);
-    QTabBar *bar = tabs->tabBar();
-    auto move = [&](int tab) {
-        const QPointF at = bar->tabRect(tab).center();
-        QMouseEvent e(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(bar, &e);
-    };
-    const QImage plain = shot(bar);
-    move(1);
-    EXPECT_EQ(bar->property("TabHot").toInt(), 1);
-    EXPECT_NE(shot(bar), plain);
-    move(0);  // the current tab is never hot
-    EXPECT_EQ(bar->property("TabHot").toInt(), -1);
-    move(2);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(bar, &leave);
-    EXPECT_EQ(bar->property("TabHot").toInt(), -1);
-    EXPECT_EQ(shot(bar), plain);
+    const int y = stripRow(tabs);
+    const auto hotEdge = [&](int slot) { return shot(tabs).pixelColor(slot * 100 + 50, 3) == GlimraDraw::Look::tabHot; };
+    moveTo(tabs, QPoint(150, y));
+    EXPECT_TRUE(hotEdge(1));
+    moveTo(tabs, QPoint(250, y));
+    EXPECT_FALSE(hotEdge(1));
+    EXPECT_TRUE(hotEdge(2));
+    moveTo(tabs, QPoint(50, y));  // the current tab is never hot
+    EXPECT_FALSE(hotEdge(0));
+    EXPECT_FALSE(hotEdge(1));
+    moveTo(tabs, QPoint(150, y));
+    moveTo(tabs, QPoint(350, y));  // right of the last tab: off the strip
+    EXPECT_FALSE(hotEdge(1));
+    moveTo(tabs, QPoint(150, y));
+    moveTo(tabs, QPoint(150, 150));  // down into the page
+    EXPECT_FALSE(hotEdge(1));
 }
 
-// The current tab is widened by a pixel on either side, but a first tab keeps its left edge
-// on the dialog's left edge, tabs above or below the pages.
+// Tabs stand where the dialog's properties put them, and a click where a tab is drawn makes it
+// current: equal slots by tab index over TabsPerRow (a hidden tab leaves its slot empty, tabs
+// beyond TabsPerRow lie right of the dialog), or in property-page style each tab as wide as its
+// caption, one after the other; tabs above or below the pages.
+TEST_F(Themed, TabsAreDrawnAndClickedInTheirSlots)
+{
+    const QStringList captions = {QStringLiteral("Адрес"), QStringLiteral("Сохранить как"), QStringLiteral("Проекты"),
+                                  QStringLiteral("Пачки")};
+    struct Case {
+        const char *name;
+        int tabs, perRow, style, hidden;
+        QTabWidget::TabPosition position;
+        int clickX;           // a click at this x of the strip...
+        int current;          // ...leaves this tab current
+        int borderX;          // the tab border colour stands at this x of the strip
+    } cases[] = {
+        {"equal slots", 3, 3, 0, -1, QTabWidget::North, 300, 2, 133},
+        {"two slots over a wide row", 2, 2, 0, -1, QTabWidget::North, 210, 1, 200},
+        {"a hidden tab leaves its slot empty", 3, 3, 0, 1, QTabWidget::North, 200, 0, 267},
+        {"tabs beyond TabsPerRow lie right of the dialog", 4, 2, 0, -1, QTabWidget::North, 390, 1, 200},
+        {"tabs below the pages", 3, 3, 0, -1, QTabWidget::South, 150, 1, 133},
+        {"property-page style", 3, 3, 1, -1, QTabWidget::North, -1, 1, -1},
+        {"property-page style skips a hidden tab", 3, 3, 1, 0, QTabWidget::North, -1, 1, -1},
+    };
+    for (const Case &c : cases) {
+        auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"), -1, c.tabs);
+        for (int i = 0; i < c.tabs; ++i)
+            tabs->setTabCaption(i, captions[i]);
+        tabs->setTabPosition(c.position);
+        tabs->setProperty("TabsPerRow", c.perRow);
+        tabs->setProperty("Style", c.style);
+        if (c.hidden >= 0)
+            tabs->setTabVisible(c.hidden, false);
+        tabs->setGeometry(0, 0, 400, 200);
+        tabs->show();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        MakeGlimra::instance().MakeXPSStab(tabs);
+        tabs->setTab(c.hidden == 0 ? 2 : 0);
+        QApplication::processEvents();
+        const int y = stripRow(tabs);
+        int clickX = c.clickX, borderX = c.borderX;
+        if (c.style == 1) {
+            // Tab 0 ends 5 pixels right of its caption (which begins 12 in); the next visible
+            // tab begins one free pixel further, and its caption 10 pixels in.
+            const QFontMetrics fm(tabs->font());
+            const int firstRight = c.hidden == 0 ? 0 : 12 + fm.size(Qt::TextShowMnemonic, captions[0]).width() + 5;
+            borderX = firstRight + (c.hidden == 0 ? 0 : 1);
+            clickX = borderX + 10 + fm.size(Qt::TextShowMnemonic, captions[1]).width() + 3;
+        }
+        EXPECT_EQ(shot(tabs).pixelColor(borderX, y), GlimraDraw::Look::tabBorder) << c.name;
+        if (c.hidden > 0)
+            EXPECT_EQ(shot(tabs).pixelColor(c.hidden * 400 / c.perRow + 50, y), QColor(Qt::white)) << c.name;
+        UserInput::click(tabs, QPoint(clickX, y));
+        EXPECT_EQ(tabs->Tab(), c.current) << c.name;
+        if (c.position == QTabWidget::South) {
+            // Each tab's lower half mirrors its upper half: the current one ends on the bottom row
+            // with its coloured edge, the others two rows higher.
+            const QImage img = shot(tabs);
+            EXPECT_EQ(img.pixelColor(150, tabs->height() - 1), GlimraDraw::Look::tabSelected) << c.name;
+            EXPECT_EQ(img.pixelColor(300, tabs->height() - 3), GlimraDraw::Look::tabBorder) << c.name;
+            EXPECT_EQ(img.pixelColor(300, tabs->height() - 1), QColor(Qt::white)) << c.name;
+        }
+        delete tabs;
+    }
+}
+
+// Keys step from tab to tab in the drawn order, over a hidden tab.
+TEST_F(Themed, KeysStepOverAHiddenTab)
+{
+    auto *tabs = new Forms::SSTab(&window, QStringLiteral("SSTab1"), -1, 3);
+    tabs->setTabVisible(1, false);
+    tabs->setGeometry(0, 0, 400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MakeGlimra::instance().MakeXPSStab(tabs);
+    window.activateWindow();
+    tabs->tabBar()->setFocus();
+    UserInput::key(Qt::Key_Right);
+    EXPECT_EQ(tabs->Tab(), 2);
+    UserInput::key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->Tab(), 0);
+    UserInput::key(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->Tab(), 2);
+}
+
+// The first tab starts on the dialog's left edge, tabs above or below the pages.
 TEST_F(Themed, TheFirstCurrentTabKeepsItsLeftEdge)
 {
     for (const auto position : {QTabWidget::North, QTabWidget::South}) {
@@ -358,9 +457,7 @@ TEST_F(Themed, TheFirstCurrentTabKeepsItsLeftEdge)
         tabs->show();
         window.show();
         MakeGlimra::instance().MakeXPSStab(tabs);
-        QTabBar *bar = tabs->tabBar();
-        const QImage img = shot(bar);
-        EXPECT_EQ(img.pixelColor(0, bar->tabRect(0).center().y()), GlimraDraw::Look::tabBorder) << int(position);
+        EXPECT_EQ(shot(tabs).pixelColor(0, stripRow(tabs)), GlimraDraw::Look::tabBorder) << int(position);
         delete tabs;
     }
 }

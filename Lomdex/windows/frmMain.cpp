@@ -316,6 +316,7 @@ void frmMain::buildTabs()
 {
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"), FrameProp);
     SSTab1->Move(120, 2160, 8130, 3300);
+    SSTab1->setProperty("TabsPerRow", 3);
     const char *tabs[] = {"Служебные", "Домашние", "Проекты"};
     for (int i = 0; i < 3; ++i)
         SSTab1->setTabCaption(i, QString::fromUtf8(tabs[i]));
@@ -341,6 +342,7 @@ void frmMain::buildTabs()
                         std::initializer_list<const char *> buttons) -> Forms::SSTab * {
         auto *t = AddControl<Forms::SSTab>(QLatin1String(tabName), page);
         t->Move(4260, top, 3780, 2640 - top);
+        t->setProperty("Style", 1);  // the captions follow the tabs' pictures
         const char *captions[] = {"E-mail", "Телефоны", " WWW"};
         auto names = lists.begin();
         auto b = buttons.begin();

@@ -287,6 +287,7 @@ void frmSelectOrg::buildTabs()
 {
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
     SSTab1->Move(0, 4770, 7545, 2475);
+    SSTab1->setProperty("TabsPerRow", 3);
     SSTab1->setTabCaption(0, QStringLiteral("Рабочее место"));
     SSTab1->setTabCaption(1, QStringLiteral("Адрес Организации"));
     SSTab1->setTabCaption(2, QStringLiteral("Проекты"));

@@ -139,6 +139,7 @@ void frmLetter::buildControls()
     const char *tabs[] = {"Письмо", "Вложения", "Проекты", "Пачки"};
     for (int i = 0; i < 4; ++i)
         SSTab1->setTabCaption(i, QString::fromUtf8(tabs[i]));
+    SSTab1->setProperty("TabsPerRow", 4);
     SSTab1->Move(0, 1620, 6375, 4185);
     DHTMLEdit1 = new LetterEditor(SSTab1->page(0));
     placeTw(DHTMLEdit1, 30, 30, 6195, 3015);

@@ -100,6 +100,7 @@ frmPack::frmPack(QWidget *owner)
     SSTab1->setTabs(2);
     SSTab1->setTabCaption(0, QStringLiteral("Пачка"));
     SSTab1->setTabCaption(1, QStringLiteral("Проекты"));
+    SSTab1->setProperty("TabsPerRow", 2);
     SSTab1->Move(30, 480, 7695, 3435);
     DHTMLEdit1 = new Html::HtmlView(SSTab1->page(0));
     DHTMLEdit1->setObjectName(QStringLiteral("DHTMLEdit1"));

@@ -49,6 +49,7 @@ frmPackProp::frmPackProp(QWidget *owner)
     SSTab2->setTabs(2);
     SSTab2->setTabCaption(0, QStringLiteral("Правила автосортировки"));
     SSTab2->setTabCaption(1, QStringLiteral("Проекты"));
+    SSTab2->setProperty("TabsPerRow", 2);
     // Tall enough for the rule page under tabs as high as this style draws them.
     SSTab2->Move(60, 900, 6480, 5160);
     QWidget *rulesPage = SSTab2->page(0);
@@ -99,6 +100,7 @@ frmPackProp::frmPackProp(QWidget *owner)
     SSTab1->setTabs(2);
     SSTab1->setTabCaption(0, QStringLiteral("Отправитель"));
     SSTab1->setTabCaption(1, QStringLiteral("Получатель"));
+    SSTab1->setProperty("TabsPerRow", 2);
     const auto group = [&](int tab, const QString &n, const QString &frameCaption, Forms::TextBox *&sender,
                            Forms::TextBox *&name, Forms::TextBox *&org, Forms::TextBox *&from, Forms::TextBox *&to) {
         QWidget *page = SSTab1->page(tab);

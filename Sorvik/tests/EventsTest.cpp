@@ -5,6 +5,8 @@
 #include "Sorvik/tests/SorvikFixture.h"
 #include "Sorvik/frmView.h"
 
+#include "Glimra/GlimraDraw.h"
+#include "Glimra/MakeGlimra.h"
 #include "Perivo/formats/MailCodePage.h"
 #include "Perivo/windows/LetterProjects.h"
 #include "Platform/Forms/PopupMenu.h"
@@ -312,6 +314,46 @@ TEST_F(EventsTest, TheTextsCodePageIsUndoneBeforeTheNextOne)
     EXPECT_EQ(v.Text1->toPlainText(), text);
     v.textCodePage(QStringLiteral("win"));
     EXPECT_EQ(v.Text1->toPlainText(), shown);
+}
+
+// A text letter without parts hides the HTML and parts tabs; the preview's other tabs then
+// follow each other as wide as their captions, and a click where a tab is drawn brings it in
+// front, as the arrow keys do over the hidden ones.
+TEST_F(EventsTest, ThePreviewsTabsAreClickedWhereTheyAreDrawn)
+{
+    if (!MakeGlimra::themeActive())
+        GTEST_SKIP() << "no visual style";
+    exec({R"(UPDATE Letters SET Message = "Текст письма")"});
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    Sorvik::frmView &v = *m_form->View;
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = l.ListView1->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("s1")));
+    Forms::SSTab *tabs = v.SSTab1;
+    ASSERT_FALSE(tabs->TabVisible(1));
+    ASSERT_TRUE(tabs->TabVisible(0));
+
+    // The first tab's caption begins 12 pixels in and its tab ends 5 pixels after it; each
+    // next tab begins one pixel further, its caption 10 pixels in.
+    const QFontMetrics fm(tabs->font());
+    const auto width = [&](int tab) { return fm.size(Qt::TextShowMnemonic, tabs->TabCaption(tab)).width(); };
+    int left = 12 + width(0) + 6;
+    for (int tab = 1; tab < 4; ++tab)
+        if (tabs->TabVisible(tab))
+            left += 10 + width(tab) + 6;
+    const int y = tabs->tabBar()->geometry().center().y();
+    EXPECT_EQ(tabs->grab().toImage().pixelColor(left, y), GlimraDraw::Look::tabBorder);
+    UserInput::click(tabs, QPoint(left + 3, y));
+    EXPECT_EQ(tabs->Tab(), 4);
+    UserInput::click(tabs, QPoint(left - 3, y));
+    EXPECT_EQ(tabs->Tab(), 3);
+    tabs->tabBar()->setFocus();
+    UserInput::key(Qt::Key_Left);  // over the hidden tabs
+    EXPECT_EQ(tabs->Tab(), 0);
+    tabs->tabBar()->setFocus();  // the text page takes the focus when it comes in front
+    UserInput::key(Qt::Key_Right);
+    EXPECT_EQ(tabs->Tab(), 3);
 }
 
 } // namespace

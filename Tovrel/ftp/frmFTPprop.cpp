@@ -82,6 +82,7 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setProperty("TabsPerRow", 2);
     top->addWidget(SSTab1, 1);
 
     auto *server = new QWidget(SSTab1);

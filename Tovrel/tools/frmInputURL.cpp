@@ -117,6 +117,8 @@ frmInputURL::frmInputURL(QWidget *owner) : Forms::Form(kName, owner)
     SSTab1->setTabs(2);
     SSTab1->setTabCaption(0, QStringLiteral("  Адрес"));
     SSTab1->setTabCaption(1, QStringLiteral("  Сохранить как"));
+    // Each tab as wide as its picture and blank-padded caption; a hidden tab takes no room.
+    SSTab1->setProperty("Style", 1);
     QWidget *address = SSTab1->page(0);
     QWidget *save = SSTab1->page(1);
 

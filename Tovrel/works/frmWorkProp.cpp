@@ -79,6 +79,7 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     auto *middle = new QHBoxLayout;
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setProperty("TabsPerRow", 2);
     const QString tabNames[2] = {QStringLiteral("Основная панель"), QStringLiteral("Дополнительная панель")};
     for (int k = 0; k < 2; ++k) {
         auto *page = new QWidget(SSTab1);

@@ -48,6 +48,8 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     m_project->setObjectName(QStringLiteral("txtPrjName"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    // Each tab as wide as its blank-padded caption.
+    m_tabs->setProperty("Style", 1);
 
     auto *doc = new QWidget(m_tabs);
     m_document = new QLineEdit(a.value(QStringLiteral("document")).toString(), doc);
