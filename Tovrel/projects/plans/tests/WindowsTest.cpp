@@ -390,6 +390,9 @@ TEST_F(PlanWindows, AThemedWindowTakesTheLibrarysPicturesAndLook)
     for (QWidget *b : std::initializer_list<QWidget *>{w.cmdDate0, w.cmdDate1, w.cmdInputUrl, w.cmdPrjNav})
         EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
     EXPECT_EQ(g.kindOf(w.UpDown1), QStringLiteral("UpDown"));
+    // The task's target picture is drawn transparent over the frame.
+    ASSERT_FALSE(w.Image2->Picture().pixmap().isNull());
+    EXPECT_EQ(w.Image2->Picture().type(), Forms::Picture::vbPicTypeIcon);
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
 
