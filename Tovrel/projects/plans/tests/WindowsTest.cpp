@@ -148,6 +148,14 @@ TEST_F(PlanWindows, LaunchShowsTheCardAndItsButtonsStep)
     card->txtTask->moveCursor(QTextCursor::End);
     QTest::keyClicks(card->txtTask, "!");
     EXPECT_EQ(c.grid().TextMatrix(2, Plan::colName), QStringLiteral("Вторая!"));
+    // The right button on the card's own surface offers to mark its task done.
+    const QPoint surface(card->cmdClose->geometry().center().x(),
+                         (card->cmdClose->geometry().bottom() + card->cmdForward->geometry().top()) / 2);
+    ASSERT_EQ(card->childAt(surface), card->client());
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(card, surface, Qt::RightButton); },
+                                               {QStringLiteral("Пометить как выполненное")}),
+              QString());
+    EXPECT_EQ(c.plan().tag(Plan::colState, 2).toInt(), 2);
     QTest::mouseClick(card->cmdClose, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(TaskCard::instance().Visible());
