@@ -261,7 +261,10 @@ TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTh
     exec({QStringLiteral("UPDATE Files SET AVPchecked = 1")});  // found clean: the body opens by itself
     press("AllMsg");
     chooseFolder(QStringLiteral("Пачки"));
+    // The pack's first letter loads its body; the key waits for it, as a user's would.
+    QSignalSpy packShown(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
     UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    ASSERT_TRUE(packShown.wait(20000) || packShown.size() > 0);
     UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
     ASSERT_EQ(column(1), QStringList{QStringLiteral("С вложением")});
     QSignalSpy complete(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
