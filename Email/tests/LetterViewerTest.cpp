@@ -19,6 +19,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QtTest/QTest>
@@ -96,6 +97,8 @@ TEST_F(LetterViewerTest, DoubleClickOpensTheViewerOnTheLetter)
 // in it, then in its HTML view, maximises it and gives it back its size.
 TEST_F(LetterViewerTest, ViewerWearsTheFoldersIconAndF11TogglesItsSize)
 {
+    // An HTML body: the viewer shows its HTML view.
+    exec({R"(INSERT INTO Files (N, type, subtype, filename, [Content-Disposition]) VALUES (3, "text", "html", "", "inline"))"});
     Email::MDIForm1 form;
     form.runLoad();
     form.prepareFilter();
@@ -119,7 +122,16 @@ TEST_F(LetterViewerTest, ViewerWearsTheFoldersIconAndF11TogglesItsSize)
     v.txtMsg->setFocus();
     UserInput::key(Qt::Key_F11);
     EXPECT_TRUE(UserInput::waitUntil([&] { return v.WindowState() == Forms::vbMaximized; }));
+    QTabBar *tabs = v.SSTab1->tabBar();
+    ASSERT_TRUE(v.SSTab1->isTabVisible(1));
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Хотите ли вы открыть его?"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return v.DHTMLEdit1->isVisible(); }));
     v.DHTMLEdit1->setFocus();
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == v.DHTMLEdit1 || v.DHTMLEdit1->isAncestorOf(f));
+    }));
     UserInput::key(Qt::Key_F11);
     EXPECT_TRUE(UserInput::waitUntil([&] { return v.WindowState() == Forms::vbNormal; }));
     v.runUnload(Forms::vbFormCode);

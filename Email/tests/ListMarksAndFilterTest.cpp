@@ -261,7 +261,10 @@ TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTh
     exec({QStringLiteral("UPDATE Files SET AVPchecked = 1")});  // found clean: the body opens by itself
     press("AllMsg");
     chooseFolder(QStringLiteral("Пачки"));
+    // The pack's first letter loads its body; the key waits for it, as a user's would.
+    QSignalSpy packShown(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
     UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    ASSERT_TRUE(packShown.wait(20000) || packShown.size() > 0);
     UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
     ASSERT_EQ(column(1), QStringList{QStringLiteral("С вложением")});
     QSignalSpy complete(form->Text->DHTMLEdit1, &Html::HtmlView::documentComplete);
@@ -273,6 +276,32 @@ TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTh
     EXPECT_EQ(form->Caption(), QStringLiteral("Почта [пачка \"Счета\"]"));
     EXPECT_TRUE(view()->hasFocus() || form->ListView1->hasFocus() || form->ListView1->isAncestorOf(QApplication::focusWidget()))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}
+
+// "Исключить из Пачки" in a pack's letters listed with Shift+Enter: the letter leaves the pack
+// and the list goes on listing that pack, without it.
+TEST_F(ListMarksAndFilter, ALetterTakenOutOfAPackListingLeavesThePackListed)
+{
+    exec({QStringLiteral("UPDATE Files SET AVPchecked = 1"), R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 2))"});
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Пачки"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Счета")));
+    view()->setFocus();
+    UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_EQ(form->List->PackNumber, 1);
+    ASSERT_EQ(column(1).size(), 2);
+    const QString subject = QStringLiteral("Простое");
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), subject));
+    const QPoint at = view()->viewport()->mapTo(form->ListView1, view()->visualRect(UserInput::rowWithText(view(), subject)).center());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Исключить Сообщение из Пачки?"));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(form->ListView1, at, Qt::RightButton); },
+                                               {QStringLiteral("Исключить из Пачки")}),
+              QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1 AND Msg_N=2")), 0);
+    EXPECT_EQ(form->List->PackNumber, 1);
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("С вложением")});
+    EXPECT_EQ(form->ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Имя пачки"));
 }
 
 // A letter being written opens in the composer, by a double-click, with its HTML body as shown

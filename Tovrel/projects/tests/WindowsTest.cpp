@@ -270,11 +270,20 @@ TEST_F(Window, StepPropertiesDialogAppliesAQuestion)
         EXPECT_LE(dlg->lblButtons->geometry().bottom(), dlg->cmbButtonsView->y());
         dlg->cmbButtonsView->setListIndex(4);      // Yes / No
         EXPECT_FALSE(dlg->txtWork->isVisible());
+        // The themed look of its buttons and up-down; the comments in the tool-tip colours.
+        ASSERT_TRUE(MakeGlimra::themeActive());
+        MakeGlimra &g = MakeGlimra::instance();
+        for (QWidget *b : std::initializer_list<QWidget *>{dlg->cmdHelp, dlg->cmdNext, dlg->cmdPrev})
+            EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
+        EXPECT_EQ(g.kindOf(dlg->UpDown1), QStringLiteral("UpDown"));
         dlg->txtComments->setFocus();
         dlg->txtComments->selectAll();
         QTest::keyClicks(dlg->txtComments, "Go on?");
         QTest::keyClick(dlg->txtComments, Qt::Key_Return);
         QTest::keyClicks(dlg->txtComments, "Yes or no");
+        const QImage shown = dlg->txtComments->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.width() - 4, shown.height() - 4).rgb(),
+                  QApplication::palette().color(QPalette::ToolTipBase).rgb());
         dlg->cmdOK->click();
         EXPECT_EQ(dlg->Lbl(1)->Caption(), "Yes:");
         dlg->cmdNext->click();

@@ -150,6 +150,14 @@ TEST_F(PlanWindows, LaunchShowsTheCardAndItsButtonsStep)
     card->txtTask->moveCursor(QTextCursor::End);
     QTest::keyClicks(card->txtTask, "!");
     EXPECT_EQ(c.grid().TextMatrix(2, Plan::colName), QStringLiteral("Вторая!"));
+    // The right button on the card's own surface offers to mark its task done.
+    const QPoint surface(card->cmdClose->geometry().center().x(),
+                         (card->cmdClose->geometry().bottom() + card->cmdForward->geometry().top()) / 2);
+    ASSERT_EQ(card->childAt(surface), card->client());
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(card, surface, Qt::RightButton); },
+                                               {QStringLiteral("Пометить как выполненное")}),
+              QString());
+    EXPECT_EQ(c.plan().tag(Plan::colState, 2).toInt(), 2);
     QTest::mouseClick(card->cmdClose, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(TaskCard::instance().Visible());
@@ -392,6 +400,9 @@ TEST_F(PlanWindows, AThemedWindowTakesTheLibrarysPicturesAndLook)
     for (QWidget *b : std::initializer_list<QWidget *>{w.cmdDate0, w.cmdDate1, w.cmdInputUrl, w.cmdPrjNav})
         EXPECT_EQ(g.kindOf(b), QStringLiteral("Button")) << b->objectName().toStdString();
     EXPECT_EQ(g.kindOf(w.UpDown1), QStringLiteral("UpDown"));
+    // The task's target picture is drawn transparent over the frame.
+    ASSERT_FALSE(w.Image2->Picture().pixmap().isNull());
+    EXPECT_EQ(w.Image2->Picture().type(), Forms::Picture::vbPicTypeIcon);
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
 
