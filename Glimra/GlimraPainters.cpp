@@ -9,6 +9,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 
+#include <optional>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -183,18 +184,28 @@ void paintButton(QAbstractButton *b)
     if (picture.isNull() && !b->icon().isNull())
         picture = b->icon().pixmap(b->iconSize());
     const QString caption = b->text();
+    // A button too low for its picture above its caption (both in the default place) shows them
+    // side by side, centred together, as an unthemed button does.
+    std::optional<QPoint> besideAt;
     if (!caption.isEmpty()) {
         p.setFont(b->font());
         const int S = rnd(b->font().pointSizeF() > 0 ? b->font().pointSizeF() : 8);
         const QSize measured = p.fontMetrics().boundingRect(QRect(L, 0, right - L, B), Qt::TextWordWrap | Qt::AlignHCenter, caption).size();
-        const TextPlace place = captionPlace(textAlign, L, right, B, measured, S, !picture.isNull());
+        TextPlace place = captionPlace(textAlign, L, right, B, measured, S, !picture.isNull());
+        if (command && !picture.isNull() && imageAlign == 0 && textAlign == 0 && B < picture.height() + measured.height() + 10) {
+            const int gap = 4, line = p.fontMetrics().horizontalAdvance(caption);
+            const int left = std::max(L + 3, L + (right - L - picture.width() - gap - line) / 2);
+            besideAt = QPoint(left, rnd((B - picture.height()) / 2.0 + picture.height()));
+            const int textLeft = left + picture.width() + gap;
+            place = {QRect(textLeft, 0, std::max(1, right - textLeft), B), int(Qt::AlignVCenter | Qt::TextShowMnemonic)};
+        }
         // Disabled captions are greyed (the desktop colour would be unreadable on the face).
         p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
         p.drawText(place.rect, place.flags, caption);
     }
     if (!picture.isNull()) {
         const int w = picture.width(), h = picture.height();
-        const QPoint at = picturePlace(imageAlign, L, right, B, w, h, !command);
+        const QPoint at = besideAt ? *besideAt : picturePlace(imageAlign, L, right, B, w, h, !command);
         if (b->isEnabled())
             p.drawPixmap(at.x(), at.y() - h, picture);
         else

@@ -176,6 +176,32 @@ TEST_F(Themed, ButtonCaptionFollowsItsAlignment)
     EXPECT_EQ(at[2].x(), at[0].x() - 5);            // and at the left edge, not 5 right of it
 }
 
+// A button of the ordinary height with a picture and a caption in their default places: the
+// picture stands left of the caption, not over it.
+TEST_F(Themed, ALowButtonShowsItsPictureBesideItsCaption)
+{
+    QWidget form;
+    auto *button = new Forms::CommandButton(&form, QStringLiteral("cmdHelp"));
+    button->setGeometry(0, 0, 80, 25);
+    button->setCaption(QStringLiteral("Справка"));
+    button->setIcon(QIcon(solid(16, 16, Qt::red)));
+    form.show();
+    MakeGlimra::instance().MakeXPButton(button);
+    const QImage img = shot(button);
+    QRect red, ink;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (img.pixelColor(x, y) == QColor(Qt::red))
+                red |= QRect(x, y, 1, 1);
+            else if (img.pixelColor(x, y) == GlimraDraw::Look::text && x > 3 && x < 76 && y > 3 && y < 21)
+                ink |= QRect(x, y, 1, 1);
+        }
+    ASSERT_EQ(red.size(), QSize(16, 16));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), red.right()) << "caption ink from x " << ink.left() << ", picture " << red.left() << ".." << red.right();
+    EXPECT_LE(ink.right(), 76);
+}
+
 TEST_F(Themed, ButtonStatesAndStyleSwitchedOff)
 {
     auto *button = new Forms::CommandButton(&window, QStringLiteral("Command1"));
