@@ -3,8 +3,10 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
+#include "Platform/Forms/TextWidths.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QHash>
 #include <QPointer>
 #include <algorithm>
@@ -17,10 +19,14 @@ qint64 g_measured = 0;
 
 // The widths of column 0's texts of one list view, kept until the list view's font changes.
 // Any change of the model's rows marks the entry stale; a stale entry is checked once against
-// the rows (known texts are looked up, new ones measured) and is then current again.
+// the rows and is then current again. Plain texts are summed from their characters' advances
+// (nothing kept per text); the others are shaped once and kept. The widest plain texts are
+// shaped too, once each: should one differ from its sum, the font's texts are all shaped.
 struct WidthEntry {
     QPointer<Forms::ListView> list;
-    QHash<QString, int> widthOf;
+    QHash<QString, int> widthOf;  // of the texts shaped
+    std::unique_ptr<Forms::TextWidths> plain;
+    bool plainHolds = true;
     QString font;
     int widest = 0;
     int count = -1;
@@ -65,13 +71,19 @@ WidthEntry &widthEntryOf(Forms::ListView *list)
     return *e;
 }
 
+// The plain texts checked against shaping at each new count of rows.
+constexpr int kChecked = 8;
+
 // The widest item text of column 0 in pixels.
 int widestItemText(Forms::ListView *list)
 {
     WidthEntry &e = widthEntryOf(list);
-    const QString font = list->font().key();
-    if (font != e.font) {
+    const QFont listFont = list->currentView()->font();
+    const QString font = listFont.key();
+    if (font != e.font || !e.plain) {
         e.widthOf.clear();
+        e.plain = std::make_unique<Forms::TextWidths>(listFont);
+        e.plainHolds = true;
         e.font = font;
         e.stale = true;
     }
@@ -84,13 +96,35 @@ int widestItemText(Forms::ListView *list)
         e.widthOf.clear();
     int w = 0;
     QStringList unknown;
+    // The widest plain texts: width and row, widest first (the earlier row first among equals).
+    std::vector<std::pair<int, int>> top;
     for (int i = 1; i <= n; ++i) {
         const QString text = items.Item(i)->Text();
+        if (e.plainHolds) {
+            const int pw = e.plain->plainWidth(text);
+            if (pw >= 0) {
+                if (top.size() < size_t(kChecked) || pw > top.back().first) {
+                    auto at = std::upper_bound(top.begin(), top.end(), pw,
+                                               [](int v, const std::pair<int, int> &t) { return v > t.first; });
+                    top.insert(at, {pw, i});
+                    if (top.size() > size_t(kChecked))
+                        top.pop_back();
+                }
+                continue;
+            }
+        }
         auto known = e.widthOf.constFind(text);
         if (known != e.widthOf.constEnd())
             w = std::max(w, known.value());
         else
             unknown << text;
+    }
+    std::vector<int> sums;
+    for (const auto &[pw, row] : top) {
+        const QString text = items.Item(row)->Text();
+        if (!e.widthOf.contains(text))
+            unknown << text;
+        sums.push_back(pw);
     }
     // New texts are measured together (a large list on several threads).
     const std::vector<int> widths = list->StringWidths(unknown);
@@ -102,6 +136,14 @@ int widestItemText(Forms::ListView *list)
         ++g_measured;
         e.widthOf.insert(unknown.at(i), widths[size_t(i)]);
         w = std::max(w, widths[size_t(i)]);
+    }
+    for (size_t k = 0; k < top.size(); ++k) {
+        if (e.widthOf.value(items.Item(top[k].second)->Text()) != sums[k]) {
+            e.plainHolds = false;  // the font shapes more than pairs: measure every text
+            e.stale = true;
+            return widestItemText(list);
+        }
+        w = std::max(w, sums[k]);
     }
     e.widest = w;
     e.count = n;

@@ -4,7 +4,10 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/Lvwscroll.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +48,43 @@ TEST_F(LvwscrollTest, EmptyListGetsTheHeaderWidthAndIconViewsAreLeftAlone)
     s.SetMaxColWidth(&lv);
     s.SetMaxColWidthAll(&lv);
     EXPECT_EQ(lv.ColumnWidthPixels(0), 77);
+}
+
+TEST_F(LvwscrollTest, ALongListShapesOnlyItsWidestPlainNamesAndTheOthers)
+{
+    lv.setView(ListView::lvwReport);
+    QStringList texts;
+    for (int i = 0; i < 5000; ++i)
+        texts << (i % 2 ? QStringLiteral("Документ %1").arg(i) : QStringLiteral("report-%1 (copy)").arg(i * 7));
+    // Names that are not plain: marks, another script, a tab.
+    const QStringList others{QStringLiteral("Cafe\u0301 menu"), QStringLiteral("表格"), QStringLiteral("a\tb")};
+    texts << others;
+    for (const QString &t : texts)
+        lv.ListItems().Add(0, {}, t);
+    QCoreApplication::processEvents();
+    const auto widest = [&] {
+        int w = lv.StringWidth(QStringLiteral("Имя"));
+        for (const QString &t : texts)
+            w = std::max(w, lv.StringWidth(t));
+        return w + 48;
+    };
+    const qint64 before = Lvwscroll::textsMeasured();
+    s.SetMaxColWidth(&lv);
+    EXPECT_EQ(lv.ColumnWidthPixels(0), widest());
+    EXPECT_LE(Lvwscroll::textsMeasured() - before, others.size() + 8);
+    // The widest becomes a name that is not plain, then a plain one again.
+    const QString wideMarks = QStringLiteral("Очень длинное имя с ударе\u0301нием, шире всех прочих");
+    lv.ListItems().Item(10)->setText(wideMarks);
+    texts[9] = wideMarks;
+    QCoreApplication::processEvents();
+    s.SetMaxColWidth(&lv);
+    EXPECT_EQ(lv.ColumnWidthPixels(0), widest());
+    const QString widePlain = QStringLiteral("Ещё более длинное имя без знаков, шире всех прочих имён");
+    lv.ListItems().Item(10)->setText(widePlain);
+    texts[9] = widePlain;
+    QCoreApplication::processEvents();
+    s.SetMaxColWidth(&lv);
+    EXPECT_EQ(lv.ColumnWidthPixels(0), widest());
 }
 
 TEST_F(LvwscrollTest, FindListitemMatchesTextIconAndTag)
