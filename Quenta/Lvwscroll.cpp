@@ -9,8 +9,10 @@
 #include <QAbstractItemView>
 #include <QHash>
 #include <QPointer>
+#include <QThread>
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 constexpr int kPadding = 48;
@@ -96,29 +98,75 @@ int widestItemText(Forms::ListView *list)
         e.widthOf.clear();
     int w = 0;
     QStringList unknown;
-    // The widest plain texts: width and row, widest first (the earlier row first among equals).
-    std::vector<std::pair<int, int>> top;
-    for (int i = 1; i <= n; ++i) {
-        const QString text = items.Item(i)->Text();
-        if (e.plainHolds) {
-            const int pw = e.plain->plainWidth(text);
-            if (pw >= 0) {
-                if (top.size() < size_t(kChecked) || pw > top.back().first) {
-                    auto at = std::upper_bound(top.begin(), top.end(), pw,
-                                               [](int v, const std::pair<int, int> &t) { return v > t.first; });
-                    top.insert(at, {pw, i});
-                    if (top.size() > size_t(kChecked))
-                        top.pop_back();
-                }
+    // The widest plain texts, widest first (the earlier row first among equals), and the rows
+    // of the other texts; a long list is summed on several threads, each with a font and
+    // widths of its own (a font caches its engines per thread without a lock).
+    using Top = std::vector<std::pair<int, int>>;  // width, row
+    struct Share {
+        Top top;
+        std::vector<int> others;
+    };
+    Forms::ListViewModel *model = list->model();
+    if (n > 0)
+        items.Item(1);  // pending rows take their places first
+    const auto sum = [&](Forms::TextWidths &plain, int from, int to, Share &share) {
+        for (int i = from; i < to; ++i) {
+            const QString text = model->itemAt(i - 1)->Text();
+            const int pw = e.plainHolds ? plain.plainWidth(text) : -1;
+            if (pw < 0) {
+                share.others.push_back(i);
                 continue;
             }
+            Top &top = share.top;
+            if (top.size() < size_t(kChecked) || pw > top.back().first) {
+                auto at = std::upper_bound(top.begin(), top.end(), pw,
+                                           [](int v, const std::pair<int, int> &t) { return v > t.first; });
+                top.insert(at, {pw, i});
+                if (top.size() > size_t(kChecked))
+                    top.pop_back();
+            }
         }
-        auto known = e.widthOf.constFind(text);
-        if (known != e.widthOf.constEnd())
-            w = std::max(w, known.value());
-        else
-            unknown << text;
+    };
+    constexpr int kPerThread = 32768;
+    const QString fontText = listFont.toString();
+    const auto ownFont = [&fontText] {
+        QFont f;
+        f.fromString(fontText);
+        return f;
+    };
+    int threads = std::clamp(n / kPerThread, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
+    if (threads > 1 && ownFont() != listFont)
+        threads = 1;
+    std::vector<Share> shares(static_cast<size_t>(threads));
+    const int step = (n + threads - 1) / std::max(threads, 1);
+    {
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                Forms::TextWidths plain(ownFont());
+                sum(plain, 1 + t * step, std::min(n, (t + 1) * step) + 1, shares[size_t(t)]);
+            });
+        sum(*e.plain, 1, std::min(n, step) + 1, shares[0]);
+        for (std::thread &worker : workers)
+            worker.join();
     }
+    Top top;
+    for (const Share &share : shares) {
+        top.insert(top.end(), share.top.begin(), share.top.end());
+        for (const int i : share.others) {
+            const QString text = model->itemAt(i - 1)->Text();
+            auto known = e.widthOf.constFind(text);
+            if (known != e.widthOf.constEnd())
+                w = std::max(w, known.value());
+            else
+                unknown << text;
+        }
+    }
+    std::sort(top.begin(), top.end(), [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    if (top.size() > size_t(kChecked))
+        top.resize(size_t(kChecked));
     std::vector<int> sums;
     for (const auto &[pw, row] : top) {
         const QString text = items.Item(row)->Text();

@@ -11,7 +11,8 @@ namespace Forms {
 namespace {
 
 constexpr qint32 kPairUnknown = std::numeric_limits<qint32>::min();
-constexpr qint32 kPairNotPlain = std::numeric_limits<qint32>::min() + 1;
+constexpr qint32 kNotPlainPair = std::numeric_limits<qint32>::min() + 1;
+constexpr qint32 kJoined = std::numeric_limits<qint32>::min() + 2;
 
 bool plainRange(char16_t c)
 {
@@ -35,7 +36,7 @@ QList<quint32> glyphsOf(const QString &text, const QFont &font)
 } // namespace
 
 TextWidths::TextWidths(const QFont &font)
-    : m_metrics(font), m_slot(size_t(kLastPlain) + 1, kUnknown), m_char(1), m_advance(1), m_script(1), m_glyph(1), m_font(font)
+    : m_metrics(font), m_font(font), m_slot(size_t(kLastPlain) + 1, kUnknown), m_tokens(size_t(kFirstJoined))
 {
 }
 
@@ -52,7 +53,7 @@ quint8 TextWidths::slotOf(char16_t c)
     if (slot != kUnknown)
         return slot;
     slot = kNotPlain;
-    if (!plainRange(c) || m_char.size() > size_t(kMaxSlots))
+    if (!plainRange(c) || m_characters >= kFirstJoined - 1)
         return slot;
     const QChar ch(c);
     const QChar::Category category = ch.category();
@@ -78,51 +79,88 @@ quint8 TextWidths::slotOf(char16_t c)
     // A character of another face, or one the font shapes into other than one glyph of its own.
     if (!m_metrics.inFont(ch))
         return slot;
-    const QString text(ch);
-    const QList<quint32> glyphs = glyphsOf(text, m_font);
-    if (glyphs.size() != 1)
+    Token t;
+    t.text = QString(ch);
+    t.glyphs = glyphsOf(t.text, m_font);
+    if (t.glyphs.size() != 1)
         return slot;
-    slot = quint8(m_char.size());
-    m_char.push_back(c);
-    m_advance.push_back(shaped(text));
-    m_script.push_back(script);
-    m_glyph.push_back(glyphs.front());
+    t.advance = shaped(t.text);
+    t.script = script;
+    slot = quint8(m_characters++);
+    m_tokens[slot] = std::move(t);
     return slot;
 }
 
-qint32 TextWidths::pairOf(quint8 a, quint8 b, quint8 run)
+qint32 TextWidths::measure(quint16 a, quint16 b, quint8 run)
 {
     // A pair of neutral characters is kerned as the letters around it are: it is learnt after
     // a letter of that script.
-    const bool inRun = run && !m_script[a] && !m_script[b];
-    std::vector<qint32> &table = m_pair[inRun ? run : 0];
-    if (table.empty())
-        table.assign(size_t(kMaxSlots + 1) * size_t(kMaxSlots + 1), kPairUnknown);
-    qint32 &kern = table[size_t(a) * (kMaxSlots + 1) + b];
-    if (kern != kPairUnknown)
-        return kern;
-    kern = kPairNotPlain;
-    // A pair the font shapes into other glyphs (a ligature, a contextual form) is not summed.
-    static constexpr char16_t kLetterOf[] = {0, u'n', u'\u03BD', u'\u043D'};
+    const Token &ta = m_tokens[a];
+    const Token &tb = m_tokens[b];
+    const bool inRun = run && !ta.script && !tb.script;
     QString text;
     QList<quint32> glyphs;
-    qint32 before = 0;
+    qint32 before = ta.advance;
     if (inRun) {
+        static constexpr char16_t kLetterOf[] = {0, u'n', u'\u03BD', u'\u043D'};
         const quint8 x = slotOf(kLetterOf[run]);
         if (x == kNotPlain)
-            return kern;
-        text = QString(QChar(m_char[x])) + QChar(m_char[a]);
+            return kNotPlainPair;
+        text = m_tokens[x].text + ta.text;
+        glyphs = m_tokens[x].glyphs;
         before = shaped(text);
-        glyphs << m_glyph[x];
     } else {
-        before = m_advance[a];
-        text = QChar(m_char[a]);
+        text = ta.text;
     }
-    text += QChar(m_char[b]);
-    glyphs << m_glyph[a] << m_glyph[b];
-    if (glyphsOf(text, m_font) == glyphs)
-        kern = shaped(text) - before - m_advance[b];
-    return kern;
+    text += tb.text;
+    glyphs << ta.glyphs << tb.glyphs;
+    const QList<quint32> got = glyphsOf(text, m_font);
+    if (got == glyphs)
+        return shaped(text) - before - tb.advance;
+    // Two characters alone that the font makes one glyph of.
+    if (!inRun && a < kFirstJoined && b < kFirstJoined && got.size() == 1 && m_tokens.size() < size_t(kMaxTokens))
+        return kJoined;
+    return kNotPlainPair;
+}
+
+qint32 TextWidths::kernOf(quint16 a, quint16 b, quint8 run)
+{
+    if (a < kFirstJoined && b < kFirstJoined) {
+        const bool inRun = run && !m_tokens[a].script && !m_tokens[b].script;
+        std::vector<qint32> &table = m_pair[inRun ? run : 0];
+        if (table.empty())
+            table.assign(size_t(kFirstJoined) * size_t(kFirstJoined), kPairUnknown);
+        qint32 &kern = table[size_t(a) * kFirstJoined + b];
+        if (kern == kPairUnknown)
+            kern = measure(a, b, inRun ? run : 0);
+        return kern;
+    }
+    const quint64 key = (quint64(run) << 32) | (quint64(a) << 16) | b;
+    auto known = m_joinedPair.constFind(key);
+    if (known == m_joinedPair.constEnd()) {
+        qint32 kern = measure(a, b, run);
+        if (kern == kJoined)
+            kern = kNotPlainPair;  // three characters joined
+        known = m_joinedPair.insert(key, kern);
+    }
+    return *known;
+}
+
+quint16 TextWidths::joinedOf(quint16 a, quint16 b)
+{
+    const quint32 key = (quint32(a) << 16) | b;
+    auto known = m_joined.constFind(key);
+    if (known != m_joined.constEnd())
+        return *known;
+    Token t;
+    t.text = m_tokens[a].text + m_tokens[b].text;
+    t.glyphs = glyphsOf(t.text, m_font);
+    t.advance = shaped(t.text);
+    t.script = m_tokens[a].script ? m_tokens[a].script : m_tokens[b].script;
+    const quint16 id = quint16(m_tokens.size());
+    m_tokens.push_back(std::move(t));
+    m_joined.insert(key, id);
+    return id;
 }
 
 int TextWidths::plainWidth(QStringView text)
@@ -131,31 +169,53 @@ int TextWidths::plainWidth(QStringView text)
         return 0;
     // Neutral characters (digits, spaces, punctuation) go with the letters before them, those
     // at the start with the first letters; each script is shaped apart, kerned within itself.
-    QVarLengthArray<quint8, 128> seen;
-    quint8 run = 0;
+    struct Place {
+        quint8 slot;
+        quint8 run;
+        bool starts;  // a run of another script starts here
+    };
+    QVarLengthArray<Place, 128> places;
+    quint8 first = 0;
     for (const QChar ch : text) {
         const quint8 slot = slotOf(ch.unicode());
         if (slot == kNotPlain)
             return -1;
-        if (!run)
-            run = m_script[slot];
-        seen.append(slot);
+        if (!first)
+            first = m_tokens[slot].script;
+        places.append({slot, 0, false});
     }
-    qint64 sum = 0;
-    quint8 previous = 0;
-    for (const quint8 slot : seen) {
-        const quint8 script = m_script[slot];
-        const bool boundary = script && script != run;
+    quint8 run = first;
+    for (Place &p : places) {
+        const quint8 script = m_tokens[p.slot].script;
+        p.starts = script && script != run;
         if (script)
             run = script;
-        sum += m_advance[slot];
-        if (previous && !boundary) {
-            const qint32 kern = pairOf(previous, slot, run);
-            if (kern == kPairNotPlain)
+        p.run = run;
+    }
+    qint64 sum = 0;
+    quint16 previous = 0;
+    for (qsizetype i = 0; i < places.size();) {
+        const Place &p = places[i];
+        quint16 token = p.slot;
+        qsizetype length = 1;
+        if (i + 1 < places.size() && !places[i + 1].starts) {
+            const qint32 k = kernOf(p.slot, places[i + 1].slot, places[i + 1].run);
+            if (k == kNotPlainPair)
                 return -1;
-            sum += kern;
+            if (k == kJoined) {
+                token = joinedOf(p.slot, places[i + 1].slot);
+                length = 2;
+            }
         }
-        previous = slot;
+        if (previous && !p.starts) {
+            const qint32 k = kernOf(previous, token, p.run);
+            if (k == kNotPlainPair || k == kJoined)
+                return -1;
+            sum += k;
+        }
+        sum += m_tokens[token].advance;
+        previous = token;
+        i += length;
     }
     // Rounded as QFontMetrics rounds its 1/64 pixel sum.
     return int(((sum + 32) & ~qint64(63)) >> 6);

@@ -53,38 +53,40 @@ TEST_F(LvwscrollTest, EmptyListGetsTheHeaderWidthAndIconViewsAreLeftAlone)
 TEST_F(LvwscrollTest, ALongListShapesOnlyItsWidestPlainNamesAndTheOthers)
 {
     lv.setView(ListView::lvwReport);
+    // Long enough to be summed on several threads.
     QStringList texts;
-    for (int i = 0; i < 5000; ++i)
-        texts << (i % 2 ? QStringLiteral("Документ %1").arg(i) : QStringLiteral("report-%1 (copy)").arg(i * 7));
+    for (int i = 0; i < 70000; ++i)
+        texts << (i % 2 ? QStringLiteral("Документ %1").arg(i) : QStringLiteral("file%1 (copy)").arg(i * 7));
     // Names that are not plain: marks, another script, a tab.
     const QStringList others{QStringLiteral("Cafe\u0301 menu"), QStringLiteral("表格"), QStringLiteral("a\tb")};
     texts << others;
     for (const QString &t : texts)
         lv.ListItems().Add(0, {}, t);
     QCoreApplication::processEvents();
+    std::vector<int> widths;
+    for (const QString &t : texts)
+        widths.push_back(lv.StringWidth(t));
     const auto widest = [&] {
-        int w = lv.StringWidth(QStringLiteral("Имя"));
-        for (const QString &t : texts)
-            w = std::max(w, lv.StringWidth(t));
-        return w + 48;
+        return std::max(lv.StringWidth(QStringLiteral("Имя")), *std::max_element(widths.begin(), widths.end())) + 48;
     };
     const qint64 before = Lvwscroll::textsMeasured();
     s.SetMaxColWidth(&lv);
     EXPECT_EQ(lv.ColumnWidthPixels(0), widest());
     EXPECT_LE(Lvwscroll::textsMeasured() - before, others.size() + 8);
-    // The widest becomes a name that is not plain, then a plain one again.
-    const QString wideMarks = QStringLiteral("Очень длинное имя с ударе\u0301нием, шире всех прочих");
-    lv.ListItems().Item(10)->setText(wideMarks);
-    texts[9] = wideMarks;
-    QCoreApplication::processEvents();
-    s.SetMaxColWidth(&lv);
-    EXPECT_EQ(lv.ColumnWidthPixels(0), widest());
-    const QString widePlain = QStringLiteral("Ещё более длинное имя без знаков, шире всех прочих имён");
-    lv.ListItems().Item(10)->setText(widePlain);
-    texts[9] = widePlain;
-    QCoreApplication::processEvents();
-    s.SetMaxColWidth(&lv);
-    EXPECT_EQ(lv.ColumnWidthPixels(0), widest());
+    // The widest becomes a name that is not plain, then a plain one in the second half, then
+    // the widest goes.
+    const std::pair<int, QString> changes[] = {
+        {10, QStringLiteral("Очень длинное имя с ударе\u0301нием, шире всех прочих")},
+        {50000, QStringLiteral("Ещё более длинное имя без знаков, шире всех прочих имён")},
+        {50000, QStringLiteral("x")},
+    };
+    for (const auto &[row, text] : changes) {
+        lv.ListItems().Item(row)->setText(text);
+        widths[size_t(row - 1)] = lv.StringWidth(text);
+        QCoreApplication::processEvents();
+        s.SetMaxColWidth(&lv);
+        EXPECT_EQ(lv.ColumnWidthPixels(0), widest()) << text.toStdString();
+    }
 }
 
 TEST_F(LvwscrollTest, FindListitemMatchesTextIconAndTag)

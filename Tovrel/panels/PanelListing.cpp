@@ -753,7 +753,15 @@ Listing List(const Request &request)
             // 4. Relatives.
             if (f.ShowRelatives && projectPlace) {
                 Relatives r;
-                r.Read(path);
+                // The folder's read tells whether it has its links file, in any letter case.
+                bool linksFile = !own.exists;
+                static const QString linksName = Vb::FoldCase(QString::fromLatin1(Relatives::FileName));
+                for (size_t i = 0; i < own.entries.size() && !linksFile; ++i) {
+                    const QString &name = own.entries[i].name;
+                    linksFile = name.size() == linksName.size() && Vb::FoldCase(name) == linksName;
+                }
+                if (linksFile)
+                    r.Read(path);
                 for (qint32 i = 1; i <= r.ListCount(); ++i)
                     L.relatives.append(r.Listitems(i));
                 L.relativesListed = true;

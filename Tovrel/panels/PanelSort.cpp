@@ -156,7 +156,9 @@ struct TextKeys {
         size_t at = 0;
         for (int i = 0; i < n; ++i) {
             off[size_t(i)] = quint32(at);
-            for (const QChar c : get(i)) {
+            // Read through a const text: a text given by value is not copied to be read.
+            const QString text = get(i);
+            for (const QChar c : text) {
                 const char16_t u = c.toCaseFolded().unicode();
                 buf[at++] = u == u'ё' ? ((char32_t(u'е') << 1) | 1) : char32_t(u) << 1;
             }

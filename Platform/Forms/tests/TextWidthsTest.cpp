@@ -83,10 +83,14 @@ TEST(TextWidthsTest, PlainTextsAreSummedToTheShapedWidthAndTheOthersLeftToShapin
             }
         }
     }
-    // In the application's own font the plain Latin and Cyrillic names are summed, not shaped.
+    // In the application's own font the plain Latin and Cyrillic names are summed, not shaped,
+    // those with letters the font joins (fi, fl) too.
     TextWidths widths(QGuiApplication::font());
-    EXPECT_GE(widths.plainWidth(QStringLiteral("readme.txt")), 0);
-    EXPECT_GE(widths.plainWidth(QStringLiteral("Документ 000123.docx")), 0);
+    const QFontMetrics metrics(QGuiApplication::font());
+    for (const QString &name : {QStringLiteral("readme.txt"), QStringLiteral("Документ 000123.docx"),
+                                QStringLiteral("file0000123"), QStringLiteral("Профиль flat fifi.fl")}) {
+        EXPECT_EQ(widths.plainWidth(name), metrics.horizontalAdvance(name)) << name.toStdString();
+    }
 }
 
 TEST(TextWidthsTest, ManyNamesOfOneAlphabetAgreeWithShaping)
@@ -102,13 +106,21 @@ TEST(TextWidthsTest, ManyNamesOfOneAlphabetAgreeWithShaping)
         seed = seed * 1664525u + 1013904223u;
         return seed >> 8;
     };
+    // Pieces the fonts kern or join.
+    const QStringList pieces{QStringLiteral("fi"), QStringLiteral("fl"), QStringLiteral("ff"), QStringLiteral("ffi"),
+                             QStringLiteral("AV"), QStringLiteral("To"), QStringLiteral("--"), QStringLiteral("Ty."),
+                             QStringLiteral("Гд"), QStringLiteral("ТА"), QStringLiteral("Уа"), QStringLiteral("1/2")};
     int summed = 0;
     for (const QString &letters : {alphabet, cyrillic, mixed}) {
         for (int i = 0; i < 2000; ++i) {
             QString name;
             const int length = 1 + int(next() % 24);
-            for (int k = 0; k < length; ++k)
-                name += letters.at(qsizetype(next() % quint32(letters.size())));
+            for (int k = 0; k < length; ++k) {
+                if (next() % 4 == 0)
+                    name += pieces.at(qsizetype(next() % quint32(pieces.size())));
+                else
+                    name += letters.at(qsizetype(next() % quint32(letters.size())));
+            }
             const int w = widths.plainWidth(name);
             if (w < 0)
                 continue;

@@ -469,6 +469,20 @@ TEST_F(ListingPlaceTest, TheWorksListIsFoundInAnyLetterCase)
     EXPECT_EQ(l.workCount, 0);
 }
 
+TEST_F(ListingPlaceTest, TheLinksFileIsFoundInAnyLetterCase)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("linked"));
+    const QString links = WinPath::toNative(f) + QStringLiteral("/RELATIVES.DAT");
+    ASSERT_TRUE(QFile::copy(WinPath::toNative(fx.alpha) + QStringLiteral("/Relatives.dat"), links));
+    Listing l = List(request(f));
+    EXPECT_TRUE(l.relativesListed);
+    EXPECT_EQ(l.relatives.size(), 1);
+    ASSERT_TRUE(QFile::remove(links));
+    l = List(request(f));
+    EXPECT_TRUE(l.relativesListed);
+    EXPECT_TRUE(l.relatives.isEmpty());
+}
+
 TEST_F(ListingPlaceTest, DisplayNamesComeFromTheFoldersTables)
 {
     Listing l = List(request(fx.alpha));
