@@ -86,8 +86,9 @@ struct LaterBits {
     qsizetype name;
 };
 
-// The bits of the entries of a folder (path: the folder with its "/") named in names; a large
-// folder is read on several threads, each reading the attributes of its own share of entries.
+// The names and bits of the entries of a folder (path: the folder with its "/") named in
+// names; a large folder is read on several threads, each decoding the names and reading the
+// attributes of its own share of entries.
 void readStoredBits(const QByteArray &folder, const QByteArray &names, const std::vector<LaterBits> &later,
                     std::vector<DirEntry> &entries)
 {
@@ -95,9 +96,11 @@ void readStoredBits(const QByteArray &folder, const QByteArray &names, const std
     const auto read = [&](size_t from, size_t to) {
         QByteArray path = folder;
         for (size_t i = from; i < to; ++i) {
+            const char *name = names.constData() + later[i].name;
             path.truncate(folder.size());
-            path.append(names.constData() + later[i].name);
+            path.append(name);
             DirEntry &e = entries[later[i].entry];
+            e.name = WinPath::nameFromNative(QFile::decodeName(name));
             e.attributes = entryBits(path.constData(), e.folder);
         }
     };
@@ -226,19 +229,21 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
                 continue;  // a dangling link is no entry the panels can show
             folder = S_ISDIR(st.st_mode);
         }
-        // The entries before the first rows get their stored bits at once; the later ones
-        // after the read, together.
+        // The entries before the first rows get their names and stored bits at once; the
+        // later ones after the read, together.
         const bool now = prefix && scan.entries.size() < prefixCount;
         int bits = 0;
+        QString name;
         if (now) {
             path.truncate(base);
             path.append(n);
             bits = entryBits(path.constData(), folder);
+            name = WinPath::nameFromNative(QFile::decodeName(n));
         } else {
             later.push_back({scan.entries.size(), names.size()});
             names.append(n, qsizetype(std::strlen(n)) + 1);
         }
-        scan.entries.push_back({WinPath::nameFromNative(QFile::decodeName(n)), bits, folder});
+        scan.entries.push_back({name, bits, folder});
         if (prefix && scan.entries.size() == prefixCount)
             prefix(scan);
         // The program's end stops a long read; the panel shows what was read.
