@@ -428,14 +428,36 @@ TEST_F(ListingPlaceTest, TheTableViewOfALargeFolderGivesEachRowItsOwnFilesFacts)
         }
         ::close(fd);
     }
+    // Shortcuts to FTP places are works wherever they fall among the rows.
+    constexpr int kShortcuts = 9;
+    for (int k = 0; k < kShortcuts; ++k)
+        ListingFixture::file(f, QStringLiteral("place%1.url").arg(k),
+                             k % 3 ? "[InternetShortcut]\r\nURL=ftp://example.org/\r\n" : "[InternetShortcut]\r\nURL=http://example.org/\r\n");
     Request r = request(f, 4);
     r.view = 3;
     const Listing l = List(r);
-    ASSERT_EQ(l.fileCount, kFiles);
-    int checked = 0;
+    ASSERT_EQ(l.fileCount, kFiles + kShortcuts);
+    // The rows come in the order of the folder's read.
+    QStringList read;
+    for (const DirEntry &e : ScanFolder(f).entries)
+        if (!e.folder)
+            read << e.name;
+    QStringList listed;
+    for (const PanelRow &p : l.rows)
+        if (p.isFile)
+            listed << p.toolTip.section(u'\\', -1);
+    EXPECT_EQ(listed, read);
+    int checked = 0, places = 0;
     for (const PanelRow &p : l.rows) {
         if (!p.isFile)
             continue;
+        if (p.text.startsWith(u"place")) {
+            const bool ftp = p.text.mid(5).toInt() % 3 != 0;
+            EXPECT_EQ(p.kind, ftp ? Kind::FtpFolder : Kind::AnyFile) << p.text.toStdString();
+            EXPECT_EQ(p.tag, ftp ? QVariant(p.text + QStringLiteral(".url")) : QVariant());
+            places += ftp;
+            continue;
+        }
         const int i = p.text.mid(1).toInt();
         SCOPED_TRACE(p.text.toStdString());
         if (!special(i)) {
@@ -452,6 +474,7 @@ TEST_F(ListingPlaceTest, TheTableViewOfALargeFolderGivesEachRowItsOwnFilesFacts)
         EXPECT_EQ(p.sub[Panels::ColAttr], QStringLiteral("ar  "));
     }
     EXPECT_EQ(checked, 21);
+    EXPECT_EQ(places, 6);
 }
 
 // The works list of a folder is read in any letter case of its name, and none is listed for a
