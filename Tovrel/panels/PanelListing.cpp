@@ -86,9 +86,8 @@ struct LaterBits {
     qsizetype name;
 };
 
-// The names and bits of the entries of a folder (path: the folder with its "/") named in
-// names; a large folder is read on several threads, each decoding the names and reading the
-// attributes of its own share of entries.
+// The bits of the entries of a folder (path: the folder with its "/") named in names; a large
+// folder is read on several threads, each reading the attributes of its own share of entries.
 void readStoredBits(const QByteArray &folder, const QByteArray &names, const std::vector<LaterBits> &later,
                     std::vector<DirEntry> &entries)
 {
@@ -96,11 +95,9 @@ void readStoredBits(const QByteArray &folder, const QByteArray &names, const std
     const auto read = [&](size_t from, size_t to) {
         QByteArray path = folder;
         for (size_t i = from; i < to; ++i) {
-            const char *name = names.constData() + later[i].name;
             path.truncate(folder.size());
-            path.append(name);
+            path.append(names.constData() + later[i].name);
             DirEntry &e = entries[later[i].entry];
-            e.name = WinPath::nameFromNative(QFile::decodeName(name));
             e.attributes = entryBits(path.constData(), e.folder);
         }
     };
@@ -229,21 +226,21 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
                 continue;  // a dangling link is no entry the panels can show
             folder = S_ISDIR(st.st_mode);
         }
-        // The entries before the first rows get their names and stored bits at once; the
-        // later ones after the read, together.
+        // The entries before the first rows get their stored bits at once; the later ones
+        // after the read, together.
         const bool now = prefix && scan.entries.size() < prefixCount;
         int bits = 0;
-        QString name;
         if (now) {
             path.truncate(base);
             path.append(n);
             bits = entryBits(path.constData(), folder);
-            name = WinPath::nameFromNative(QFile::decodeName(n));
         } else {
             later.push_back({scan.entries.size(), names.size()});
             names.append(n, qsizetype(std::strlen(n)) + 1);
         }
-        scan.entries.push_back({name, bits, folder});
+        // Names are decoded here, not on the attributes' threads: strings made there would
+        // come from those threads' heaps, and a large folder would peak higher.
+        scan.entries.push_back({WinPath::nameFromNative(QFile::decodeName(n)), bits, folder});
         if (prefix && scan.entries.size() == prefixCount)
             prefix(scan);
         // The program's end stops a long read; the panel shows what was read.
@@ -486,59 +483,64 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         m.rows.push_back(std::move(r));
     };
     // The names go a block at a time: the table view asks the block's files, then the block's
-    // rows are made on several threads, each its own share, and taken in the names' order.
+    // rows are made a part at a time on several threads, each its own share of the part, and
+    // taken in the names' order (a part at a time: few rows wait to be taken).
     constexpr size_t kBlock = 65536;
-    constexpr size_t kPerThread = 4096;
+    constexpr size_t kPart = 16384;
+    constexpr size_t kPerThread = 2048;
     const size_t most = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
-    std::vector<Made> made(std::min(most, std::max<size_t>(1, std::min(names.size(), kBlock) / kPerThread)));
+    std::vector<Made> made(std::min(most, std::max<size_t>(1, std::min(names.size(), kPart) / kPerThread)));
     std::vector<FileFacts> facts;
     int listed = 0;
-    for (size_t from = 0; from < names.size(); from += kBlock) {
-        // The program's end stops a long listing; the panel shows what was listed.
-        if (ProgramEnd::stopping())
-            break;
-        const size_t to = std::min(names.size(), from + kBlock);
+    for (size_t block = 0; block < names.size(); block += kBlock) {
+        const size_t blockEnd = std::min(names.size(), block + kBlock);
         if (dfd >= 0)
-            askFiles(dfd, names, from, to, facts);
-        const size_t threads = std::clamp<size_t>((to - from) / kPerThread, 1, made.size());
-        const size_t step = (to - from + threads - 1) / threads;
-        const auto work = [&](size_t t) {
-            Made &m = made[t];
-            for (size_t k = from + t * step; k < std::min(to, from + (t + 1) * step); ++k) {
-                if (projectsRoot && isDatabaseSideFile(names[k]->name))
-                    continue;
-                make(names[k], dfd >= 0 ? &facts[k - from] : nullptr, m);
-                m.at.push_back(k);
-            }
-        };
-        std::vector<std::thread> workers;
-        for (size_t t = 1; t < threads; ++t)
-            workers.emplace_back(work, t);
-        work(0);
-        for (std::thread &w : workers)
-            w.join();
-        for (size_t t = 0; t < threads; ++t) {
-            Made &m = made[t];
-            for (const size_t i : m.shortcuts) {
-                PanelRow &r = m.rows[i];
-                if (!ReadUrlFile(r.toolTip).toLower().startsWith(QLatin1String("ftp://")))
-                    continue;
-                r.kind = Kind::FtpFolder;
-                r.otherKind.clear();
-                r.tag = names[m.at[i]]->name;
-                r.sub[Panels::ColType] = QStringLiteral(" Рабочий каталог удалённый");
-            }
-            m.shortcuts.clear();
-            for (size_t i = 0; i < m.rows.size(); ++i) {
-                rows.push_back(std::move(m.rows[i]));
-                ++listed;
-                if (taken && rows.size() >= Request::kRowsTaken) {
-                    request.takeRows(rows, names.size() - m.at[i] - 1);
-                    rows.clear();
+            askFiles(dfd, names, block, blockEnd, facts);
+        for (size_t from = block; from < blockEnd; from += kPart) {
+            // The program's end stops a long listing; the panel shows what was listed.
+            if (ProgramEnd::stopping())
+                return listed;
+            const size_t to = std::min(blockEnd, from + kPart);
+            const size_t threads = std::clamp<size_t>((to - from) / kPerThread, 1, made.size());
+            const size_t step = (to - from + threads - 1) / threads;
+            const auto work = [&](size_t t) {
+                Made &m = made[t];
+                for (size_t k = from + t * step; k < std::min(to, from + (t + 1) * step); ++k) {
+                    if (projectsRoot && isDatabaseSideFile(names[k]->name))
+                        continue;
+                    make(names[k], dfd >= 0 ? &facts[k - block] : nullptr, m);
+                    m.at.push_back(k);
                 }
+            };
+            std::vector<std::thread> workers;
+            for (size_t t = 1; t < threads; ++t)
+                workers.emplace_back(work, t);
+            work(0);
+            for (std::thread &w : workers)
+                w.join();
+            for (size_t t = 0; t < threads; ++t) {
+                Made &m = made[t];
+                for (const size_t i : m.shortcuts) {
+                    PanelRow &r = m.rows[i];
+                    if (!ReadUrlFile(r.toolTip).toLower().startsWith(QLatin1String("ftp://")))
+                        continue;
+                    r.kind = Kind::FtpFolder;
+                    r.otherKind.clear();
+                    r.tag = names[m.at[i]]->name;
+                    r.sub[Panels::ColType] = QStringLiteral(" Рабочий каталог удалённый");
+                }
+                m.shortcuts.clear();
+                for (size_t i = 0; i < m.rows.size(); ++i) {
+                    rows.push_back(std::move(m.rows[i]));
+                    ++listed;
+                    if (taken && rows.size() >= Request::kRowsTaken) {
+                        request.takeRows(rows, names.size() - m.at[i] - 1);
+                        rows.clear();
+                    }
+                }
+                m.rows.clear();
+                m.at.clear();
             }
-            m.rows.clear();
-            m.at.clear();
         }
     }
     return listed;
