@@ -3,12 +3,16 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
+#include "Platform/Forms/TextWidths.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QHash>
 #include <QPointer>
+#include <QThread>
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 constexpr int kPadding = 48;
@@ -17,10 +21,14 @@ qint64 g_measured = 0;
 
 // The widths of column 0's texts of one list view, kept until the list view's font changes.
 // Any change of the model's rows marks the entry stale; a stale entry is checked once against
-// the rows (known texts are looked up, new ones measured) and is then current again.
+// the rows and is then current again. Plain texts are summed from their characters' advances
+// (nothing kept per text); the others are shaped once and kept. The widest plain texts are
+// shaped too, once each: should one differ from its sum, the font's texts are all shaped.
 struct WidthEntry {
     QPointer<Forms::ListView> list;
-    QHash<QString, int> widthOf;
+    QHash<QString, int> widthOf;  // of the texts shaped
+    std::unique_ptr<Forms::TextWidths> plain;
+    bool plainHolds = true;
     QString font;
     int widest = 0;
     int count = -1;
@@ -65,13 +73,19 @@ WidthEntry &widthEntryOf(Forms::ListView *list)
     return *e;
 }
 
+// The plain texts checked against shaping at each new count of rows.
+constexpr int kChecked = 8;
+
 // The widest item text of column 0 in pixels.
 int widestItemText(Forms::ListView *list)
 {
     WidthEntry &e = widthEntryOf(list);
-    const QString font = list->font().key();
-    if (font != e.font) {
+    const QFont listFont = list->currentView()->font();
+    const QString font = listFont.key();
+    if (font != e.font || !e.plain) {
         e.widthOf.clear();
+        e.plain = std::make_unique<Forms::TextWidths>(listFont);
+        e.plainHolds = true;
         e.font = font;
         e.stale = true;
     }
@@ -84,13 +98,81 @@ int widestItemText(Forms::ListView *list)
         e.widthOf.clear();
     int w = 0;
     QStringList unknown;
-    for (int i = 1; i <= n; ++i) {
-        const QString text = items.Item(i)->Text();
-        auto known = e.widthOf.constFind(text);
-        if (known != e.widthOf.constEnd())
-            w = std::max(w, known.value());
-        else
+    // The widest plain texts, widest first (the earlier row first among equals), and the rows
+    // of the other texts; a long list is summed on several threads, each with a font and
+    // widths of its own (a font caches its engines per thread without a lock).
+    using Top = std::vector<std::pair<int, int>>;  // width, row
+    struct Share {
+        Top top;
+        std::vector<int> others;
+    };
+    Forms::ListViewModel *model = list->model();
+    if (n > 0)
+        items.Item(1);  // pending rows take their places first
+    const auto sum = [&](Forms::TextWidths &plain, int from, int to, Share &share) {
+        for (int i = from; i < to; ++i) {
+            const QString text = model->itemAt(i - 1)->Text();
+            const int pw = e.plainHolds ? plain.plainWidth(text) : -1;
+            if (pw < 0) {
+                share.others.push_back(i);
+                continue;
+            }
+            Top &top = share.top;
+            if (top.size() < size_t(kChecked) || pw > top.back().first) {
+                auto at = std::upper_bound(top.begin(), top.end(), pw,
+                                           [](int v, const std::pair<int, int> &t) { return v > t.first; });
+                top.insert(at, {pw, i});
+                if (top.size() > size_t(kChecked))
+                    top.pop_back();
+            }
+        }
+    };
+    constexpr int kPerThread = 32768;
+    const QString fontText = listFont.toString();
+    const auto ownFont = [&fontText] {
+        QFont f;
+        f.fromString(fontText);
+        return f;
+    };
+    int threads = std::clamp(n / kPerThread, 1, std::clamp(QThread::idealThreadCount(), 1, 8));
+    if (threads > 1 && ownFont() != listFont)
+        threads = 1;
+    std::vector<Share> shares(static_cast<size_t>(threads));
+    const int step = (n + threads - 1) / std::max(threads, 1);
+    {
+        std::vector<std::thread> workers;
+        for (int t = 1; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                Forms::TextWidths plain(ownFont());
+                sum(plain, 1 + t * step, std::min(n, (t + 1) * step) + 1, shares[size_t(t)]);
+            });
+        sum(*e.plain, 1, std::min(n, step) + 1, shares[0]);
+        for (std::thread &worker : workers)
+            worker.join();
+    }
+    Top top;
+    for (const Share &share : shares) {
+        top.insert(top.end(), share.top.begin(), share.top.end());
+        for (const int i : share.others) {
+            const QString text = model->itemAt(i - 1)->Text();
+            auto known = e.widthOf.constFind(text);
+            if (known != e.widthOf.constEnd())
+                w = std::max(w, known.value());
+            else
+                unknown << text;
+        }
+    }
+    std::sort(top.begin(), top.end(), [](const std::pair<int, int> &a, const std::pair<int, int> &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    if (top.size() > size_t(kChecked))
+        top.resize(size_t(kChecked));
+    std::vector<int> sums;
+    for (const auto &[pw, row] : top) {
+        const QString text = items.Item(row)->Text();
+        if (!e.widthOf.contains(text))
             unknown << text;
+        sums.push_back(pw);
     }
     // New texts are measured together (a large list on several threads).
     const std::vector<int> widths = list->StringWidths(unknown);
@@ -102,6 +184,14 @@ int widestItemText(Forms::ListView *list)
         ++g_measured;
         e.widthOf.insert(unknown.at(i), widths[size_t(i)]);
         w = std::max(w, widths[size_t(i)]);
+    }
+    for (size_t k = 0; k < top.size(); ++k) {
+        if (e.widthOf.value(items.Item(top[k].second)->Text()) != sums[k]) {
+            e.plainHolds = false;  // the font shapes more than pairs: measure every text
+            e.stale = true;
+            return widestItemText(list);
+        }
+        w = std::max(w, sums[k]);
     }
     e.widest = w;
     e.count = n;

@@ -15,11 +15,12 @@ public:
 
     // MaxSubItemWidth(ListView1, 0).
     qint32 MaxItemWidth(Forms::ListView *ListView1);
-    // List and report views: column 0 fitted to the item texts. A text is measured once for
-    // each list view; later calls measure only what changed since (rows added, removed, edited),
-    // so calling it on every scroll costs nothing while the rows stay as they are.
+    // List and report views: column 0 fitted to the item texts. Plain texts are summed from
+    // their characters (Forms::TextWidths), the widest of them and every other text shaped once
+    // for each list view; later calls look again only after a change of the rows (added,
+    // removed, edited), so calling it on every scroll costs nothing while the rows stay as they are.
     void SetMaxColWidth(Forms::ListView *ListView1);
-    // The number of item texts SetMaxColWidth has measured so far (all list views).
+    // The number of item texts SetMaxColWidth has shaped so far (all list views).
     static qint64 textsMeasured();
     // Selects and shows the first item with that text (the list's own find) whose icon key is
     // strIcon and, when tag is given, whose tag equals it; its index, 0 when none.

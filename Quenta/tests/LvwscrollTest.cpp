@@ -4,7 +4,10 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/Lvwscroll.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +48,45 @@ TEST_F(LvwscrollTest, EmptyListGetsTheHeaderWidthAndIconViewsAreLeftAlone)
     s.SetMaxColWidth(&lv);
     s.SetMaxColWidthAll(&lv);
     EXPECT_EQ(lv.ColumnWidthPixels(0), 77);
+}
+
+TEST_F(LvwscrollTest, ALongListShapesOnlyItsWidestPlainNamesAndTheOthers)
+{
+    lv.setView(ListView::lvwReport);
+    // Long enough to be summed on several threads.
+    QStringList texts;
+    for (int i = 0; i < 70000; ++i)
+        texts << (i % 2 ? QStringLiteral("Документ %1").arg(i) : QStringLiteral("file%1 (copy)").arg(i * 7));
+    // Names that are not plain: marks, another script, a tab.
+    const QStringList others{QStringLiteral("Cafe\u0301 menu"), QStringLiteral("表格"), QStringLiteral("a\tb")};
+    texts << others;
+    for (const QString &t : texts)
+        lv.ListItems().Add(0, {}, t);
+    QCoreApplication::processEvents();
+    std::vector<int> widths;
+    for (const QString &t : texts)
+        widths.push_back(lv.StringWidth(t));
+    const auto widest = [&] {
+        return std::max(lv.StringWidth(QStringLiteral("Имя")), *std::max_element(widths.begin(), widths.end())) + 48;
+    };
+    const qint64 before = Lvwscroll::textsMeasured();
+    s.SetMaxColWidth(&lv);
+    EXPECT_EQ(lv.ColumnWidthPixels(0), widest());
+    EXPECT_LE(Lvwscroll::textsMeasured() - before, others.size() + 8);
+    // The widest becomes a name that is not plain, then a plain one in the second half, then
+    // the widest goes.
+    const std::pair<int, QString> changes[] = {
+        {10, QStringLiteral("Очень длинное имя с ударе\u0301нием, шире всех прочих")},
+        {50000, QStringLiteral("Ещё более длинное имя без знаков, шире всех прочих имён")},
+        {50000, QStringLiteral("x")},
+    };
+    for (const auto &[row, text] : changes) {
+        lv.ListItems().Item(row)->setText(text);
+        widths[size_t(row - 1)] = lv.StringWidth(text);
+        QCoreApplication::processEvents();
+        s.SetMaxColWidth(&lv);
+        EXPECT_EQ(lv.ColumnWidthPixels(0), widest()) << text.toStdString();
+    }
 }
 
 TEST_F(LvwscrollTest, FindListitemMatchesTextIconAndTag)

@@ -238,6 +238,8 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
             later.push_back({scan.entries.size(), names.size()});
             names.append(n, qsizetype(std::strlen(n)) + 1);
         }
+        // Names are decoded here, not on the attributes' threads: strings made there would
+        // come from those threads' heaps, and a large folder would peak higher.
         scan.entries.push_back({WinPath::nameFromNative(QFile::decodeName(n)), bits, folder});
         if (prefix && scan.entries.size() == prefixCount)
             prefix(scan);
@@ -416,9 +418,11 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
              std::vector<PanelRow> &rows)
 {
     const QString base = slash(folder);
+    // In the projects root the database's side files are no rows.
     const bool projectsRoot = !request.prj.isEmpty() && Vb::TextEquals(slash(folder), slash(request.prj));
     const QString alt = QString::number(altNumber);
     const bool table = request.view == 3;
+    const bool plainOther = !(request.showLarge && request.showSmall && request.largeIconOnly == 0);
     // The table view's stat and write test of each name start at the folder itself, not at
     // the root of its path.
     const int dfd = table ? ::open(QFile::encodeName(WinPath::toNative(folder)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)
@@ -429,80 +433,117 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
     });
     const bool taken = bool(request.takeRows);
     rows.reserve(rows.size() + (taken ? std::min(names.size(), Request::kRowsTaken) : names.size()));
-    LocalTimes times;
-    QSet<QString> extensions;
-    QHash<int, QString> attrTexts;
-    SharedTexts<qint64> dateTexts, sizeTexts;
-    int handled = 0, skipped = 0;
-    // The table view asks the files a block at a time, ahead of the block's rows.
-    constexpr size_t kAskedBlock = 65536;
-    std::vector<FileFacts> facts;
-    size_t factsFrom = 0, factsTo = 0;
-    for (size_t k = 0; k < names.size(); ++k) {
-        const DirEntry *e = names[k];
-        if ((++handled & 1023) == 0 && ProgramEnd::stopping())
-            break;
-        if (projectsRoot && !isProjectObjectFile(folder, e->name, request.prj)) {
-            ++skipped;
-            continue;
-        }
+    // Texts that rows have alike are shared through caches, one set for each thread that makes rows.
+    struct Made {
+        LocalTimes times;
+        QSet<QString> extensions;
+        QHash<int, QString> attrTexts;
+        SharedTexts<qint64> dateTexts, sizeTexts;
+        std::vector<PanelRow> rows;
+        std::vector<size_t> at;  // the name of each row
+        std::vector<size_t> shortcuts;  // rows of ".url" files
+    };
+    const auto make = [&](const DirEntry *e, const FileFacts *f, Made &m) {
         PanelRow r;
         QString extension;
         splitName(e->name, r.text, extension);
         r.toolTip = base + e->name;
         r.isFile = true;
         r.sub[Panels::ColAlt] = alt;
-        bool ftp = false;
+        // A shortcut is read afterwards, on the calling thread: one to an FTP place is a work.
         if (extension.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
-            ftp = ReadUrlFile(r.toolTip).toLower().startsWith(QLatin1String("ftp://"));
-        if (ftp) {
-            r.kind = Kind::FtpFolder;
-            r.tag = e->name;
-            r.sub[Panels::ColType] = QStringLiteral(" Рабочий каталог удалённый");
+            m.shortcuts.push_back(m.rows.size());
+        r.kind = (e->attributes & Files::vbHidden) ? Kind::AnyFileHidden : Kind::AnyFile;
+        // The list the panel does not display carries the plain kind.
+        if (plainOther)
+            r.otherKind = Kind::AnyFile;
+        // Rows of one extension share its text (a large folder holds few extensions).
+        if (extension.isEmpty()) {
+            r.sub[Panels::ColType] = kNoExtension;
         } else {
-            r.kind = (e->attributes & Files::vbHidden) ? Kind::AnyFileHidden : Kind::AnyFile;
-            // The list the panel does not display carries the plain kind.
-            if (!(request.showLarge && request.showSmall && request.largeIconOnly == 0))
-                r.otherKind = Kind::AnyFile;
-            // Rows of one extension share its text (a large folder holds few extensions).
-            if (extension.isEmpty()) {
-                r.sub[Panels::ColType] = kNoExtension;
-            } else {
-                auto known = extensions.constFind(extension);
-                if (known == extensions.constEnd())
-                    known = extensions.insert(extension);
-                r.sub[Panels::ColType] = *known;
-            }
+            auto known = m.extensions.constFind(extension);
+            if (known == m.extensions.constEnd())
+                known = m.extensions.insert(extension);
+            r.sub[Panels::ColType] = *known;
         }
-        if (dfd >= 0) {
-            if (k >= factsTo) {
-                factsFrom = k;
-                factsTo = std::min(names.size(), k + kAskedBlock);
-                askFiles(dfd, names, factsFrom, factsTo, facts);
-            }
-            const FileFacts &f = facts[k - factsFrom];
-            if (f.known) {
-                r.size = f.size;
-                r.sub[Panels::ColSize] = sizeTexts.at(r.size, [&] { return SizeText(r.size); });
-                r.date = times.at(f.mtime);
-                r.sub[Panels::ColDate] = dateTexts.at(f.mtime, [&] { return dateText(r.date); });
-                // The stored bits came with the folder's read; ReadOnly is the file's write access.
-                int bits = e->attributes;
-                if (f.readOnly)
-                    bits |= Files::vbReadOnly;
-                auto letters = attrTexts.constFind(bits);
-                if (letters == attrTexts.constEnd())
-                    letters = attrTexts.insert(bits, ShellHelpers::AttrLetters(bits));
-                r.sub[Panels::ColAttr] = *letters;
-            }
+        if (f && f->known) {
+            r.size = f->size;
+            r.sub[Panels::ColSize] = m.sizeTexts.at(r.size, [&] { return SizeText(r.size); });
+            r.date = m.times.at(f->mtime);
+            r.sub[Panels::ColDate] = m.dateTexts.at(f->mtime, [&] { return dateText(r.date); });
+            // The stored bits came with the folder's read; ReadOnly is the file's write access.
+            int bits = e->attributes;
+            if (f->readOnly)
+                bits |= Files::vbReadOnly;
+            auto letters = m.attrTexts.constFind(bits);
+            if (letters == m.attrTexts.constEnd())
+                letters = m.attrTexts.insert(bits, ShellHelpers::AttrLetters(bits));
+            r.sub[Panels::ColAttr] = *letters;
         }
-        rows.push_back(std::move(r));
-        if (taken && rows.size() >= Request::kRowsTaken) {
-            request.takeRows(rows, names.size() - size_t(handled));
-            rows.clear();
+        m.rows.push_back(std::move(r));
+    };
+    // The names go a block at a time: the table view asks the block's files, then the block's
+    // rows are made a part at a time on several threads, each its own share of the part, and
+    // taken in the names' order (a part at a time: few rows wait to be taken).
+    constexpr size_t kBlock = 65536;
+    constexpr size_t kPart = 16384;
+    constexpr size_t kPerThread = 2048;
+    const size_t most = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
+    std::vector<Made> made(std::min(most, std::max<size_t>(1, std::min(names.size(), kPart) / kPerThread)));
+    std::vector<FileFacts> facts;
+    int listed = 0;
+    for (size_t block = 0; block < names.size(); block += kBlock) {
+        const size_t blockEnd = std::min(names.size(), block + kBlock);
+        if (dfd >= 0)
+            askFiles(dfd, names, block, blockEnd, facts);
+        for (size_t from = block; from < blockEnd; from += kPart) {
+            // The program's end stops a long listing; the panel shows what was listed.
+            if (ProgramEnd::stopping())
+                return listed;
+            const size_t to = std::min(blockEnd, from + kPart);
+            const size_t threads = std::clamp<size_t>((to - from) / kPerThread, 1, made.size());
+            const size_t step = (to - from + threads - 1) / threads;
+            const auto work = [&](size_t t) {
+                Made &m = made[t];
+                for (size_t k = from + t * step; k < std::min(to, from + (t + 1) * step); ++k) {
+                    if (projectsRoot && isDatabaseSideFile(names[k]->name))
+                        continue;
+                    make(names[k], dfd >= 0 ? &facts[k - block] : nullptr, m);
+                    m.at.push_back(k);
+                }
+            };
+            std::vector<std::thread> workers;
+            for (size_t t = 1; t < threads; ++t)
+                workers.emplace_back(work, t);
+            work(0);
+            for (std::thread &w : workers)
+                w.join();
+            for (size_t t = 0; t < threads; ++t) {
+                Made &m = made[t];
+                for (const size_t i : m.shortcuts) {
+                    PanelRow &r = m.rows[i];
+                    if (!ReadUrlFile(r.toolTip).toLower().startsWith(QLatin1String("ftp://")))
+                        continue;
+                    r.kind = Kind::FtpFolder;
+                    r.otherKind.clear();
+                    r.tag = names[m.at[i]]->name;
+                    r.sub[Panels::ColType] = QStringLiteral(" Рабочий каталог удалённый");
+                }
+                m.shortcuts.clear();
+                for (size_t i = 0; i < m.rows.size(); ++i) {
+                    rows.push_back(std::move(m.rows[i]));
+                    ++listed;
+                    if (taken && rows.size() >= Request::kRowsTaken) {
+                        request.takeRows(rows, names.size() - m.at[i] - 1);
+                        rows.clear();
+                    }
+                }
+                m.rows.clear();
+                m.at.clear();
+            }
         }
     }
-    return handled - skipped;
+    return listed;
 }
 
 int WorkRows(const WorkList &works, std::vector<PanelRow> &rows)
@@ -753,7 +794,15 @@ Listing List(const Request &request)
             // 4. Relatives.
             if (f.ShowRelatives && projectPlace) {
                 Relatives r;
-                r.Read(path);
+                // The folder's read tells whether it has its links file, in any letter case.
+                bool linksFile = !own.exists;
+                static const QString linksName = Vb::FoldCase(QString::fromLatin1(Relatives::FileName));
+                for (size_t i = 0; i < own.entries.size() && !linksFile; ++i) {
+                    const QString &name = own.entries[i].name;
+                    linksFile = name.size() == linksName.size() && Vb::FoldCase(name) == linksName;
+                }
+                if (linksFile)
+                    r.Read(path);
                 for (qint32 i = 1; i <= r.ListCount(); ++i)
                     L.relatives.append(r.Listitems(i));
                 L.relativesListed = true;

@@ -156,7 +156,9 @@ struct TextKeys {
         size_t at = 0;
         for (int i = 0; i < n; ++i) {
             off[size_t(i)] = quint32(at);
-            for (const QChar c : get(i)) {
+            // Read through a const text: a text given by value is not copied to be read.
+            const QString text = get(i);
+            for (const QChar c : text) {
                 const char16_t u = c.toCaseFolded().unicode();
                 buf[at++] = u == u'ё' ? ((char32_t(u'е') << 1) | 1) : char32_t(u) << 1;
             }
@@ -202,11 +204,32 @@ void sortIndexes(std::vector<int> &idx, const Less &less)
     each(threads, [&](size_t t) { std::sort(idx.begin() + ptrdiff_t(bounds[t]), idx.begin() + ptrdiff_t(bounds[t + 1]), less); });
     std::vector<int> other(idx.size());
     while (bounds.size() > 2) {
+        // Each pair of slices is merged in parts, one a thread: part q of a pair takes the
+        // outputs [total * q / parts, total * (q + 1) / parts), its start in each slice found by
+        // a binary search (the order is strict, so the parts meet exactly).
         const size_t pairs = (bounds.size() - 1) / 2;
-        each(pairs, [&](size_t p) {
+        const size_t parts = std::max<size_t>(1, threads / pairs);
+        each(pairs * parts, [&](size_t task) {
+            const size_t p = task / parts, q = task % parts;
             const auto a = idx.begin() + ptrdiff_t(bounds[2 * p]), m = idx.begin() + ptrdiff_t(bounds[2 * p + 1]),
                        b = idx.begin() + ptrdiff_t(bounds[2 * p + 2]);
-            std::merge(a, m, m, b, other.begin() + ptrdiff_t(bounds[2 * p]), less);
+            const ptrdiff_t na = m - a, nb = b - m;
+            const auto split = [&](ptrdiff_t k) {
+                ptrdiff_t lo = std::max<ptrdiff_t>(0, k - nb), hi = std::min(k, na);
+                while (lo < hi) {
+                    const ptrdiff_t mid = (lo + hi) / 2;
+                    if (less(a[mid], m[k - mid - 1]))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                return lo;
+            };
+            const ptrdiff_t from = (na + nb) * ptrdiff_t(q) / ptrdiff_t(parts);
+            const ptrdiff_t to = (na + nb) * ptrdiff_t(q + 1) / ptrdiff_t(parts);
+            const ptrdiff_t ia = split(from), ib = split(to);
+            std::merge(a + ia, a + ib, m + (from - ia), m + (to - ib),
+                       other.begin() + ptrdiff_t(bounds[2 * p]) + from, less);
         });
         // A slice left without a pair goes over as it is.
         if ((bounds.size() - 1) % 2)

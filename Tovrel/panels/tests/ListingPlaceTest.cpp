@@ -428,14 +428,36 @@ TEST_F(ListingPlaceTest, TheTableViewOfALargeFolderGivesEachRowItsOwnFilesFacts)
         }
         ::close(fd);
     }
+    // Shortcuts to FTP places are works wherever they fall among the rows.
+    constexpr int kShortcuts = 9;
+    for (int k = 0; k < kShortcuts; ++k)
+        ListingFixture::file(f, QStringLiteral("place%1.url").arg(k),
+                             k % 3 ? "[InternetShortcut]\r\nURL=ftp://example.org/\r\n" : "[InternetShortcut]\r\nURL=http://example.org/\r\n");
     Request r = request(f, 4);
     r.view = 3;
     const Listing l = List(r);
-    ASSERT_EQ(l.fileCount, kFiles);
-    int checked = 0;
+    ASSERT_EQ(l.fileCount, kFiles + kShortcuts);
+    // The rows come in the order of the folder's read.
+    QStringList read;
+    for (const DirEntry &e : ScanFolder(f).entries)
+        if (!e.folder)
+            read << e.name;
+    QStringList listed;
+    for (const PanelRow &p : l.rows)
+        if (p.isFile)
+            listed << p.toolTip.section(u'\\', -1);
+    EXPECT_EQ(listed, read);
+    int checked = 0, places = 0;
     for (const PanelRow &p : l.rows) {
         if (!p.isFile)
             continue;
+        if (p.text.startsWith(u"place")) {
+            const bool ftp = p.text.mid(5).toInt() % 3 != 0;
+            EXPECT_EQ(p.kind, ftp ? Kind::FtpFolder : Kind::AnyFile) << p.text.toStdString();
+            EXPECT_EQ(p.tag, ftp ? QVariant(p.text + QStringLiteral(".url")) : QVariant());
+            places += ftp;
+            continue;
+        }
         const int i = p.text.mid(1).toInt();
         SCOPED_TRACE(p.text.toStdString());
         if (!special(i)) {
@@ -452,6 +474,7 @@ TEST_F(ListingPlaceTest, TheTableViewOfALargeFolderGivesEachRowItsOwnFilesFacts)
         EXPECT_EQ(p.sub[Panels::ColAttr], QStringLiteral("ar  "));
     }
     EXPECT_EQ(checked, 21);
+    EXPECT_EQ(places, 6);
 }
 
 // The works list of a folder is read in any letter case of its name, and none is listed for a
@@ -467,6 +490,20 @@ TEST_F(ListingPlaceTest, TheWorksListIsFoundInAnyLetterCase)
     ASSERT_TRUE(QFile::remove(list));
     l = List(request(f));
     EXPECT_EQ(l.workCount, 0);
+}
+
+TEST_F(ListingPlaceTest, TheLinksFileIsFoundInAnyLetterCase)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("linked"));
+    const QString links = WinPath::toNative(f) + QStringLiteral("/RELATIVES.DAT");
+    ASSERT_TRUE(QFile::copy(WinPath::toNative(fx.alpha) + QStringLiteral("/Relatives.dat"), links));
+    Listing l = List(request(f));
+    EXPECT_TRUE(l.relativesListed);
+    EXPECT_EQ(l.relatives.size(), 1);
+    ASSERT_TRUE(QFile::remove(links));
+    l = List(request(f));
+    EXPECT_TRUE(l.relativesListed);
+    EXPECT_TRUE(l.relatives.isEmpty());
 }
 
 TEST_F(ListingPlaceTest, DisplayNamesComeFromTheFoldersTables)
