@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstring>
 
 namespace EmailLogic {
 
@@ -124,6 +125,32 @@ QString listDateText(const Dao::Field &f)
     return Vb::FormatDate(QDate::fromJulianDay(kEpochJulian + day),
                           QTime::fromMSecsSinceStartOfDay(int(local - day * kMsPerDay)), QStringLiteral("General Date"));
 }
+
+// The texts of one column read row after row: a text equal to the one before shares its
+// string, so a run of letters of one folder or one sender holds one string, not one a row.
+class RepeatedText {
+public:
+    QString of(const Dao::Field &f)
+    {
+        QByteArrayView bytes;
+        if (!f.storedText(bytes)) {
+            m_known = false;
+            return f.textOrEmpty();
+        }
+        if (!m_known || bytes.size() != m_bytes.size()
+            || std::memcmp(bytes.data(), m_bytes.data(), size_t(bytes.size())) != 0) {
+            m_bytes = bytes;  // the recordset's own bytes, kept while it keeps its rows
+            m_text = QString::fromUtf8(bytes);
+            m_known = true;
+        }
+        return m_text;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    QString m_text;
+    bool m_known = false;
+};
 
 } // namespace
 
@@ -253,6 +280,7 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
         const int packField = column("Pack_N") >= 0 ? column("Pack_N") : column("PackItems.Pack_N");
         const int projectField = column("Project");
         const auto text = [&rs](int col) { return rs.field(col).textOrEmpty(); };
+        RepeatedText folders, oldFolders, projects, senders, addressees;
         out.rows.reserve(int(count));
         const DateTime::ZoneHold zone;  // every date of the list in one zone
         QHash<qint32, QString> packName;  // many letters lie in one pack
@@ -260,21 +288,21 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
             LetterRow r;
             r.key = rs.field(key).longOrZero();
             r.subject = Vb::Trim(text(subject));
-            QString folder = text(mailFolder);
+            QString folder = folders.of(rs.field(mailFolder));
             if (folder == u"Recycle")
-                folder = text(oldMailFolder);
+                folder = oldFolders.of(rs.field(oldMailFolder));
             if (folder.isEmpty())
                 folder = QStringLiteral("Inbox");
             r.icon = folder;
             if (packProject)
                 r.project = *packProject;
             else if (showProjectField && projectField >= 0)
-                r.project = text(projectField);
-            r.from = text(from);
+                r.project = projects.of(rs.field(projectField));
+            r.from = senders.of(rs.field(from));
             r.received = listDateText(rs.field(received));
             r.wrote = listDateText(rs.field(wrote));
             r.size = sizeText(rs.field(size).longOrZero());
-            r.to = text(to);
+            r.to = addressees.of(rs.field(to));
             r.unread = !perivo.NullConvBool(rs.field(read).Value());
             if (packField >= 0)
                 r.packN = rs.field(packField).longOrZero();

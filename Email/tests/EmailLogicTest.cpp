@@ -115,6 +115,43 @@ TEST_F(EmailRows, RecycledLettersShowTheirFormerFolder)
     db.Close();
 }
 
+// Letters in runs of one sender, addressee and former folder, with texts of one length and
+// Nulls between them: every row shows its own texts.
+TEST_F(EmailRows, RunsOfRepeatedTextsShowEachRowsOwn)
+{
+    const struct {
+        const char *from, *to, *oldFolder, *icon;
+    } rows[] = {
+        {"ivan@x.ru", "a@b.ru", "Outbox", "Outbox"}, {"ivan@x.ru", "a@b.ru", "Outbox", "Outbox"},
+        {"petr@x.ru", nullptr, "Sent", "Sent"},      {nullptr, "a@b.ru", nullptr, "Inbox"},
+        {"ivan@x.ru", nullptr, "Outbox", "Outbox"},  {"ivan@x.ru", "a@b.ru", nullptr, "Inbox"},
+        {"Иван", "a@b.ru", "Sent", "Sent"},          {"Иван", "c@d.ru", "Sent", "Sent"},
+    };
+    const auto literal = [](const char *t) {
+        return t ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(t)) : QStringLiteral("Null");
+    };
+    QStringList sql;
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        sql << QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, OldMailFolder, DateReceived) "
+                              "VALUES (\"s%1\", %2, %3, \"Recycle\", %4, %5)")
+                   .arg(i).arg(literal(rows[i].from), literal(rows[i].to), literal(rows[i].oldFolder)).arg(43000 + i);
+    exec(sql);
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db, QStringLiteral("Recycle"));
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, false);
+    db.Close();
+    ASSERT_EQ(r.error, 0) << r.description.toStdString();
+    ASSERT_EQ(r.rows.size(), qsizetype(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const EmailLogic::LetterRow &row = r.rows[r.rows.size() - 1 - i];  // last record first
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row.subject, QStringLiteral("s%1").arg(i));
+        EXPECT_EQ(row.from, QString::fromUtf8(rows[i].from));
+        EXPECT_EQ(row.to, QString::fromUtf8(rows[i].to));
+        EXPECT_EQ(row.icon, QString::fromUtf8(rows[i].icon));
+    }
+}
+
 // A folder longer than one block of the attachment query: each letter is marked by its own
 // parts, whichever block its key falls in; letters of one pack share its name.
 TEST_F(EmailRows, AttachmentMarksAndPackNamesOverALongFolder)
