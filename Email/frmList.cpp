@@ -255,8 +255,7 @@ void frmList::RereadData()
         it->setSubItems(6, row.to);
         it->setSubItems(7, row.attachment ? QStringLiteral("+") : QString());
         it->setSubItems(8, row.packName);
-        if (row.packN)
-            it->setTag(row.packN);  // a row of no pack reads 0 from its empty tag
+        it->setTag(row.packN);
         // Unread rows are bold; the attachment mark always is, the pack name never.
         it->setBold(row.unread);
         it->setSubItemBold(7, true);

@@ -89,16 +89,20 @@ private:
         QVariant tag;
         QHash<int, QVariant> tags;  // of the sub-items
         QHash<int, QString> icons;
-        QHash<int, bool> bolds;  // sub-items past kOwnBolds with a type of their own
+        // Sub-items with a type of their own: below kOwnBolds as bits (bit j: sub-item j has
+        // one, and it is bold), so that a list setting a column's type on every row keeps no
+        // table a row; past it in the table.
+        quint64 ownBold = 0, subBold = 0;
+        QHash<int, bool> bolds;
     };
-    // Sub-items below kOwnBolds with a type of their own are kept as bits of the item: a list
-    // that sets a column's type on every row keeps no table a row.
     static constexpr int kOwnBolds = 64;
     bool subItemBoldAt(int j) const
     {
+        if (!m_extra)
+            return m_bold;
         if (j < kOwnBolds)
-            return m_ownBold >> j & 1 ? bool(m_subBold >> j & 1) : m_bold;
-        return m_extra ? m_extra->bolds.value(j, m_bold) : m_bold;
+            return m_extra->ownBold >> j & 1 ? bool(m_extra->subBold >> j & 1) : m_bold;
+        return m_extra->bolds.value(j, m_bold);
     }
     void changed();
     void checkSub(int j) const;
@@ -119,7 +123,6 @@ private:
     std::unique_ptr<quint32[]> m_sub;  // m_sub[j - 1] is SubItems(j), for j <= m_subCount
     std::unique_ptr<Extra> m_extra;
     qint64 m_foreColor = -1;
-    quint64 m_ownBold = 0, m_subBold = 0;  // bit j: sub-item j has a type of its own, and it is bold
     int m_row = 0;
     int m_displayed = 0;
     quint32 m_icon = 0;

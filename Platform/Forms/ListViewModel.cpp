@@ -269,12 +269,13 @@ bool ListItem::SubItemBold(int j) const
 void ListItem::setSubItemBold(int j, bool bold)
 {
     checkSub(j);
+    Extra &e = extra();
     if (j < kOwnBolds) {
         const quint64 bit = quint64(1) << j;
-        m_ownBold |= bit;
-        m_subBold = bold ? m_subBold | bit : m_subBold & ~bit;
+        e.ownBold |= bit;
+        e.subBold = bold ? e.subBold | bit : e.subBold & ~bit;
     } else {
-        extra().bolds[j] = bold;
+        e.bolds[j] = bold;
     }
     changed();
 }
