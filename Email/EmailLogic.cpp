@@ -19,6 +19,8 @@
 #include <algorithm>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace EmailLogic {
 
@@ -106,30 +108,114 @@ QString projectPathOfKey(const QString &key)
 
 namespace {
 
-// A stored GMT date in the list, in local time in the general date form; "" for Null. Its day
+// The stored GMT dates of a list, in local time in the general date form; "" for Null. A day
 // number is taken as a moment in milliseconds, shifted by the system's bias for it, and split
-// into the local day and time again (no date value on the way).
-QString listDateText(const Dao::Field &f)
-{
-    if (f.isNull())
-        return {};
-    constexpr qint64 kMsPerDay = 86400000;
-    const double value = f.toDouble();
-    const double whole = std::trunc(value);
-    qint64 ms = std::llround(std::fabs(value - whole) * double(kMsPerDay));
-    qint64 days = qint64(whole);
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        days += value < 0 ? -1 : 1;
+// into the local day and time again (no date value on the way). Rows in date order lie on few
+// days: the text of the day is made once for them all.
+class ListDates {
+public:
+    QString text(const Dao::Field &f)
+    {
+        if (f.isNull())
+            return {};
+        constexpr qint64 kMsPerDay = 86400000;
+        const double value = f.toDouble();
+        const double whole = std::trunc(value);
+        qint64 ms = std::llround(std::fabs(value - whole) * double(kMsPerDay));
+        qint64 days = qint64(whole);
+        if (ms >= kMsPerDay) {
+            ms -= kMsPerDay;
+            days += value < 0 ? -1 : 1;
+        }
+        constexpr qint64 kEpochDay = 25569;         // 1 January 1970 as a stored day number
+        const qint64 gmt = (days - kEpochDay) * kMsPerDay + ms;
+        const qint64 local = gmt - qint64(DateTime::GetBiasByGMTDate(gmt)) * 60000;
+        const qint64 day = local >= 0 ? local / kMsPerDay : -((-local + kMsPerDay - 1) / kMsPerDay);
+        const int time = int(local - day * kMsPerDay);
+        if (day != m_day)
+            startDay(day);
+        if (!m_plain)
+            return Vb::FormatDate(QDate::fromJulianDay(kEpochJulian + day), QTime::fromMSecsSinceStartOfDay(time),
+                                  QStringLiteral("General Date"));
+        if (time == 0)
+            return QString(reinterpret_cast<const QChar *>(m_text), m_dayLength);
+        // "dd.mm.yyyy h:nn:ss"
+        char16_t *out = m_text + m_dayLength;
+        *out++ = u' ';
+        const int hour = time / 3600000, minute = time / 60000 % 60, second = time / 1000 % 60;
+        if (hour >= 10)
+            *out++ = char16_t(u'0' + hour / 10);
+        *out++ = char16_t(u'0' + hour % 10);
+        *out++ = u':';
+        put2(out, minute);
+        *out++ = u':';
+        put2(out, second);
+        return QString(reinterpret_cast<const QChar *>(m_text), out - m_text);
     }
-    constexpr qint64 kEpochDay = 25569;         // 1 January 1970 as a stored day number
-    constexpr qint64 kEpochJulian = 2440588;    // and as a Julian day
-    const qint64 gmt = (days - kEpochDay) * kMsPerDay + ms;
-    const qint64 local = gmt - qint64(DateTime::GetBiasByGMTDate(gmt)) * 60000;
-    const qint64 day = local >= 0 ? local / kMsPerDay : -((-local + kMsPerDay - 1) / kMsPerDay);
-    return Vb::FormatDate(QDate::fromJulianDay(kEpochJulian + day),
-                          QTime::fromMSecsSinceStartOfDay(int(local - day * kMsPerDay)), QStringLiteral("General Date"));
-}
+
+private:
+    static constexpr qint64 kEpochJulian = 2440588;  // 1 January 1970 as a Julian day
+    static void put2(char16_t *&out, int v)
+    {
+        *out++ = char16_t(u'0' + v / 10);
+        *out++ = char16_t(u'0' + v % 10);
+    }
+    // "dd.mm.yyyy" of a local day (days since 1 January 1970); days the general form writes
+    // otherwise (the day of the time-only values, years outside 1 to 9999) go to FormatDate.
+    void startDay(qint64 day)
+    {
+        m_day = day;
+        const QDate d = QDate::fromJulianDay(kEpochJulian + day);
+        int year = 0, month = 0, dayOfMonth = 0;
+        d.getDate(&year, &month, &dayOfMonth);
+        m_plain = d.isValid() && year >= 1 && year <= 9999 && d != QDate(1899, 12, 30);
+        if (!m_plain)
+            return;
+        char16_t *out = m_text;
+        put2(out, dayOfMonth);
+        *out++ = u'.';
+        put2(out, month);
+        *out++ = u'.';
+        char16_t digits[4];
+        int n = 0;
+        for (int y = year; y > 0; y /= 10)
+            digits[n++] = char16_t(u'0' + y % 10);
+        while (n > 0)
+            *out++ = digits[--n];
+        m_dayLength = int(out - m_text);
+    }
+
+    qint64 m_day = std::numeric_limits<qint64>::min();
+    bool m_plain = false;
+    char16_t m_text[24] = {};
+    int m_dayLength = 0;
+};
+
+// The texts of one column read row after row: a text equal to the one before shares its
+// string, so a run of letters of one folder or one sender holds one string, not one a row.
+class RepeatedText {
+public:
+    QString of(const Dao::Field &f)
+    {
+        QByteArrayView bytes;
+        if (!f.storedText(bytes)) {
+            m_known = false;
+            return f.textOrEmpty();
+        }
+        if (!m_known || bytes.size() != m_bytes.size()
+            || std::memcmp(bytes.data(), m_bytes.data(), size_t(bytes.size())) != 0) {
+            m_bytes = bytes;  // the recordset's own bytes, kept while it keeps its rows
+            m_text = QString::fromUtf8(bytes);
+            m_known = true;
+        }
+        return m_text;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    QString m_text;
+    bool m_known = false;
+};
 
 } // namespace
 
@@ -259,6 +345,8 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
         const int packField = column("Pack_N") >= 0 ? column("Pack_N") : column("PackItems.Pack_N");
         const int projectField = column("Project");
         const auto text = [&rs](int col) { return rs.field(col).textOrEmpty(); };
+        RepeatedText folders, oldFolders, projects, senders, addressees;
+        ListDates receivedDates, wroteDates;
         out.rows.reserve(int(count));
         const DateTime::ZoneHold zone;  // every date of the list in one zone
         QHash<qint32, QString> packName;  // many letters lie in one pack
@@ -266,21 +354,21 @@ RowsResult readLetterRows(Perivo &perivo, Dao::Recordset &rs, bool packNames, co
             LetterRow r;
             r.key = rs.field(key).longOrZero();
             r.subject = Vb::Trim(text(subject));
-            QString folder = text(mailFolder);
+            QString folder = folders.of(rs.field(mailFolder));
             if (folder == u"Recycle")
-                folder = text(oldMailFolder);
+                folder = oldFolders.of(rs.field(oldMailFolder));
             if (folder.isEmpty())
                 folder = QStringLiteral("Inbox");
             r.icon = folder;
             if (packProject)
                 r.project = *packProject;
             else if (showProjectField && projectField >= 0)
-                r.project = text(projectField);
-            r.from = text(from);
-            r.received = listDateText(rs.field(received));
-            r.wrote = listDateText(rs.field(wrote));
+                r.project = projects.of(rs.field(projectField));
+            r.from = senders.of(rs.field(from));
+            r.received = receivedDates.text(rs.field(received));
+            r.wrote = wroteDates.text(rs.field(wrote));
             r.size = sizeText(rs.field(size).longOrZero());
-            r.to = text(to);
+            r.to = addressees.of(rs.field(to));
             r.unread = !perivo.NullConvBool(rs.field(read).Value());
             if (packField >= 0)
                 r.packN = rs.field(packField).longOrZero();

@@ -2,6 +2,8 @@
 // list rows, read marking, the rough copy of a "mailto:" link and the connection button.
 
 #include "Email/EmailLogic.h"
+#include "Perivo/formats/DateTime.h"
+#include "Platform/Core/Vb.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Quenta/cQuenta.h"
 
@@ -113,6 +115,80 @@ TEST_F(EmailRows, RecycledLettersShowTheirFormerFolder)
     Dao::Recordset empty = letters(db, QStringLiteral("Sent"));
     EXPECT_TRUE(EmailLogic::readLetterRows(p, empty, false).rows.isEmpty());
     db.Close();
+}
+
+// Letters in runs of one sender, addressee and former folder, with texts of one length and
+// Nulls between them: every row shows its own texts.
+TEST_F(EmailRows, RunsOfRepeatedTextsShowEachRowsOwn)
+{
+    const struct {
+        const char *from, *to, *oldFolder, *icon;
+    } rows[] = {
+        {"ivan@x.ru", "a@b.ru", "Outbox", "Outbox"}, {"ivan@x.ru", "a@b.ru", "Outbox", "Outbox"},
+        {"petr@x.ru", nullptr, "Sent", "Sent"},      {nullptr, "a@b.ru", nullptr, "Inbox"},
+        {"ivan@x.ru", nullptr, "Outbox", "Outbox"},  {"ivan@x.ru", "a@b.ru", nullptr, "Inbox"},
+        {"Иван", "a@b.ru", "Sent", "Sent"},          {"Иван", "c@d.ru", "Sent", "Sent"},
+    };
+    const auto literal = [](const char *t) {
+        return t ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(t)) : QStringLiteral("Null");
+    };
+    QStringList sql;
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        sql << QStringLiteral("INSERT INTO Letters (Subject, [From], [To], MailFolder, OldMailFolder, DateReceived) "
+                              "VALUES (\"s%1\", %2, %3, \"Recycle\", %4, %5)")
+                   .arg(i).arg(literal(rows[i].from), literal(rows[i].to), literal(rows[i].oldFolder)).arg(43000 + i);
+    exec(sql);
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db, QStringLiteral("Recycle"));
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, false);
+    db.Close();
+    ASSERT_EQ(r.error, 0) << r.description.toStdString();
+    ASSERT_EQ(r.rows.size(), qsizetype(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const EmailLogic::LetterRow &row = r.rows[r.rows.size() - 1 - i];  // last record first
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row.subject, QStringLiteral("s%1").arg(i));
+        EXPECT_EQ(row.from, QString::fromUtf8(rows[i].from));
+        EXPECT_EQ(row.to, QString::fromUtf8(rows[i].to));
+        EXPECT_EQ(row.icon, QString::fromUtf8(rows[i].icon));
+    }
+}
+
+// The dates of the list are the stored GMT moments in local time in the general date form,
+// row after row over days, their midnights, the day of time-only values and the years' ends.
+TEST_F(EmailRows, ListDatesAreLocalGeneralDates)
+{
+    const struct {
+        double received;
+        double wrote;  // 0: Null
+    } rows[] = {
+        {-1.5, 0},           {0.25, 0.75},       {1.25, 0.5},       {43000.0, 43000.0},
+        {43000.5, 43000.5},  {43000.999988, 0},  {43001.0000001, 43000.99}, {43001.75, 43001.0},
+        {45382.0 + 2.5 / 24, 45382.1}, {45382.125, 0}, {2958465.5, 2958465.999988},
+    };
+    QStringList sql;
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        sql << QStringLiteral("INSERT INTO Letters (Subject, MailFolder, DateReceived, DateWrote) VALUES (\"s%1\", "
+                              "\"Inbox\", %2, %3)")
+                   .arg(i)
+                   .arg(rows[i].received, 0, 'g', 17)
+                   .arg(rows[i].wrote ? QString::number(rows[i].wrote, 'g', 17) : QStringLiteral("Null"));
+    exec(sql);
+    Dao::Database db = open();
+    Dao::Recordset rs = letters(db);
+    const EmailLogic::RowsResult r = EmailLogic::readLetterRows(p, rs, false);
+    db.Close();
+    ASSERT_EQ(r.error, 0) << r.description.toStdString();
+    ASSERT_EQ(r.rows.size(), qsizetype(std::size(rows)));
+    const auto local = [](double stored) {
+        return Vb::FormatDate(DateTime::GMTtoLocalTZ(Vb::FromVbDate(stored)), QStringLiteral("General Date"));
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const EmailLogic::LetterRow &row = r.rows[r.rows.size() - 1 - i];  // last record first
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row.received, local(rows[i].received));
+        EXPECT_EQ(row.wrote, rows[i].wrote ? local(rows[i].wrote) : QString());
+    }
 }
 
 // A folder longer than one block of the attachment query: each letter is marked by its own

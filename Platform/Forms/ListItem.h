@@ -89,8 +89,21 @@ private:
         QVariant tag;
         QHash<int, QVariant> tags;  // of the sub-items
         QHash<int, QString> icons;
-        QHash<int, bool> bolds;  // sub-items with a type of their own
+        // Sub-items with a type of their own: below kOwnBolds as bits (bit j: sub-item j has
+        // one, and it is bold), so that a list setting a column's type on every row keeps no
+        // table a row; past it in the table.
+        quint64 ownBold = 0, subBold = 0;
+        QHash<int, bool> bolds;
     };
+    static constexpr int kOwnBolds = 64;
+    bool subItemBoldAt(int j) const
+    {
+        if (!m_extra)
+            return m_bold;
+        if (j < kOwnBolds)
+            return m_extra->ownBold >> j & 1 ? bool(m_extra->subBold >> j & 1) : m_bold;
+        return m_extra->bolds.value(j, m_bold);
+    }
     void changed();
     void checkSub(int j) const;
     Extra &extra()

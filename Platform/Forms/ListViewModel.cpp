@@ -263,13 +263,20 @@ void ListItem::setSubItemTag(int j, const QVariant &tag)
 bool ListItem::SubItemBold(int j) const
 {
     checkSub(j);
-    return m_extra ? m_extra->bolds.value(j, m_bold) : m_bold;
+    return subItemBoldAt(j);
 }
 
 void ListItem::setSubItemBold(int j, bool bold)
 {
     checkSub(j);
-    extra().bolds[j] = bold;
+    Extra &e = extra();
+    if (j < kOwnBolds) {
+        const quint64 bit = quint64(1) << j;
+        e.ownBold |= bit;
+        e.subBold = bold ? e.subBold | bit : e.subBold & ~bit;
+    } else {
+        e.bolds[j] = bold;
+    }
     changed();
 }
 
@@ -457,7 +464,7 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     case Qt::FontRole:
-        if (c == 0 ? item->m_bold : item->m_extra ? item->m_extra->bolds.value(c, item->m_bold) : item->m_bold) {
+        if (c == 0 ? item->m_bold : item->subItemBoldAt(c)) {
             QFont f = m_view->font();
             f.setBold(true);
             return f;

@@ -212,6 +212,9 @@ public:
     // the stored value without a QVariant on the way (a list reads thousands of rows).
     QString textOrEmpty() const;
     qint32 longOrZero() const;
+    // The UTF-8 bytes of a stored text of the current row, without a copy (they stay while the
+    // recordset keeps its rows); false for a Null, a value of another kind and an edited row.
+    bool storedText(QByteArrayView &bytes) const;
 
 private:
     friend class Recordset;

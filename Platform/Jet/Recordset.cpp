@@ -362,29 +362,32 @@ bool RecordsetData::fetchOne()
                     continue;
             }
             scratch.resize(size_t(n));
+            const bool utf8 = conn->textIsUtf8();
             for (int i = 0; i < n; ++i) {
                 Cell &c = scratch[size_t(i)];
                 c = Cell();
-                const int kind = sqlite3_column_type(stmt, i);
+                // The column's value once; its kind and bytes are read from it (each column call
+                // would look the column up again).
+                sqlite3_value *v = sqlite3_column_value(stmt, i);
+                const int kind = sqlite3_value_type(v);
                 switch (kind) {
                 case SQLITE_INTEGER:
                     c.kind = Cell::Int;
-                    c.i = sqlite3_column_int64(stmt, i);
+                    c.i = sqlite3_value_int64(v);
                     break;
                 case SQLITE_FLOAT:
                     c.kind = Cell::Real;
-                    c.d = sqlite3_column_double(stmt, i);
+                    c.d = sqlite3_value_double(v);
                     break;
                 case SQLITE_TEXT:
                 case SQLITE_BLOB: {
                     const bool text = kind == SQLITE_TEXT;
                     // A UTF-8 text's bytes as they are: asking for the text would copy it to end
                     // it with a zero.
-                    const char *p = text && !conn->textIsUtf8()
-                                        ? reinterpret_cast<const char *>(sqlite3_column_text(stmt, i))
-                                        : static_cast<const char *>(sqlite3_column_blob(stmt, i));
+                    const char *p = text && !utf8 ? reinterpret_cast<const char *>(sqlite3_value_text(v))
+                                                  : static_cast<const char *>(sqlite3_value_blob(v));
                     c.kind = text ? Cell::Text : Cell::Blob;
-                    c.len = quint32(sqlite3_column_bytes(stmt, i));
+                    c.len = quint32(sqlite3_value_bytes(v));
                     c.p = p;
                     break;
                 }
@@ -1371,6 +1374,19 @@ QString Field::textOrEmpty() const
             return QString::fromUtf8(x.p, x.len);
     }
     return VbNull::NullConvStr(Value());
+}
+
+bool Field::storedText(QByteArrayView &bytes) const
+{
+    const RecordsetData &d = *m_d;
+    if (d.editMode != dbEditNone || !d.cols[m_index].text())
+        return false;
+    d.requireCurrent();
+    const Cell x = d.cell(d.pos, m_index);
+    if (x.kind != Cell::Text)
+        return false;
+    bytes = QByteArrayView(x.p, qsizetype(x.len));
+    return true;
 }
 
 qint32 Field::longOrZero() const

@@ -197,6 +197,39 @@ TEST(ListViewTest, SubItemsOutsideTheColumnsRaise380)
     EXPECT_EQ(vbErrorOf([&] { item->setSubItems(0, {}); }), 380);
 }
 
+// A sub-item given a type of its own keeps it whatever the row's becomes, in the first columns
+// and past the sixty-fourth alike; the others follow the row; the font shows what is read.
+TEST(ListViewTest, SubItemTypesOfTheirOwnOutlastTheRows)
+{
+    ListView lv;
+    for (int c = 0; c < 70; ++c)
+        lv.ColumnHeaders().Add(0, {}, QStringLiteral("c%1").arg(c));
+    ListItem *item = lv.ListItems().Add(0, {}, QStringLiteral("a"));
+    ListItem *other = lv.ListItems().Add(0, {}, QStringLiteral("b"));
+    const struct {
+        int column;
+        int own;  // -1: none, 0: plain, 1: bold
+    } cases[] = {{1, -1}, {7, 1}, {8, 0}, {63, 1}, {64, 0}, {65, 1}, {69, -1}};
+    for (const auto &c : cases)
+        if (c.own >= 0)
+            item->setSubItemBold(c.column, c.own == 1);
+    item->setSubItemBold(8, true);
+    item->setSubItemBold(8, false);  // the type set last holds
+    QCoreApplication::processEvents();
+    for (bool row : {false, true, false}) {
+        item->setBold(row);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << "column " << c.column << ", row bold " << row);
+            const bool want = c.own < 0 ? row : c.own == 1;
+            EXPECT_EQ(item->SubItemBold(c.column), want);
+            EXPECT_FALSE(other->SubItemBold(c.column)) << "another row keeps its own";
+            const QVariant font = lv.model()->data(lv.model()->index(0, c.column), Qt::FontRole);
+            EXPECT_EQ(font.isValid() && font.value<QFont>().bold(), want);
+        }
+    }
+    EXPECT_EQ(vbErrorOf([&] { item->setSubItemBold(70, true); }), 380);
+}
+
 TEST(ListViewTest, FindItemMatchesTheBeginningOfTheText)
 {
     ListView lv;

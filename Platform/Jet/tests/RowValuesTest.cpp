@@ -155,6 +155,41 @@ TEST(RowValues, RequeryReadsTheRowsAsTheyAreNow)
     db.Close();
 }
 
+// The bytes of a stored text come without a copy for texts of text columns only: not for a Null,
+// a binary kept in a text column, a text kept in a number column, or an edited row (a number
+// written to a text column is kept as its text).
+TEST(RowValues, StoredTextGivesTheBytesOfStoredTextsOnly)
+{
+    Database db = DBEngine::CreateDatabase(JetFixture::path(QStringLiteral("stored.mdb")));
+    JetFixture::table(db, "S", {{"N", dbLong}, {"T", dbText, 50}, {"M", dbMemo}, {"L", dbLong}});
+    for (const char *r : {"1, 'тест', '', 5", "2, NULL, NULL, NULL", "3, 12, X'41', 'abc'"})
+        ASSERT_EQ(sqlite3_exec(db.handle(), (QByteArray("INSERT INTO S VALUES (") + r + ")").constData(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+    const struct {
+        int column;
+        const char *text;  // nullptr: no stored text
+    } want[3][3] = {{{1, "тест"}, {2, ""}, {3, nullptr}},
+                    {{1, nullptr}, {2, nullptr}, {3, nullptr}},
+                    {{1, "12"}, {2, nullptr}, {3, nullptr}}};
+    Recordset rs = db.OpenRecordset(QStringLiteral("Select * From S Order By N"), dbOpenDynaset);
+    for (int row = 0; row < 3; ++row, rs.MoveNext()) {
+        for (const auto &w : want[row]) {
+            QByteArrayView bytes("untouched");
+            const bool stored = rs.field(w.column).storedText(bytes);
+            EXPECT_EQ(stored, w.text != nullptr) << row << " " << w.column;
+            if (stored && w.text)
+                EXPECT_EQ(QString::fromUtf8(bytes), QString::fromUtf8(w.text)) << row << " " << w.column;
+        }
+    }
+    rs.MoveFirst();
+    rs.Edit();
+    QByteArrayView bytes;
+    EXPECT_FALSE(rs.field(1).storedText(bytes)) << "an edited row reads from its buffer";
+    rs.CancelUpdate();
+    db.Close();
+}
+
 // The list reads of a field (text or "", number or 0) give what the variant read gives through
 // VbNull's conversions, errors included, for every kind a column may hold, in an edit too.
 TEST(RowValues, ListReadsAgreeWithTheVariantRead)
