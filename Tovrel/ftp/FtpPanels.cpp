@@ -537,7 +537,8 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     // Files other than programs and links show the icon of their extension.
     ExtensionIcons::AssignExtensionIcons(lv, false);
     for (Forms::ListItem *it : lv->ListItems())
-        it->setSelected(false);
+        if (it->Selected())
+            it->setSelected(false);
     up->setSelected(true);
     lv->setSelectedItem(up);
     up->EnsureVisible();
