@@ -529,12 +529,17 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     QElapsedTimer shown;
     const auto rowsArrived = [&](const QList<FtpEntry> &fresh) {
         const size_t from = arrived.size();
-        for (const FtpEntry &x : fresh)
-            arrived.push_back(rowTexts(x, ru, times));
+        qsizetype made = 0;
+        const auto make = [&](qsizetype upTo) {
+            for (; made < upTo; ++made)
+                arrived.push_back(rowTexts(fresh[made], ru, times));
+        };
         if (firstShown < kFirstRows) {
+            // The first rows are shown before the texts of the rest of their part are made.
             const qsizetype n = qMin(fresh.size(), kFirstRows - firstShown);
+            make(n);
             if (firstShown == 0)
-                fill(fresh.mid(0, n), std::vector<RowTexts>(arrived.begin() + qsizetype(from), arrived.begin() + qsizetype(from) + n));
+                fill(fresh.mid(0, n), std::vector<RowTexts>(arrived.begin() + qsizetype(from), arrived.end()));
             else
                 for (qsizetype i = 0; i < n; ++i)
                     addEntry(lv, fresh[i], arrived[from + size_t(i)]);
@@ -545,6 +550,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();
         }
+        make(fresh.size());
         return !ProgramEnd::stopping();
     };
     QList<FtpEntry> entries;
