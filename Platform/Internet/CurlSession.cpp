@@ -50,6 +50,11 @@ void CurlSession::prepare()
     sizeReply = -1;
     exchanges.clear();
     m_askedSize = false;
+    m_quiet = false;
+    m_inReply = false;
+    m_lastFinal = false;
+    m_sentSinceFinal = false;
+    m_replyCode.clear();
     m_done = false;
     m_result = CURLE_OK;
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
@@ -64,8 +69,17 @@ void CurlSession::prepare()
     curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
 }
 
+void CurlSession::quiet()
+{
+    m_quiet = true;
+    curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 0L);
+}
+
 void CurlSession::start()
 {
+    // Quiet, the first command goes out with the operation's first step.
+    if (m_quiet)
+        commandSent();
     curl_multi_add_handle(m_multi, m_easy);
     m_running = true;
 }
@@ -189,6 +203,10 @@ size_t CurlSession::headerCb(char *data, size_t size, size_t n, void *p)
     QByteArray line(data, qsizetype(len));
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
+    if (s->m_quiet) {
+        s->quietReplyLine(line);
+        return len;
+    }
     if (line.startsWith("HTTP/")) {
         s->headerLines.clear();
         s->headersDone = false;
@@ -198,6 +216,48 @@ size_t CurlSession::headerCb(char *data, size_t size, size_t n, void *p)
     else
         s->headerLines.append(line);
     return len;
+}
+
+void CurlSession::commandSent()
+{
+    m_sentSinceFinal = true;
+    if (onStatus) {
+        onStatus(30);
+        onStatus(31);
+    }
+}
+
+// A reply line of a quiet operation. A reply that begins after a final one answers a command
+// sent since. libcurl sends the next command as soon as a positive reply comes before the
+// transfer, so that is when it is told; the reply lines are those of the last command, as
+// they are kept when it is seen going out.
+void CurlSession::quietReplyLine(const QByteArray &line)
+{
+    if (!m_inReply) {
+        if (m_lastFinal) {
+            replyLines.clear();
+            if (!m_sentSinceFinal)
+                commandSent();
+        }
+        m_replyCode = line.left(3);
+        m_inReply = line.size() > 3 && line[3] == '-';
+    } else if (line.size() >= 4 && line.startsWith(m_replyCode) && line[3] == ' ') {
+        m_inReply = false;
+    }
+    replyLines.append(line);
+    if (onStatus) {
+        onStatus(40);
+        onStatus(41);
+    }
+    if (m_inReply)
+        return;
+    const char kind = m_replyCode.isEmpty() ? char(0) : m_replyCode[0];
+    if (kind == '1')
+        transferStarted = true;
+    m_lastFinal = kind != '1';
+    m_sentSinceFinal = false;
+    if ((kind == '2' || kind == '3') && !transferStarted)
+        commandSent();
 }
 
 int CurlSession::debugCb(CURL *, curl_infotype type, char *data, size_t size, void *p)

@@ -21,6 +21,12 @@ public:
 
     // Ends any operation, resets the options and installs the callbacks; then set options.
     void prepare();
+    // For an FTP operation that needs no record of the commands sent: libcurl's texts of each
+    // step are left out (it formats them for every command and connection), the reply lines
+    // coming from the header function instead. The replies, the status events and
+    // `transferStarted` stay as they are; `exchanges` and `sizeReply` stay empty. After
+    // prepare(), before start().
+    void quiet();
     // Starts the prepared operation.
     void start();
     // Runs until `until` holds (false) or the operation ends (true). The end of the program,
@@ -81,6 +87,8 @@ private:
     static size_t readCb(char *data, size_t size, size_t n, void *self);
     static size_t headerCb(char *data, size_t size, size_t n, void *self);
     static int debugCb(CURL *, curl_infotype type, char *data, size_t size, void *self);
+    void quietReplyLine(const QByteArray &line);
+    void commandSent();
 
     CURLM *m_multi = nullptr;
     CURL *m_easy = nullptr;
@@ -88,4 +96,10 @@ private:
     bool m_done = false;
     CURLcode m_result = CURLE_OK;
     bool m_askedSize = false;
+    // Quiet: where the reply being read stands, and whether the last one was final (not 1xx).
+    bool m_quiet = false;
+    bool m_inReply = false;
+    bool m_lastFinal = false;
+    bool m_sentSinceFinal = false;
+    QByteArray m_replyCode;
 };

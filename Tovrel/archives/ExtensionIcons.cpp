@@ -9,6 +9,7 @@
 #include "Tovrel/panels/PanelIcons.h"
 
 #include <QImage>
+#include <QSet>
 
 namespace ExtensionIcons {
 
@@ -58,6 +59,8 @@ void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLo
     // The view's own list, keyed by the bare extension; no cache beside it.
     const PanelIcons::Store store = PanelIcons::listStore(images, nullptr, large);
     cQuenta &q = cQuenta::instance();
+    // Extensions the system gave no icon for are not asked again for the next row of the kind.
+    QSet<QString> without;
     const int count = list->ListItems().Count();
     for (int i = 1; i <= count; ++i) {
         try {
@@ -66,7 +69,7 @@ void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLo
                 continue;
             const QString ext = ieCache ? (lookup ? extensionOfFile(lookup(item->Tag())) : QString())
                                         : extensionOfType(item->SubItems(1));
-            if (ext.isEmpty())
+            if (ext.isEmpty() || without.contains(ext))
                 continue;
             QString key;
             try {
@@ -80,8 +83,10 @@ void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLo
                               Boxes::vbOKOnly);
                 continue;
             }
-            if (key.isEmpty())
+            if (key.isEmpty()) {
+                without.insert(ext);
                 continue;
+            }
             if (large)
                 item->setIcon(key);
             else

@@ -63,22 +63,50 @@ Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString
     return it;
 }
 
-// The row of one remote entry: a folder by its name, a file by its base name and extension.
-void addEntry(Forms::ListView *lv, const FtpEntry &x, const QLocale &ru, FtpNames::LocalTimes &times)
+// The texts of one remote entry's row, and its key in the panel's order: the type column
+// (folders, with none, first; then files without an extension; then by extension), then the
+// name, without case. Made as the listing arrives, while the server is still sending.
+struct RowTexts {
+    QString key;  // the type and the name case folded, a 0 between: one comparison orders both
+    QString text, icon, ext, size, time;
+};
+
+QString orderKey(const QString &type, const QString &name)
 {
+    return type.toCaseFolded() + QChar(0) + name.toCaseFolded();
+}
+
+RowTexts rowTexts(const FtpEntry &x, const QLocale &ru, FtpNames::LocalTimes &times)
+{
+    RowTexts r;
+    r.time = fileTimeText(times, x.time);
     if (x.folder) {
-        Forms::ListItem *it = addItem(lv, x.name, QStringLiteral("CloseFold"));
-        it->setSubItems(3, fileTimeText(times, x.time));
-        it->setTag(x.name);
-        return;
+        r.key = orderKey(QString(), x.name);
+        r.text = x.name;
+        r.icon = QStringLiteral("CloseFold");
+        return r;
     }
     const qsizetype dot = x.name.lastIndexOf(u'.');
-    const QString base = dot > 0 ? x.name.left(dot) : x.name;
-    const QString ext = dot > 0 ? x.name.mid(dot + 1) : QString();
-    Forms::ListItem *it = addItem(lv, base, kindOf(ext));
-    it->setSubItems(1, ext.isEmpty() ? kNoExtension : ext);
-    it->setSubItems(2, ru.toString(qulonglong(x.size)));
-    it->setSubItems(3, fileTimeText(times, x.time));
+    if (dot > 0 && dot + 1 < x.name.size())
+        r.key = orderKey(x.name.mid(dot + 1), x.name.left(dot));
+    else
+        r.key = kNoExtension + QChar(0) + x.name.toCaseFolded();
+    r.text = dot > 0 ? x.name.left(dot) : x.name;
+    r.ext = dot > 0 ? x.name.mid(dot + 1) : QString();
+    r.icon = kindOf(r.ext);
+    r.size = ru.toString(qulonglong(x.size));
+    return r;
+}
+
+// The row of one remote entry: a folder by its name, a file by its base name and extension.
+void addEntry(Forms::ListView *lv, const FtpEntry &x, const RowTexts &r)
+{
+    Forms::ListItem *it = addItem(lv, r.text, r.icon);
+    if (!x.folder) {
+        it->setSubItems(1, r.ext.isEmpty() ? kNoExtension : r.ext);
+        it->setSubItems(2, r.size);
+    }
+    it->setSubItems(3, r.time);
     it->setTag(x.name);
 }
 
@@ -90,7 +118,8 @@ constexpr qsizetype kFirstRows = 2000;
 void selectAgain(Forms::ListView *lv, int index, const QString &text)
 {
     for (Forms::ListItem *it : lv->ListItems())
-        it->setSelected(false);
+        if (it->Selected())
+            it->setSelected(false);
     Forms::ListItem *it = index >= 1 && index <= lv->ListItems().Count() ? lv->ListItems().Item(index) : nullptr;
     if (!it || it->Text() != text)
         return;
@@ -467,56 +496,61 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     m_busy[size_t(panel)] = true;
     const QLocale ru(QLocale::Russian);
     FtpNames::LocalTimes times;
-    // In the order of the type column, as the panel sorts it: folders (no type) first, then
-    // files without an extension, then by extension; by name within one type, without case
-    // (each key folded once).
-    const auto fill = [&](const QList<FtpEntry> &rows) {
+    // The rows in the panel's order; `texts`, when it holds one for each row, was made as they
+    // arrived.
+    const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts) {
+        if (texts.size() != size_t(rows.size())) {
+            texts.clear();
+            texts.reserve(size_t(rows.size()));
+            for (const FtpEntry &x : rows)
+                texts.push_back(rowTexts(x, ru, times));
+        }
         struct Key {
-            QString type, name;
+            QString key;
             qsizetype row;
         };
         std::vector<Key> order;
-        order.reserve(size_t(rows.size()));
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const FtpEntry &x = rows[i];
-            const qsizetype dot = x.folder ? -1 : x.name.lastIndexOf(u'.');
-            if (x.folder)
-                order.push_back({QString(), x.name.toCaseFolded(), i});
-            else if (dot > 0 && dot + 1 < x.name.size())
-                order.push_back({x.name.mid(dot + 1).toCaseFolded(), x.name.left(dot).toCaseFolded(), i});
-            else
-                order.push_back({kNoExtension, x.name.toCaseFolded(), i});
-        }
-        std::stable_sort(order.begin(), order.end(), [](const Key &a, const Key &b) {
-            return a.type != b.type ? a.type < b.type : a.name < b.name;
-        });
+        order.reserve(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            order.push_back({texts[i].key, qsizetype(i)});
+        std::stable_sort(order.begin(), order.end(), [](const Key &a, const Key &b) { return a.key < b.key; });
         lv->setSorted(false);
         lv->ListItems().Clear();
         addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
         Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
         for (const Key &o : order)
-            addEntry(lv, rows[o.row], ru, times);
+            addEntry(lv, rows[o.row], texts[size_t(o.row)]);
         return up;
     };
     // A large folder shows its first rows while the rest of it arrives; the whole listing
     // then takes their place in order.
+    std::vector<RowTexts> arrived;
     qsizetype firstShown = 0;
     QElapsedTimer shown;
     const auto rowsArrived = [&](const QList<FtpEntry> &fresh) {
+        const size_t from = arrived.size();
+        qsizetype made = 0;
+        const auto make = [&](qsizetype upTo) {
+            for (; made < upTo; ++made)
+                arrived.push_back(rowTexts(fresh[made], ru, times));
+        };
         if (firstShown < kFirstRows) {
-            const QList<FtpEntry> part = fresh.mid(0, kFirstRows - firstShown);
+            // The first rows are shown before the texts of the rest of their part are made.
+            const qsizetype n = qMin(fresh.size(), kFirstRows - firstShown);
+            make(n);
             if (firstShown == 0)
-                fill(part);
+                fill(fresh.mid(0, n), std::vector<RowTexts>(arrived.begin() + qsizetype(from), arrived.end()));
             else
-                for (const FtpEntry &x : part)
-                    addEntry(lv, x, ru, times);
-            firstShown += part.size();
+                for (qsizetype i = 0; i < n; ++i)
+                    addEntry(lv, fresh[i], arrived[from + size_t(i)]);
+            firstShown += n;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();
         } else if (shown.elapsed() > 250) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();
         }
+        make(fresh.size());
         return !ProgramEnd::stopping();
     };
     QList<FtpEntry> entries;
@@ -533,11 +567,12 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         return;
     }
     // A listing that failed shows no more than its first rows.
-    Forms::ListItem *up = fill(ok ? entries : entries.mid(0, kFirstRows));
+    Forms::ListItem *up = ok ? fill(entries, std::move(arrived)) : fill(entries.mid(0, kFirstRows), {});
     // Files other than programs and links show the icon of their extension.
     ExtensionIcons::AssignExtensionIcons(lv, false);
     for (Forms::ListItem *it : lv->ListItems())
-        it->setSelected(false);
+        if (it->Selected())
+            it->setSelected(false);
     up->setSelected(true);
     lv->setSelectedItem(up);
     up->EnsureVisible();

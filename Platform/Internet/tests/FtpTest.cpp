@@ -299,6 +299,93 @@ TEST_F(FtpTest, StreamedTransfersRawCommandsAndResume)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
+// A download whose size the listing gave asks no SIZE; it still tells each exchange to the
+// status callback and keeps the server's last reply, as one that asks does: for a file that
+// comes whole, one the listing gave an older size for, and one the server does not have.
+TEST_F(FtpTest, DownloadOfAKnownSizeTellsItsExchangesAndReplies)
+{
+    TestEnv::writeFile(QStringLiteral("ftproot/data.bin"), randomBytes(5000));
+    QList<DWORD> statuses;
+    InternetSetStatusCallback(m_open, [&](HINTERNET, quintptr, DWORD status, const void *, DWORD) { statuses << status; });
+    const HINTERNET c = connect();
+    ASSERT_NE(c, 0u);
+    struct Case {
+        const char *path;
+        qint64 listed;  // -1: not known, the server is asked
+        bool whole;
+        int sizeAsked;  // 1: only the one not given a size asks SIZE
+    };
+    struct Outcome {
+        bool opened = false, read = false;
+        QByteArray body;
+        DWORD error = 0;
+        QString reply;
+        QList<DWORD> statuses;
+    };
+    const auto take = [&](const Case &k) {
+        Outcome o;
+        statuses.clear();
+        if (k.listed >= 0)
+            EXPECT_TRUE(FtpExpectFileSize(c, k.listed));
+        const HINTERNET h = FtpOpenFile(c, QString::fromLatin1(k.path), GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+        o.opened = h != 0;
+        o.reply = InternetGetLastResponseInfo(&o.error);
+        if (h) {
+            o.read = true;
+            for (;;) {
+                char buf[4096];
+                DWORD n = 0;
+                if (!InternetReadFile(h, buf, sizeof buf, &n)) {
+                    o.read = false;
+                    o.error = GetLastError();
+                    break;
+                }
+                if (n == 0)
+                    break;
+                o.body.append(buf, int(n));
+            }
+            InternetCloseHandle(h);
+        }
+        o.statuses = statuses;
+        o.statuses.removeAll(INTERNET_STATUS_HANDLE_CLOSING);
+        return o;
+    };
+    // The first transfer also sets the folder and the transfer type; the others start alike.
+    take({"/a.txt", -1, true, 1});
+    // A size that differs from what came is asked of the server after the data.
+    const Case cases[] = {{"/data.bin", 5000, true, 1}, {"/data.bin", 6000, true, 0}, {"/nothere.bin", 10, false, 1}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.path);
+        const Outcome known = take(k);
+        const Outcome asked = take({k.path, -1, k.whole, 1});
+        EXPECT_EQ(known.opened, asked.opened);
+        EXPECT_EQ(known.read, k.whole);
+        EXPECT_EQ(known.body.size(), asked.body.size());
+        if (!known.opened) {
+            EXPECT_EQ(known.error, ERROR_INTERNET_EXTENDED_ERROR);
+            EXPECT_TRUE(known.reply.startsWith(QStringLiteral("550"))) << known.reply.toStdString();
+        }
+        if (k.whole)
+            EXPECT_EQ(known.reply, asked.reply);
+        // Each command goes out told (30, 31) and each reply line comes told (40, 41); the
+        // server's answer is the last word. The one that asks may have one more exchange: SIZE.
+        ASSERT_FALSE(known.statuses.isEmpty());
+        EXPECT_EQ(known.statuses.first(), DWORD(INTERNET_STATUS_SENDING_REQUEST));
+        EXPECT_EQ(known.statuses.last(), DWORD(INTERNET_STATUS_RESPONSE_RECEIVED));
+        for (qsizetype i = 0; i + 1 < known.statuses.size(); i += 2) {
+            const DWORD first = known.statuses[i], second = known.statuses[i + 1];
+            EXPECT_TRUE((first == INTERNET_STATUS_SENDING_REQUEST && second == INTERNET_STATUS_REQUEST_SENT) ||
+                        (first == INTERNET_STATUS_RECEIVING_RESPONSE && second == INTERNET_STATUS_RESPONSE_RECEIVED))
+                << i;
+        }
+        EXPECT_EQ(known.statuses.count(INTERNET_STATUS_SENDING_REQUEST) + k.sizeAsked,
+                  asked.statuses.count(INTERNET_STATUS_SENDING_REQUEST));
+        EXPECT_EQ(known.statuses.count(INTERNET_STATUS_RESPONSE_RECEIVED) + k.sizeAsked,
+                  asked.statuses.count(INTERNET_STATUS_RESPONSE_RECEIVED));
+    }
+    EXPECT_TRUE(InternetCloseHandle(c));
+}
+
 TEST_F(FtpTest, DroppedConnectionEndsWithAnError)
 {
     const HINTERNET c = connect();

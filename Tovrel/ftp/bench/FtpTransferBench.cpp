@@ -1,7 +1,7 @@
 // Transfers and listings of the FTP site against pyftpdlib on loopback, each beside an outside
 // client on the same server: one large file down and up beside curl, the listing of a folder of
 // 100,000 names (whole, until its first rows, and into a panel) beside curl's name list and its MLSD (the
-// facts the panel shows), and a tree of 10,000 small files down
+// facts the panel shows; also in rounds beside it), and a tree of 10,000 small files down
 // (the site's calls, and the panels' F5 in rounds beside wget -m).
 
 #include "Platform/Core/WinPath.h"
@@ -257,6 +257,47 @@ void BM_List100kCurlMlsd(benchmark::State &state)
         curl({QStringLiteral("-X"), QStringLiteral("MLSD"), s.url(QStringLiteral("many/"))});
 }
 
+// The same listing in rounds beside curl's MLSD on the same server: whole, and into a panel.
+void BM_List100kBesideCurlMlsd(benchmark::State &state)
+{
+    Setup &s = setup();
+    s.needMany();
+    const bool panel = state.range(0) != 0;
+    PanelHost host;
+    FtpPanels view(host);
+    BesideTool rounds(panel ? "panel listing / curl -X MLSD" : "listing / curl -X MLSD");
+    bool curlOk = false;
+    for (auto _ : state) {
+        qsizetype got = 0;
+        rounds.round(
+            state,
+            [&] {
+                return BesideTool::ours([&] {
+                    if (panel) {
+                        view.openAddress(1, s.url(QStringLiteral("many")));
+                        got = host.list.ListItems().Count() - 2;
+                        view.DisConnect1(1);
+                        return;
+                    }
+                    QList<FtpEntry> entries;
+                    s.site.CurrentDir = QStringLiteral("many");
+                    FtpSite::listFolder(s.site, QStringLiteral("many"), &entries, nullptr);
+                    got = entries.size();
+                });
+            },
+            [&] {
+                return BesideTool::tool(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-X"), QStringLiteral("MLSD"),
+                                                                s.url(QStringLiteral("many/"))},
+                                        &curlOk);
+            });
+        if (got != kNames)
+            state.SkipWithError("the listing did not come whole");
+        if (!curlOk)
+            state.SkipWithError("curl failed");
+    }
+    rounds.report(state);
+}
+
 // The tree as F5 takes it: collected folder by folder, then each file into its local folder.
 void BM_Tree10k(benchmark::State &state)
 {
@@ -365,6 +406,7 @@ BENCHMARK(BM_List100kFirstRows)->Unit(benchmark::kMillisecond)->UseManualTime()-
 BENCHMARK(BM_PanelList100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100kCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100kCurlMlsd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_List100kBesideCurlMlsd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_Tree10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_Tree10kPanelsBesideWget)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -181,6 +181,32 @@ TEST_F(FtpPanelsTest, DeletingAFolderAsksAndNamesItsContents)
     EXPECT_EQ(texts(host.one), (QStringList{".", ".."}));
 }
 
+// A listing stands in the order of the type column: folders first, then files without an
+// extension (none after the dot, or a dot only in front), then by extension; by name within a
+// type, without case. A type that begins another comes before it. Each row shows its base
+// name and its type.
+TEST_F(FtpPanelsTest, ListingStandsInTheOrderOfTheTypeColumn)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("mixed"));
+    for (const char *f : {"Zdir/.keep", "adir/.keep", "b.", ".profile", "x.TXT", "a.txt", "B.txt", "y.tx",
+                          "d.zip", "e.Tar.gz", "Я.txt", "ю.txt"})
+        TestEnv::writeFile(QStringLiteral("mixed/") + QString::fromUtf8(f), "x");
+    FtpPeer mixed;
+    ASSERT_TRUE(mixed.startPyftpdlib(srv));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(mixed.user, mixed.password).arg(mixed.port())));
+    const QString none = QStringLiteral(" ?файл без расширения");
+    const QList<QPair<QString, QString>> expected = {
+        {"adir", ""}, {"Zdir", ""}, {".profile", none}, {"b", none}, {"e.Tar", "gz"}, {"y", "tx"},
+        {"a", "txt"}, {"B", "txt"}, {"x", "TXT"}, {"ю", "txt"}, {"Я", "txt"}, {"d", "zip"}};
+    QList<QPair<QString, QString>> rows;
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->Text() != QLatin1String(".") && it->Text() != QLatin1String(".."))
+            rows.append({it->Text(), it->SubItems(1)});
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(texts(host.one).mid(0, 2), (QStringList{".", ".."}));
+}
+
 // A folder still arriving shows its first rows: the server holds back the rest of its listing
 // until the test has seen them in the panel. The whole listing then takes their place, in
 // order, with the line cut between two reads whole and an unsafe name left out.
