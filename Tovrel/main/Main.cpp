@@ -55,7 +55,8 @@ void installShellEnd(Form1 &form, const bool &running)
 // window, separated by a tab; "menuitem <name>" the middle of a main-menu item: of the menu
 // bar's title, or of an item of its open menu; "checked <name>" "1" when that item is marked,
 // else "0"; "enabled <name>" "1" when that item can be chosen, else "0"; "popupitem <caption>"
-// the middle of the item of the open popup menu that reads so.
+// the middle of the item of the open popup menu that reads so; "focus" the object name of the
+// control that has the keyboard's focus (of its first named parent), "" when none has it.
 // A window counts as shown once the X server has mapped and exposed it: a click sent before
 // that lands on whatever lies beneath.
 QWidget *shownWidget(const QString &name)
@@ -137,6 +138,12 @@ QString probeAnswer(Form1 &form, const QString &question)
                 return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
             }
         return {};
+    }
+    if (words.value(0) == QLatin1String("focus")) {
+        QWidget *w = QApplication::focusWidget();
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
     }
     if (words.value(0) == QLatin1String("enabled")) {
         const Forms::Menu *m = form.Menus(words.value(1));
