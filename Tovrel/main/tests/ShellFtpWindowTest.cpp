@@ -859,6 +859,41 @@ TEST_F(ShellFtpWindow, ShiftF1OnASiteShowsTheCurrentProject)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
+// Alt+F2 on a site chooses a folder for the right panel, the site staying; Alt+F1 chooses one
+// for the view window, which leaves the site with QUIT.
+TEST_F(ShellFtpWindow, AltF1AndAltF2OnASiteChooseAFolderForEitherPanel)
+{
+    TestEnv::writeFile(QStringLiteral("Выбранная/выбран.txt"), "x");
+    const QString chosen = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Выбранная"));
+    auto chooseInBrowser = [&] {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                    {QStringLiteral("Path"), chosen},
+                                                                    {QStringLiteral("CloseFold"), true},
+                                                                    {QStringLiteral("File"), true}});
+    };
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    const qsizetype quits = commandsOf(peer, {"QUIT"}).size();
+
+    chooseInBrowser();
+    key(1, Qt::Key_F2, Qt::AltModifier);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(rows(form->ListView1(4)).contains(QStringLiteral("выбран"))) << rows(form->ListView1(4)).join(u'|').toStdString();
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
+    EXPECT_EQ(commandsOf(peer, {"QUIT"}).size(), quits);
+
+    chooseInBrowser();
+    key(1, Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("выбран"))) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commandsOf(peer, {"QUIT"}).size() > quits; }, 5000));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
 // A paste onto a site whose first file is gone says so and uploads nothing.
 TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
 {
