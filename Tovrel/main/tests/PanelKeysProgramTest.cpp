@@ -1,5 +1,6 @@
-// The program under a virtual X server and a window manager: Delete in a panel with no row
-// current asks its question and opens no quick search, where a typed letter does open it.
+// The program under a virtual X server and a window manager: the started window's keys go to
+// the view window; Delete asks its question, Escape answers No, and no quick search takes the
+// key, where a typed letter does open it.
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
@@ -15,7 +16,7 @@ namespace {
 
 using ProgramRun::waitFor;
 
-TEST(PanelKeysProgram, DeleteWithNoCurrentRowAsksAndOpensNoQuickSearch)
+TEST(PanelKeysProgram, TheKeysStartInThePanelAndDeleteTypesNothing)
 {
     const QString bin = ShellProgramFixture::programWithXdotool();
     if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
@@ -33,13 +34,11 @@ TEST(PanelKeysProgram, DeleteWithNoCurrentRowAsksAndOpensNoQuickSearch)
                                                           QStringLiteral("^Товрель")}, &ids));
     const QString main = QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts).value(0);
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}));
-    // A click into the panel below its rows gives it the keys and makes no row current.
-    ASSERT_TRUE(ShellProgramFixture::clickAt(run, QStringLiteral("rect 1 план"), 1, {}, 1, 0, 120));
+    // The started window gives the keys to the view window, not to its first toolbar button.
     ASSERT_TRUE(waitFor([] { return ShellProgramFixture::ask(QStringLiteral("focus")).startsWith(QStringLiteral("ListView")); }, 10000))
         << ShellProgramFixture::ask(QStringLiteral("focus")).toStdString();
-
-    // Delete asks its question, as with rows selected; No leaves everything, and no quick
-    // search took the key as a typed character.
+    // Delete asks its question (the list took a current row with the keys); No leaves
+    // everything, and no quick search takes the key as a typed character.
     const QString bar = QStringLiteral("Быстрый поиск");
     ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("Delete")));
     const QString question = QStringLiteral("QMessageBox\tТоврель\tУдалить выделенные объекты?");
