@@ -773,10 +773,6 @@ void Form1::Form_Activate()
             dial->setToolTipText(QStringLiteral("Соединения"));
         if (firstShown)
             firstShown();
-        // The keys start in the view window, not in the first button the window could give them.
-        QWidget *focused = QApplication::focusWidget();
-        if (m_lv[1]->isVisibleTo(this) && (!focused || focused->window() == this))
-            m_lv[1]->widget()->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -1,6 +1,6 @@
-// The program under a virtual X server and a window manager: the started window's keys go to
-// the view window; Delete asks its question, Escape answers No, and no quick search takes the
-// key, where a typed letter does open it.
+// The program under a virtual X server and a window manager: in a panel that has the keys,
+// Delete asks its question, Escape answers No, and no quick search takes the key, where a typed
+// letter does open it.
 
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/main/tests/ShellProgramFixture.h"
@@ -16,7 +16,7 @@ namespace {
 
 using ProgramRun::waitFor;
 
-TEST(PanelKeysProgram, TheKeysStartInThePanelAndDeleteTypesNothing)
+TEST(PanelKeysProgram, DeleteTypesNothingIntoTheQuickSearch)
 {
     const QString bin = ShellProgramFixture::programWithXdotool();
     if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
@@ -34,7 +34,8 @@ TEST(PanelKeysProgram, TheKeysStartInThePanelAndDeleteTypesNothing)
                                                           QStringLiteral("^Товрель")}, &ids));
     const QString main = QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts).value(0);
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}));
-    // The started window gives the keys to the view window, not to its first toolbar button.
+    // A click into the panel below its rows gives it the keys.
+    ASSERT_TRUE(ShellProgramFixture::clickAt(run, QStringLiteral("rect 1 план"), 1, {}, 1, 0, 120));
     ASSERT_TRUE(waitFor([] { return ShellProgramFixture::ask(QStringLiteral("focus")).startsWith(QStringLiteral("ListView")); }, 10000))
         << ShellProgramFixture::ask(QStringLiteral("focus")).toStdString();
     // Delete asks its question (the list took a current row with the keys); No leaves
