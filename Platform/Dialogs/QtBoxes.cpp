@@ -180,6 +180,13 @@ int QtBoxes::msgBox(const QString &prompt, int style, const QString &title)
     const size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (def < made.size())
         box.setDefaultButton(made[def]);
+    // Escape answers as the title bar's close does: Cancel where there is one, else the last
+    // button (every button has the accept role, so the box would find none of its own).
+    QPushButton *escape = made.back();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (buttons[i].result == vbCancel)
+            escape = made[i];
+    box.setEscapeButton(escape);
     box.exec();
     for (size_t i = 0; i < made.size(); ++i) {
         if (box.clickedButton() == made[i])

@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -52,10 +53,12 @@ void installShellEnd(Form1 &form, const bool &running)
 // highlighted one; "widget <name>" the middle of the shown control of that object name, in the
 // modal window first; "rows <name>" the first column of the shown tree list of that name,
 // separated by tabs, "*" before the current row; "modal" the class and the caption of the modal
-// window, separated by a tab; "menuitem <name>" the middle of a main-menu item: of the menu
+// window, separated by a tab, and a message box's text after another; "menuitem <name>" the
+// middle of a main-menu item: of the menu
 // bar's title, or of an item of its open menu; "checked <name>" "1" when that item is marked,
 // else "0"; "enabled <name>" "1" when that item can be chosen, else "0"; "popupitem <caption>"
-// the middle of the item of the open popup menu that reads so.
+// the middle of the item of the open popup menu that reads so; "focus" the object name of the
+// control that has the keyboard's focus (of its first named parent), "" when none has it.
 // A window counts as shown once the X server has mapped and exposed it: a click sent before
 // that lands on whatever lies beneath.
 QWidget *shownWidget(const QString &name)
@@ -99,6 +102,8 @@ QString probeAnswer(Form1 &form, const QString &question)
     }
     if (words.value(0) == QLatin1String("modal")) {
         const QWidget *m = QApplication::activeModalWidget();
+        if (const auto *box = qobject_cast<const QMessageBox *>(m))
+            return QStringLiteral("QMessageBox\t") + box->windowTitle() + u'\t' + box->text();
         return m ? QString::fromLatin1(m->metaObject()->className()) + u'\t' + m->windowTitle() : QString();
     }
     if (words.value(0) == QLatin1String("rows")) {
@@ -137,6 +142,12 @@ QString probeAnswer(Form1 &form, const QString &question)
                 return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
             }
         return {};
+    }
+    if (words.value(0) == QLatin1String("focus")) {
+        QWidget *w = QApplication::focusWidget();
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
     }
     if (words.value(0) == QLatin1String("enabled")) {
         const Forms::Menu *m = form.Menus(words.value(1));

@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QMessageBox>
 #include <QTimer>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -112,6 +113,34 @@ TEST(StandardDialogs, ButtonsSpeakRussian)
     EXPECT_TRUE(colourButtons.contains(QStringLiteral("Отмена"))) << colourButtons.join(u',').toStdString();
     EXPECT_TRUE(colourButtons.contains(QStringLiteral("Добавить к пользовательским цветам")))
         << colourButtons.join(u',').toStdString();
+}
+
+// Escape in a message box answers Cancel where it has one, else its last button, as its close
+// box does.
+TEST(StandardDialogs, EscapeInAMessageBoxAnswersCancelOrItsLastButton)
+{
+    const struct {
+        int style;
+        int answer;
+    } table[] = {{Boxes::vbOKOnly, Boxes::vbOK},       {Boxes::vbOKCancel, Boxes::vbCancel},
+                 {Boxes::vbYesNo, Boxes::vbNo},        {Boxes::vbYesNoCancel, Boxes::vbCancel},
+                 {Boxes::vbRetryCancel, Boxes::vbCancel}, {Boxes::vbAbortRetryIgnore, Boxes::vbIgnore}};
+    Boxes::QtBoxes boxes;
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.style);
+        bool stayed = false;
+        whenShown<QMessageBox>([&stayed](QMessageBox *box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            if (box->isVisible()) {
+                stayed = true;
+                box->buttons().constFirst()->click();
+            }
+        });
+        const int got = boxes.msgBox(QStringLiteral("Удалить выделенные объекты?"), row.style | Boxes::vbQuestion, QString());
+        EXPECT_FALSE(stayed);
+        EXPECT_EQ(got, row.answer);
+    }
 }
 
 // The printer dialog answers what the user set in it; Escape cancels.

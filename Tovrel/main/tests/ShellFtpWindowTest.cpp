@@ -859,6 +859,78 @@ TEST_F(ShellFtpWindow, ShiftF1OnASiteShowsTheCurrentProject)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
+// Alt+F2 on a site chooses a folder for the right panel, the site staying; Alt+F1 chooses one
+// for the view window, which leaves the site with QUIT.
+TEST_F(ShellFtpWindow, AltF1AndAltF2OnASiteChooseAFolderForEitherPanel)
+{
+    TestEnv::writeFile(QStringLiteral("Выбранная/выбран.txt"), "x");
+    const QString chosen = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Выбранная"));
+    auto chooseInBrowser = [&] {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
+                                                                    {QStringLiteral("Path"), chosen},
+                                                                    {QStringLiteral("CloseFold"), true},
+                                                                    {QStringLiteral("File"), true}});
+    };
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    const qsizetype quits = commandsOf(peer, {"QUIT"}).size();
+
+    chooseInBrowser();
+    key(1, Qt::Key_F2, Qt::AltModifier);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(rows(form->ListView1(4)).contains(QStringLiteral("выбран"))) << rows(form->ListView1(4)).join(u'|').toStdString();
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
+    EXPECT_EQ(commandsOf(peer, {"QUIT"}).size(), quits);
+
+    chooseInBrowser();
+    key(1, Qt::Key_F1, Qt::AltModifier);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("выбран"))) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commandsOf(peer, {"QUIT"}).size() > quits; }, 5000));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// A work of two local folders that both hold a folder of one name shows it once; F5 of that
+// row sends the files of both folders' copies up into one folder of the site.
+TEST_F(ShellFtpWindow, AFolderOfBothLocalFoldersOfAWorkGoesUpWhole)
+{
+    const QString mirror = TestEnv::makeDir(QStringLiteral("Зеркало"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Второе"));
+    TestEnv::writeFile(QStringLiteral("Зеркало/общая/первый.txt"), "first");
+    TestEnv::writeFile(QStringLiteral("Второе/общая/второй.txt"), "second");
+    TestEnv::writeFile(QStringLiteral("Второе/своя/третий.txt"), "third");
+    WorkEntry local;
+    local.Name = QStringLiteral("Зеркало сайта");
+    local.Paths = {WinPath::fromNative(mirror), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.*");
+    local.ShowSubFolders = true;
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.localPath = Works::BuildWorkLine(local);
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    ASSERT_EQ(rows(right).count(QStringLiteral("общая")), 1) << rows(right).join(u'|').toStdString();
+    ASSERT_TRUE(rows(right).contains(QStringLiteral("своя"))) << rows(right).join(u'|').toStdString();
+
+    select(right, {QStringLiteral("общая"), QStringLiteral("своя")});
+    key(4, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/общая/первый.txt")), QByteArray("first"));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/общая/второй.txt")), QByteArray("second"));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/своя/третий.txt")), QByteArray("third"));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("общая"))) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
 // A paste onto a site whose first file is gone says so and uploads nothing.
 TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
 {

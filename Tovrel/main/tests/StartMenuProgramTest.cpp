@@ -10,6 +10,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -79,6 +80,42 @@ TEST(StartMenuProgram, KeyboardWalksTheCascadeAndStartsAnApplication)
         },
         15000))
         << menus().toStdString();
+    run.stop();
+}
+
+// Escape closes the start menu opened from a panel with "Пуск": the keys go back to that panel,
+// and no button of the menu's side (the first of them "Выключить") keeps the focus.
+TEST(StartMenuProgram, EscapeGivesTheKeysBackToThePanel)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run, xdotool or openbox";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "план");
+    TestEnv::writeFile(QStringLiteral("Start Menu/readme.txt"), "x");
+    ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
+                                        root + QStringLiteral("\\Дом\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\n"));
+    // Under a window manager, as the user's focus outline was seen.
+    ProgramRun::Run run;
+    run.setWindowManager(QStringLiteral("openbox"));
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    ASSERT_TRUE(ShellProgramFixture::listsAll(1, {QStringLiteral("план")})) << ShellProgramFixture::rowsOf(1).join(u'|').toStdString();
+    QByteArray ids;
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                                          QStringLiteral("^Товрель")}, &ids));
+    const QString main = QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts).value(0);
+    ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}));
+    ASSERT_TRUE(ShellProgramFixture::clickRow(run, 1, QStringLiteral("план")));
+    QString panel;
+    ASSERT_TRUE(waitFor([&] { return (panel = ShellProgramFixture::ask(QStringLiteral("focus"))).startsWith(QStringLiteral("ListView")); }, 10000))
+        << panel.toStdString() << " in " << run.windowTitles().toStdString();
+
+    ASSERT_TRUE(ShellProgramFixture::clickAt(run, QStringLiteral("button cmdStart")));
+    ASSERT_TRUE(menusAre(QStringLiteral("readme\tГлавное меню"))) << menus().toStdString();
+    ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("Escape")));
+    ASSERT_TRUE(menusAre(QString())) << menus().toStdString();
+    EXPECT_TRUE(waitFor([&] { return ShellProgramFixture::ask(QStringLiteral("focus")) == panel; }, 10000))
+        << "focus on " << ShellProgramFixture::ask(QStringLiteral("focus")).toStdString();
     run.stop();
 }
 

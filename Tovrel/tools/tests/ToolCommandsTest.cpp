@@ -884,3 +884,32 @@ TEST_F(ToolsInShell, DownloadOfAnFtpFileAsksAsTheTransfersDo)
     EXPECT_FALSE(verbs.contains(QStringLiteral("EPSV")) || verbs.contains(QStringLiteral("PASV"))) << verbs.join(u' ').toStdString();
     EXPECT_TRUE(verbs.contains(QStringLiteral("RETR"))) << verbs.join(u' ').toStdString();
 }
+
+// "Переименовать" at the conflict of that download: the name and the extension typed are
+// cleaned into the file's name, and the folder keeps what was typed as its display name.
+TEST_F(ToolsInShell, DownloadOfAnFtpFileRenamedAtItsConflictKeepsTheTypedName)
+{
+    const QString served = TestEnv::makeDir(QStringLiteral("ftpsrv"));
+    TestEnv::writeFile(QStringLiteral("ftpsrv/pub/отчёт.txt"), "remote report");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(served));
+    load();
+    TestEnv::writeFile(QStringLiteral("приём/отчёт.txt"), "local");
+    const QString into = WinPath::fromNative(TestEnv::home() + QStringLiteral("/приём"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"),
+                                  {{"URL", QStringLiteral("ftp://user:pass@127.0.0.1:%1/pub/отчёт.txt").arg(peer.port())},
+                                   {"LocalName", QStringLiteral("отчёт.txt")},
+                                   {"LocalPath", into},
+                                   {"optSave", 2}});
+    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmNewDoc"), {{"OKFlag", true}, {"FileName", QStringLiteral("итог: май")}, {"FileExtension", QStringLiteral("txt")}});
+    QTest::keyClick(lv(1), Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/приём/отчёт.txt")), QByteArray("local"));
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/приём/итог  май.txt")), QByteArray("remote report"));
+    EXPECT_GT(ShellNames::nnFindPairInFolder(into, QStringLiteral("итог: май"), QStringLiteral("txt"), QStringLiteral("итог  май"),
+                                             QStringLiteral("txt"), 0),
+              0);
+}
