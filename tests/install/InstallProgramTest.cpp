@@ -309,7 +309,7 @@ TEST_F(Installed, WithoutItsHelpFolderF1InTheMainWindowSaysTheHelpIsMissing)
     ASSERT_TRUE(key(run, caption.section(u'\t', 0, 0), QStringLiteral("F1")));
     QString modal;
     EXPECT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("modal"), modal, 2000) && !modal.isEmpty(); }, 30000));
-    EXPECT_EQ(modal, QStringLiteral("QMessageBox\tТоврель"));
+    EXPECT_EQ(modal.section(u'\t', 0, 1), QStringLiteral("QMessageBox\tТоврель")) << modal.toStdString();
     EXPECT_FALSE(run.windowShown(QStringLiteral("Основные понятия — Справка Tovrel")));
     run.stop();
 }

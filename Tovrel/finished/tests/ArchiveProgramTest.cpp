@@ -301,7 +301,7 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
         // What stayed is told in a box, which the user closes.
         QString modal;
         ASSERT_TRUE(waitFor([&] { return ShellInstance::ask(QStringLiteral("modal"), modal, 2000) && !modal.isEmpty(); }, 30000));
-        EXPECT_TRUE(modal.endsWith(QStringLiteral("\tАрхив законченных проектов"))) << modal.toStdString();
+        EXPECT_EQ(modal.section(u'\t', 1, 1), QStringLiteral("Архив законченных проектов")) << modal.toStdString();
         ASSERT_TRUE(keys(run, {QStringLiteral("Return")}));
         ASSERT_TRUE(waitFor([&] { return !QFileInfo::exists(journal); }, 30000));
         // Each project whole in one of its places, its links there: the first sent, the second
