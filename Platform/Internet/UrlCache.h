@@ -1,7 +1,9 @@
 #pragma once
 // The URL cache: downloaded addresses kept as files of the cache folder
-// "<settings folder>\Internet Cache", listed in its index file "index.txt" (one entry a line,
-// written to a new file and renamed over the old; a damaged line is skipped).
+// "<settings folder>\Internet Cache", listed in its index file "index.txt" (one entry a line; a
+// new entry is a line added at the end, an entry written again a later line for its address,
+// which holds; a damaged line is skipped, and the next change then writes the index anew, to
+// a new file renamed over the old, as a deletion does).
 
 #include "Platform/Internet/WinInet.h"
 

@@ -134,8 +134,11 @@ struct Setup {
     void cacheAll()
     {
         const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+        QElapsedTimer t;
+        t.start();
         for (const auto &[path, bytes] : cached)
             WinInet::StoreUrlCacheEntry(base + path, bytes);
+        std::fprintf(stderr, "  the site's %d files into the URL cache: %.0f ms\n", int(cached.size()), double(t.nsecsElapsed()) / 1e6);
     }
     QList<QPair<QString, QByteArray>> cached;
     QString freshFolder()
