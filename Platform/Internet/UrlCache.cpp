@@ -18,10 +18,12 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace WinInet {
@@ -90,16 +92,72 @@ struct IndexState {
     bool damaged = false;
     bool open = false;  // the index was there
     bool endsWithNewline = true;
+    qint64 size = 0;  // bytes of the index
 };
+
+// The index as this process read or wrote it last, known by its file's identity, size and time
+// of change: a change by anyone gives another, so it is read again.
+struct IndexStamp {
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 changedNs = 0;
+    bool operator==(const IndexStamp &) const = default;
+};
+
+IndexStamp stampOf(const QByteArray &path, const struct stat &st)
+{
+    return {path, st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QMutex g_lastMutex;
+std::optional<std::pair<IndexStamp, IndexState>> g_last;
+
+void remember(const IndexStamp &stamp, const IndexState &state)
+{
+    QMutexLocker lock(&g_lastMutex);
+    g_last.emplace(stamp, state);
+}
+
+IndexState parseIndex(const QByteArray &all);
 
 IndexState readIndexState()
 {
+    const QByteArray path = QFile::encodeName(indexPath());
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return {};
+    }
+    const IndexStamp stamp = stampOf(path, st);
+    {
+        QMutexLocker lock(&g_lastMutex);
+        if (g_last && g_last->first == stamp) {
+            ::close(fd);
+            return g_last->second;
+        }
+    }
+    QFile f;
+    QByteArray all;
+    if (f.open(fd, QIODevice::ReadOnly))
+        all = f.readAll();
+    f.close();
+    ::close(fd);
+    IndexState state = parseIndex(all);
+    if (all.size() == st.st_size)
+        remember(stamp, state);
+    return state;
+}
+
+IndexState parseIndex(const QByteArray &all)
+{
     IndexState state;
-    QFile f(indexPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return state;
     state.open = true;
-    const QByteArray all = f.readAll();
+    state.size = all.size();
     state.endsWithNewline = all.isEmpty() || all.endsWith('\n');
     QHash<QString, qsizetype> at;  // url -> its entry
     for (const QByteArray &raw : all.split('\n')) {
@@ -181,7 +239,16 @@ bool appendIndex(const IndexEntry &e, const IndexState &state)
             break;
         done += n;
     }
-    const bool ok = done == line.size() && ::fdatasync(fd) == 0;
+    bool ok = done == line.size() && ::fdatasync(fd) == 0;
+    struct stat st {};
+    // What this process wrote is the index it knows, as long as nobody wrote in between.
+    if (ok && ::fstat(fd, &st) == 0 && st.st_size == state.size + line.size()) {
+        IndexState after = state;
+        after.open = true;
+        after.endsWithNewline = true;
+        after.size = st.st_size;
+        remember(stampOf(path, st), after);
+    }
     ::close(fd);
     return ok && (state.open || AtomicFile::syncFolderOf(path.constData()));
 }
