@@ -282,7 +282,8 @@ void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 }
 
 // Reads an address back from the engine's cache (never from the network) in the page's own
-// origin; the answer waits in the script world of the window until it is taken.
+// origin; the answer (its bytes as an ArrayBuffer, which reaches the window as bytes) waits in
+// the script world of the window until it is taken.
 const char kReadScript[] = R"(
 (function (u, k, max) {
     var kept = window.__tovrelKept = window.__tovrelKept || {};
@@ -294,10 +295,7 @@ const char kReadScript[] = R"(
         return r.arrayBuffer().then(function (b) {
             if (b.byteLength > max)
                 throw 0;
-            var a = new Uint8Array(b), s = '';
-            for (var i = 0; i < a.length; i += 0x8000)
-                s += String.fromCharCode.apply(null, a.subarray(i, i + 0x8000));
-            kept[k] = {type: type, data: btoa(s)};
+            kept[k] = {type: type, data: b};
         });
     }).catch(function () { kept[k] = {type: '', data: null}; });
 })('%1', '%2', %3))";
@@ -511,11 +509,10 @@ private:
                 page->ownReads.remove(read.address);
                 const QVariantMap map = r.toMap();
                 const QVariant data = map.value(QStringLiteral("data"));
-                if (r.typeId() == QMetaType::QString || data.typeId() != QMetaType::QString)
+                if (r.typeId() == QMetaType::QString || data.typeId() != QMetaType::QByteArray)
                     read.done(false, {}, {});
                 else
-                    read.done(true, QByteArray::fromBase64(data.toString().toLatin1()),
-                              map.value(QStringLiteral("type")).toString().toLatin1());
+                    read.done(true, data.toByteArray(), map.value(QStringLiteral("type")).toString().toLatin1());
                 if (!page)
                     return;
             }
