@@ -24,6 +24,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -256,22 +259,32 @@ void BM_ShownPageSavedBesideWget(benchmark::State &state)
     QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&loaded] { loaded = true; });
     const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(s.server.port());
     int round = 0;
-    std::vector<double> whole1, whole6, save1, save6;
+    std::vector<double> whole1, whole6, save1, save6, settled1, engine1;
+    // The engine alone showing the page in a view of the same size, with a profile of its own.
+    QWebEngineProfile bareProfile;
+    QWebEngineView bare;
+    auto *barePage = new QWebEnginePage(&bareProfile, &bare);
+    bare.setPage(barePage);
+    bare.resize(w->size());
+    bare.show();
+    bool bareLoaded = false;
+    QObject::connect(barePage, &QWebEnginePage::loadFinished, &bare, [&bareLoaded] { bareLoaded = true; });
     for (auto _ : state) {
         ++round;
         const QByteArray load = BesideTool::loadAverage();
         // A fresh address for the window and for each tool: a link to the site's own folder.
         const QString mine = QStringLiteral("r%1").arg(round), one = QStringLiteral("w%1").arg(round),
-                      six = QStringLiteral("x%1").arg(round);
-        for (const QString &l : {mine, one, six})
+                      six = QStringLiteral("x%1").arg(round), later = QStringLiteral("s%1").arg(round),
+                      engine = QStringLiteral("e%1").arg(round);
+        for (const QString &l : {mine, one, six, later, engine})
             QFile::link(QStringLiteral("."), s.root + u'/' + l);
         QStringList sixUrls{base + six + QStringLiteral("/page.html")};
         for (const auto &[path, bytes] : s.cached)
             if (path != QLatin1String("/page.html"))
                 sixUrls << base + six + path;
 
-        BesideTool::Sample ours, shown, tool1, tool6;
-        bool ok1 = false, ok6 = false, saved = false;
+        BesideTool::Sample ours, shown, tool1, tool6, settled, engineOnly;
+        bool ok1 = false, ok6 = false, saved = false, savedLater = false;
         auto runOurs = [&] {
             const QString folder = s.freshFolder();
             loaded = false;
@@ -295,11 +308,30 @@ void BM_ShownPageSavedBesideWget(benchmark::State &state)
                                      &ok1);
         };
         auto runSix = [&] { tool6 = sixWget(sixUrls, s.freshFolder(), s.dir.path(), &ok6); };
+        // The save of a page the user has looked at first: its files are in the URL cache.
+        auto runSettled = [&] {
+            const QString folder = s.freshFolder();
+            loaded = false;
+            w->Navigate(base + later + QStringLiteral("/page.html"));
+            waitFor([&] { return loaded && !w->busy(); });
+            w->finishKeeping();
+            settled = BesideTool::ours([&] {
+                const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(folder));
+                savedLater = out.filesSaved == 1 + kPictures + kSheets && out.failed.isEmpty();
+            });
+        };
+        auto runEngine = [&] {
+            bareLoaded = false;
+            engineOnly = BesideTool::ours([&] {
+                barePage->load(QUrl(base + engine + QStringLiteral("/page.html")));
+                waitFor([&] { return bareLoaded; });
+            });
+        };
         // Each goes first in turn.
-        const std::function<void()> order[3] = {runOurs, runOne, runSix};
-        for (int i = 0; i < 3; ++i)
-            order[(i + round) % 3]();
-        if (!saved)
+        const std::function<void()> order[5] = {runOurs, runOne, runSix, runSettled, runEngine};
+        for (int i = 0; i < 5; ++i)
+            order[(i + round) % 5]();
+        if (!saved || !savedLater)
             state.SkipWithError("not every file was saved");
         if (!ok1 || !ok6)
             state.SkipWithError("wget failed");
@@ -308,12 +340,16 @@ void BM_ShownPageSavedBesideWget(benchmark::State &state)
         whole6.push_back(ours.wallMs / tool6.wallMs);
         save1.push_back(save / tool1.wallMs);
         save6.push_back(save / tool6.wallMs);
+        settled1.push_back(settled.wallMs / tool1.wallMs);
+        engine1.push_back(engineOnly.wallMs / tool1.wallMs);
         std::fprintf(stderr,
                      "  shown and saved round %d: whole %.0f ms (CPU %.0f ms), of it the save %.0f ms (CPU %.0f ms); "
                      "wget -p -k %.0f ms (CPU %.0f ms), six wget %.0f ms (CPU %.0f ms): whole %.2fx / %.2fx, save "
-                     "%.2fx / %.2fx; load %s\n",
+                     "%.2fx / %.2fx; a looked-at page saved %.0f ms (CPU %.0f ms, %.2fx wget -p -k); the engine alone "
+                     "shows it in %.0f ms; load %s\n",
                      round, ours.wallMs, ours.cpuMs, save, ours.cpuMs - shown.cpuMs, tool1.wallMs, tool1.cpuMs,
-                     tool6.wallMs, tool6.cpuMs, whole1.back(), whole6.back(), save1.back(), save6.back(), load.constData());
+                     tool6.wallMs, tool6.cpuMs, whole1.back(), whole6.back(), save1.back(), save6.back(), settled.wallMs,
+                     settled.cpuMs, settled1.back(), engineOnly.wallMs, load.constData());
         state.SetIterationTime(ours.wallMs / 1e3);
         // The next round starts from an empty URL cache, as this one did.
         QStringList all;
@@ -331,6 +367,8 @@ void BM_ShownPageSavedBesideWget(benchmark::State &state)
         spread("whole_x6", whole6);
         spread("save_x1", save1);
         spread("save_x6", save6);
+        spread("looked_at_save_x1", settled1);
+        spread("engine_alone_x1", engine1);
     }
     delete w;
 }
