@@ -243,7 +243,7 @@ double median(std::vector<double> v)
 }
 
 // The page shown in the browser window from the server (each round under an address of its own,
-// so neither the engine nor the URL cache has any of it), then saved with its files by the
+// so neither the engine nor the URL cache has any of it; the cache grows as a user's does), then saved with its files by the
 // window's command: from the address given to the folder written ("whole"), and from the page
 // loaded to the folder written ("save"). Beside wget -p -k and six wget at a time. The CPU of
 // ours is this process's alone (the engine's own processes are not counted).
@@ -351,11 +351,6 @@ void BM_ShownPageSavedBesideWget(benchmark::State &state)
                      tool6.wallMs, tool6.cpuMs, whole1.back(), whole6.back(), save1.back(), save6.back(), settled.wallMs,
                      settled.cpuMs, settled1.back(), engineOnly.wallMs, load.constData());
         state.SetIterationTime(ours.wallMs / 1e3);
-        // The next round starts from an empty URL cache, as this one did.
-        QStringList all;
-        for (const WinInet::INTERNET_CACHE_ENTRY_INFO &e : WinInet::urlCacheEntries())
-            all << e.lpszSourceUrlName;
-        WinInet::DeleteUrlCacheEntries(all);
     }
     auto spread = [&state](const char *name, const std::vector<double> &v) {
         state.counters[std::string(name) + "_med"] = median(v);
