@@ -267,7 +267,8 @@ public:
             return;
         // Another program's change is short; one that holds the lock longer is not waited for.
         QDeadlineTimer deadline(10000);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) && !deadline.hasExpired())
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)
+               && !deadline.hasExpired())
             QThread::msleep(2);
     }
     ~IndexLock()

@@ -243,10 +243,11 @@ double median(std::vector<double> v)
 }
 
 // The page shown in the browser window from the server (each round under an address of its own,
-// so neither the engine nor the URL cache has any of it; the cache grows as a user's does), then saved with its files by the
-// window's command: from the address given to the folder written ("whole"), and from the page
-// loaded to the folder written ("save"). Beside wget -p -k and six wget at a time. The CPU of
-// ours is this process's alone (the engine's own processes are not counted).
+// so neither the engine nor the URL cache has any of it; the cache grows as a user's does), then
+// saved with its files by the window's command: from the address given to the folder written
+// ("whole"), and from the page loaded to the folder written ("save"). Beside wget -p -k and six
+// wget at a time; also a page the user has looked at first saved, and the engine alone showing
+// the page. The CPU of ours is this process's alone (the engine's own processes are not counted).
 void BM_ShownPageSavedBesideWget(benchmark::State &state)
 {
     Setup &s = setup();

@@ -131,7 +131,8 @@ TEST_F(PageSaverTest, LinksInTheFolderAreReplacedAndAVanishedCacheFileIsReported
     StaticDocument doc;
     doc.pageUrl = page;
     for (const char *name : {"a", "b", "c"})
-        doc.pageElements.append({QStringLiteral("img"), {{QStringLiteral("src"), site.url(QStringLiteral("img/%1.png").arg(QLatin1String(name)))}}});
+        doc.pageElements.append(
+            {QStringLiteral("img"), {{QStringLiteral("src"), site.url(QStringLiteral("img/%1.png").arg(QLatin1String(name)))}}});
     const SaveOutcome out = PageSaver().save(doc, folder);
     EXPECT_EQ(out.failed, QStringList{site.url(QStringLiteral("img/c.png"))});
     EXPECT_EQ(filesBelow(folder), (QStringList{host + QStringLiteral("/img/a.png"), host + QStringLiteral("/img/b.png"),
