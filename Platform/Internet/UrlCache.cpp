@@ -409,6 +409,17 @@ QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries()
     return out;
 }
 
+QHash<QString, QString> urlCacheFiles()
+{
+    const QString folder = nativeFolder() + u'/';
+    const QList<IndexEntry> entries = readIndex();
+    QHash<QString, QString> out;
+    out.reserve(entries.size());
+    for (const IndexEntry &e : entries)
+        out.insert(e.url, folder + e.file);
+    return out;
+}
+
 namespace {
 
 // Registers `file` (a name of the cache folder, already written) as the entry of `k`: appended

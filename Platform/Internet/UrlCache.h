@@ -7,6 +7,7 @@
 
 #include "Platform/Internet/WinInet.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,5 +73,9 @@ bool FindCloseUrlCache(HINTERNET find);
 
 // All entries whose file still exists.
 QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries();
+// Every entry's address, in the form the index keeps (fragment cut, fully encoded), with its
+// file (native path), as the index lists them: whether a file is still there is the caller's
+// to find out when it opens it.
+QHash<QString, QString> urlCacheFiles();
 
 } // namespace WinInet

@@ -161,9 +161,9 @@ void PageSaver::makeFolderOf(const QString &file)
 
 SaveOutcome PageSaver::save(const PageDocument &doc, const QString &folder)
 {
-    m_cache.clear();
-    for (const WinInet::INTERNET_CACHE_ENTRY_INFO &e : WinInet::urlCacheEntries())
-        m_cache.insert(lookupKey(e.lpszSourceUrlName), WinPath::toNative(e.lpszLocalFileName));
+    // The index keeps each address in the form lookupKey gives; a file gone since is found out
+    // when it is opened.
+    m_cache = WinInet::urlCacheFiles();
     SaveOutcome out;
     QDir().mkpath(folder);
     m_written.clear();
