@@ -5,16 +5,26 @@
 #include "Platform/Internet/FtpListing.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
+#include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace WinInet {
 
@@ -73,16 +83,91 @@ QString indexPath()
     return nativeFolder() + QStringLiteral("/index.txt");
 }
 
-QList<IndexEntry> readIndex()
+// What the index holds, and whether its next change may be appended: an entry written again
+// is a later line for the same address (the last one holds), and a damaged line or too many
+// superseded ones make the next change write the index anew.
+struct IndexState {
+    QList<IndexEntry> entries;
+    int superseded = 0;
+    bool damaged = false;
+    bool open = false;  // the index was there
+    bool endsWithNewline = true;
+    qint64 size = 0;  // bytes of the index
+};
+
+// The index as this process read or wrote it last, known by its file's identity, size and time
+// of change: a change by anyone gives another, so it is read again.
+struct IndexStamp {
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    qint64 changedNs = 0;
+    bool operator==(const IndexStamp &) const = default;
+};
+
+IndexStamp stampOf(const QByteArray &path, const struct stat &st)
 {
-    QList<IndexEntry> out;
-    QFile f(indexPath());
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray &raw : f.readAll().split('\n')) {
+    return {path, st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+QMutex g_lastMutex;
+std::optional<std::pair<IndexStamp, IndexState>> g_last;
+
+void remember(const IndexStamp &stamp, const IndexState &state)
+{
+    QMutexLocker lock(&g_lastMutex);
+    g_last.emplace(stamp, state);
+}
+
+IndexState parseIndex(const QByteArray &all);
+
+IndexState readIndexState()
+{
+    const QByteArray path = QFile::encodeName(indexPath());
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return {};
+    }
+    const IndexStamp stamp = stampOf(path, st);
+    {
+        QMutexLocker lock(&g_lastMutex);
+        if (g_last && g_last->first == stamp) {
+            ::close(fd);
+            return g_last->second;
+        }
+    }
+    QFile f;
+    QByteArray all;
+    if (f.open(fd, QIODevice::ReadOnly))
+        all = f.readAll();
+    f.close();
+    ::close(fd);
+    IndexState state = parseIndex(all);
+    if (all.size() == st.st_size)
+        remember(stamp, state);
+    return state;
+}
+
+IndexState parseIndex(const QByteArray &all)
+{
+    IndexState state;
+    state.open = true;
+    state.size = all.size();
+    state.endsWithNewline = all.isEmpty() || all.endsWith('\n');
+    QHash<QString, qsizetype> at;  // url -> its entry
+    for (const QByteArray &raw : all.split('\n')) {
+        if (raw.isEmpty())
+            continue;
         const QStringList cols = QString::fromUtf8(raw).split(u'\t');
-        if (cols.size() < 7)
-            continue;  // damaged or empty line
+        if (cols.size() < 7) {
+            state.damaged = true;
+            continue;
+        }
         IndexEntry e;
         e.url = unescape(cols[0]);
         e.file = unescape(cols[1]);
@@ -93,11 +178,34 @@ QList<IndexEntry> readIndex()
         e.useCount = cols[5].toUInt(&ok4);
         e.headers = unescape(cols[6]);
         if (!ok1 || !ok2 || !ok3 || !ok4 || e.url.isEmpty() || e.file.isEmpty() || e.file.contains(u'/')
-            || e.file.startsWith(u'.'))
+            || e.file.startsWith(u'.')) {
+            state.damaged = true;
             continue;
-        out.append(e);
+        }
+        const auto seen = at.constFind(e.url);
+        if (seen != at.constEnd()) {
+            state.entries[*seen].url.clear();  // superseded: the later line holds, in its place
+            ++state.superseded;
+        }
+        at.insert(e.url, state.entries.size());
+        state.entries.append(e);
     }
-    return out;
+    if (state.superseded)
+        state.entries.removeIf([](const IndexEntry &e) { return e.url.isEmpty(); });
+    return state;
+}
+
+QList<IndexEntry> readIndex()
+{
+    return readIndexState().entries;
+}
+
+QByteArray indexLine(const IndexEntry &e)
+{
+    return (escape(e.url) + u'\t' + escape(e.file) + u'\t' + QString::number(e.size) + u'\t'
+            + QString::number(e.modified) + u'\t' + QString::number(e.accessed) + u'\t'
+            + QString::number(e.useCount) + u'\t' + escape(e.headers) + u'\n')
+        .toUtf8();
 }
 
 bool writeIndex(const QList<IndexEntry> &entries)
@@ -106,34 +214,75 @@ bool writeIndex(const QList<IndexEntry> &entries)
     AtomicFile::SaveFile f(indexPath());
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    for (const IndexEntry &e : entries) {
-        const QString line = escape(e.url) + u'\t' + escape(e.file) + u'\t' + QString::number(e.size) + u'\t'
-                             + QString::number(e.modified) + u'\t' + QString::number(e.accessed) + u'\t'
-                             + QString::number(e.useCount) + u'\t' + escape(e.headers) + u'\n';
-        f.write(line.toUtf8());
-    }
+    QByteArray all;
+    for (const IndexEntry &e : entries)
+        all += indexLine(e);
+    f.write(all);
     return f.commit();
 }
 
-// Serialises index changes between threads and between programs of the user.
+// One entry added at the end of the index (on a line of its own when the last one was cut
+// short), synced; a new index's name synced with its folder.
+bool appendIndex(const IndexEntry &e, const IndexState &state)
+{
+    const QByteArray path = QFile::encodeName(indexPath());
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const QByteArray line = (state.endsWithNewline ? QByteArray() : QByteArray("\n")) + indexLine(e);
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    bool ok = done == line.size() && ::fdatasync(fd) == 0;
+    struct stat st {};
+    // What this process wrote is the index it knows, as long as nobody wrote in between.
+    if (ok && ::fstat(fd, &st) == 0 && st.st_size == state.size + line.size()) {
+        IndexState after = state;
+        after.open = true;
+        after.endsWithNewline = true;
+        after.size = st.st_size;
+        remember(stampOf(path, st), after);
+    }
+    ::close(fd);
+    return ok && (state.open || AtomicFile::syncFolderOf(path.constData()));
+}
+
+// Serialises index changes between threads and between programs of the user: a lock on a file
+// that stays, so taking it creates no file.
 class IndexLock {
 public:
-    IndexLock() : m_file(nativeFolder() + QStringLiteral("/index.lock"))
+    IndexLock()
     {
         m_mutex.lock();
         QDir().mkpath(nativeFolder());
-        m_file.setStaleLockTime(30000);
-        m_file.tryLock(10000);
+        m_fd = ::open(QFile::encodeName(nativeFolder() + QStringLiteral("/.index-lock")).constData(),
+                      O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;
+        // Another program's change is short; one that holds the lock longer is not waited for.
+        QDeadlineTimer deadline(10000);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR)
+               && !deadline.hasExpired())
+            QThread::msleep(2);
     }
     ~IndexLock()
     {
-        m_file.unlock();
+        if (m_fd >= 0)
+            ::close(m_fd);  // the lock goes with it
         m_mutex.unlock();
     }
+    IndexLock(const IndexLock &) = delete;
+    IndexLock &operator=(const IndexLock &) = delete;
 
 private:
     static inline QMutex m_mutex;
-    QLockFile m_file;
+    int m_fd = -1;
 };
 
 // A cache file name from the address: its last segment, made a valid file name, with "[n]".
@@ -260,18 +409,31 @@ QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries()
     return out;
 }
 
+QHash<QString, QString> urlCacheFiles()
+{
+    const QString folder = nativeFolder() + u'/';
+    const QList<IndexEntry> entries = readIndex();
+    QHash<QString, QString> out;
+    out.reserve(entries.size());
+    for (const IndexEntry &e : entries)
+        out.insert(e.url, folder + e.file);
+    return out;
+}
+
 namespace {
 
-// Registers `file` (a name of the cache folder, already written) as the entry of `k`.
+// Registers `file` (a name of the cache folder, already written) as the entry of `k`: appended
+// to the index, or the index written anew when it holds damaged or many superseded lines.
 bool registerEntry(IndexLock &, const QString &k, const QString &file, quint64 size, qint64 modified,
-                   const QString &headers)
+                   const QString &headers, IndexState state)
 {
-    QList<IndexEntry> entries = readIndex();
-    for (int i = entries.size() - 1; i >= 0; --i) {
+    QList<IndexEntry> &entries = state.entries;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         if (entries[i].url == k) {
             if (entries[i].file.compare(file, Qt::CaseInsensitive) != 0)
                 QFile::remove(nativeFolder() + u'/' + entries[i].file);
             entries.removeAt(i);
+            ++state.superseded;
         }
     }
     IndexEntry e;
@@ -282,8 +444,9 @@ bool registerEntry(IndexLock &, const QString &k, const QString &file, quint64 s
     e.accessed = QDateTime::currentMSecsSinceEpoch();
     e.useCount = 1;
     e.headers = headers;
+    const bool append = !state.damaged && state.superseded <= std::max<qsizetype>(64, entries.size() / 2);
     entries.append(e);
-    if (!writeIndex(entries)) {
+    if (!(append ? appendIndex(e, state) : writeIndex(entries))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
@@ -302,18 +465,18 @@ bool StoreUrlCacheEntry(const QString &url, const QByteArray &bytes, const QStri
     }
     IndexLock lock;
     QString file;
-    const QList<IndexEntry> entries = readIndex();
-    for (const IndexEntry &e : entries)
+    IndexState state = readIndexState();
+    for (const IndexEntry &e : state.entries)
         if (e.url == k)
             file = e.file;
     if (file.isEmpty())
-        file = makeFileName(k, entries);
+        file = makeFileName(k, state.entries);
     AtomicFile::SaveFile f(nativeFolder() + u'/' + file);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         SetLastError(112);
         return false;
     }
-    return registerEntry(lock, k, file, quint64(bytes.size()), 0, headers);
+    return registerEntry(lock, k, file, quint64(bytes.size()), 0, headers, std::move(state));
 }
 
 bool CreateUrlCacheEntry(const QString &url, DWORD, const QString &extension, QString *fileName, DWORD)
@@ -350,7 +513,7 @@ bool CommitUrlCacheEntry(const QString &url, const QString &localFile, FILETIME,
                                 : 0;
     if (WinPath::samePath(WinPath::fromNative(fi.absolutePath()), UrlCacheFolder())) {
         IndexLock lock;
-        return registerEntry(lock, k, fi.fileName(), quint64(fi.size()), modified, headers);
+        return registerEntry(lock, k, fi.fileName(), quint64(fi.size()), modified, headers, readIndexState());
     }
     QFile in(native);
     if (!in.open(QIODevice::ReadOnly)) {

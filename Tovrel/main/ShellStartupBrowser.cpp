@@ -82,6 +82,9 @@ public:
     {
         if (!m_window.page())
             return nullptr;
+        // Stopping cuts short the reads of the page's files into the URL cache: those under
+        // way finish first.
+        m_window.finishKeeping();
         m_window.page()->stop();
         m_window.finishKeeping();
         return Web::PageReader::read(*m_window.page());

@@ -149,6 +149,9 @@ WebSave::SaveOutcome SavePage(Web::frmWebBrowser &window, const QString &folder)
     WebSave::SaveOutcome none;
     if (!window.page() || folder.isEmpty())
         return none;
+    // Stopping cuts short the reads of the page's files into the URL cache: those under way
+    // finish first.
+    window.finishKeeping();
     window.page()->stop();
     window.finishKeeping();
     const std::shared_ptr<WebSave::StaticDocument> doc = Web::PageReader::read(*window.page());

@@ -368,9 +368,13 @@ bool frmWebBrowser::busy() const
 
 void frmWebBrowser::finishKeeping(int ms)
 {
+    // Each read that ends is an event: the loop sleeps until one comes, or the time is up.
     QDeadlineTimer deadline(ms);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(ms);
     while (m_keeper && m_keeper->pending() > 0 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void frmWebBrowser::showEvent(QShowEvent *event)

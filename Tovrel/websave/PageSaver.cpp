@@ -14,7 +14,12 @@
 #include <QSet>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace WebSave {
 
@@ -51,20 +56,66 @@ bool isHttp(const QString &url)
            || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// The finished part takes the file's name in one rename, over an older file of that name.
-bool putInPlace(const QString &part, const QString &to)
-{
-    return ::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) == 0;
-}
+// How a copy from the cache went.
+enum class Copy { Done, NoSource, WriteFailed };
 
-// A finished file takes its name in one rename; a download cut short leaves nothing.
-bool copyInto(const QString &from, const QString &to)
+// The copy is written once, to "<name>.part" made anew (never through a link found there),
+// synced, and takes the file's name in one rename over an older file of that name; a copy cut
+// short leaves nothing. A cached file that is gone or is no file is no source.
+Copy copyInto(const QString &from, const QString &to)
 {
-    const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(from, part))
-        return false;
-    return putInPlace(part, to);
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (in >= 0)
+            ::close(in);
+        return Copy::NoSource;
+    }
+    const QByteArray part = QFile::encodeName(to + QStringLiteral(".part"));
+    ::unlink(part.constData());
+    const int out = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return Copy::WriteFailed;
+    }
+    bool ok = true, kernelCopy = true;
+    for (;;) {
+        ssize_t n = kernelCopy ? ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0) : 0;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && kernelCopy && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            kernelCopy = false;  // this file system pair copies through the buffer below
+            continue;
+        }
+        if (!kernelCopy) {
+            char buf[65536];
+            n = ::read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = ::write(out, buf + done, size_t(n - done));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    n = -1;
+                    break;
+                }
+                done += w;
+            }
+        }
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+    }
+    ok = ::fdatasync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok || ::rename(part.constData(), QFile::encodeName(to).constData()) != 0) {
+        ::unlink(part.constData());
+        return Copy::WriteFailed;
+    }
+    return Copy::Done;
 }
 
 QString readText(const QString &file)
@@ -98,18 +149,25 @@ PageSaver::PageSaver(SaveProgress *progress) : m_progress(progress ? progress : 
 
 QString PageSaver::cachedFile(const QString &url) const
 {
-    const QString f = m_cache.value(lookupKey(url));
-    return !f.isEmpty() && QFileInfo(f).isFile() ? f : QString();
+    return m_cache.value(lookupKey(url));
+}
+
+void PageSaver::makeFolderOf(const QString &file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!m_folders.contains(folder) && QDir().mkpath(folder))
+        m_folders.insert(folder);
 }
 
 SaveOutcome PageSaver::save(const PageDocument &doc, const QString &folder)
 {
-    m_cache.clear();
-    for (const WinInet::INTERNET_CACHE_ENTRY_INFO &e : WinInet::urlCacheEntries())
-        m_cache.insert(lookupKey(e.lpszSourceUrlName), WinPath::toNative(e.lpszLocalFileName));
+    // The index keeps each address in the form lookupKey gives; a file gone since is found out
+    // when it is opened.
+    m_cache = WinInet::urlCacheFiles();
     SaveOutcome out;
     QDir().mkpath(folder);
     m_written.clear();
+    m_folders.clear();
     saveDocument(doc, folder, out, 0);
     return out;
 }
@@ -122,25 +180,28 @@ QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QStrin
     for (int i = 0; i < n; ++i) {
         const QString &u = urls[i];
         const QString p = isHttp(u) ? mirrorFilePath(folder, u) : QString();
+        const QString c = p.isEmpty() || m_written.contains(p) ? QString() : cachedFile(u);
+        Copy copied = Copy::NoSource;
+        if (!c.isEmpty()) {
+            makeFolderOf(p);
+            copied = copyInto(c, p);
+        }
         if (p.isEmpty()) {
             if (isHttp(u))
                 out.refused << u;
         } else if (m_written.contains(p)) {
             written.insert(u, p);
-        } else if (const QString c = cachedFile(u); !c.isEmpty()) {
-            QDir().mkpath(QFileInfo(p).absolutePath());
-            if (copyInto(c, p)) {
-                written.insert(u, p);
-                m_written.insert(p);
-                ++out.filesSaved;
-                // A script's links lead into the mirror as a page's do.
-                if (extensionOf(u) == QLatin1String("js")) {
-                    m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
-                    m_progress->file(QUrl::fromPercentEncoding(u.toUtf8()));
-                    ConvRef(p, folder, ConvertAttributes | ConvertAbsolute, m_progress);
-                }
+        } else if (copied == Copy::Done) {
+            written.insert(u, p);
+            m_written.insert(p);
+            ++out.filesSaved;
+            // A script's links lead into the mirror as a page's do.
+            if (extensionOf(u) == QLatin1String("js")) {
+                m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
+                m_progress->file(QUrl::fromPercentEncoding(u.toUtf8()));
+                ConvRef(p, folder, ConvertAttributes | ConvertAbsolute, m_progress);
             }
-        } else if (!out.failed.contains(u)) {
+        } else if (copied == Copy::NoSource && !out.failed.contains(u)) {
             out.failed << u;
         }
         if (percent)
@@ -161,14 +222,14 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
     }
     if (depth == 0)
         out.savedPath = page;
-    QDir().mkpath(QFileInfo(page).absolutePath());
+    makeFolderOf(page);
     m_progress->file(decoded);
     m_progress->status(QStringLiteral("Идёт сохранение файла"));
     m_progress->percent(0);
 
     // The page itself: the copy the browser received, else the document's own markup.
     const QString cached = cachedFile(a);
-    if (!(cached.isEmpty() ? false : copyInto(cached, page)) && !RebuildHtmlFromDom(doc, page)) {
+    if (!(!cached.isEmpty() && copyInto(cached, page) == Copy::Done) && !RebuildHtmlFromDom(doc, page)) {
         out.stopped = true;
         return;
     }

@@ -49,7 +49,10 @@ private:
     // Copies each address from the cache to its mirror path; the paths of those written.
     QHash<QString, QString> copyAll(const QStringList &urls, const QString &folder, SaveOutcome &out, bool percent);
     QString cachedFile(const QString &url) const;
+    // The folder of a file to write, made with its parents once in a save.
+    void makeFolderOf(const QString &file);
     QSet<QString> m_written;  // mirror paths written by this save
+    QSet<QString> m_folders;  // folders made (or found) by this save
 
     SaveProgress *m_progress;
     SaveProgress m_none;

@@ -6,6 +6,7 @@
 #include "Platform/Settings/Registry.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -196,6 +197,41 @@ TEST_F(HttpTest, DamagedIndexLinesAreSkipped)
     // The next change writes a clean index.
     ASSERT_EQ(URLDownloadToCacheFile(nullptr, url(QStringLiteral("dir/big.bin")), &file), S_OK);
     EXPECT_EQ(TestEnv::readFile(index).count('\n'), 2);
+}
+
+// Entries written again: the last content holds, in the last place, under the same file; the
+// index stays short however often one entry changes, and a damaged index is written clean.
+TEST_F(HttpTest, EntriesWrittenAgainKeepTheLastContentAndAShortIndex)
+{
+    const QString a = QStringLiteral("http://example.invalid/a.png"), b = QStringLiteral("http://example.invalid/b.png");
+    ASSERT_TRUE(StoreUrlCacheEntry(a, "first"));
+    ASSERT_TRUE(StoreUrlCacheEntry(b, "other"));
+    ASSERT_TRUE(StoreUrlCacheEntry(a, "second", QStringLiteral("HTTP/1.1 200 OK\r\n")));
+    auto entries = urlCacheEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].lpszSourceUrlName, b);
+    EXPECT_EQ(entries[1].lpszSourceUrlName, a);
+    EXPECT_EQ(entries[1].dwSizeLow, 6u);
+    EXPECT_EQ(entries[1].lpHeaderInfo, QStringLiteral("HTTP/1.1 200 OK\r\n"));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(entries[1].lpszLocalFileName)), QByteArray("second"));
+    const QString index = WinPath::toNative(UrlCacheFolder() + QStringLiteral("\\index.txt"));
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE(StoreUrlCacheEntry(a, QByteArray::number(i)));
+    EXPECT_LT(TestEnv::readFile(index).count('\n'), 80);
+    entries = urlCacheEntries();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(entries[1].lpszLocalFileName)), QByteArray("299"));
+    EXPECT_EQ(QDir(WinPath::toNative(UrlCacheFolder())).entryList(QDir::Files).size(), 3);  // the index and two files
+
+    // A last line cut short is skipped, and the next entry comes with a clean index.
+    QFile f(index);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("http://example.invalid/c.png\tc[1].png\t1");
+    f.close();
+    ASSERT_TRUE(StoreUrlCacheEntry(QStringLiteral("http://example.invalid/d.png"), "d"));
+    EXPECT_EQ(urlCacheEntries().size(), 3);
+    EXPECT_EQ(TestEnv::readFile(index).count('\n'), 3);
+    EXPECT_TRUE(TestEnv::readFile(index).endsWith('\n'));
 }
 
 TEST_F(HttpTest, OfflineModeIsSharedAndServesTheCache)

@@ -28,6 +28,7 @@
 #include <QWebEngineView>
 
 #include <QBuffer>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -281,7 +282,8 @@ void RequestFilter::interceptRequest(QWebEngineUrlRequestInfo &info)
 }
 
 // Reads an address back from the engine's cache (never from the network) in the page's own
-// origin; the answer waits in the script world of the window until it is taken.
+// origin; the answer (its bytes as an ArrayBuffer, which reaches the window as bytes) waits in
+// the script world of the window until it is taken.
 const char kReadScript[] = R"(
 (function (u, k, max) {
     var kept = window.__tovrelKept = window.__tovrelKept || {};
@@ -293,29 +295,34 @@ const char kReadScript[] = R"(
         return r.arrayBuffer().then(function (b) {
             if (b.byteLength > max)
                 throw 0;
-            var a = new Uint8Array(b), s = '';
-            for (var i = 0; i < a.length; i += 0x8000)
-                s += String.fromCharCode.apply(null, a.subarray(i, i + 0x8000));
-            kept[k] = {type: type, data: btoa(s)};
+            kept[k] = {type: type, data: b};
         });
     }).catch(function () { kept[k] = {type: '', data: null}; });
 })('%1', '%2', %3))";
 
+// The answers of the reads named that are there (an answer, or "lost" when the document that
+// read went away); the others are still under way.
 const char kTakeScript[] = R"(
-(function (k) {
-    var kept = window.__tovrelKept;
-    if (!kept || !(k in kept))
-        return 'lost';
-    var r = kept[k];
-    if (r === 0)
-        return 'wait';
-    delete kept[k];
-    return r;
-})('%1'))";
+(function (keys) {
+    var kept = window.__tovrelKept, out = {};
+    for (var i = 0; i < keys.length; ++i) {
+        var k = keys[i];
+        if (!kept || !(k in kept)) {
+            out[k] = 'lost';
+            continue;
+        }
+        var r = kept[k];
+        if (r === 0)
+            continue;
+        delete kept[k];
+        out[k] = r;
+    }
+    return out;
+})([%1]))";
 
 constexpr qint64 kMaxRead = 32 * 1024 * 1024;
-// The answer is asked for after 20 ms, then less often (a page of many files reads them all at
-// once), for 30 s at most.
+// The answers of every read under way are asked for together after 20 ms, then less often (a
+// page of many files reads them all at once); each read waits 30 s at most.
 constexpr int kReadPollMs = 20;
 constexpr int kReadPollMaxMs = 250;
 constexpr int kReadWaitMs = 30000;
@@ -338,6 +345,9 @@ public:
         m_page = new EnginePage(m_view);
         m_page->view = m_view;
         m_view->setPage(m_page);
+        m_takeTimer = new QTimer(m_view);
+        m_takeTimer->setSingleShot(true);
+        QObject::connect(m_takeTimer, &QTimer::timeout, m_view, [this] { take(); });
         setHost(host);
         QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view, [this](const QUrl &u) {
             if (m_host)
@@ -435,7 +445,11 @@ public:
         m_page->ownReads.insert(address);
         m_page->runJavaScript(QString::fromLatin1(kReadScript).arg(jsQuoted(address), key, QString::number(kMaxRead)),
                               QWebEngineScript::ApplicationWorld);
-        take(address, key, std::move(done), 0, QDeadlineTimer(kReadWaitMs));
+        m_underWay.insert(key, {address, std::move(done), QDeadlineTimer(kReadWaitMs)});
+        // A new read is asked for soon, as the first ones were.
+        m_polls = 0;
+        if (!m_takeTimer->isActive())
+            m_takeTimer->start(pollDelay(m_polls));
     }
 
     void archive(std::function<void(const QByteArray &)> done) override
@@ -462,35 +476,57 @@ public:
     bool m_loading = false;
 
 private:
-    // Asks for the answer of a read until it is there, the document is gone, or time runs out.
-    void take(const QString &address, const QString &key, Received done, int polls, QDeadlineTimer deadline)
+    // Asks for the answers of the reads under way, in one script, until each is there, its
+    // document is gone, or its time runs out.
+    void take()
     {
+        if (m_underWay.isEmpty())
+            return;
+        QStringList keys;
+        for (auto it = m_underWay.cbegin(); it != m_underWay.cend(); ++it)
+            keys << u'\'' + it.key() + u'\'';
         QPointer<EnginePage> page(m_page);
-        QTimer::singleShot(pollDelay(polls), m_view, [this, page, address, key, done, polls, deadline] {
-            if (!page)
+        page->runJavaScript(QString::fromLatin1(kTakeScript).arg(keys.join(u',')), QWebEngineScript::ApplicationWorld,
+                            [this, page](const QVariant &answer) {
+            // Without an answer the page is going away (or the script did not run): the answer
+            // is looked at first, as a page being destroyed is no EnginePage any more.
+            if (!answer.isValid() || !page)
                 return;
-            page->runJavaScript(QString::fromLatin1(kTakeScript).arg(key), QWebEngineScript::ApplicationWorld,
-                                [this, page, address, key, done, polls, deadline](const QVariant &answer) {
-                // Without an answer the page is going away (or the script did not run): the
-                // answer is looked at first, as a page being destroyed is no EnginePage any more.
-                if (!answer.isValid() || !page)
-                    return;
-                const QString state = answer.typeId() == QMetaType::QString ? answer.toString() : QString();
-                if (state == QLatin1String("wait") && !deadline.hasExpired()) {
-                    take(address, key, done, polls + 1, deadline);
-                    return;
+            const QVariantMap answers = answer.toMap();
+            QList<std::pair<Read, QVariant>> finished;
+            for (auto it = m_underWay.begin(); it != m_underWay.end();) {
+                const auto found = answers.constFind(it.key());
+                if (found == answers.constEnd() && !it->deadline.hasExpired()) {
+                    ++it;
+                    continue;
                 }
-                page->ownReads.remove(address);
-                const QVariantMap r = answer.toMap();
-                const QVariant data = r.value(QStringLiteral("data"));
-                if (!state.isEmpty() || data.typeId() != QMetaType::QString) {
-                    done(false, {}, {});
+                finished.append({std::move(*it), found == answers.constEnd() ? QVariant() : *found});
+                it = m_underWay.erase(it);
+            }
+            if (!m_underWay.isEmpty())
+                m_takeTimer->start(pollDelay(++m_polls));
+            for (auto &[read, r] : finished) {
+                page->ownReads.remove(read.address);
+                const QVariantMap map = r.toMap();
+                const QVariant data = map.value(QStringLiteral("data"));
+                if (r.typeId() == QMetaType::QString || data.typeId() != QMetaType::QByteArray)
+                    read.done(false, {}, {});
+                else
+                    read.done(true, data.toByteArray(), map.value(QStringLiteral("type")).toString().toLatin1());
+                if (!page)
                     return;
-                }
-                done(true, QByteArray::fromBase64(data.toString().toLatin1()), r.value(QStringLiteral("type")).toString().toLatin1());
-            });
+            }
         });
     }
+
+    struct Read {
+        QString address;
+        Received done;
+        QDeadlineTimer deadline;
+    };
+    QHash<QString, Read> m_underWay;  // key -> read whose answer is not taken yet
+    QTimer *m_takeTimer = nullptr;
+    int m_polls = 0;
 
     QWebEngineView *m_view = nullptr;
     EnginePage *m_page = nullptr;

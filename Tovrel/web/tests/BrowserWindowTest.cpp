@@ -815,6 +815,26 @@ TEST_F(BrowserWindowTest, TheShownPageIsSavedWithItsFilesAndFrames)
 }
 
 
+// Saved the moment the page has loaded, while the window is still reading its files back from
+// the engine into the URL cache: the save waits for them, so every file is in the folder.
+TEST_F(BrowserWindowTest, APageSavedAsSoonAsItHasLoadedHasAllItsFiles)
+{
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+    bool loaded = false;
+    QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&loaded] { loaded = true; });
+    w->Navigate(url("index.html"));
+    ASSERT_TRUE(waitUntil([&] { return loaded && !w->busy(); }));
+    const QString target = TestEnv::makeDir(QStringLiteral("saved"));
+    const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(target));
+    ASSERT_FALSE(out.savedPath.isEmpty());
+    EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
+    const QDir site = QFileInfo(out.savedPath).dir();
+    for (const char *path : {"pics/a.png", "frame.html", "pics/b.png"})
+        EXPECT_TRUE(QFileInfo(site.filePath(QLatin1String(path))).isFile()) << path;
+}
+
 // The Save button saves the page itself where the user says, with work offline meanwhile; the
 // online state comes back afterwards, the toolbar's picture with it.
 TEST_F(BrowserWindowTest, TheSaveButtonSavesThePageOfflineAndPutsTheStateBack)

@@ -107,6 +107,44 @@ TEST_F(PageSaverTest, OnlyTheCacheServes)
     EXPECT_EQ(out.failed, QStringList{site.url(QStringLiteral("img/b.png"))});
 }
 
+// Links found in the folder, at a file's name or at the name of its copy under way, are
+// replaced, never written through; a cache entry whose file went away is reported; no copy
+// under way is left behind.
+TEST_F(PageSaverTest, LinksInTheFolderAreReplacedAndAVanishedCacheFileIsReported)
+{
+    const QString page = site.url(QStringLiteral("left.html"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(page, "<html><body><img src=\"img/a.png\"><img src=\"img/b.png\">"
+                                                  "<img src=\"img/c.png\"></body></html>"));
+    for (const char *name : {"a", "b", "c"})
+        ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("img/%1.png").arg(QLatin1String(name))),
+                                                QByteArray("cached-") + name));
+    const QString pics = TestEnv::makeDir(QStringLiteral("saved/") + host + QStringLiteral("/img"));
+    const QString outside = TestEnv::makeDir(QStringLiteral("outside"));
+    TestEnv::writeFile(QStringLiteral("outside/a"), "keep a");
+    TestEnv::writeFile(QStringLiteral("outside/b"), "keep b");
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/a"), pics + QStringLiteral("/a.png")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/b"), pics + QStringLiteral("/b.png.part")));
+    for (const WinInet::INTERNET_CACHE_ENTRY_INFO &e : WinInet::urlCacheEntries())
+        if (e.lpszSourceUrlName.endsWith(QLatin1String("/img/c.png")))
+            ASSERT_TRUE(QFile::remove(WinPath::toNative(e.lpszLocalFileName)));
+
+    StaticDocument doc;
+    doc.pageUrl = page;
+    for (const char *name : {"a", "b", "c"})
+        doc.pageElements.append(
+            {QStringLiteral("img"), {{QStringLiteral("src"), site.url(QStringLiteral("img/%1.png").arg(QLatin1String(name)))}}});
+    const SaveOutcome out = PageSaver().save(doc, folder);
+    EXPECT_EQ(out.failed, QStringList{site.url(QStringLiteral("img/c.png"))});
+    EXPECT_EQ(filesBelow(folder), (QStringList{host + QStringLiteral("/img/a.png"), host + QStringLiteral("/img/b.png"),
+                                               host + QStringLiteral("/left.html")}));
+    for (const char *name : {"a", "b"}) {
+        const QString saved = pics + u'/' + QLatin1String(name) + QStringLiteral(".png");
+        EXPECT_FALSE(QFileInfo(saved).isSymLink()) << name;
+        EXPECT_EQ(SiteFixture::Site::read(saved), QByteArray("cached-") + name);
+        EXPECT_EQ(SiteFixture::Site::read(outside + u'/' + QLatin1String(name)), QByteArray("keep ") + name);
+    }
+}
+
 // A page of a host alone is a file named after the host ("_" in front when a folder has it).
 TEST_F(PageSaverTest, AHostAloneIsAFileOfItsName)
 {

@@ -55,8 +55,11 @@ void frmCDLG::percent(int value)
 
 void frmCDLG::showProgress(const QString &text, int value)
 {
-    m_progr->setText(text);
-    m_progr->repaint();
+    // The same figure again (a page of many files) changes nothing to draw.
+    if (m_progr->text() != text) {
+        m_progr->setText(text);
+        m_progr->repaint();
+    }
     m_bar->setVisible(true);
     if (value >= 0 && value <= 100)
         m_bar->setValue(value);
