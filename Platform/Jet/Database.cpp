@@ -30,15 +30,18 @@ namespace {
 
 std::atomic<int> g_busyTimeout{5000};
 
-// Connections kept open by the SchemaWatch scopes of this thread, by native path.
+// Connections kept open by the SchemaWatch scopes of this thread, by absolute native path.
 thread_local QHash<QString, sqlite3 *> *t_watched = nullptr;
+
+QString watchKey(const QString &native) { return QFileInfo(native).absoluteFilePath(); }
 
 void closeWatched(const QString &native)
 {
     if (t_watched)
-        if (sqlite3 *db = t_watched->take(native))
+        if (sqlite3 *db = t_watched->take(watchKey(native)))
             sqlite3_close_v2(db);
 }
+
 constexpr int kApplicationId = 0x4A455431;  // "JET1"
 
 enum class Mode { Shared, Exclusive, ReadOnly, Create };
@@ -210,7 +213,7 @@ std::optional<SchemaStamp> stampThrough(sqlite3 *db, const QString &native)
 std::optional<SchemaStamp> schemaStamp(const QString &native)
 {
     if (t_watched) {
-        if (sqlite3 *kept = t_watched->value(native)) {
+        if (sqlite3 *kept = t_watched->value(watchKey(native))) {
             if (std::optional<SchemaStamp> stamp = stampThrough(kept, native))
                 return stamp;
             // Another file took the path, or the file is gone: asked again below.
@@ -225,7 +228,7 @@ std::optional<SchemaStamp> schemaStamp(const QString &native)
         sqlite3_busy_timeout(db, 0);
         stamp = stampThrough(db, native);
         if (stamp && t_watched) {
-            t_watched->insert(native, db);
+            t_watched->insert(watchKey(native), db);
             return stamp;
         }
     }
