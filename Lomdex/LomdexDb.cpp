@@ -26,6 +26,7 @@ QString &LibraryAppPath()
 namespace {
 
 struct BatchAnswers {
+    Dao::SchemaWatch watch;
     QString appPath, dbPath;  // dbPath null until asked
     QHash<QString, QString> fieldLists;  // by path and table
 };
@@ -70,21 +71,13 @@ QString TableFieldList(const QString &table, const QString &dbPath)
         if (it != t_batch->fieldLists.constEnd())
             return *it;
     }
-    Database db = DBEngine::OpenDatabase(dbPath);
+    // The layer keeps the names for the file while its schema stays the same.
+    const QStringList names = DBEngine::TableFieldNames(dbPath, table);
     QString out;
-    try {
-        Recordset rs = db.OpenRecordset(table);
-        const int n = rs.fieldCount();
-        for (int i = 0; i < n; ++i) {
-            out += u'[' + table + QStringLiteral("].[") + rs.field(i).Name() + u']';
-            out += i < n - 1 ? QStringLiteral(", ") : QStringLiteral(" ");
-        }
-        rs.Close();
-    } catch (...) {
-        db.Close();
-        throw;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        out += u'[' + table + QStringLiteral("].[") + names.at(i) + u']';
+        out += i + 1 < names.size() ? QStringLiteral(", ") : QStringLiteral(" ");
     }
-    db.Close();
     if (t_batch)
         t_batch->fieldLists.insert(key, out);
     return out;

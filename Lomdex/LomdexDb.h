@@ -36,7 +36,8 @@ QString BoolText(bool flag);
 
 // While one lives (on this thread), GetDatabasePath and TableFieldList answer each question
 // once: a run of look-ups that neither moves the projects root nor changes the database's
-// layout (such as the sender cards of a letter list) reads the settings and the layout once.
+// layout (such as the sender cards of a letter list) reads the settings and the layout once,
+// and each database is opened once for its schema's version (Dao::SchemaWatch).
 class LookupBatch {
 public:
     LookupBatch();

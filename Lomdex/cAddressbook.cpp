@@ -93,6 +93,8 @@ void cAddressbook::ShowPersProp(qint32 Personal_ID)
 
 void cAddressbook::Navigate(AbList &ListView1, DataControl &DataPersonal, DataControl *DataEmail, const QString &Icon)
 {
+    // The record sources below open the database once for the layout of its tables.
+    const Dao::SchemaWatch watch;
     if (m_Flags2 & ShowPersons) {
         LibraryAppPath() = m_AppPath;
         DataPersonal.setDatabaseName(GetDatabasename());

@@ -34,6 +34,7 @@ QString dbPhoto::PhotoOfPersonSql(qint32 person)
 
 QString dbPhoto::PhotoByPersonEmailSql(const QString &address)
 {
+    const Dao::SchemaWatch watch;  // one open of the file for the field lists
     const QString db = Lomdex::GetDatabasePath();
     return QStringLiteral("SELECT ") + Lomdex::TableFieldList(QStringLiteral("Resources"), db) + QStringLiteral(" , ")
         + Lomdex::TableFieldList(QStringLiteral("Photo"), db) + QStringLiteral(" , ")
@@ -47,6 +48,7 @@ QString dbPhoto::PhotoByPersonEmailSql(const QString &address)
 
 QString dbPhoto::PhotoByEmployeeEmailSql(const QString &address)
 {
+    const Dao::SchemaWatch watch;  // one open of the file for the field lists
     const QString db = Lomdex::GetDatabasePath();
     return QStringLiteral("SELECT ") + Lomdex::TableFieldList(QStringLiteral("Resources"), db) + QStringLiteral(" , ")
         + Lomdex::TableFieldList(QStringLiteral("Photo"), db) + QStringLiteral(" , ")

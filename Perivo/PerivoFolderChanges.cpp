@@ -80,6 +80,8 @@ void Perivo::FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataCon
 void Perivo::updateProjectPaths(int mode, const QString &K, const QString &replacement, bool oldFlag, bool newFlag,
                                 Dao::DataControl *DataTb1, Dao::DataControl *DataPacks, Dao::DataControl *DataRules)
 {
+    // The record sources below open the database once for the layout of its tables.
+    const Dao::SchemaWatch watch;
     Dao::DataControl ownLetters, ownPacks, ownRules;
     Dao::DataControl &letters = DataTb1 ? *DataTb1 : ownLetters;
     Dao::DataControl &packs = DataPacks ? *DataPacks : ownPacks;

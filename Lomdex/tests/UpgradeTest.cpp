@@ -135,7 +135,13 @@ TEST_F(UpgradeTest, ProjectsPersonAndOrganisationLayoutsAreConverted)
     db.Execute(QStringLiteral("INSERT INTO Organizations (Organization, [Personal ID]) VALUES (\"   \", 1)"));
     db.Execute(QStringLiteral("INSERT INTO Organizations (Organization, [Personal ID]) VALUES (\"Копыта\", 2)"));
     db.Close();
+    // The field lists asked before the conversion, on a database held open meanwhile, are not
+    // given again after it.
+    const Dao::SchemaWatch watch;
+    EXPECT_EQ(Lomdex::TableFieldList(QStringLiteral("Projects"), dbPath), QStringLiteral("[Projects].[Personal ID], [Projects].[Project] "));
     create();
+    EXPECT_EQ(Lomdex::TableFieldList(QStringLiteral("Projects"), dbPath),
+              QStringLiteral("[Projects].[Owner ID], [Projects].[Project], [Projects].[OwnerType], [Projects].[InsArcPrj] "));
     EXPECT_EQ(fields(QStringLiteral("Projects")), QStringLiteral("Owner ID,Project,OwnerType,InsArcPrj"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Owner ID], OwnerType, Project FROM Projects")), QStringLiteral("1|0|Проекты\\А"));
     EXPECT_EQ(fields(QStringLiteral("PersonalData")),

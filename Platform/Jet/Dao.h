@@ -369,4 +369,21 @@ public:
     static int busyTimeout();
 };
 
+// While one lives on this thread, TableFieldNames reads the schema's version of each file through
+// one connection kept open for it, instead of opening the file for every call: a run of record
+// sources (a panel listed again) opens each database once. The version is still read from the file
+// on every call, and the connection is dropped when another file takes the path. Opening a file
+// exclusively or compacting it on this thread closes its kept connection first; the rest close
+// with the outermost scope.
+class SchemaWatch {
+public:
+    SchemaWatch();
+    ~SchemaWatch();
+    SchemaWatch(const SchemaWatch &) = delete;
+    SchemaWatch &operator=(const SchemaWatch &) = delete;
+
+private:
+    bool m_outer;
+};
+
 } // namespace Dao

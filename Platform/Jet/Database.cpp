@@ -29,6 +29,19 @@ std::shared_ptr<RecordsetData> openRecordset(const std::shared_ptr<Connection> &
 namespace {
 
 std::atomic<int> g_busyTimeout{5000};
+
+// Connections kept open by the SchemaWatch scopes of this thread, by absolute native path.
+thread_local QHash<QString, sqlite3 *> *t_watched = nullptr;
+
+QString watchKey(const QString &native) { return QFileInfo(native).absoluteFilePath(); }
+
+void closeWatched(const QString &native)
+{
+    if (t_watched)
+        if (sqlite3 *db = t_watched->take(watchKey(native)))
+            sqlite3_close_v2(db);
+}
+
 constexpr int kApplicationId = 0x4A455431;  // "JET1"
 
 enum class Mode { Shared, Exclusive, ReadOnly, Create };
@@ -36,6 +49,9 @@ enum class Mode { Shared, Exclusive, ReadOnly, Create };
 // Opens a native file and sets a connection up as every database of the layer is.
 std::shared_ptr<Connection> openConnection(const QString &winPath, const QString &native, Mode mode)
 {
+    // A connection kept to read the schema's version would hold the file too.
+    if (mode == Mode::Exclusive)
+        closeWatched(native);
     sqlite3 *db = nullptr;
     // One connection serves one thread: no mutex on every call.
     int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
@@ -174,28 +190,47 @@ struct SchemaStamp {
     bool operator==(const SchemaStamp &) const = default;
 };
 
+// The stamp of the file an open connection has, if it is still the file at the path.
+std::optional<SchemaStamp> stampThrough(sqlite3 *db, const QString &native)
+{
+    std::optional<SchemaStamp> stamp;
+    sqlite3_stmt *st = nullptr;
+    // The pragma reads the version from the file (and its log) and loads no schema.
+    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const qint64 version = sqlite3_column_int64(st, 0);
+        int moved = 1;
+        // The file at the path now is the one the version was read from.
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0)
+            if (const std::optional<FileIdentity> file = FileIdentity::of(native))
+                stamp = SchemaStamp{*file, version};
+    }
+    sqlite3_finalize(st);
+    return stamp;
+}
+
 // Nullopt when the file cannot be read so (missing, no database, locked): the caller then opens
 // it as usual, which gives the error.
 std::optional<SchemaStamp> schemaStamp(const QString &native)
 {
+    if (t_watched) {
+        if (sqlite3 *kept = t_watched->value(watchKey(native))) {
+            if (std::optional<SchemaStamp> stamp = stampThrough(kept, native))
+                return stamp;
+            // Another file took the path, or the file is gone: asked again below.
+            closeWatched(native);
+        }
+    }
     sqlite3 *db = nullptr;
     const QByteArray name = QFile::encodeName(native);
     std::optional<SchemaStamp> stamp;
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
         // No wait for a lock: the open after it waits as usual.
         sqlite3_busy_timeout(db, 0);
-        sqlite3_stmt *st = nullptr;
-        // The pragma reads the version from the file (and its log) and loads no schema.
-        if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW) {
-            const qint64 version = sqlite3_column_int64(st, 0);
-            int moved = 1;
-            // The file at the path now is the one the version was read from.
-            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved == 0)
-                if (const std::optional<FileIdentity> file = FileIdentity::of(native))
-                    stamp = SchemaStamp{*file, version};
+        stamp = stampThrough(db, native);
+        if (stamp && t_watched) {
+            t_watched->insert(watchKey(native), db);
+            return stamp;
         }
-        sqlite3_finalize(st);
     }
     sqlite3_close_v2(db);
     return stamp;
@@ -220,6 +255,24 @@ QHash<QString, KnownFields> &knownFields()
 }
 
 } // namespace
+
+// --- SchemaWatch ---------------------------------------------------------------------------
+
+SchemaWatch::SchemaWatch() : m_outer(t_watched == nullptr)
+{
+    if (m_outer)
+        t_watched = new QHash<QString, sqlite3 *>;
+}
+
+SchemaWatch::~SchemaWatch()
+{
+    if (!m_outer)
+        return;
+    for (sqlite3 *db : std::as_const(*t_watched))
+        sqlite3_close_v2(db);
+    delete t_watched;
+    t_watched = nullptr;
+}
 
 // --- Database ------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
+#include "Platform/Jet/Dao.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
@@ -627,6 +628,8 @@ FileChoice ChooseFileTemplate(const Request &request, const QString &path, const
 
 Listing List(const Request &request)
 {
+    // The mail and address-book rows open each database once for the layout of their tables.
+    const Dao::SchemaWatch watch;
     Listing L;
     L.path = request.path;
     if (L.path.endsWith(QLatin1Char('\\')))

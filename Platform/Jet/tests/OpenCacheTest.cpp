@@ -8,6 +8,7 @@
 #include "Platform/Core/VbError.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -235,6 +236,73 @@ TEST(OpenCache, TableFieldNamesFollowTheFileAtThePath)
     } catch (const Vb::VbError &e) {
         EXPECT_EQ(e.number(), errFileNotFound);
     }
+}
+
+// The same while one connection per file is kept for the schema's version: a layout changed by
+// another program or through this layer, a compaction (which must still hold the file alone), a
+// file taking the path, a file removed and made again; an exclusive open is not kept out.
+TEST(OpenCache, TableFieldNamesUnderAWatchFollowEveryChangeOfTheFile)
+{
+    const QString path = JetFixture::path(QStringLiteral("watched.mdb"));
+    const QString native = WinPath::toNative(path);
+    const QString otherNative = WinPath::toNative(JetFixture::path(QStringLiteral("watched2.mdb")));
+    makeFile(native, "PRAGMA journal_mode=WAL; CREATE TABLE T (A INTEGER, B TEXT(10));");
+    const auto names = [&] { return DBEngine::TableFieldNames(path, QStringLiteral("t")).join(u','); };
+    const auto otherProgram = [&](const QString &sql) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {native, sql});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    };
+    const auto altered = [&](const QString &field) {
+        Database db = DBEngine::OpenDatabase(path);
+        addField(db, QStringLiteral("T"), field);
+        db.Close();
+    };
+
+    const SchemaWatch watch;
+    EXPECT_EQ(names(), QStringLiteral("A,B"));
+    otherProgram(QStringLiteral("ALTER TABLE T ADD COLUMN C INTEGER;"));
+    EXPECT_EQ(names(), QStringLiteral("A,B,C"));
+    altered(QStringLiteral("D"));
+    EXPECT_EQ(names(), QStringLiteral("A,B,C,D"));
+
+    DBEngine::CompactInPlace(path);
+    EXPECT_EQ(names(), QStringLiteral("A,B,C,D"));
+    // The new file's changes, not the old one's (which no one changes any more).
+    otherProgram(QStringLiteral("ALTER TABLE T ADD COLUMN E INTEGER;"));
+    EXPECT_EQ(names(), QStringLiteral("A,B,C,D,E"));
+
+    {
+        const SchemaWatch inner;
+        Database alone = DBEngine::OpenDatabase(path, true);
+        alone.Close();
+    }
+
+    // Another file of as many changes of its schema takes the path.
+    makeFile(otherNative, "CREATE TABLE T (A INTEGER); ALTER TABLE T ADD COLUMN X INTEGER; ALTER TABLE T ADD "
+                          "COLUMN Y INTEGER; ALTER TABLE T ADD COLUMN Z INTEGER;");
+    ASSERT_EQ(names(), QStringLiteral("A,B,C,D,E"));
+    ASSERT_TRUE(AtomicFile::renameOver(otherNative, native));
+    EXPECT_EQ(names(), QStringLiteral("A,X,Y,Z"));
+    // A change that stays in the log while another connection holds the file leaves the file as it was.
+    Database holder = DBEngine::OpenDatabase(path);
+    altered(QStringLiteral("W"));
+    EXPECT_EQ(names(), QStringLiteral("A,X,Y,Z,W"));
+    otherProgram(QStringLiteral("ALTER TABLE T ADD COLUMN S INTEGER;"));
+    EXPECT_EQ(names(), QStringLiteral("A,X,Y,Z,W,S"));
+    holder.Close();
+
+    QFile::remove(native);
+    try {
+        names();
+        ADD_FAILURE() << "a missing file";
+    } catch (const Vb::VbError &e) {
+        EXPECT_EQ(e.number(), errFileNotFound);
+    }
+    makeFile(native, "CREATE TABLE T (A INTEGER); ALTER TABLE T ADD COLUMN X INTEGER; ALTER TABLE T ADD "
+                     "COLUMN Y INTEGER; ALTER TABLE T ADD COLUMN V INTEGER; ALTER TABLE T ADD COLUMN U INTEGER;");
+    EXPECT_EQ(names(), QStringLiteral("A,X,Y,V,U"));
 }
 
 } // namespace
