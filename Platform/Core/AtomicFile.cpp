@@ -2,13 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace AtomicFile {
@@ -26,7 +31,194 @@ QString finalFile(const QString &name)
     return fi.isSymLink() ? name : fi.filePath();
 }
 
+bool cannotSync(int error)
+{
+    return error == EINVAL || error == EROFS || error == ENOTSUP;
+}
+
+// fsync of a folder; file systems that cannot sync one count as success.
+bool syncFolder(const char *folder)
+{
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || cannotSync(errno);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    if (ok)
+        g_folderSyncs.fetch_add(1, std::memory_order_relaxed);
+    return ok;
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// A name beside path that nothing has, made exclusively; its descriptor, -1 with errno set.
+int createBeside(const QByteArray &path, QByteArray *name)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        *name = path + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Links an unnamed file at path, over a file there through a name beside it.
+bool linkUnnamed(int fd, const QByteArray &path)
+{
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray beside = path + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, beside.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (::rename(beside.constData(), path.constData()) == 0)
+            return true;
+        const int e = errno;
+        ::unlink(beside.constData());
+        errno = e;
+        return false;
+    }
+    return false;
+}
+
 } // namespace
+
+QList<int> syncAll(const QList<int> &fds)
+{
+    const qsizetype n = fds.size();
+    std::vector<int> errors(size_t(n), 0);
+    // The writing-out of all of them under way first, so the syncs mostly wait on one journal commit.
+    for (const int fd : fds)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < n; i = next++)
+            if (::fdatasync(fds[i]) != 0 && !cannotSync(errno))
+                errors[size_t(i)] = errno;
+    };
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < std::min<qsizetype>(n, 8); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread &t : helpers)
+        t.join();
+    return QList<int>(errors.begin(), errors.end());
+}
+
+Group::~Group()
+{
+    for (File &f : m_files) {
+        if (f.fd >= 0)
+            ::close(f.fd);
+        if (!f.temp.isEmpty())
+            ::unlink(f.temp.constData());
+    }
+}
+
+int Group::add(const QString &nativePath, const QByteArray &bytes)
+{
+    File f;
+    f.path = QFile::encodeName(nativePath);
+    static const bool procLinks = ::access("/proc/self/fd", X_OK) == 0;
+    f.fd = procLinks ? ::open(folderOf(f.path).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    if (f.fd < 0)
+        f.fd = createBeside(f.path, &f.temp);
+    if (f.fd < 0) {
+        f.error = errno;
+    } else {
+        // A file replaced keeps its permissions, as SaveFile's do.
+        struct stat st {};
+        if (::lstat(f.path.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::fchmod(f.fd, st.st_mode & 07777);
+        if (!writeAll(f.fd, bytes))
+            f.error = errno;
+    }
+    if (f.error && f.fd >= 0) {
+        ::close(f.fd);
+        f.fd = -1;
+        if (!f.temp.isEmpty())
+            ::unlink(f.temp.constData());
+        f.temp.clear();
+    }
+    m_files.push_back(std::move(f));
+    return int(m_files.size()) - 1;
+}
+
+bool Group::commit()
+{
+    QList<int> fds;
+    std::vector<size_t> at;
+    for (size_t i = 0; i < m_files.size(); ++i)
+        if (m_files[i].fd >= 0) {
+            fds << m_files[i].fd;
+            at.push_back(i);
+        }
+    const QList<int> synced = syncAll(fds);
+    QSet<QByteArray> folders;
+    for (size_t k = 0; k < at.size(); ++k) {
+        File &f = m_files[at[k]];
+        bool named = false;
+        if (synced[qsizetype(k)] != 0)
+            errno = synced[qsizetype(k)];
+        else
+            named = f.temp.isEmpty() ? linkUnnamed(f.fd, f.path) : ::rename(f.temp.constData(), f.path.constData()) == 0;
+        if (!named)
+            f.error = errno;
+        ::close(f.fd);
+        f.fd = -1;
+        if (!named && !f.temp.isEmpty())
+            ::unlink(f.temp.constData());
+        f.temp.clear();
+        if (named)
+            folders.insert(folderOf(f.path));
+    }
+    // A folder not synced: its files have their new content, but their names may not survive a crash.
+    for (const QByteArray &folder : folders) {
+        if (syncFolder(folder.constData()))
+            continue;
+        const int e = errno;
+        for (File &f : m_files)
+            if (!f.error && folderOf(f.path) == folder)
+                f.error = e;
+    }
+    return std::all_of(m_files.begin(), m_files.end(), [](const File &f) { return f.error == 0; });
+}
+
+QString Group::errorString(int i) const
+{
+    const int e = m_files[size_t(i)].error;
+    return e ? QString::fromLocal8Bit(std::strerror(e)) : QString();
+}
 
 bool syncFolderOf(const char *nativePath)
 {
@@ -38,16 +230,7 @@ bool syncFolderOf(const char *nativePath)
         folder = ".";
     else
         folder.resize(slash == 0 ? 1 : slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
-    const int e = errno;
-    ::close(fd);
-    errno = e;
-    if (ok)
-        g_folderSyncs.fetch_add(1, std::memory_order_relaxed);
-    return ok;
+    return syncFolder(folder.c_str());
 }
 
 bool syncFolderOf(const QString &nativePath)
@@ -92,7 +275,7 @@ bool SaveFile::writtenOut()
     if (!flush())
         return false;
     const int fd = handle();
-    if (fd < 0 || ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP)
+    if (fd < 0 || ::fsync(fd) == 0 || cannotSync(errno))
         return true;
     setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
     return false;

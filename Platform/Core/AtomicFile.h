@@ -5,8 +5,11 @@
 // survives a power cut. A failure on the way leaves the old file as it was.
 
 #include <QByteArray>
+#include <QList>
 #include <QSaveFile>
 #include <QString>
+
+#include <vector>
 
 namespace AtomicFile {
 
@@ -39,6 +42,45 @@ bool renameOver(const char *fromNative, const char *toNative);
 // disk. File systems that cannot sync a folder count as success.
 bool syncFolderOf(const QString &nativePath);
 bool syncFolderOf(const char *nativePath);
+
+// Several files replaced whole with one durable point: each is written to an unnamed file of its
+// own beside its name (a named one made exclusively where the file system has none), and none is
+// synced alone; commit() syncs them all together (a few at a time on threads, so the journal
+// takes them in few commits), then gives each its name in one link or rename and syncs each
+// folder once. A name is only ever given a whole synced file; a name that is a symbolic link is
+// replaced, not followed. What a write, sync or naming refused (a full disk) is that file's
+// failure: its old file stays, and the others go on.
+class Group {
+public:
+    Group() = default;
+    ~Group();  // what was not committed is dropped
+    Group(const Group &) = delete;
+    Group &operator=(const Group &) = delete;
+
+    // Writes bytes for a native path; its number in the group. A failed write is known at once
+    // from ok(), and commit() leaves that file alone.
+    int add(const QString &nativePath, const QByteArray &bytes);
+    // Syncs, names and syncs the folders of the files written; true when all of them made it.
+    bool commit();
+    int size() const { return int(m_files.size()); }
+    // Whether the file has (or, before commit, may still get) its new content under its name.
+    bool ok(int i) const { return m_files[size_t(i)].error == 0; }
+    QString errorString(int i) const;
+
+private:
+    struct File {
+        QByteArray path;
+        QByteArray temp;  // the named temporary file, "" for an unnamed one
+        int fd = -1;
+        int error = 0;  // errno of the first step that failed
+    };
+    std::vector<File> m_files;
+};
+
+// fdatasync of open files together, on a few threads after their writing-out is started, so that
+// the file system commits them in few journal commits; each file's errno, 0 when synced (file
+// systems that cannot sync count as success).
+QList<int> syncAll(const QList<int> &fds);
 
 // Folder syncs made by this process so far (diagnostics; tests check writers through it).
 quint64 folderSyncCount();

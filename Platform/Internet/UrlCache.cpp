@@ -221,15 +221,18 @@ bool writeIndex(const QList<IndexEntry> &entries)
     return f.commit();
 }
 
-// One entry added at the end of the index (on a line of its own when the last one was cut
-// short), synced; a new index's name synced with its folder.
-bool appendIndex(const IndexEntry &e, const IndexState &state)
+// Lines added at the end of the index in one write (the first on a line of its own when the last
+// one was cut short), synced once; a new index's name synced with its folder. How many bytes of
+// lines are in the index and synced: all, fewer when the write stopped short (a full disk), 0
+// when a sync failed.
+qsizetype appendIndex(const QByteArray &lines, const IndexState &state)
 {
     const QByteArray path = QFile::encodeName(indexPath());
     const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
-    const QByteArray line = (state.endsWithNewline ? QByteArray() : QByteArray("\n")) + indexLine(e);
+        return 0;
+    const qsizetype cut = state.endsWithNewline ? 0 : 1;
+    const QByteArray line = (cut ? QByteArray("\n") : QByteArray()) + lines;
     qsizetype done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(fd, line.constData() + done, size_t(line.size() - done));
@@ -239,10 +242,10 @@ bool appendIndex(const IndexEntry &e, const IndexState &state)
             break;
         done += n;
     }
-    bool ok = done == line.size() && ::fdatasync(fd) == 0;
+    bool ok = done > cut && ::fdatasync(fd) == 0;
     struct stat st {};
     // What this process wrote is the index it knows, as long as nobody wrote in between.
-    if (ok && ::fstat(fd, &st) == 0 && st.st_size == state.size + line.size()) {
+    if (ok && done == line.size() && ::fstat(fd, &st) == 0 && st.st_size == state.size + line.size()) {
         IndexState after = state;
         after.open = true;
         after.endsWithNewline = true;
@@ -250,7 +253,8 @@ bool appendIndex(const IndexEntry &e, const IndexState &state)
         remember(stampOf(path, st), after);
     }
     ::close(fd);
-    return ok && (state.open || AtomicFile::syncFolderOf(path.constData()));
+    ok = ok && (state.open || AtomicFile::syncFolderOf(path.constData()));
+    return ok ? done - cut : 0;
 }
 
 // Serialises index changes between threads and between programs of the user: a lock on a file
@@ -285,8 +289,19 @@ private:
     int m_fd = -1;
 };
 
-// A cache file name from the address: its last segment, made a valid file name, with "[n]".
-QString makeFileName(const QString &url, const QList<IndexEntry> &taken, const QString &forcedExt = {})
+// The index's file names, case folded, for makeFileName.
+QSet<QString> takenNames(const QList<IndexEntry> &entries)
+{
+    QSet<QString> names;
+    names.reserve(entries.size());
+    for (const IndexEntry &e : entries)
+        names.insert(e.file.toCaseFolded());
+    return names;
+}
+
+// A cache file name from the address: its last segment, made a valid file name, with "[n]";
+// neither taken (case folded) nor a file of the folder.
+QString makeFileName(const QString &url, const QSet<QString> &taken, const QString &folder, const QString &forcedExt = {})
 {
     const QUrl u(url);
     QString leaf = QUrl::fromPercentEncoding(u.path(QUrl::FullyEncoded).section(u'/', -1).toUtf8());
@@ -312,10 +327,7 @@ QString makeFileName(const QString &url, const QList<IndexEntry> &taken, const Q
     }
     for (int n = 1;; ++n) {
         const QString name = base + u'[' + QString::number(n) + u']' + ext;
-        bool used = QFileInfo::exists(nativeFolder() + u'/' + name);
-        for (const IndexEntry &e : taken)
-            used = used || e.file.compare(name, Qt::CaseInsensitive) == 0;
-        if (!used)
+        if (!taken.contains(name.toCaseFolded()) && !QFileInfo::exists(folder + u'/' + name))
             return name;
     }
 }
@@ -422,6 +434,12 @@ QHash<QString, QString> urlCacheFiles()
 
 namespace {
 
+// Whether the next change may be appended to the index, rather than the index written anew.
+bool appendable(const IndexState &state, qsizetype kept)
+{
+    return !state.damaged && state.superseded <= std::max<qsizetype>(64, kept / 2);
+}
+
 // Registers `file` (a name of the cache folder, already written) as the entry of `k`: appended
 // to the index, or the index written anew when it holds damaged or many superseded lines.
 bool registerEntry(IndexLock &, const QString &k, const QString &file, quint64 size, qint64 modified,
@@ -444,9 +462,10 @@ bool registerEntry(IndexLock &, const QString &k, const QString &file, quint64 s
     e.accessed = QDateTime::currentMSecsSinceEpoch();
     e.useCount = 1;
     e.headers = headers;
-    const bool append = !state.damaged && state.superseded <= std::max<qsizetype>(64, entries.size() / 2);
+    const bool append = appendable(state, entries.size());
     entries.append(e);
-    if (!(append ? appendIndex(e, state) : writeIndex(entries))) {
+    const QByteArray line = indexLine(e);
+    if (!(append ? appendIndex(line, state) == line.size() : writeIndex(entries))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
@@ -458,25 +477,108 @@ bool registerEntry(IndexLock &, const QString &k, const QString &file, quint64 s
 
 bool StoreUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers)
 {
-    const QString k = key(url);
-    if (k.isEmpty()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
+    return !StoreUrlCacheEntries({{url, bytes, headers}}).value(0).isEmpty();
+}
+
+QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
+{
+    QStringList stored(writes.size());
+    QStringList keys;
+    QHash<QString, qsizetype> holds;  // key -> the write of it that holds (the last)
+    DWORD error = 0;
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        keys << key(writes[i].url);
+        if (keys[i].isEmpty())
+            error = ERROR_INVALID_PARAMETER;
+        else
+            holds.insert(keys[i], i);
+    }
+    if (holds.isEmpty()) {
+        SetLastError(error);
+        return stored;
     }
     IndexLock lock;
-    QString file;
+    const QString folder = nativeFolder();
     IndexState state = readIndexState();
+    QHash<QString, QString> fileOf;  // key -> the file of its entry; written again in place
+    fileOf.reserve(state.entries.size());
     for (const IndexEntry &e : state.entries)
-        if (e.url == k)
-            file = e.file;
-    if (file.isEmpty())
-        file = makeFileName(k, state.entries);
-    AtomicFile::SaveFile f(nativeFolder() + u'/' + file);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        SetLastError(112);
-        return false;
+        fileOf.insert(e.url, e.file);
+    QSet<QString> taken = takenNames(state.entries);
+
+    // The files first, written and synced together; nothing names them yet.
+    struct Entry {
+        IndexEntry line;
+        qsizetype write = 0;
+        bool replaces = false;  // the file of an entry already listed
+        int inGroup = 0;
+    };
+    std::vector<Entry> entries;
+    AtomicFile::Group group;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (qsizetype i = 0; i < writes.size(); ++i) {
+        if (keys[i].isEmpty() || holds.value(keys[i]) != i)
+            continue;
+        Entry e;
+        e.write = i;
+        e.line.url = keys[i];
+        e.line.file = fileOf.value(keys[i]);
+        e.replaces = !e.line.file.isEmpty();
+        if (!e.replaces) {
+            e.line.file = makeFileName(keys[i], taken, folder);
+            taken.insert(e.line.file.toCaseFolded());
+        }
+        e.line.size = quint64(writes[i].bytes.size());
+        e.line.modified = e.line.accessed = now;
+        e.line.useCount = 1;
+        e.line.headers = writes[i].headers;
+        e.inGroup = group.add(folder + u'/' + e.line.file, writes[i].bytes);
+        entries.push_back(std::move(e));
     }
-    return registerEntry(lock, k, file, quint64(bytes.size()), 0, headers, std::move(state));
+    group.commit();
+
+    // Then the lines of the whole files, in one write.
+    QByteArray lines;
+    std::vector<std::pair<const Entry *, qsizetype>> listed;  // entry, where its line ends
+    QSet<QString> replaced;
+    for (const Entry &e : entries) {
+        if (!group.ok(e.inGroup)) {
+            error = 112;  // ERROR_DISK_FULL, as a refused write is taken
+            continue;
+        }
+        lines += indexLine(e.line);
+        listed.emplace_back(&e, lines.size());
+        if (e.replaces) {
+            replaced.insert(e.line.url);
+            ++state.superseded;
+        }
+    }
+    qsizetype durable = 0;
+    if (!listed.empty()) {
+        const bool append = appendable(state, state.entries.size() - replaced.size());
+        // The index as it is after the change, which appendIndex remembers.
+        if (!replaced.isEmpty())
+            state.entries.removeIf([&](const IndexEntry &e) { return replaced.contains(e.url); });
+        for (const auto &[e, end] : listed)
+            state.entries.append(e->line);
+        durable = append ? appendIndex(lines, state) : writeIndex(state.entries) ? lines.size() : 0;
+    }
+    const QString windowsFolder = UrlCacheFolder();
+    for (const auto &[e, end] : listed) {
+        if (end <= durable) {
+            stored[e->write] = windowsFolder + u'\\' + WinPath::nameFromNative(e->line.file);
+            continue;
+        }
+        error = ERROR_ACCESS_DENIED;
+        // A new file the index does not name goes; one of a listed entry has whole new content.
+        if (!e->replaces)
+            QFile::remove(folder + u'/' + e->line.file);
+    }
+    for (qsizetype i = 0; i < writes.size(); ++i)
+        if (!keys[i].isEmpty())
+            stored[i] = stored[holds.value(keys[i])];
+    SetLastError(error);
+    return stored;
 }
 
 bool CreateUrlCacheEntry(const QString &url, DWORD, const QString &extension, QString *fileName, DWORD)
@@ -487,7 +589,7 @@ bool CreateUrlCacheEntry(const QString &url, DWORD, const QString &extension, QS
         return false;
     }
     IndexLock lock;
-    const QString name = makeFileName(k, readIndex(), extension);
+    const QString name = makeFileName(k, takenNames(readIndex()), nativeFolder(), extension);
     QFile f(nativeFolder() + u'/' + name);
     if (!f.open(QIODevice::WriteOnly)) {
         SetLastError(ERROR_ACCESS_DENIED);

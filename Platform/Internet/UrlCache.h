@@ -53,6 +53,18 @@ qint32 URLDownloadToCacheFile(void *caller, const QString &url, QString *fileNam
 bool GetUrlCacheEntryInfo(const QString &url, INTERNET_CACHE_ENTRY_INFO *info, DWORD *size);
 // Stores bytes as the entry of an address (replacing an older entry).
 bool StoreUrlCacheEntry(const QString &url, const QByteArray &bytes, const QString &headers = {});
+// One entry to store, for StoreUrlCacheEntries.
+struct UrlCacheWrite {
+    QString url;
+    QByteArray bytes;
+    QString headers;
+};
+// Stores several entries with one durable point: their files written and synced together, then
+// their index lines added in one write synced once; an entry is listed only once its file is
+// whole. Each entry's cached file (Windows path) in order, "" where it was not stored (a bad
+// address, or a write that failed: the others are stored all the same, and the last error is
+// set). An address given twice is stored with its later bytes.
+QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes);
 // Reserves a new (empty) file of the cache folder for an address; its Windows path.
 bool CreateUrlCacheEntry(const QString &url, DWORD expectedSize, const QString &extension, QString *fileName,
                          DWORD reserved = 0);

@@ -32,7 +32,8 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 
 } // namespace
 
-PageKeeper::PageKeeper(QObject *parent) : QObject(parent), m_later(new QTimer(this)), m_settle(new QTimer(this))
+PageKeeper::PageKeeper(QObject *parent)
+    : QObject(parent), m_later(new QTimer(this)), m_settle(new QTimer(this)), m_store(new QTimer(this))
 {
     // Files a page asks for after it has loaded (late pictures, scripts' requests) are kept
     // together once their requests have settled.
@@ -44,6 +45,46 @@ PageKeeper::PageKeeper(QObject *parent) : QObject(parent), m_later(new QTimer(th
     m_settle->setSingleShot(true);
     m_settle->setInterval(kQuietMs);
     connect(m_settle, &QTimer::timeout, this, &PageKeeper::archiveWhenSettled);
+    // The engine answers the reads under way together: they are stored once all of those are in.
+    m_store->setSingleShot(true);
+    m_store->setInterval(0);
+    connect(m_store, &QTimer::timeout, this, &PageKeeper::storeHeld);
+}
+
+PageKeeper::~PageKeeper()
+{
+    // What was read is kept as the window goes; nobody waits for the answers any more.
+    QList<PageRecorder::Received> reads;
+    for (const Held &h : std::exchange(m_held, {}))
+        reads << h.read;
+    if (!reads.isEmpty())
+        PageRecorder::storeAll(reads);
+}
+
+void PageKeeper::hold(const PageRecorder::Received &read, std::function<void(const QString &)> answer)
+{
+    ++m_pending;
+    m_held.append({read, std::move(answer)});
+    if (!m_store->isActive())
+        m_store->start();
+}
+
+void PageKeeper::storeHeld()
+{
+    const QList<Held> held = std::exchange(m_held, {});
+    if (held.isEmpty())
+        return;
+    QList<PageRecorder::Received> reads;
+    for (const Held &h : held)
+        reads << h.read;
+    const QStringList files = PageRecorder::storeAll(reads);
+    m_pending -= int(held.size());
+    QPointer<PageKeeper> self(this);
+    for (qsizetype i = 0; i < held.size() && self; ++i)
+        if (held[i].answer)
+            held[i].answer(files.value(i));
+    if (self)
+        settleOthers();
 }
 
 void PageKeeper::setPage(BrowserPage *page)
@@ -153,18 +194,22 @@ void PageKeeper::keepOthers(const QSet<QString> &addresses, const QSet<QString> 
             return;
         --self->m_pending;
         // Each part the page asked for, whatever it is (style sheet, picture, frame), with the
-        // content type the engine gives it; of the forced ones only the pages.
+        // content type the engine gives it; of the forced ones only the pages. Stored together.
+        QList<PageRecorder::Received> parts;
         for (const ArchivePart &part : archiveParts(archive)) {
             const QString address = addressOf(QUrl(part.location));
             if (!addresses.contains(address) || !WebRules::CachedFile(address).isEmpty())
                 continue;
             if (pagesOnly.contains(address) && !part.contentType.startsWith("text/html"))
                 continue;
-            const QString stored = PageRecorder::store(address, part.bytes, part.contentType);
-            if (pagesOnly.contains(address) && !stored.isEmpty())
-                emit self->forcedWrite(address, true);
+            parts.append({address, part.bytes, part.contentType});
         }
-        self->settleOthers();
+        const QStringList stored = PageRecorder::storeAll(parts);
+        for (qsizetype i = 0; i < parts.size() && self; ++i)
+            if (pagesOnly.contains(parts[i].address) && !stored[i].isEmpty())
+                emit self->forcedWrite(parts[i].address, true);
+        if (self)
+            self->settleOthers();
     });
 }
 
@@ -194,7 +239,10 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
                 self->m_forced.insert(address);
                 emit self->forcedWrite(address, false);
             }
-            answer(found ? PageRecorder::store(address, bytes, type) : QString());
+            if (found)
+                self->hold({address, bytes, type}, answer);
+            else
+                answer({});
             self->settleOthers();
             return;
         }
@@ -205,19 +253,21 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
             if (!self)
                 return;
             --self->m_pending;
-            QString file;
+            QList<PageRecorder::Received> parts;
             for (const ArchivePart &part : archiveParts(archive)) {
                 const QUrl location(part.location);
                 const QString at = addressOf(location);
-                const bool page = at == address;
-                if (!page && (!webAddress(location) || !part.contentType.startsWith("text/html")))
+                if (at != address && (!webAddress(location) || !part.contentType.startsWith("text/html")))
                     continue;
-                if (!page && !WebRules::CachedFile(at).isEmpty())
+                if (at != address && !WebRules::CachedFile(at).isEmpty())
                     continue;
-                const QString stored = PageRecorder::store(at, part.bytes, part.contentType);
-                if (page)
-                    file = stored;
+                parts.append({at, part.bytes, part.contentType});
             }
+            const QStringList stored = PageRecorder::storeAll(parts);
+            QString file;
+            for (qsizetype i = 0; i < parts.size(); ++i)
+                if (parts[i].address == address)
+                    file = stored[i];
             answer(file);
             self->settleOthers();
         });

@@ -9,7 +9,10 @@
 // Only http and https addresses are kept; what neither holds (fonts and scripts of other
 // origins, answers the engine kept no copy of) is not stored.
 
+#include "Tovrel/web/PageRecorder.h"
+
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -27,6 +30,7 @@ class PageKeeper : public QObject {
     Q_OBJECT
 public:
     explicit PageKeeper(QObject *parent = nullptr);
+    ~PageKeeper() override;
     void setPage(BrowserPage *page);
 
     // The page begins to load.
@@ -45,7 +49,7 @@ public:
     // Forced, a page the engine kept no copy of ("no-store") is taken from the page's archive,
     // with its frames.
     void keep(const QUrl &url, std::function<void(const QString &localFile)> done = {}, bool force = false);
-    // Reads under way.
+    // Reads under way, and what was read and is not stored yet.
     int pending() const { return m_pending; }
 
 signals:
@@ -61,6 +65,9 @@ private:
     void settleOthers();
     void archiveWhenSettled();
     void keepOthers(const QSet<QString> &addresses, const QSet<QString> &pagesOnly);
+    // What the engine answered is stored together with the answers that came with it.
+    void hold(const PageRecorder::Received &read, std::function<void(const QString &)> answer);
+    void storeHeld();
 
     BrowserPage *m_page = nullptr;
     QStringList m_waiting;
@@ -70,6 +77,12 @@ private:
     bool m_forcing = false;
     QTimer *m_later = nullptr;
     QTimer *m_settle = nullptr;
+    QTimer *m_store = nullptr;
+    struct Held {
+        PageRecorder::Received read;
+        std::function<void(const QString &)> answer;
+    };
+    QList<Held> m_held;
     int m_settleTries = 0;
     bool m_loading = false;
     int m_pending = 0;

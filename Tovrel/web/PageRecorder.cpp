@@ -25,17 +25,32 @@ PageRecorder::PageRecorder(QObject *parent) : QObject(parent), m_net(new QNetwor
 
 QString PageRecorder::store(const QString &address, const QByteArray &bytes, const QByteArray &contentType)
 {
-    const QUrl url(address);
-    const QString scheme = url.scheme().toLower();
-    if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty() ||
-        bytes.size() > kMaxBytes)
-        return {};
-    QString headers = QStringLiteral("HTTP/1.1 200 OK\r\n");
-    if (!contentType.isEmpty() && !contentType.contains('\r') && !contentType.contains('\n'))
-        headers += QStringLiteral("Content-Type: ") + QString::fromLatin1(contentType) + QStringLiteral("\r\n");
-    if (!WinInet::StoreUrlCacheEntry(address, bytes, headers))
-        return {};
-    return WebRules::CachedFile(address);
+    return storeAll({{address, bytes, contentType}}).value(0);
+}
+
+QStringList PageRecorder::storeAll(const QList<Received> &received)
+{
+    QList<WinInet::UrlCacheWrite> writes;
+    QList<qsizetype> at;  // the write of each one stored, -1 for one that is not
+    for (const Received &r : received) {
+        const QUrl url(r.address);
+        const QString scheme = url.scheme().toLower();
+        if ((scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty()
+            || r.bytes.size() > kMaxBytes) {
+            at << -1;
+            continue;
+        }
+        QString headers = QStringLiteral("HTTP/1.1 200 OK\r\n");
+        if (!r.contentType.isEmpty() && !r.contentType.contains('\r') && !r.contentType.contains('\n'))
+            headers += QStringLiteral("Content-Type: ") + QString::fromLatin1(r.contentType) + QStringLiteral("\r\n");
+        at << writes.size();
+        writes.append({r.address, r.bytes, headers});
+    }
+    const QStringList files = writes.isEmpty() ? QStringList() : WinInet::StoreUrlCacheEntries(writes);
+    QStringList out;
+    for (const qsizetype i : at)
+        out << (i < 0 ? QString() : files.value(i));
+    return out;
 }
 
 void PageRecorder::record(const QUrl &url, std::function<void(const QString &)> done, bool again)

@@ -3,9 +3,11 @@
 // type (PageKeeper hands it over), and the site icons, which the browser fetches itself when the
 // cache has none.
 
-#include <QSet>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -22,6 +24,15 @@ public:
     // Stores bytes received for an http or https address with their content type; the cached
     // file's Windows path, "" when nothing was stored (another scheme, too large, a write error).
     static QString store(const QString &address, const QByteArray &bytes, const QByteArray &contentType);
+    // What was received for one address, for storeAll.
+    struct Received {
+        QString address;
+        QByteArray bytes;
+        QByteArray contentType;
+    };
+    // Stores several at once, with one durable point for them all (WinInet::StoreUrlCacheEntries);
+    // each one's cached file as store gives it, in order.
+    static QStringList storeAll(const QList<Received> &received);
 
     // The URL cache's copy of an http or https address, fetched into it when it has none
     // (nothing for other addresses, while offline, or for one that failed before in this run

@@ -56,14 +56,12 @@ bool isHttp(const QString &url)
            || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// How a copy from the cache went.
-enum class Copy { Done, NoSource, WriteFailed };
-
-// The copy is written once, to "<name>.part" made anew (never through a link found there),
-// synced, and takes the file's name in one rename over an older file of that name; a copy cut
-// short leaves nothing. A cached file that is gone or is no file is no source.
-Copy copyInto(const QString &from, const QString &to)
+// The copy is written once, to "<name>.part" made anew (never through a link found there), and
+// left open unsynced in *out for PageSaver::settle; a copy cut short leaves nothing. A cached
+// file that is gone or is no file is no source.
+PageSaver::Copy copyInto(const QString &from, const QString &to, int *outFd, QByteArray *outPart)
 {
+    using Copy = PageSaver::Copy;
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -72,8 +70,10 @@ Copy copyInto(const QString &from, const QString &to)
         return Copy::NoSource;
     }
     const QByteArray part = QFile::encodeName(to + QStringLiteral(".part"));
-    ::unlink(part.constData());
-    const int out = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    constexpr int kNew = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int out = ::open(part.constData(), kNew, 0666);
+    if (out < 0 && errno == EEXIST && ::unlink(part.constData()) == 0)
+        out = ::open(part.constData(), kNew, 0666);  // one left by an earlier save, or a link
     if (out < 0) {
         ::close(in);
         return Copy::WriteFailed;
@@ -108,13 +108,14 @@ Copy copyInto(const QString &from, const QString &to)
         if (n <= 0)
             break;
     }
-    ok = ::fdatasync(out) == 0 && ok;
-    ok = ::close(out) == 0 && ok;
     ::close(in);
-    if (!ok || ::rename(part.constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!ok) {
+        ::close(out);
         ::unlink(part.constData());
         return Copy::WriteFailed;
     }
+    *outFd = out;
+    *outPart = part;
     return Copy::Done;
 }
 
@@ -147,6 +148,58 @@ QStringList accompanyingUrls(const PageDocument &doc)
 
 PageSaver::PageSaver(SaveProgress *progress) : m_progress(progress ? progress : &m_none) {}
 
+PageSaver::~PageSaver()
+{
+    for (const Unsettled &u : m_unsettled) {
+        ::close(u.fd);
+        ::unlink(u.part.constData());
+    }
+}
+
+PageSaver::Copy PageSaver::copy(const QString &from, const QString &to)
+{
+    // Open parts are bounded: past that many the ones written are settled first.
+    if (m_unsettled.size() >= kMaxUnsettled)
+        settle();
+    Unsettled u;
+    u.to = to;
+    const Copy done = copyInto(from, to, &u.fd, &u.part);
+    if (done == Copy::Done)
+        m_unsettled.push_back(std::move(u));
+    return done;
+}
+
+QSet<QString> PageSaver::settle()
+{
+    const std::vector<Unsettled> parts = std::exchange(m_unsettled, {});
+    QList<int> fds;
+    for (const Unsettled &u : parts)
+        fds << u.fd;
+    const QList<int> synced = AtomicFile::syncAll(fds);
+    QSet<QString> failed;
+    QHash<QString, QString> folders;  // folder -> a file named in it
+    for (qsizetype i = 0; i < qsizetype(parts.size()); ++i) {
+        const Unsettled &u = parts[size_t(i)];
+        const bool closed = ::close(u.fd) == 0;
+        if (synced[i] == 0 && closed && ::rename(u.part.constData(), QFile::encodeName(u.to).constData()) == 0) {
+            folders.insert(QFileInfo(u.to).path(), u.to);
+        } else {
+            ::unlink(u.part.constData());
+            failed.insert(u.to);
+        }
+    }
+    // A name whose folder could not be synced may not survive a crash: not saved either.
+    for (auto [folder, file] : folders.asKeyValueRange())
+        if (!AtomicFile::syncFolderOf(file))
+            for (const Unsettled &u : parts)
+                if (QFileInfo(u.to).path() == folder)
+                    failed.insert(u.to);
+    for (const QString &f : failed)
+        if (m_written.remove(f) && m_out)
+            --m_out->filesSaved;
+    return failed;
+}
+
 QString PageSaver::cachedFile(const QString &url) const
 {
     return m_cache.value(lookupKey(url));
@@ -168,7 +221,11 @@ SaveOutcome PageSaver::save(const PageDocument &doc, const QString &folder)
     QDir().mkpath(folder);
     m_written.clear();
     m_folders.clear();
+    m_out = &out;
     saveDocument(doc, folder, out, 0);
+    // The copies not read back are synced and named last, together.
+    settle();
+    m_out = nullptr;
     return out;
 }
 
@@ -176,6 +233,7 @@ QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QStrin
                                            bool percent)
 {
     QHash<QString, QString> written;
+    QStringList readBack;  // scripts and style sheets: later steps read them by their names
     const int n = int(urls.size());
     for (int i = 0; i < n; ++i) {
         const QString &u = urls[i];
@@ -184,7 +242,7 @@ QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QStrin
         Copy copied = Copy::NoSource;
         if (!c.isEmpty()) {
             makeFolderOf(p);
-            copied = copyInto(c, p);
+            copied = copy(c, p);
         }
         if (p.isEmpty()) {
             if (isHttp(u))
@@ -195,17 +253,26 @@ QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QStrin
             written.insert(u, p);
             m_written.insert(p);
             ++out.filesSaved;
-            // A script's links lead into the mirror as a page's do.
-            if (extensionOf(u) == QLatin1String("js")) {
-                m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
-                m_progress->file(QUrl::fromPercentEncoding(u.toUtf8()));
-                ConvRef(p, folder, ConvertAttributes | ConvertAbsolute, m_progress);
-            }
+            const QString ext = extensionOf(u);
+            if (ext == QLatin1String("js") || ext == QLatin1String("css"))
+                readBack << u;
         } else if (copied == Copy::NoSource && !out.failed.contains(u)) {
             out.failed << u;
         }
         if (percent)
             m_progress->percent(int(qRound(100.0 * double(i + 1) / double(n))));
+    }
+    if (!readBack.isEmpty()) {
+        settle();
+        written.removeIf([this](const QHash<QString, QString>::iterator &it) { return !m_written.contains(it.value()); });
+    }
+    // A script's links lead into the mirror as a page's do.
+    for (const QString &u : readBack) {
+        if (extensionOf(u) != QLatin1String("js") || !written.contains(u))
+            continue;
+        m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
+        m_progress->file(QUrl::fromPercentEncoding(u.toUtf8()));
+        ConvRef(written.value(u), folder, ConvertAttributes | ConvertAbsolute, m_progress);
     }
     m_progress->pump();
     return written;
@@ -228,8 +295,10 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
     m_progress->percent(0);
 
     // The page itself: the copy the browser received, else the document's own markup.
+    // Read back at once, so synced and named now.
     const QString cached = cachedFile(a);
-    if (!(!cached.isEmpty() && copyInto(cached, page) == Copy::Done) && !RebuildHtmlFromDom(doc, page)) {
+    const bool copied = !cached.isEmpty() && copy(cached, page) == Copy::Done && !settle().contains(page);
+    if (!copied && !RebuildHtmlFromDom(doc, page)) {
         out.stopped = true;
         return;
     }

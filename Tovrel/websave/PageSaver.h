@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace WebSave {
 
 // Where the saver reports while it works (the progress window, or nothing).
@@ -40,15 +42,34 @@ struct SaveOutcome {
 class PageSaver {
 public:
     explicit PageSaver(SaveProgress *progress = nullptr);
+    ~PageSaver();
+    PageSaver(const PageSaver &) = delete;
+    PageSaver &operator=(const PageSaver &) = delete;
 
     // Saves doc below folder (native).
     SaveOutcome save(const PageDocument &doc, const QString &folder);
+
+    // How a copy from the cache went.
+    enum class Copy { Done, NoSource, WriteFailed };
 
 private:
     void saveDocument(const PageDocument &doc, const QString &folder, SaveOutcome &out, int depth);
     // Copies each address from the cache to its mirror path; the paths of those written.
     QHash<QString, QString> copyAll(const QStringList &urls, const QString &folder, SaveOutcome &out, bool percent);
     QString cachedFile(const QString &url) const;
+    // A copy from the cache into its part file, settled later.
+    Copy copy(const QString &from, const QString &to);
+    // The parts written so far synced together, then each renamed to its name whole and the
+    // folders synced; the names that failed (their parts gone, no longer counted as saved).
+    QSet<QString> settle();
+    struct Unsettled {
+        int fd = -1;
+        QByteArray part;
+        QString to;
+    };
+    static constexpr size_t kMaxUnsettled = 256;
+    std::vector<Unsettled> m_unsettled;
+    SaveOutcome *m_out = nullptr;  // the save under way
     // The folder of a file to write, made with its parents once in a save.
     void makeFolderOf(const QString &file);
     QSet<QString> m_written;  // mirror paths written by this save

@@ -99,3 +99,39 @@ TEST(AtomicFile, AFullDiskFailsTheSaveAndKeepsTheOldFile)
     ASSERT_TRUE(AtomicFile::writeFile(file, "new content"));
     EXPECT_EQ(TestEnv::readFile(file), "new content");
 }
+
+// A group replaces each file whole, new or old (keeping an old one's permissions), and a link at
+// a name is replaced, not written through; a file a full disk refused keeps its old content and
+// leaves nothing, while the others of the group are written.
+TEST(AtomicFile, AGroupReplacesEachWholeAndAFullDiskFailsOnlyWhatItHit)
+{
+    const QString dir = TestEnv::home() + QStringLiteral("/group");
+    SmallDisk disk(dir, 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small disk (needs root)";
+    const QString old = TestEnv::writeFile("group/old.dat", "old");
+    ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner));
+    const QString victim = TestEnv::writeFile("victim.txt", "keep");
+    ASSERT_TRUE(QFile::link(victim, dir + QStringLiteral("/link.dat")));
+    const QString big = TestEnv::writeFile("group/big.dat", "big before");
+
+    AtomicFile::Group group;
+    const int added = group.add(dir + QStringLiteral("/new.dat"), "new");
+    const int replaced = group.add(old, "old replaced");
+    const int linked = group.add(dir + QStringLiteral("/link.dat"), "not through the link");
+    const int refused = group.add(big, QByteArray(200000, 'b'));
+    EXPECT_FALSE(group.ok(refused));
+    EXPECT_FALSE(group.commit());
+    for (int i : {added, replaced, linked})
+        EXPECT_TRUE(group.ok(i)) << group.errorString(i).toStdString();
+    EXPECT_FALSE(group.errorString(refused).isEmpty());
+
+    EXPECT_EQ(TestEnv::readFile(dir + QStringLiteral("/new.dat")), "new");
+    EXPECT_EQ(TestEnv::readFile(old), "old replaced");
+    EXPECT_FALSE(QFile::permissions(old) & (QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_FALSE(QFileInfo(dir + QStringLiteral("/link.dat")).isSymLink());
+    EXPECT_EQ(TestEnv::readFile(dir + QStringLiteral("/link.dat")), "not through the link");
+    EXPECT_EQ(TestEnv::readFile(victim), "keep");
+    EXPECT_EQ(TestEnv::readFile(big), "big before");
+    EXPECT_EQ(entries(dir), (QStringList{"big.dat", "link.dat", "new.dat", "old.dat"}));
+}

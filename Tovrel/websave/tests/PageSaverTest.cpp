@@ -4,6 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QRegularExpression>
 
@@ -143,6 +144,34 @@ TEST_F(PageSaverTest, LinksInTheFolderAreReplacedAndAVanishedCacheFileIsReported
         EXPECT_EQ(SiteFixture::Site::read(saved), QByteArray("cached-") + name);
         EXPECT_EQ(SiteFixture::Site::read(outside + u'/' + QLatin1String(name)), QByteArray("keep ") + name);
     }
+}
+
+// On a full disk a copy that does not fit is not saved and leaves nothing, its part included;
+// the page and the files that fit are saved whole, and a style sheet is read back from its name.
+TEST_F(PageSaverTest, AFullDiskLeavesNoCopyCutShort)
+{
+    SmallDisk disk(folder, 96);
+    if (!disk.available())
+        GTEST_SKIP() << "no small disk (needs root)";
+    const QString page = site.url(QStringLiteral("left.html"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(page, "<html><head><link rel=\"stylesheet\" href=\"s.css\"></head>"
+                                                  "<body><img src=\"img/big.png\"><img src=\"img/a.png\"></body></html>"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("s.css")), "body { background: url(img/bg.png) }"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("img/bg.png")), "cached-bg"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("img/a.png")), "cached-a"));
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("img/big.png")), QByteArray(200000, 'b')));
+    StaticDocument doc;
+    doc.pageUrl = page;
+    for (const char *name : {"big", "a"})
+        doc.pageElements.append(
+            {QStringLiteral("img"), {{QStringLiteral("src"), site.url(QStringLiteral("img/%1.png").arg(QLatin1String(name)))}}});
+
+    const SaveOutcome out = PageSaver().save(doc, folder);
+    EXPECT_EQ(filesBelow(folder), (QStringList{host + QStringLiteral("/img/a.png"), host + QStringLiteral("/img/bg.png"),
+                                               host + QStringLiteral("/left.html"), host + QStringLiteral("/s.css")}));
+    EXPECT_EQ(out.filesSaved, 4);
+    EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/img/bg.png")), "cached-bg");
+    EXPECT_TRUE(SiteFixture::Site::read(out.savedPath).contains("href=\"s.css\""));
 }
 
 // A page of a host alone is a file named after the host ("_" in front when a folder has it).
