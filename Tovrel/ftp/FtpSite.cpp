@@ -322,6 +322,7 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
     QString templ = s.Template.isEmpty() ? QStringLiteral("*") : s.Template;
     if (FtpNames::StripLeadingSlash(s.CurrentDir) != FtpNames::StripLeadingSlash(s.StartDir) && !s.UseTemplforSubFolders)
         templ = QStringLiteral("*");
+    const FtpNames::NameTemplate names(templ);
     int bad = 0;
     entries->clear();
     QList<FtpEntry> fresh;
@@ -341,7 +342,7 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
                 continue;
             }
             const bool folderEntry = d.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY;
-            if (folderEntry ? !s.ShowFolders : !FtpNames::matchesTemplate(name, templ))
+            if (folderEntry ? !s.ShowFolders : !names.matches(name))
                 continue;
             fresh.append({name, folderEntry, folderEntry ? 0 : sizeOf(d), d.ftLastWriteTime});
         }
