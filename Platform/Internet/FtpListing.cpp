@@ -68,49 +68,89 @@ QDateTime fromFileTime(const WinInet::FILETIME &ft)
     return QDateTime::fromMSecsSinceEpoch((v - kEpochDelta) / 10000LL, Qt::UTC);
 }
 
-bool parseMlsdLine(const QByteArray &raw, unsigned codePage, WIN32_FIND_DATA *e)
+namespace {
+
+// A fact's name against a lowercase ASCII one, without case.
+bool factIs(QByteArrayView key, QByteArrayView lower)
 {
-    const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
-    const int blank = line.indexOf(' ');
+    if (key.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (char(std::tolower(uchar(key[i]))) != lower[i])
+            return false;
+    return true;
+}
+
+// The "modify" fact's time; the lines of one listing mostly repeat the time before.
+WinInet::FILETIME modifyTime(QByteArrayView value)
+{
+    thread_local QByteArray lastValue;
+    thread_local WinInet::FILETIME lastTime;
+    if (!lastValue.isNull() && value == QByteArrayView(lastValue))
+        return lastTime;
+    // Read as UTC digits directly: a parse through local time costs a time-zone lookup a line.
+    const auto num = [&value](int at, int len) { return value.sliced(at, len).toInt(); };
+    lastTime = toFileTime(QDateTime(QDate(num(0, 4), num(4, 2), num(6, 2)), QTime(num(8, 2), num(10, 2), num(12, 2)), Qt::UTC));
+    lastValue = value.toByteArray();
+    return lastTime;
+}
+
+// Calls `each` with every part of `text` between two separators, an empty one too.
+template <typename Each>
+void forEachPart(QByteArrayView text, char separator, Each each)
+{
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype to = text.indexOf(separator, from);
+        if (to < 0)
+            to = text.size();
+        each(text.sliced(from, to - from));
+        from = to + 1;
+    }
+}
+
+// One MLSD line, read in place.
+bool parseMlsd(QByteArrayView line, unsigned codePage, WIN32_FIND_DATA *e)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    const qsizetype blank = line.indexOf(' ');
     if (blank <= 0 || blank + 1 >= line.size())
         return false;
     *e = WIN32_FIND_DATA();
-    const QByteArray name = line.mid(blank + 1);
-    QByteArray type;
+    const QByteArrayView name = line.sliced(blank + 1);
+    QByteArrayView type;
     bool writable = true;
-    for (const QByteArray &fact : line.left(blank).split(';')) {
-        const int eq = fact.indexOf('=');
+    forEachPart(line.first(blank), ';', [&](QByteArrayView fact) {
+        const qsizetype eq = fact.indexOf('=');
         if (eq <= 0)
-            continue;
-        const QByteArray key = fact.left(eq).toLower();
-        const QByteArray value = fact.mid(eq + 1);
-        if (key == "type") {
-            type = value.toLower();
-        } else if (key == "size" || key == "sizd") {
+            return;
+        const QByteArrayView key = fact.first(eq);
+        const QByteArrayView value = fact.sliced(eq + 1);
+        if (factIs(key, "type")) {
+            type = value;
+        } else if (factIs(key, "size") || factIs(key, "sizd")) {
             bool ok = false;
             const quint64 size = value.toULongLong(&ok);
-            if (ok && key == "size")
+            if (ok && factIs(key, "size"))
                 setSize(e, size);
-        } else if (key == "modify") {
-            // Read as UTC digits directly: a parse through local time costs a time-zone lookup a line.
-            const auto num = [&value](int at, int len) { return value.mid(at, len).toInt(); };
+        } else if (factIs(key, "modify")) {
             if (value.size() >= 14)
-                e->ftLastWriteTime = toFileTime(QDateTime(QDate(num(0, 4), num(4, 2), num(6, 2)),
-                                                          QTime(num(8, 2), num(10, 2), num(12, 2)), Qt::UTC));
-        } else if (key == "perm") {
+                e->ftLastWriteTime = modifyTime(value);
+        } else if (factIs(key, "perm")) {
             writable = value.contains('w') || value.contains('a') || value.contains('c');
         }
-    }
+    });
     if (type.isEmpty())
         return false;
-    if (type == "cdir") {
+    const bool cdir = factIs(type, "cdir"), pdir = factIs(type, "pdir");
+    if (cdir) {
         e->cFileName = QStringLiteral(".");
-    } else if (type == "pdir") {
+    } else if (pdir) {
         e->cFileName = QStringLiteral("..");
     } else {
-        e->cFileName = CodePage::MultiByteToWideChar(codePage, name);
+        e->cFileName = CodePage::MultiByteToWideChar(codePage, QByteArray::fromRawData(name.data(), name.size()));
     }
-    if (type == "dir" || type == "cdir" || type == "pdir") {
+    if (cdir || pdir || factIs(type, "dir")) {
         e->dwFileAttributes = WinInet::FILE_ATTRIBUTE_DIRECTORY;
         setSize(e, 0);
     } else {
@@ -119,6 +159,13 @@ bool parseMlsdLine(const QByteArray &raw, unsigned codePage, WIN32_FIND_DATA *e)
     }
     e->ftCreationTime = e->ftLastAccessTime = e->ftLastWriteTime;
     return true;
+}
+
+} // namespace
+
+bool parseMlsdLine(const QByteArray &raw, unsigned codePage, WIN32_FIND_DATA *e)
+{
+    return parseMlsd(raw, codePage, e);
 }
 
 bool parseListLine(const QByteArray &raw, unsigned codePage, const QDateTime &nowUtc, WIN32_FIND_DATA *e)
@@ -214,14 +261,15 @@ QList<WIN32_FIND_DATA> parse(const QByteArray &listing, bool mlsd, unsigned code
 {
     QList<WIN32_FIND_DATA> out;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (const QByteArray &line : listing.split('\n')) {
+    forEachPart(listing, '\n', [&](QByteArrayView line) {
         if (line.trimmed().isEmpty())
-            continue;
+            return;
         WIN32_FIND_DATA e;
-        const bool ok = mlsd ? parseMlsdLine(line, codePage, &e) : parseListLine(line, codePage, now, &e);
+        const bool ok = mlsd ? parseMlsd(line, codePage, &e)
+                             : parseListLine(QByteArray::fromRawData(line.data(), line.size()), codePage, now, &e);
         if (ok && !e.cFileName.isEmpty())
             out.append(e);
-    }
+    });
     return out;
 }
 

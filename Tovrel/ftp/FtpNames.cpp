@@ -43,15 +43,27 @@ bool IsMask(const QString &nameIn, const QString &maskIn)
     return i == mask.size();
 }
 
-bool matchesTemplate(const QString &name, const QString &templ)
+NameTemplate::NameTemplate(const QString &templ)
 {
     if (templ.trimmed().isEmpty())
+        return;
+    for (const QString &m : templ.split(u','))
+        m_masks.append(m.trimmed());
+}
+
+bool NameTemplate::matches(const QString &name) const
+{
+    if (m_masks.isEmpty())
         return true;
-    const QStringList masks = templ.split(u',');
-    for (const QString &m : masks)
+    for (const QString &m : m_masks)
         if (IsMask(name, m))
             return true;
     return false;
+}
+
+bool matchesTemplate(const QString &name, const QString &templ)
+{
+    return NameTemplate(templ).matches(name);
 }
 
 QString LastPathSegment(const QString &path)
@@ -133,6 +145,9 @@ QString LocalTimes::text(quint64 ticks)
 {
     if (ticks == 0)
         return {};
+    // A listing's entries mostly share the time of the one before: that text is shared.
+    if (ticks == m_lastTicks)
+        return m_lastText;
     const qint64 utcMs = qint64(ticks / 10000) - 11644473600000LL;
     // Offsets change only on quarter hours of UTC: one look-up a quarter hour seen.
     constexpr qint64 kQuarter = 15 * 60 * 1000;
@@ -148,9 +163,24 @@ QString LocalTimes::text(quint64 ticks)
     const QDate d = local.date();
     const QTime t = local.time();
     char text[24];
-    const int n = std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", d.day(), d.month(), d.year(), t.hour(),
-                                t.minute(), t.second());
-    return QString::fromLatin1(text, n);
+    int n = 0;
+    if (d.year() >= 0 && d.year() <= 9999) {
+        // "dd.MM.yyyy HH:mm:ss", written digit by digit.
+        const auto put = [&text, &n](int v, int digits) {
+            for (int k = digits - 1; k >= 0; --k, v /= 10)
+                text[n + k] = char('0' + v % 10);
+            n += digits;
+        };
+        const auto sep = [&text, &n](char c) { text[n++] = c; };
+        put(d.day(), 2), sep('.'), put(d.month(), 2), sep('.'), put(d.year(), 4), sep(' ');
+        put(t.hour(), 2), sep(':'), put(t.minute(), 2), sep(':'), put(t.second(), 2);
+    } else {
+        n = std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", d.day(), d.month(), d.year(), t.hour(),
+                          t.minute(), t.second());
+    }
+    m_lastTicks = ticks;
+    m_lastText = QString::fromLatin1(text, n);
+    return m_lastText;
 }
 
 } // namespace FtpNames

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace FtpNames {
 
@@ -12,6 +13,15 @@ namespace FtpNames {
 bool IsMask(const QString &name, const QString &mask);
 // True when the name matches one of the comma-separated masks of a template ("" matches all).
 bool matchesTemplate(const QString &name, const QString &templ);
+// A template split once, for the names of a whole listing.
+class NameTemplate {
+public:
+    explicit NameTemplate(const QString &templ);
+    bool matches(const QString &name) const;
+
+private:
+    QStringList m_masks;  // none: every name matches
+};
 // The last component of a path or URL ("/" and "\"; one trailing separator ignored).
 QString LastPathSegment(const QString &path);
 // The parent of a remote path ("" for a top folder; a drive root and "/" stay).
@@ -36,6 +46,8 @@ public:
 
 private:
     QHash<qint64, int> m_offsets;
+    quint64 m_lastTicks = 0;
+    QString m_lastText;
 };
 
 } // namespace FtpNames

@@ -76,27 +76,96 @@ QString orderKey(const QString &type, const QString &name)
     return type.toCaseFolded() + QChar(0) + name.toCaseFolded();
 }
 
-RowTexts rowTexts(const FtpEntry &x, const QLocale &ru, FtpNames::LocalTimes &times)
-{
-    RowTexts r;
-    r.time = fileTimeText(times, x.time);
-    if (x.folder) {
-        r.key = orderKey(QString(), x.name);
-        r.text = x.name;
-        r.icon = QStringLiteral("CloseFold");
+// Makes the rows' texts of one listing. A text equal to the row before's (an extension, a size,
+// a time) is that row's, shared: the list keeps one copy of it.
+class RowTextMaker {
+public:
+    RowTexts operator()(const FtpEntry &x)
+    {
+        RowTexts r;
+        r.time = fileTimeText(m_times, x.time);
+        if (x.folder) {
+            r.key = orderKey(QString(), x.name);
+            r.text = x.name;
+            r.icon = QStringLiteral("CloseFold");
+            return r;
+        }
+        const qsizetype dot = x.name.lastIndexOf(u'.');
+        if (dot > 0 && dot + 1 < x.name.size())
+            r.key = orderKey(x.name.mid(dot + 1), x.name.left(dot));
+        else
+            r.key = kNoExtension + QChar(0) + x.name.toCaseFolded();
+        r.text = dot > 0 ? x.name.left(dot) : x.name;
+        if (dot > 0) {
+            const QStringView ext = QStringView(x.name).mid(dot + 1);
+            if (ext != m_ext)
+                m_ext = ext.toString();
+            r.ext = m_ext;
+        }
+        r.icon = kindOf(r.ext);
+        if (x.size != m_size || m_sizeText.isNull()) {
+            m_size = x.size;
+            m_sizeText = m_ru.toString(qulonglong(x.size));
+        }
+        r.size = m_sizeText;
         return r;
     }
-    const qsizetype dot = x.name.lastIndexOf(u'.');
-    if (dot > 0 && dot + 1 < x.name.size())
-        r.key = orderKey(x.name.mid(dot + 1), x.name.left(dot));
-    else
-        r.key = kNoExtension + QChar(0) + x.name.toCaseFolded();
-    r.text = dot > 0 ? x.name.left(dot) : x.name;
-    r.ext = dot > 0 ? x.name.mid(dot + 1) : QString();
-    r.icon = kindOf(r.ext);
-    r.size = ru.toString(qulonglong(x.size));
-    return r;
+
+private:
+    const QLocale m_ru{QLocale::Russian};
+    FtpNames::LocalTimes m_times;
+    QString m_ext;
+    quint64 m_size = 0;
+    QString m_sizeText;
+};
+
+// The panel's order of rows by their keys: `row` indexes the listing.
+struct RowKey {
+    QString key;
+    qsizetype row;
+};
+
+bool keyBefore(const RowKey &a, const RowKey &b)
+{
+    return a.key < b.key;
 }
+
+// The order of a listing made while it arrives: each part is sorted as it comes and merged with
+// the parts before of no greater length, so at its end only a few runs are left to merge. Runs
+// stand in arrival order and merge stably: the order is that of a stable sort of all the keys.
+class ArrivingOrder {
+public:
+    void add(std::vector<RowTexts> &texts, size_t from)
+    {
+        const size_t start = m_keys.size();
+        for (size_t i = from; i < texts.size(); ++i)
+            m_keys.push_back({std::move(texts[i].key), qsizetype(i)});
+        if (m_keys.size() == start)
+            return;
+        std::stable_sort(m_keys.begin() + qsizetype(start), m_keys.end(), keyBefore);
+        m_runs.push_back(start);
+        while (m_runs.size() >= 2 && m_runs[m_runs.size() - 1] - m_runs[m_runs.size() - 2] <= m_keys.size() - m_runs.back())
+            mergeLast();
+    }
+    // The whole order (the keys move out).
+    std::vector<RowKey> take()
+    {
+        while (m_runs.size() >= 2)
+            mergeLast();
+        m_runs.clear();
+        return std::move(m_keys);
+    }
+
+private:
+    void mergeLast()
+    {
+        std::inplace_merge(m_keys.begin() + qsizetype(m_runs[m_runs.size() - 2]), m_keys.begin() + qsizetype(m_runs.back()),
+                           m_keys.end(), keyBefore);
+        m_runs.pop_back();
+    }
+    std::vector<RowKey> m_keys;
+    std::vector<size_t> m_runs;  // where each sorted run starts
+};
 
 // The row of one remote entry: a folder by its name, a file by its base name and extension.
 void addEntry(Forms::ListView *lv, const FtpEntry &x, const RowTexts &r)
@@ -494,37 +563,35 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     if (!s.hConnect || !lv)
         return;
     m_busy[size_t(panel)] = true;
-    const QLocale ru(QLocale::Russian);
-    FtpNames::LocalTimes times;
-    // The rows in the panel's order; `texts`, when it holds one for each row, was made as they
-    // arrived.
-    const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts) {
-        if (texts.size() != size_t(rows.size())) {
-            texts.clear();
-            texts.reserve(size_t(rows.size()));
-            for (const FtpEntry &x : rows)
-                texts.push_back(rowTexts(x, ru, times));
+    RowTextMaker rowTexts;
+    // The rows in the panel's order; `texts` and `order`, when they hold one for each row, were
+    // made as they arrived.
+    const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts, std::vector<RowKey> &&order) {
+        if (texts.size() != size_t(rows.size()) || order.size() != texts.size()) {
+            if (texts.size() != size_t(rows.size())) {
+                texts.clear();
+                texts.reserve(size_t(rows.size()));
+                for (const FtpEntry &x : rows)
+                    texts.push_back(rowTexts(x));
+            }
+            order.clear();
+            order.reserve(texts.size());
+            for (size_t i = 0; i < texts.size(); ++i)
+                order.push_back({texts[i].key, qsizetype(i)});
+            std::stable_sort(order.begin(), order.end(), keyBefore);
         }
-        struct Key {
-            QString key;
-            qsizetype row;
-        };
-        std::vector<Key> order;
-        order.reserve(texts.size());
-        for (size_t i = 0; i < texts.size(); ++i)
-            order.push_back({texts[i].key, qsizetype(i)});
-        std::stable_sort(order.begin(), order.end(), [](const Key &a, const Key &b) { return a.key < b.key; });
         lv->setSorted(false);
         lv->ListItems().Clear();
         addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
         Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
-        for (const Key &o : order)
+        for (const RowKey &o : order)
             addEntry(lv, rows[o.row], texts[size_t(o.row)]);
         return up;
     };
     // A large folder shows its first rows while the rest of it arrives; the whole listing
     // then takes their place in order.
     std::vector<RowTexts> arrived;
+    ArrivingOrder order;
     qsizetype firstShown = 0;
     QElapsedTimer shown;
     const auto rowsArrived = [&](const QList<FtpEntry> &fresh) {
@@ -532,14 +599,14 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         qsizetype made = 0;
         const auto make = [&](qsizetype upTo) {
             for (; made < upTo; ++made)
-                arrived.push_back(rowTexts(fresh[made], ru, times));
+                arrived.push_back(rowTexts(fresh[made]));
         };
         if (firstShown < kFirstRows) {
             // The first rows are shown before the texts of the rest of their part are made.
             const qsizetype n = qMin(fresh.size(), kFirstRows - firstShown);
             make(n);
             if (firstShown == 0)
-                fill(fresh.mid(0, n), std::vector<RowTexts>(arrived.begin() + qsizetype(from), arrived.end()));
+                fill(fresh.mid(0, n), std::vector<RowTexts>(arrived.begin() + qsizetype(from), arrived.end()), {});
             else
                 for (qsizetype i = 0; i < n; ++i)
                     addEntry(lv, fresh[i], arrived[from + size_t(i)]);
@@ -551,6 +618,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
             shown.start();
         }
         make(fresh.size());
+        order.add(arrived, from);
         return !ProgramEnd::stopping();
     };
     QList<FtpEntry> entries;
@@ -567,7 +635,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         return;
     }
     // A listing that failed shows no more than its first rows.
-    Forms::ListItem *up = ok ? fill(entries, std::move(arrived)) : fill(entries.mid(0, kFirstRows), {});
+    Forms::ListItem *up = ok ? fill(entries, std::move(arrived), order.take()) : fill(entries.mid(0, kFirstRows), {}, {});
     // Files other than programs and links show the icon of their extension.
     ExtensionIcons::AssignExtensionIcons(lv, false);
     for (Forms::ListItem *it : lv->ListItems())

@@ -193,9 +193,11 @@ void addName(TransferBatch &batch, const QString &native)
 // The native path of a download's target. From the second file a batch puts into one folder
 // on, a name the folder holds in no letter case (and that has not appeared since under its
 // own) is placed in it at once; any other is resolved as every Windows path is, to the entry
-// it names.
-QString targetPath(const QString &localPath, TransferBatch &batch)
+// it names. `absent` tells that the path placed at once names nothing yet.
+QString targetPath(const QString &localPath, TransferBatch &batch, bool *absent = nullptr)
 {
+    if (absent)
+        *absent = false;
     const qsizetype cut = qMax(localPath.lastIndexOf(u'\\'), localPath.lastIndexOf(u'/'));
     if (cut <= 0)
         return WinPath::toNative(localPath);
@@ -225,6 +227,8 @@ QString targetPath(const QString &localPath, TransferBatch &batch)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         batch.foldedNames.contains(Vb::FoldCase(name)) || ::lstat(QFile::encodeName(direct).constData(), &st) == 0)
         return WinPath::toNative(localPath);
+    if (absent)
+        *absent = true;
     return direct;
 }
 
@@ -322,6 +326,7 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
     QString templ = s.Template.isEmpty() ? QStringLiteral("*") : s.Template;
     if (FtpNames::StripLeadingSlash(s.CurrentDir) != FtpNames::StripLeadingSlash(s.StartDir) && !s.UseTemplforSubFolders)
         templ = QStringLiteral("*");
+    const FtpNames::NameTemplate names(templ);
     int bad = 0;
     entries->clear();
     QList<FtpEntry> fresh;
@@ -341,7 +346,7 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
                 continue;
             }
             const bool folderEntry = d.dwFileAttributes == FILE_ATTRIBUTE_DIRECTORY;
-            if (folderEntry ? !s.ShowFolders : !FtpNames::matchesTemplate(name, templ))
+            if (folderEntry ? !s.ShowFolders : !names.matches(name))
                 continue;
             fresh.append({name, folderEntry, folderEntry ? 0 : sizeOf(d), d.ftLastWriteTime});
         }
@@ -436,10 +441,12 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
     QString native;
     batch.newName.clear();
     batch.newExt.clear();
+    // A name placed at once stands for no file or folder yet: it is not looked up again.
+    bool absent = false;
     for (;;) {
-        native = targetPath(localPath, batch);
+        native = targetPath(localPath, batch, &absent);
         const QFileInfo target(native);
-        if (target.isDir()) {
+        if (!absent && target.isDir()) {
             // A folder holds the name: the file goes under a free name with "_" in front.
             QString name = target.fileName();
             while (QFileInfo::exists(target.dir().filePath(name)))
@@ -448,14 +455,14 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
             continue;
         }
         QString shown = shownName(localPath);
-        if (!target.exists()) {
+        if (absent || !target.exists()) {
             // A name the folder shows for another file: the question is about that file, and
             // "Заменить" replaces it.
             const QString other = fileShownAs(localPath, batch);
             if (other.isEmpty())
                 break;
             localPath = other;
-            native = targetPath(localPath, batch);
+            native = targetPath(localPath, batch, &absent);
         }
         const QFileInfo existing(native);
         ConflictAsk ask{shown, existing.size(), remoteSize,
@@ -522,7 +529,7 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
     // written unnamed and linked under its name when whole, in one step. A resumed one is
     // appended to. Every write is checked, the last flush included (a buffered write meets a
     // full disk only then).
-    const bool hadFile = QFileInfo::exists(native) || QFileInfo(native).isSymLink();
+    const bool hadFile = !absent && (QFileInfo::exists(native) || QFileInfo(native).isSymLink());
     QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
     direct.setAutoRemove(true);
     QFile tail(native);

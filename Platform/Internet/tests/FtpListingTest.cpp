@@ -24,6 +24,7 @@ TEST(FtpListing, MlsdFacts)
     EXPECT_EQ(e[3].cFileName, QStringLiteral("план.txt"));
     EXPECT_EQ(FtpListing::fromFileTime(e[1].ftLastWriteTime),
               QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    EXPECT_EQ(FtpListing::fromFileTime(e[3].ftLastWriteTime), QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC));
 }
 
 TEST(FtpListing, ListLinesUnixAndDos)

@@ -4,6 +4,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "NewNameTable/DlgFO.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
@@ -14,6 +15,8 @@
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,59 @@ TEST_F(FtpPanelsTest, ListingStandsInTheOrderOfTheTypeColumn)
             rows.append({it->Text(), it->SubItems(1)});
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(texts(host.one).mid(0, 2), (QStringList{".", ".."}));
+}
+
+// A folder that comes in many parts stands as one sorted whole: rows of the same type and a
+// name equal but for case (case twins, "txt" beside "TXT") keep the order the server lists them in.
+TEST_F(FtpPanelsTest, AListingInManyPartsStandsAsOneSortedWhole)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("many"));
+    for (int i = 0; i < 1000; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+        for (const QString &f : {QStringLiteral("n%1.txt").arg(n), QStringLiteral("N%1.TXT").arg(n), QStringLiteral("n%1.doc").arg(n)})
+            TestEnv::writeFile(QStringLiteral("many/") + f, "x");
+        if (i % 10 == 0)
+            TestEnv::writeFile(QStringLiteral("many/D") + n + QStringLiteral("/.keep"), "x");
+    }
+    FtpPeer many;
+    ASSERT_TRUE(many.startPyftpdlib(srv));
+    // The server's order, as the site lists it, sorted whole.
+    PanelFtpState site;
+    site.Server = QStringLiteral("127.0.0.1");
+    site.Port = QString::number(many.port());
+    site.User = many.user;
+    site.Password = many.password;
+    site.PassiveMode = true;
+    site.ShowFolders = true;
+    site.Template = QStringLiteral("*");
+    ASSERT_TRUE(FtpSite::Connect1(site, QStringLiteral("Товрель"), nullptr));
+    QList<FtpEntry> listed;
+    ASSERT_TRUE(FtpSite::listFolder(site, QString(), &listed, nullptr));
+    FtpSite::DisConnect1(site);
+    ASSERT_EQ(listed.size(), 3000 + 100);
+    struct Row {
+        QString key, text, type;
+    };
+    std::vector<Row> expected;
+    for (const FtpEntry &x : listed) {
+        const qsizetype dot = x.folder ? -1 : x.name.lastIndexOf(u'.');
+        if (dot < 0)
+            expected.push_back({QChar(0) + x.name.toCaseFolded(), x.name, QString()});
+        else
+            expected.push_back({x.name.mid(dot + 1).toCaseFolded() + QChar(0) + x.name.left(dot).toCaseFolded(), x.name.left(dot),
+                                x.name.mid(dot + 1)});
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Row &a, const Row &b) { return a.key < b.key; });
+
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(many.user, many.password).arg(many.port())));
+    QStringList rows, want;
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->Text() != QLatin1String(".") && it->Text() != QLatin1String(".."))
+            rows << it->Text() + u'|' + it->SubItems(1);
+    for (const Row &r : expected)
+        want << r.text + u'|' + r.type;
+    EXPECT_EQ(rows, want);
 }
 
 // A folder still arriving shows its first rows: the server holds back the rest of its listing
