@@ -4,7 +4,6 @@
 #include "Email/core/SortRun.h"
 #include "Platform/Jet/JetSql.h"
 #include "Perivo/formats/DateTime.h"
-#include "Perivo/formats/MailSettings.h"
 #include "Perivo/formats/MailtoText.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -92,11 +91,6 @@ QString CurrentProjectRelPath(QString &CurPrjPath)
     QString root = q.GetProjectsRoot();
     const QString parent = q.Dir_parent(root);
     return q.Rel_Path(CurPrjPath, parent);
-}
-
-void ReadAvpSettings(QString &path, QString &keys)
-{
-    MailSettings::ReadAntivirusSettings(path, keys);
 }
 
 QString projectPathOfKey(const QString &key)

@@ -50,9 +50,6 @@ QString countText(int count, int prjfiltr);
 // The project key of CurPrjPath: the path relative to the folder above the projects root.
 // An empty CurPrjPath becomes the projects root first.
 QString CurrentProjectRelPath(QString &CurPrjPath);
-// Section AVP of cEMail.ini: the antivirus program's path and its switches, empty when missing.
-void ReadAvpSettings(QString &path, QString &keys);
-
 // The full path of a project key: the folder above the projects root joined with the key.
 QString projectPathOfKey(const QString &key);
 

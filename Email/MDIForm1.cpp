@@ -69,7 +69,7 @@ Forms::Picture themePicture(const char *names, const QString &fallback)
 void useAntivirusIcon(Forms::ImageList &images)
 {
     QString path, keys;
-    EmailLogic::ReadAvpSettings(path, keys);
+    MailSettings::ReadAntivirusSettings(path, keys);
     const int at = images.IndexOf(QStringLiteral("AVP"));
     QImage icon;
     if (path.isEmpty() || at < 1 || !cQuenta::instance().Icon_Extract2(path, icon, IconSize::Icon16) || icon.isNull())

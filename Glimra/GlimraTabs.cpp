@@ -158,19 +158,18 @@ Layout layout(const QTabWidget *tabs)
     l.current = tabs->currentIndex();
     l.client = tabs->rect();
     l.tabs.resize(n);
-    l.parts.resize(n);
     l.pictures.resize(n);
     l.captions.resize(n);
-    const int cl = 0, ct = 0, cr = l.client.width(), cb = l.client.height();
+    const int cr = l.client.width(), cb = l.client.height();
 
     // The page below or above the strip, and the inside of its pane.
     const double share = stripShare(tabs, l.orientation);
-    int pageTop = ct, pageBottom = cb;
+    int pageTop = 0, pageBottom = cb;
     if (l.orientation == 0)
         pageTop = rnd(cb * share);
     else if (l.orientation == 1)
         pageBottom = rnd((1 - share) * cb);
-    l.page = fromEdges(cl, pageTop, cr, pageBottom);
+    l.page = fromEdges(0, pageTop, cr, pageBottom);
     const bool laidOut = l.orientation == 0 || l.orientation == 1;
     l.content = laidOut ? l.page.adjusted(1, 1, -1, -1) : l.page;
     if (l.orientation == 0)
@@ -183,41 +182,32 @@ Layout layout(const QTabWidget *tabs)
     const int perRow = tabsPerRow(tabs);
     const QFontMetrics fm(tabs->font());
     const double size = pointSize(tabs);
-    int textLeft = 5, textTop = 5, textRight = cr;
-    int runningLeft = cl;
-    int part = NoPart;
+    int runningLeft = 0;
     for (int i = 0; i < n; ++i) {
         if (!tabs->isTabVisible(i))
             continue;
         const bool current = i == l.current;
-        int top = ct, bottom = cb;
+        int top = 0, bottom = cb;
         if (l.orientation == 0) {
             bottom = current ? l.content.top() : pageTop;
         } else if (l.orientation == 1) {
             top = pageBottom - 5;
         }
         const QSize picture = pictureSize(tabs, i);
-        textLeft = runningLeft + 10 + picture.width() + (i == 0 ? 2 : 0);
-        textRight = textLeft + fm.size(Qt::TextShowMnemonic, tabs->tabText(i)).width();
+        const int textRight = runningLeft + 10 + picture.width() + (i == 0 ? 2 : 0)
+                              + fm.size(Qt::TextShowMnemonic, tabs->tabText(i)).width();
 
         int left = runningLeft, right = textRight + 5;
         if (l.style != 1) {
-            left = cl + rnd(double(cr - cl) * i / perRow);
-            right = cl + rnd(double(cr - cl) * (i + 1) / perRow);
+            left = rnd(double(cr) * i / perRow);
+            right = rnd(double(cr) * (i + 1) / perRow);
         }
-        if (left == cl)
-            part = LeftEdge;
-        else if (right < cr)
-            part = BothEdges;
-        else if (right == cr)
-            part = RightEdge;
-        l.parts[i] = part;
         l.tabs[i] = fromEdges(left, top, right, bottom);
         l.lastRight = right;
 
-        textLeft = left + 10;
+        int textLeft = left + 10;
         if (!picture.isEmpty()) {
-            int pictureTop = ct, pictureBottom = cb;
+            int pictureTop = 0, pictureBottom = cb;
             if (l.orientation == 0) {
                 pictureTop = top + rnd((bottom - picture.height()) / 2.0) + (current ? 0 : 2);
                 pictureBottom = pictureTop + picture.height();
@@ -228,7 +218,7 @@ Layout layout(const QTabWidget *tabs)
             l.pictures[i] = fromEdges(left + 10, pictureTop, left + 10 + picture.width(), pictureBottom);
             textLeft += picture.width();
         }
-        textTop = top + rnd((bottom - top - size) / 2.0) - (current ? 2 : 0);
+        const int textTop = top + rnd((bottom - top - size) / 2.0) - (current ? 2 : 0);
         l.captions[i] = l.style == 1 ? fromEdges(textLeft, textTop, textRight, bottom) : l.tabs[i];
         runningLeft = textRight + 6;
     }

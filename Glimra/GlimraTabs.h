@@ -17,9 +17,6 @@ class QTabWidget;
 
 namespace GlimraTabs {
 
-// Theme parts of a tab: on the page's left edge, ending exactly on its right edge, any other.
-enum Part { NoPart = 0, LeftEdge = 2, RightEdge = 3, BothEdges = 4 };
-
 struct Layout {
     int orientation = 0;
     int style = 0;
@@ -27,7 +24,6 @@ struct Layout {
     QRect client, page, content;
     QRect strip;               // where the pointer counts as over the tabs
     QList<QRect> tabs;         // one per tab index; null for a hidden tab
-    QList<int> parts;          // Part of each visible tab
     QList<QRect> pictures;     // where each tab's picture is drawn; null without one
     QList<QRect> captions;     // where each tab's caption is drawn
     int lastRight = 0;         // right of the last visible tab

@@ -72,12 +72,7 @@ QString TableFieldList(const QString &table, const QString &dbPath)
             return *it;
     }
     // The layer keeps the names for the file while its schema stays the same.
-    const QStringList names = DBEngine::TableFieldNames(dbPath, table);
-    QString out;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        out += u'[' + table + QStringLiteral("].[") + names.at(i) + u']';
-        out += i + 1 < names.size() ? QStringLiteral(", ") : QStringLiteral(" ");
-    }
+    const QString out = DBEngine::QualifiedFieldList(dbPath, table);
     if (t_batch)
         t_batch->fieldLists.insert(key, out);
     return out;

@@ -22,13 +22,7 @@ QString Perivo::strBoolean(int v) const { return VbNull::strBoolean(v); }
 
 QString Perivo::QualifiedFieldList(const QString &tbName, const QString &dbPath)
 {
-    const QStringList names = Dao::DBEngine::TableFieldNames(dbPath.isEmpty() ? GetDatabaseName() : dbPath, tbName);
-    QString out;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        out += u'[' + tbName + QStringLiteral("].[") + names.at(i) + u']';
-        out += i + 1 < names.size() ? QStringLiteral(", ") : QStringLiteral(" ");
-    }
-    return out;
+    return Dao::DBEngine::QualifiedFieldList(dbPath.isEmpty() ? GetDatabaseName() : dbPath, tbName);
 }
 
 QString Perivo::EnumRecordsetFields(const QString &tbName)

@@ -167,12 +167,11 @@ int widestItemText(Forms::ListView *list)
     });
     if (top.size() > size_t(kChecked))
         top.resize(size_t(kChecked));
-    std::vector<int> sums;
+    std::vector<QString> topTexts;
     for (const auto &[pw, row] : top) {
-        const QString text = items.Item(row)->Text();
-        if (!e.widthOf.contains(text))
-            unknown << text;
-        sums.push_back(pw);
+        topTexts.push_back(items.Item(row)->Text());
+        if (!e.widthOf.contains(topTexts.back()))
+            unknown << topTexts.back();
     }
     // New texts are measured together (a large list on several threads).
     const std::vector<int> widths = list->StringWidths(unknown);
@@ -186,12 +185,12 @@ int widestItemText(Forms::ListView *list)
         w = std::max(w, widths[size_t(i)]);
     }
     for (size_t k = 0; k < top.size(); ++k) {
-        if (e.widthOf.value(items.Item(top[k].second)->Text()) != sums[k]) {
+        if (e.widthOf.value(topTexts[k]) != top[k].first) {
             e.plainHolds = false;  // the font shapes more than pairs: measure every text
             e.stale = true;
             return widestItemText(list);
         }
-        w = std::max(w, sums[k]);
+        w = std::max(w, top[k].first);
     }
     e.widest = w;
     e.count = n;

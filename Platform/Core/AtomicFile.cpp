@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -57,11 +56,17 @@ QByteArray folderOf(const QByteArray &path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// A temporary name beside path.
+QByteArray besideName(const QByteArray &path)
+{
+    return path + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
 // A name beside path that nothing has, made exclusively; its descriptor, -1 with errno set.
 int createBeside(const QByteArray &path, QByteArray *name)
 {
     for (int tries = 0; tries < 100; ++tries) {
-        *name = path + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        *name = besideName(path);
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -95,7 +100,7 @@ bool linkUnnamed(int fd, const QByteArray &path)
     if (errno != EEXIST)
         return false;
     for (int tries = 0; tries < 100; ++tries) {
-        const QByteArray beside = path + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const QByteArray beside = besideName(path);
         if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, beside.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -222,15 +227,10 @@ QString Group::errorString(int i) const
 
 bool syncFolderOf(const char *nativePath)
 {
-    std::string folder(nativePath);
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    const size_t slash = folder.rfind('/');
-    if (slash == std::string::npos)
-        folder = ".";
-    else
-        folder.resize(slash == 0 ? 1 : slash);
-    return syncFolder(folder.c_str());
+    QByteArray path(nativePath);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return syncFolder(folderOf(path).constData());
 }
 
 bool syncFolderOf(const QString &nativePath)

@@ -62,7 +62,6 @@ public:
     int add(const QString &nativePath, const QByteArray &bytes);
     // Syncs, names and syncs the folders of the files written; true when all of them made it.
     bool commit();
-    int size() const { return int(m_files.size()); }
     // Whether the file has (or, before commit, may still get) its new content under its name.
     bool ok(int i) const { return m_files[size_t(i)].error == 0; }
     QString errorString(int i) const;

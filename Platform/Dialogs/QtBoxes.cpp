@@ -180,22 +180,13 @@ int QtBoxes::msgBox(const QString &prompt, int style, const QString &title)
     const size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
     if (def < made.size())
         box.setDefaultButton(made[def]);
-    // Escape answers as the title bar's close does: Cancel where there is one, else the last
-    // button (every button has the accept role, so the box would find none of its own).
-    QPushButton *escape = made.back();
-    for (size_t i = 0; i < made.size(); ++i)
-        if (buttons[i].result == vbCancel)
-            escape = made[i];
-    box.setEscapeButton(escape);
+    // Escape and the title bar's close answer with the last button, which is Cancel where there
+    // is one (every button has the accept role, so the box would find none of its own).
+    box.setEscapeButton(made.back());
     box.exec();
     for (size_t i = 0; i < made.size(); ++i) {
         if (box.clickedButton() == made[i])
             return buttons[i].result;
-    }
-    // Closed with Escape or the title bar: Cancel where there is one, else the last button.
-    for (const Btn &b : buttons) {
-        if (b.result == vbCancel)
-            return vbCancel;
     }
     return buttons.back().result;
 }

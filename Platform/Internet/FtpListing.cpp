@@ -73,12 +73,7 @@ namespace {
 // A fact's name against a lowercase ASCII one, without case.
 bool factIs(QByteArrayView key, QByteArrayView lower)
 {
-    if (key.size() != lower.size())
-        return false;
-    for (qsizetype i = 0; i < key.size(); ++i)
-        if (char(std::tolower(uchar(key[i]))) != lower[i])
-            return false;
-    return true;
+    return key.compare(lower, Qt::CaseInsensitive) == 0;
 }
 
 // The "modify" fact's time; the lines of one listing mostly repeat the time before.

@@ -1,6 +1,7 @@
 #include "Platform/Internet/UrlCache.h"
 
 #include "Platform/Core/AtomicFile.h"
+#include "Platform/Core/FileIdentity.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Internet/FtpListing.h"
 
@@ -95,20 +96,17 @@ struct IndexState {
     qint64 size = 0;  // bytes of the index
 };
 
-// The index as this process read or wrote it last, known by its file's identity, size and time
-// of change: a change by anyone gives another, so it is read again.
+// The index as this process read or wrote it last, known by its path and its file's identity:
+// a change by anyone gives another, so it is read again.
 struct IndexStamp {
     QByteArray path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    qint64 changedNs = 0;
+    FileIdentity file;
     bool operator==(const IndexStamp &) const = default;
 };
 
 IndexStamp stampOf(const QByteArray &path, const struct stat &st)
 {
-    return {path, st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return {path, FileIdentity::of(st)};
 }
 
 QMutex g_lastMutex;

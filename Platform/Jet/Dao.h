@@ -364,6 +364,8 @@ public:
     // kept for the file while its schema stays the same: a later call reads only the schema's
     // version, not the schema.
     static QStringList TableFieldNames(const QString &path, const QString &table);
+    // Those names qualified for a select list: "[table].[field], …, [table].[last] ".
+    static QString QualifiedFieldList(const QString &path, const QString &table);
     // How long a connection waits for another's lock, in milliseconds (default 5000).
     static void setBusyTimeout(int ms);
     static int busyTimeout();

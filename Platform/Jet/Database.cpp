@@ -461,6 +461,17 @@ Database DBEngine::OpenDatabase(const QString &path, bool exclusive, bool readOn
     return Database(connect(path, native, exclusive ? Mode::Exclusive : readOnly ? Mode::ReadOnly : Mode::Shared));
 }
 
+QString DBEngine::QualifiedFieldList(const QString &path, const QString &table)
+{
+    const QStringList names = TableFieldNames(path, table);
+    QString out;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        out += u'[' + table + QStringLiteral("].[") + names.at(i) + u']';
+        out += i + 1 < names.size() ? QStringLiteral(", ") : QStringLiteral(" ");
+    }
+    return out;
+}
+
 QStringList DBEngine::TableFieldNames(const QString &path, const QString &table)
 {
     const QString native = WinPath::toNative(path);
