@@ -166,6 +166,7 @@ public:
     QList<PendingArchive> archives;
     bool silent = false;
     bool typed = false;  // the next navigation is the window's own
+    QUrl navigating;  // the main frame's navigation let go last, until an address is shown
     QPointer<QWebEngineView> view;
 
 protected:
@@ -174,9 +175,10 @@ protected:
         const bool own = typed && isMainFrame;
         if (isMainFrame)
             typed = false;
-        if (!host)
-            return true;
-        return host->acceptNavigation(url, own || type == NavigationTypeTyped, isMainFrame);
+        const bool accepted = !host || host->acceptNavigation(url, own || type == NavigationTypeTyped, isMainFrame);
+        if (accepted && isMainFrame)
+            navigating = url;
+        return accepted;
     }
 
     QWebEnginePage *createWindow(WebWindowType) override;
@@ -349,11 +351,29 @@ public:
         m_takeTimer->setSingleShot(true);
         QObject::connect(m_takeTimer, &QTimer::timeout, m_view, [this] { take(); });
         setHost(host);
+        m_loadTimer = new QTimer(m_view);
+        m_loadTimer->setSingleShot(true);
+        m_loadTimer->setInterval(kLoadPollMs);
+        QObject::connect(m_loadTimer, &QTimer::timeout, m_view, [this] { watchLoad(); });
         QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view, [this](const QUrl &u) {
+            // A navigation asked for as the page before ends its load is shown with no load of
+            // its own from the engine: its start and end are told here, the end once its
+            // document is complete.
+            const bool unreported = !m_loading && sameDocument(m_page->navigating, u);
+            m_page->navigating.clear();
+            if (unreported) {
+                m_loading = true;
+                m_watching = true;
+                if (m_host)
+                    m_host->loadStarted();
+                m_loadTimer->start();
+            }
             if (m_host)
                 m_host->urlChanged(u);
         });
         QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [this] {
+            m_loading = true;
+            stopWatching();
             if (m_host)
                 m_host->loadStarted();
         });
@@ -373,6 +393,8 @@ public:
                 });
         });
         QObject::connect(m_page, &QWebEnginePage::loadFinished, m_view, [this](bool ok) {
+            m_loading = false;
+            stopWatching();
             if (m_host)
                 m_host->loadFinished(ok);
         });
@@ -473,9 +495,44 @@ public:
     }
 
     EnginePage *page() const { return m_page; }
-    bool m_loading = false;
 
 private:
+    static bool sameDocument(const QUrl &a, const QUrl &b)
+    {
+        // The offline schemes stand for http and https.
+        constexpr auto bare = QUrl::RemoveFragment | QUrl::RemoveScheme;
+        return !a.isEmpty() && a.adjusted(bare) == b.adjusted(bare);
+    }
+
+    void stopWatching()
+    {
+        m_watching = false;
+        ++m_watch;
+        m_loadTimer->stop();
+    }
+
+    // The load the engine did not tell of ends when its document is complete.
+    void watchLoad()
+    {
+        if (!m_watching)
+            return;
+        QPointer<EnginePage> page(m_page);
+        const quint64 watch = m_watch;
+        m_page->runJavaScript(QStringLiteral("document.readyState"), QWebEngineScript::ApplicationWorld,
+                              [this, page, watch](const QVariant &state) {
+            if (!page || watch != m_watch || !m_watching)
+                return;
+            if (state.toString() != QLatin1String("complete")) {
+                m_loadTimer->start();
+                return;
+            }
+            m_watching = false;
+            m_loading = false;
+            if (m_host)
+                m_host->loadFinished(true);
+        });
+    }
+
     // Asks for the answers of the reads under way, in one script, until each is there, its
     // document is gone, or its time runs out.
     void take()
@@ -532,6 +589,12 @@ private:
     EnginePage *m_page = nullptr;
     BrowserHost *m_host = nullptr;
     quint64 m_reads = 0;
+    bool m_loading = false;
+    // A load the engine did not tell of: its document is asked whether it is complete.
+    static constexpr int kLoadPollMs = 50;
+    QTimer *m_loadTimer = nullptr;
+    bool m_watching = false;
+    quint64 m_watch = 0;  // the load watched; a newer one drops the answers of the one before
 };
 
 QWebEnginePage *EnginePage::createWindow(WebWindowType)
@@ -550,8 +613,5 @@ extern "C" Q_DECL_EXPORT Web::BrowserPage *tovrelBrowserEngineCreate(int version
 {
     if (version != Web::kBrowserEngineVersion)
         return nullptr;
-    auto *view = new Web::EngineView(host, parent);
-    QObject::connect(view->page(), &QWebEnginePage::loadStarted, view->widget(), [view] { view->m_loading = true; });
-    QObject::connect(view->page(), &QWebEnginePage::loadFinished, view->widget(), [view](bool) { view->m_loading = false; });
-    return view;
+    return new Web::EngineView(host, parent);
 }

@@ -122,6 +122,15 @@ const char kRedirectHandler[] = R"(
             return
         super().do_GET()
 )";
+// Holds its answer for the seconds of the query's "wait".
+const char kHeldHandler[] = R"(
+    def do_GET(self):
+        import time, urllib.parse
+        wait = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query).get('wait')
+        if wait:
+            time.sleep(float(wait[0]))
+        super().do_GET()
+)";
 
 class BrowserWindowTest : public ::testing::Test {
 protected:
@@ -491,6 +500,56 @@ TEST_F(BrowserWindowTest, APageLeftBeforeItHadLoadedIsCached)
     for (const char *path : {"page2.html", "index.html"})
         EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(url(path)).isEmpty(); })) << path;
     EXPECT_EQ(m_requests.value(QStringLiteral("/index.html")), 1);
+}
+
+// The next page asked for while a page still loads: as the page's load event ends (its handler
+// still runs), or while the server holds the page's picture. Either way the window tells the next
+// page has loaded and both pages go into the URL cache, each asked for once.
+TEST_F(BrowserWindowTest, APageLeftWhileLoadingAndTheNextAreCachedWhicheverEndsFirst)
+{
+    struct Case {
+        const char *name;
+        const char *pictureWait;  // seconds the server holds the picture
+        QString navigateAt;  // the title the window shows when the next page is asked for
+    };
+    const Case cases[] = {
+        {"at the load event", "0", QStringLiteral("Загружена")},
+        {"while the picture is held", "3", QStringLiteral("Первая")},
+    };
+    TestEnv::writeFile(QStringLiteral("held/late.png"), png(Qt::green));
+    QProcess server;
+    QHash<QString, int> requests;
+    const int port = startServer(server, QStringLiteral("held"), &requests, kHeldHandler);
+    ASSERT_NE(port, 0);
+    const QString site = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const QString first = QStringLiteral("first%1.html").arg(i), next = QStringLiteral("next%1.html").arg(i);
+        TestEnv::writeFile(QStringLiteral("held/") + first,
+                           QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Первая</title></head>"
+                                          "<body><img src=\"late.png?wait=%1&amp;page=%2\"><script>onload = function () {"
+                                          " document.title = 'Загружена'; var t = Date.now(); while (Date.now() - t < 1000) {} };"
+                                          "</script></body></html>").arg(QLatin1String(c.pictureWait)).arg(i).toUtf8());
+        TestEnv::writeFile(QStringLiteral("held/") + next,
+                           "<html><head><meta charset=\"utf-8\"><title>Следующая</title></head><body>2</body></html>");
+        Web::frmWebBrowser *w = Web::frmWebBrowser::open(site + first);
+        ASSERT_TRUE(titled(w, c.navigateAt));
+        bool nextLoaded = false;
+        QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&nextLoaded, w](bool ok) {
+            nextLoaded = ok && w->windowTitle() == QStringLiteral("Следующая");
+        });
+        w->Navigate(site + next);
+        ASSERT_TRUE(titled(w, QStringLiteral("Следующая")));
+        EXPECT_TRUE(waitUntil([&] { return nextLoaded; }));
+        for (const QString &path : {next, first})
+            EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(site + path).isEmpty(); })) << path.toStdString();
+        EXPECT_EQ(requests.value(u'/' + first), 1);
+        EXPECT_EQ(requests.value(u'/' + next), 1);
+        delete w;
+    }
+    server.kill();
+    server.waitForFinished(5000);
 }
 
 // A picture of another site (another port) is kept as received, asked for once; offline the URL
