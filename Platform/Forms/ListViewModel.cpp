@@ -20,9 +20,10 @@ namespace Forms {
 
 namespace {
 
-inline size_t recentSlot(const QString &text)
+// The first of the two slots a string's characters may be remembered in.
+inline size_t recentPair(const QString &text)
 {
-    return (quintptr(text.constData()) >> 4) % 256;
+    return size_t((quint64(quintptr(text.constData())) * 0x9E3779B97F4A7C15ull) >> 54) & ~size_t(1);
 }
 
 } // namespace
@@ -46,16 +47,21 @@ quint32 ListTextPool::take(const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    quint32 &recent = m_recent[recentSlot(text)];
-    if (recent) {
-        Entry &e = m_entries[recent];
-        if (e.uses && e.text.constData() == text.constData() && e.text.size() == text.size()) {
-            ++e.uses;
-            return recent;
+    const size_t pair = recentPair(text);
+    for (size_t slot = pair; slot < pair + 2; ++slot) {
+        if (const quint32 id = m_recent[slot]) {
+            Entry &e = m_entries[id];
+            if (e.uses && e.text.constData() == text.constData() && e.text.size() == text.size()) {
+                ++e.uses;
+                return id;
+            }
         }
     }
-    recent = add(text);
-    return recent;
+    // The newest string takes the first slot, the one it held the second: strings given to
+    // rows in turn stay known though they meet in a slot.
+    m_recent[pair + 1] = m_recent[pair];
+    m_recent[pair] = add(text);
+    return m_recent[pair];
 }
 
 quint32 ListTextPool::takeEqual(const QString &text)

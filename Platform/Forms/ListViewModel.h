@@ -41,8 +41,8 @@ private:
     std::vector<Entry> m_entries;
     std::vector<quint32> m_free;
     QHash<QString, quint32> m_ids;  // of the texts taken by takeEqual
-    // Ids of strings taken lately, by where their characters lie.
-    std::array<quint32, 256> m_recent{};
+    // Ids of strings taken lately, by where their characters lie, two a place.
+    std::array<quint32, 1024> m_recent{};
     int m_live = 0;
 };
 
