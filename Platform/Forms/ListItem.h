@@ -20,6 +20,11 @@ class ListViewModel;
 class ListItem {
 public:
     ListItem() = default;
+    ~ListItem()
+    {
+        if (m_subCount > kLocalSubs)
+            delete[] m_subs.heap;
+    }
     ListItem(const ListItem &) = delete;
     ListItem &operator=(const ListItem &) = delete;
     // 1-based position in the list.
@@ -113,6 +118,8 @@ private:
         return *m_extra;
     }
     const QString &pooled(quint32 id) const;
+    quint32 *subIds() { return m_subCount > kLocalSubs ? m_subs.heap : m_subs.local; }
+    const quint32 *subIds() const { return m_subCount > kLocalSubs ? m_subs.heap : m_subs.local; }
     // Gives back the pooled texts the item holds (before it is removed).
     void dropTexts();
 
@@ -120,7 +127,13 @@ private:
     // files holds a handful of icon keys, types, sizes and dates, and one folder.
     ListViewModel *m_model = nullptr;
     QString m_text;
-    std::unique_ptr<quint32[]> m_sub;  // m_sub[j - 1] is SubItems(j), for j <= m_subCount
+    // subIds()[j - 1] is SubItems(j), for j <= m_subCount: in the item for a table of a few
+    // columns, else in a block of their own.
+    static constexpr int kLocalSubs = 6;
+    union {
+        quint32 local[kLocalSubs];
+        quint32 *heap;
+    } m_subs{};
     std::unique_ptr<Extra> m_extra;
     qint64 m_foreColor = -1;
     int m_row = 0;

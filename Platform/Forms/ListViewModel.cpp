@@ -130,10 +130,13 @@ void ListItem::dropTexts()
     ListTextPool &pool = m_model->texts();
     for (quint32 id : {m_icon, m_smallIcon, m_tipHead, m_tipTail})
         pool.drop(id);
+    const quint32 *ids = subIds();
     for (quint16 i = 0; i < m_subCount; ++i)
-        pool.drop(m_sub[i]);
+        pool.drop(ids[i]);
     m_icon = m_smallIcon = m_tipHead = m_tipTail = 0;
-    m_sub.reset();
+    if (m_subCount > kLocalSubs)
+        delete[] m_subs.heap;
+    m_subs = {};
     m_subCount = 0;
 }
 
@@ -227,7 +230,7 @@ void ListItem::checkSub(int j) const
 QString ListItem::SubItems(int j) const
 {
     checkSub(j);
-    return j <= m_subCount ? pooled(m_sub[size_t(j - 1)]) : QString();
+    return j <= m_subCount ? pooled(subIds()[j - 1]) : QString();
 }
 
 void ListItem::setSubItems(int j, const QString &text)
@@ -240,14 +243,18 @@ void ListItem::setSubItems(int j, const QString &text)
         }
         // Room for every column at once.
         const int n = std::max(j, int(m_model->columns().size()) - 1);
-        auto grown = std::make_unique<quint32[]>(size_t(n));
-        std::copy_n(m_sub.get(), m_subCount, grown.get());
-        std::fill(grown.get() + m_subCount, grown.get() + n, 0u);
-        m_sub = std::move(grown);
+        if (n > kLocalSubs) {
+            auto *grown = new quint32[size_t(n)];
+            std::copy_n(subIds(), m_subCount, grown);
+            std::fill(grown + m_subCount, grown + n, 0u);
+            if (m_subCount > kLocalSubs)
+                delete[] m_subs.heap;
+            m_subs.heap = grown;
+        }
         m_subCount = quint16(n);
     }
     ListTextPool &pool = m_model->texts();
-    quint32 &slot = m_sub[size_t(j - 1)];
+    quint32 &slot = subIds()[j - 1];
     const quint32 id = pool.take(text);
     pool.drop(slot);
     slot = id;
@@ -461,7 +468,7 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         if (c == 0)
             return item->m_text;
-        return c <= item->m_subCount ? m_texts.at(item->m_sub[size_t(c - 1)]) : QString();
+        return c <= item->m_subCount ? m_texts.at(item->subIds()[c - 1]) : QString();
     case Qt::DecorationRole:
         return c == 0 ? QVariant(m_view->imageOf(item)) : QVariant(m_view->subItemImageOf(item, c));
     case Qt::ToolTipRole:
@@ -711,7 +718,7 @@ void ListViewModel::sortByColumn(int key, bool descending)
         static const QString empty;
         if (key <= 0)
             return i->m_text;
-        return key <= i->m_subCount ? i->pooled(i->m_sub[size_t(key - 1)]) : empty;
+        return key <= i->m_subCount ? i->pooled(i->subIds()[key - 1]) : empty;
     };
     applyOrder([&] {
         std::vector<std::pair<QString, std::unique_ptr<ListItem>>> keyed;
