@@ -744,23 +744,37 @@ void ListViewModel::sortWith(const std::function<bool(const ListItem *, const Li
     });
 }
 
-void ListViewModel::reorder(const std::vector<int> &oldRowAt)
+void ListViewModel::reorder(const std::vector<int> &oldRowAt, int first)
 {
     flush();
     if (oldRowAt.size() != m_items.size())
         return;
-    std::vector<char> seen(m_items.size(), 0);
-    for (const int row : oldRowAt) {
+    std::vector<bool> seen(m_items.size());
+    for (const int index : oldRowAt) {
+        const qint64 row = qint64(index) - first;
         if (row < 0 || size_t(row) >= m_items.size() || seen[size_t(row)])
             return;  // not a permutation of the rows
-        seen[size_t(row)] = 1;
+        seen[size_t(row)] = true;
     }
+    // The items move in place, a cycle of the permutation at a time.
     applyOrder([&] {
-        std::vector<std::unique_ptr<ListItem>> was;
-        was.swap(m_items);
-        m_items.reserve(was.size());
-        for (const int row : oldRowAt)
-            m_items.push_back(std::move(was[size_t(row)]));
+        std::vector<bool> placed(m_items.size());
+        for (size_t start = 0; start < m_items.size(); ++start) {
+            if (placed[start])
+                continue;
+            std::unique_ptr<ListItem> held = std::move(m_items[start]);
+            size_t at = start;
+            for (;;) {
+                placed[at] = true;
+                const size_t from = size_t(oldRowAt[at] - first);
+                if (from == start) {
+                    m_items[at] = std::move(held);
+                    break;
+                }
+                m_items[at] = std::move(m_items[from]);
+                at = from;
+            }
+        }
     });
 }
 
