@@ -575,7 +575,9 @@ ListItem *ListViewModel::add(int index, const QString &key, const QString &text,
     item->m_model = this;
     if (!key.isEmpty())
         item->extra().key = key;
-    item->m_text = text;
+    // A text with spare room (a name cut to its stem, say) is kept without it: a long list
+    // holds each row's text for as long as the row.
+    item->m_text = text.capacity() > text.size() ? QString(text.constData(), text.size()) : text;
     item->m_icon = m_texts.take(icon);
     item->m_smallIcon = m_texts.take(smallIcon);
     ListItem *raw = item.get();
