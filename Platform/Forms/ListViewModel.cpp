@@ -143,11 +143,34 @@ void ListItem::dropTexts()
 QString ListItem::Icon() const { return pooled(m_icon); }
 QString ListItem::SmallIcon() const { return pooled(m_smallIcon); }
 
+void ListItem::keepText(const QString &text)
+{
+    const qsizetype n = text.size();
+    bool latin = n <= kShortText;
+    for (qsizetype i = 0; latin && i < n; ++i)
+        latin = text.at(i).unicode() < 0x100;
+    if (m_shortText < 0) {
+        if (!latin) {
+            m_text.full = text;
+            return;
+        }
+        m_text.full.~QString();
+    }
+    if (latin) {
+        for (qsizetype i = 0; i < n; ++i)
+            m_text.latin[i] = char(text.at(i).unicode());
+        m_shortText = qint8(n);
+        return;
+    }
+    new (&m_text.full) QString(text);
+    m_shortText = -1;
+}
+
 QString ListItem::ToolTipText() const
 {
     if (!m_tipHasText)
         return pooled(m_tipHead);
-    return pooled(m_tipHead) + m_text + pooled(m_tipTail);
+    return pooled(m_tipHead) + Text() + pooled(m_tipTail);
 }
 
 void ListItem::setToolTipText(const QString &text)
@@ -162,12 +185,13 @@ void ListItem::setToolTipText(const QString &text)
     qsizetype at = -1;
     quint32 &last = m_model->lastTipHead();
     const QString &lastHead = pool.at(last);
-    if (!m_text.isEmpty() && !lastHead.isEmpty() && text.startsWith(lastHead)
-        && QStringView(text).mid(lastHead.size()).startsWith(m_text)) {
+    const QString own = Text();
+    if (!own.isEmpty() && !lastHead.isEmpty() && text.startsWith(lastHead)
+        && QStringView(text).mid(lastHead.size()).startsWith(own)) {
         at = lastHead.size();
         m_tipHead = pool.share(last);
-    } else if (!m_text.isEmpty()) {
-        at = text.lastIndexOf(m_text);
+    } else if (!own.isEmpty()) {
+        at = text.lastIndexOf(own);
         if (at >= 0)
             m_tipHead = last = pool.takeEqual(text.left(at));
     }
@@ -176,17 +200,17 @@ void ListItem::setToolTipText(const QString &text)
         return;
     }
     m_tipHasText = true;
-    m_tipTail = pool.takeEqual(text.mid(at + m_text.size()));
+    m_tipTail = pool.takeEqual(text.mid(at + own.size()));
 }
 
 void ListItem::setText(const QString &text)
 {
     if (m_tipHasText) {
         const QString tip = ToolTipText();
-        m_text = text;
+        keepText(text);
         setToolTipText(tip);
     } else {
-        m_text = text;
+        keepText(text);
     }
     changed();
 }
@@ -467,7 +491,7 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (c == 0)
-            return item->m_text;
+            return item->Text();
         return c <= item->m_subCount ? m_texts.at(item->subIds()[c - 1]) : QString();
     case Qt::DecorationRole:
         return c == 0 ? QVariant(m_view->imageOf(item)) : QVariant(m_view->subItemImageOf(item, c));
@@ -577,7 +601,7 @@ ListItem *ListViewModel::add(int index, const QString &key, const QString &text,
         item->extra().key = key;
     // A text with spare room (a name cut to its stem, say) is kept without it: a long list
     // holds each row's text for as long as the row.
-    item->m_text = text.capacity() > text.size() ? QString(text.constData(), text.size()) : text;
+    item->keepText(text.capacity() > text.size() ? QString(text.constData(), text.size()) : text);
     item->m_icon = m_texts.take(icon);
     item->m_smallIcon = m_texts.take(smallIcon);
     ListItem *raw = item.get();
@@ -716,11 +740,10 @@ int compareFolded(const QString &a, const QString &b)
 
 void ListViewModel::sortByColumn(int key, bool descending)
 {
-    auto textOf = [key](const ListItem *i) -> const QString & {
-        static const QString empty;
+    auto textOf = [key](const ListItem *i) -> QString {
         if (key <= 0)
-            return i->m_text;
-        return key <= i->m_subCount ? i->pooled(i->subIds()[key - 1]) : empty;
+            return i->Text();
+        return key <= i->m_subCount ? i->pooled(i->subIds()[key - 1]) : QString();
     };
     applyOrder([&] {
         std::vector<std::pair<QString, std::unique_ptr<ListItem>>> keyed;
