@@ -20,12 +20,24 @@ class ListViewModel;
 class ListItem {
 public:
     ListItem() = default;
+    ~ListItem()
+    {
+        if (m_subCount > kLocalSubs)
+            delete[] m_subs.heap;
+        if (m_shortText < 0)
+            m_text.full.~QString();
+    }
     ListItem(const ListItem &) = delete;
     ListItem &operator=(const ListItem &) = delete;
     // 1-based position in the list.
     int Index() const;
     QString Key() const { return m_extra ? m_extra->key : QString(); }
-    QString Text() const { return m_text; }
+    QString Text() const
+    {
+        if (m_shortText < 0)
+            return m_text.full;
+        return m_shortText ? QString::fromLatin1(m_text.latin, m_shortText) : QString();
+    }
     void setText(const QString &text);
     QVariant Tag() const { return m_extra ? m_extra->tag : QVariant(); }
     void setTag(const QVariant &tag)
@@ -113,14 +125,31 @@ private:
         return *m_extra;
     }
     const QString &pooled(quint32 id) const;
+    quint32 *subIds() { return m_subCount > kLocalSubs ? m_subs.heap : m_subs.local; }
+    const quint32 *subIds() const { return m_subCount > kLocalSubs ? m_subs.heap : m_subs.local; }
     // Gives back the pooled texts the item holds (before it is removed).
     void dropTexts();
+    void keepText(const QString &text);
 
     // Texts of the row are ids in the model's pool of shared texts (0 = empty): a long list of
     // files holds a handful of icon keys, types, sizes and dates, and one folder.
     ListViewModel *m_model = nullptr;
-    QString m_text;
-    std::unique_ptr<quint32[]> m_sub;  // m_sub[j - 1] is SubItems(j), for j <= m_subCount
+    // The item's own text: a short one of Latin-1 characters in the item itself (most names of
+    // files), any other as a string.
+    static constexpr int kShortText = 24;
+    union TextStore {
+        TextStore() {}
+        ~TextStore() {}
+        char latin[kShortText];
+        QString full;
+    } m_text;
+    // subIds()[j - 1] is SubItems(j), for j <= m_subCount: in the item for a table of a few
+    // columns, else in a block of their own.
+    static constexpr int kLocalSubs = 6;
+    union {
+        quint32 local[kLocalSubs];
+        quint32 *heap;
+    } m_subs{};
     std::unique_ptr<Extra> m_extra;
     qint64 m_foreColor = -1;
     int m_row = 0;
@@ -130,6 +159,7 @@ private:
     quint32 m_tipHead = 0;
     quint32 m_tipTail = 0;
     quint16 m_subCount = 0;
+    qint8 m_shortText = 0;  // the length of a short text; -1: the text is m_text.full
     bool m_tipHasText = false;  // the tooltip is head + text + tail
     bool m_bold = false;
     bool m_checked = false;

@@ -390,11 +390,7 @@ void ListView::SortItems(const std::function<bool(const ListItem *, const ListIt
 
 void ListView::ReorderItems(const std::vector<int> &oldIndexAt)
 {
-    std::vector<int> rows;
-    rows.reserve(oldIndexAt.size());
-    for (const int index : oldIndexAt)
-        rows.push_back(index - 1);
-    m_model->reorder(rows);
+    m_model->reorder(oldIndexAt, 1);
 }
 
 void ListView::setGridLines(bool on) { m_gridLines = on; m_reportView->viewport()->update(); }

@@ -20,9 +20,10 @@ namespace Forms {
 
 namespace {
 
-inline size_t recentSlot(const QString &text)
+// The first of the two slots a string's characters may be remembered in.
+inline size_t recentPair(const QString &text)
 {
-    return (quintptr(text.constData()) >> 4) % 256;
+    return size_t((quint64(quintptr(text.constData())) * 0x9E3779B97F4A7C15ull) >> 54) & ~size_t(1);
 }
 
 } // namespace
@@ -46,16 +47,21 @@ quint32 ListTextPool::take(const QString &text)
 {
     if (text.isEmpty())
         return 0;
-    quint32 &recent = m_recent[recentSlot(text)];
-    if (recent) {
-        Entry &e = m_entries[recent];
-        if (e.uses && e.text.constData() == text.constData() && e.text.size() == text.size()) {
-            ++e.uses;
-            return recent;
+    const size_t pair = recentPair(text);
+    for (size_t slot = pair; slot < pair + 2; ++slot) {
+        if (const quint32 id = m_recent[slot]) {
+            Entry &e = m_entries[id];
+            if (e.uses && e.text.constData() == text.constData() && e.text.size() == text.size()) {
+                ++e.uses;
+                return id;
+            }
         }
     }
-    recent = add(text);
-    return recent;
+    // The newest string takes the first slot, the one it held the second: strings given to
+    // rows in turn stay known though they meet in a slot.
+    m_recent[pair + 1] = m_recent[pair];
+    m_recent[pair] = add(text);
+    return m_recent[pair];
 }
 
 quint32 ListTextPool::takeEqual(const QString &text)
@@ -124,21 +130,47 @@ void ListItem::dropTexts()
     ListTextPool &pool = m_model->texts();
     for (quint32 id : {m_icon, m_smallIcon, m_tipHead, m_tipTail})
         pool.drop(id);
+    const quint32 *ids = subIds();
     for (quint16 i = 0; i < m_subCount; ++i)
-        pool.drop(m_sub[i]);
+        pool.drop(ids[i]);
     m_icon = m_smallIcon = m_tipHead = m_tipTail = 0;
-    m_sub.reset();
+    if (m_subCount > kLocalSubs)
+        delete[] m_subs.heap;
+    m_subs = {};
     m_subCount = 0;
 }
 
 QString ListItem::Icon() const { return pooled(m_icon); }
 QString ListItem::SmallIcon() const { return pooled(m_smallIcon); }
 
+void ListItem::keepText(const QString &text)
+{
+    const qsizetype n = text.size();
+    bool latin = n <= kShortText;
+    for (qsizetype i = 0; latin && i < n; ++i)
+        latin = text.at(i).unicode() < 0x100;
+    if (m_shortText < 0) {
+        if (!latin) {
+            m_text.full = text;
+            return;
+        }
+        m_text.full.~QString();
+    }
+    if (latin) {
+        for (qsizetype i = 0; i < n; ++i)
+            m_text.latin[i] = char(text.at(i).unicode());
+        m_shortText = qint8(n);
+        return;
+    }
+    new (&m_text.full) QString(text);
+    m_shortText = -1;
+}
+
 QString ListItem::ToolTipText() const
 {
     if (!m_tipHasText)
         return pooled(m_tipHead);
-    return pooled(m_tipHead) + m_text + pooled(m_tipTail);
+    return pooled(m_tipHead) + Text() + pooled(m_tipTail);
 }
 
 void ListItem::setToolTipText(const QString &text)
@@ -153,12 +185,13 @@ void ListItem::setToolTipText(const QString &text)
     qsizetype at = -1;
     quint32 &last = m_model->lastTipHead();
     const QString &lastHead = pool.at(last);
-    if (!m_text.isEmpty() && !lastHead.isEmpty() && text.startsWith(lastHead)
-        && QStringView(text).mid(lastHead.size()).startsWith(m_text)) {
+    const QString own = Text();
+    if (!own.isEmpty() && !lastHead.isEmpty() && text.startsWith(lastHead)
+        && QStringView(text).mid(lastHead.size()).startsWith(own)) {
         at = lastHead.size();
         m_tipHead = pool.share(last);
-    } else if (!m_text.isEmpty()) {
-        at = text.lastIndexOf(m_text);
+    } else if (!own.isEmpty()) {
+        at = text.lastIndexOf(own);
         if (at >= 0)
             m_tipHead = last = pool.takeEqual(text.left(at));
     }
@@ -167,17 +200,17 @@ void ListItem::setToolTipText(const QString &text)
         return;
     }
     m_tipHasText = true;
-    m_tipTail = pool.takeEqual(text.mid(at + m_text.size()));
+    m_tipTail = pool.takeEqual(text.mid(at + own.size()));
 }
 
 void ListItem::setText(const QString &text)
 {
     if (m_tipHasText) {
         const QString tip = ToolTipText();
-        m_text = text;
+        keepText(text);
         setToolTipText(tip);
     } else {
-        m_text = text;
+        keepText(text);
     }
     changed();
 }
@@ -221,7 +254,7 @@ void ListItem::checkSub(int j) const
 QString ListItem::SubItems(int j) const
 {
     checkSub(j);
-    return j <= m_subCount ? pooled(m_sub[size_t(j - 1)]) : QString();
+    return j <= m_subCount ? pooled(subIds()[j - 1]) : QString();
 }
 
 void ListItem::setSubItems(int j, const QString &text)
@@ -234,14 +267,18 @@ void ListItem::setSubItems(int j, const QString &text)
         }
         // Room for every column at once.
         const int n = std::max(j, int(m_model->columns().size()) - 1);
-        auto grown = std::make_unique<quint32[]>(size_t(n));
-        std::copy_n(m_sub.get(), m_subCount, grown.get());
-        std::fill(grown.get() + m_subCount, grown.get() + n, 0u);
-        m_sub = std::move(grown);
+        if (n > kLocalSubs) {
+            auto *grown = new quint32[size_t(n)];
+            std::copy_n(subIds(), m_subCount, grown);
+            std::fill(grown + m_subCount, grown + n, 0u);
+            if (m_subCount > kLocalSubs)
+                delete[] m_subs.heap;
+            m_subs.heap = grown;
+        }
         m_subCount = quint16(n);
     }
     ListTextPool &pool = m_model->texts();
-    quint32 &slot = m_sub[size_t(j - 1)];
+    quint32 &slot = subIds()[j - 1];
     const quint32 id = pool.take(text);
     pool.drop(slot);
     slot = id;
@@ -454,8 +491,8 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         if (c == 0)
-            return item->m_text;
-        return c <= item->m_subCount ? m_texts.at(item->m_sub[size_t(c - 1)]) : QString();
+            return item->Text();
+        return c <= item->m_subCount ? m_texts.at(item->subIds()[c - 1]) : QString();
     case Qt::DecorationRole:
         return c == 0 ? QVariant(m_view->imageOf(item)) : QVariant(m_view->subItemImageOf(item, c));
     case Qt::ToolTipRole:
@@ -562,7 +599,9 @@ ListItem *ListViewModel::add(int index, const QString &key, const QString &text,
     item->m_model = this;
     if (!key.isEmpty())
         item->extra().key = key;
-    item->m_text = text;
+    // A text with spare room (a name cut to its stem, say) is kept without it: a long list
+    // holds each row's text for as long as the row.
+    item->keepText(text.capacity() > text.size() ? QString(text.constData(), text.size()) : text);
     item->m_icon = m_texts.take(icon);
     item->m_smallIcon = m_texts.take(smallIcon);
     ListItem *raw = item.get();
@@ -701,11 +740,10 @@ int compareFolded(const QString &a, const QString &b)
 
 void ListViewModel::sortByColumn(int key, bool descending)
 {
-    auto textOf = [key](const ListItem *i) -> const QString & {
-        static const QString empty;
+    auto textOf = [key](const ListItem *i) -> QString {
         if (key <= 0)
-            return i->m_text;
-        return key <= i->m_subCount ? i->pooled(i->m_sub[size_t(key - 1)]) : empty;
+            return i->Text();
+        return key <= i->m_subCount ? i->pooled(i->subIds()[key - 1]) : QString();
     };
     applyOrder([&] {
         std::vector<std::pair<QString, std::unique_ptr<ListItem>>> keyed;
@@ -731,23 +769,37 @@ void ListViewModel::sortWith(const std::function<bool(const ListItem *, const Li
     });
 }
 
-void ListViewModel::reorder(const std::vector<int> &oldRowAt)
+void ListViewModel::reorder(const std::vector<int> &oldRowAt, int first)
 {
     flush();
     if (oldRowAt.size() != m_items.size())
         return;
-    std::vector<char> seen(m_items.size(), 0);
-    for (const int row : oldRowAt) {
+    std::vector<bool> seen(m_items.size());
+    for (const int index : oldRowAt) {
+        const qint64 row = qint64(index) - first;
         if (row < 0 || size_t(row) >= m_items.size() || seen[size_t(row)])
             return;  // not a permutation of the rows
-        seen[size_t(row)] = 1;
+        seen[size_t(row)] = true;
     }
+    // The items move in place, a cycle of the permutation at a time.
     applyOrder([&] {
-        std::vector<std::unique_ptr<ListItem>> was;
-        was.swap(m_items);
-        m_items.reserve(was.size());
-        for (const int row : oldRowAt)
-            m_items.push_back(std::move(was[size_t(row)]));
+        std::vector<bool> placed(m_items.size());
+        for (size_t start = 0; start < m_items.size(); ++start) {
+            if (placed[start])
+                continue;
+            std::unique_ptr<ListItem> held = std::move(m_items[start]);
+            size_t at = start;
+            for (;;) {
+                placed[at] = true;
+                const size_t from = size_t(oldRowAt[at] - first);
+                if (from == start) {
+                    m_items[at] = std::move(held);
+                    break;
+                }
+                m_items[at] = std::move(m_items[from]);
+                at = from;
+            }
+        }
     });
 }
 

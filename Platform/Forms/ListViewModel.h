@@ -41,8 +41,8 @@ private:
     std::vector<Entry> m_entries;
     std::vector<quint32> m_free;
     QHash<QString, quint32> m_ids;  // of the texts taken by takeEqual
-    // Ids of strings taken lately, by where their characters lie.
-    std::array<quint32, 256> m_recent{};
+    // Ids of strings taken lately, by where their characters lie, two a place.
+    std::array<quint32, 1024> m_recent{};
     int m_live = 0;
 };
 
@@ -83,8 +83,9 @@ public:
     void sortByColumn(int key, bool descending);
     // Sorts by a caller's order (stable).
     void sortWith(const std::function<bool(const ListItem *, const ListItem *)> &less);
-    // Puts the items in a caller's order (oldRowAt[i]: the 0-based row before of the new row i).
-    void reorder(const std::vector<int> &oldRowAt);
+    // Puts the items in a caller's order (oldRowAt[i] - first: the 0-based row before of the
+    // new row i).
+    void reorder(const std::vector<int> &oldRowAt, int first = 0);
 
     std::vector<std::unique_ptr<ColumnHeader>> &columns() { return m_columns; }
     ColumnHeader *addColumn(int index, const QString &key, const QString &text, double width, int alignment, const QString &icon);

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <malloc.h>
+
 namespace {
 
 // The program's end asked from outside: once the main window runs it closes as on any other
@@ -197,6 +199,10 @@ QString probeAnswer(Form1 &form, const QString &question)
 
 int main(int argc, char **argv)
 {
+    // Blocks of 128 KiB and more (the rows of a large folder, the keys of its sort) always go
+    // back to the system when freed: a threshold that followed the largest block freed would
+    // have later ones kept in the heap, which then stays at its highest.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // No GL share context at start: the HTML view makes it when it loads its engine.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel"));

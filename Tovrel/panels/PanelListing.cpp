@@ -251,6 +251,8 @@ FolderScan ScanFolder(const QString &winFolder, const std::function<void(const F
     ::closedir(d);
     path.truncate(base);
     readStoredBits(path, names, later, scan.entries);
+    // The entries stay while the rows are made: without the room the vector grew by.
+    scan.entries.shrink_to_fit();
     return scan;
 }
 
@@ -260,6 +262,8 @@ std::vector<const DirEntry *> MatchFiles(const FolderScan &scan, const QString &
     QString m = masks.isEmpty() ? QStringLiteral("*.*") : masks;
     ShellHelpers::SplitCommaList(m, list);
     std::vector<const DirEntry *> out;
+    if (list.size() == 1)
+        out.reserve(scan.entries.size());
     const int hiding = Files::vbHidden | Files::vbSystem;
     for (const QString &mask : list) {
         if (!validMask(mask))
@@ -387,7 +391,7 @@ struct FileFacts {
 // run is asked on several threads, each asking its own share of names.
 void askFiles(int dfd, const std::vector<const DirEntry *> &names, size_t from, size_t to, std::vector<FileFacts> &facts)
 {
-    constexpr size_t kPerThread = 8192;
+    constexpr size_t kPerThread = 2048;
     facts.assign(to - from, FileFacts());
     const auto ask = [&](size_t a, size_t b) {
         for (size_t i = a; i < b; ++i) {
@@ -415,8 +419,13 @@ void askFiles(int dfd, const std::vector<const DirEntry *> &names, size_t from, 
 
 } // namespace
 
-int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,
-             std::vector<PanelRow> &rows)
+namespace {
+
+// The file rows of names; with owner (the entries the names point into, read for no other
+// use), each name is moved into its row's text, so that a large folder does not hold every
+// name twice while its rows are made.
+int fileRows(const QString &folder, const std::vector<const DirEntry *> &names, std::vector<DirEntry> *owner,
+             const Request &request, int altNumber, std::vector<PanelRow> &rows)
 {
     const QString base = slash(folder);
     // In the projects root the database's side files are no rows.
@@ -440,20 +449,29 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         QSet<QString> extensions;
         QHash<int, QString> attrTexts;
         SharedTexts<qint64> dateTexts, sizeTexts;
-        std::vector<PanelRow> rows;
-        std::vector<size_t> at;  // the name of each row
         std::vector<size_t> shortcuts;  // rows of ".url" files
     };
-    const auto make = [&](const DirEntry *e, const FileFacts *f, Made &m) {
-        PanelRow r;
+    const auto make = [&](size_t k, const FileFacts *f, Made &m, PanelRow &r) {
+        const DirEntry *e = names[k];
         QString extension;
-        splitName(e->name, r.text, extension);
-        r.toolTip = base + e->name;
+        if (owner) {
+            QString name = std::move((*owner)[size_t(e - owner->data())].name);
+            r.toolTip = base + name;
+            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+            if (dot >= 0) {
+                extension = name.mid(dot + 1);
+                name.truncate(dot);
+            }
+            r.text = std::move(name);
+        } else {
+            splitName(e->name, r.text, extension);
+            r.toolTip = base + e->name;
+        }
         r.isFile = true;
         r.sub[Panels::ColAlt] = alt;
         // A shortcut is read afterwards, on the calling thread: one to an FTP place is a work.
         if (extension.compare(QLatin1String("url"), Qt::CaseInsensitive) == 0)
-            m.shortcuts.push_back(m.rows.size());
+            m.shortcuts.push_back(size_t(&r - rows.data()));
         r.kind = (e->attributes & Files::vbHidden) ? Kind::AnyFileHidden : Kind::AnyFile;
         // The list the panel does not display carries the plain kind.
         if (plainOther)
@@ -481,14 +499,14 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
                 letters = m.attrTexts.insert(bits, ShellHelpers::AttrLetters(bits));
             r.sub[Panels::ColAttr] = *letters;
         }
-        m.rows.push_back(std::move(r));
     };
     // The names go a block at a time: the table view asks the block's files, then the block's
-    // rows are made a part at a time on several threads, each its own share of the part, and
-    // taken in the names' order (a part at a time: few rows wait to be taken).
-    constexpr size_t kBlock = 65536;
+    // rows are made a part at a time on several threads, each its own share of the part, into
+    // rows (made here, on the calling thread: the rows outlive the threads). A part ends where
+    // the rows are taken, so no more rows than are taken at once wait.
+    constexpr size_t kBlock = 16384;
     constexpr size_t kPart = 16384;
-    constexpr size_t kPerThread = 2048;
+    constexpr size_t kPerThread = 512;
     const size_t most = size_t(std::clamp(QThread::idealThreadCount(), 1, 8));
     std::vector<Made> made(std::min(most, std::max<size_t>(1, std::min(names.size(), kPart) / kPerThread)));
     std::vector<FileFacts> facts;
@@ -497,20 +515,24 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         const size_t blockEnd = std::min(names.size(), block + kBlock);
         if (dfd >= 0)
             askFiles(dfd, names, block, blockEnd, facts);
-        for (size_t from = block; from < blockEnd; from += kPart) {
+        for (size_t from = block, to; from < blockEnd; from = to) {
             // The program's end stops a long listing; the panel shows what was listed.
             if (ProgramEnd::stopping())
                 return listed;
-            const size_t to = std::min(blockEnd, from + kPart);
+            to = std::min(blockEnd, from + (taken ? Request::kRowsTaken - std::min(rows.size(), Request::kRowsTaken - 1) : kPart));
+            const size_t first = rows.size();
+            rows.resize(first + (to - from));
             const size_t threads = std::clamp<size_t>((to - from) / kPerThread, 1, made.size());
             const size_t step = (to - from + threads - 1) / threads;
+            bool skipped = false;
             const auto work = [&](size_t t) {
                 Made &m = made[t];
                 for (size_t k = from + t * step; k < std::min(to, from + (t + 1) * step); ++k) {
-                    if (projectsRoot && isDatabaseSideFile(names[k]->name))
+                    if (projectsRoot && isDatabaseSideFile(names[k]->name)) {
+                        skipped = true;
                         continue;
-                    make(names[k], dfd >= 0 ? &facts[k - block] : nullptr, m);
-                    m.at.push_back(k);
+                    }
+                    make(k, dfd >= 0 ? &facts[k - block] : nullptr, m, rows[first + (k - from)]);
                 }
             };
             std::vector<std::thread> workers;
@@ -522,29 +544,36 @@ int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
             for (size_t t = 0; t < threads; ++t) {
                 Made &m = made[t];
                 for (const size_t i : m.shortcuts) {
-                    PanelRow &r = m.rows[i];
+                    PanelRow &r = rows[i];
                     if (!ReadUrlFile(r.toolTip).toLower().startsWith(QLatin1String("ftp://")))
                         continue;
                     r.kind = Kind::FtpFolder;
                     r.otherKind.clear();
-                    r.tag = names[m.at[i]]->name;
+                    r.tag = r.toolTip.mid(base.size());
                     r.sub[Panels::ColType] = QStringLiteral(" Рабочий каталог удалённый");
                 }
                 m.shortcuts.clear();
-                for (size_t i = 0; i < m.rows.size(); ++i) {
-                    rows.push_back(std::move(m.rows[i]));
-                    ++listed;
-                    if (taken && rows.size() >= Request::kRowsTaken) {
-                        request.takeRows(rows, names.size() - m.at[i] - 1);
-                        rows.clear();
-                    }
-                }
-                m.rows.clear();
-                m.at.clear();
+            }
+            // The side files' places are no rows.
+            if (skipped)
+                rows.erase(std::remove_if(rows.begin() + qsizetype(first), rows.end(), [](const PanelRow &r) { return !r.isFile; }),
+                           rows.end());
+            listed += int(rows.size() - first);
+            if (taken && rows.size() >= Request::kRowsTaken) {
+                request.takeRows(rows, names.size() - to);
+                rows.clear();
             }
         }
     }
     return listed;
+}
+
+} // namespace
+
+int FileRows(const QString &folder, const std::vector<const DirEntry *> &names, const Request &request, int altNumber,
+             std::vector<PanelRow> &rows)
+{
+    return fileRows(folder, names, nullptr, request, altNumber, rows);
 }
 
 int WorkRows(const WorkList &works, std::vector<PanelRow> &rows)
@@ -832,10 +861,14 @@ Listing List(const Request &request)
         L.startIndex = int(rows.size());
         const FileChoice choice = ChooseFileTemplate(request, path, L.tmpl);
         L.templateUsed = choice.templateUsed;
-        L.fileCount += FileRows(path, MatchFiles(own, choice.masks, choice.withHidden), request, 0, rows);
+        // The scans serve nothing after their files: their names go into the rows, unless two
+        // masks may name a file twice.
+        const bool oneMask = !choice.masks.contains(QLatin1Char(','));
+        L.fileCount += fileRows(path, MatchFiles(own, choice.masks, choice.withHidden), oneMask ? &own.entries : nullptr,
+                                request, 0, rows);
         for (size_t i = 0; i < alts.size(); ++i)
-            L.fileCount += FileRows(alts[i].folder, MatchFiles(alts[i], choice.masks, choice.withHidden), request,
-                                    altNumbers[i], rows);
+            L.fileCount += fileRows(alts[i].folder, MatchFiles(alts[i], choice.masks, choice.withHidden),
+                                    oneMask ? &alts[i].entries : nullptr, request, altNumbers[i], rows);
     }
     if (request.firstRows && !firstSent)
         request.firstRows(rows, false);

@@ -140,9 +140,10 @@ qint64 dateValue(const QString &raw)
 namespace {
 
 // Texts folded for the comparison of Vb::TextCompare (case folded, "ё" right after "е"), all in
-// one buffer: the weights of text i are buf[off[i] .. off[i + 1]).
+// one buffer: the folded characters of text i are buf[off[i] .. off[i + 1]); the weights are
+// taken where two texts differ.
 struct TextKeys {
-    std::vector<char32_t> buf;
+    std::vector<char16_t> buf;
     std::vector<quint32> off;
     // get(i): the text of row i.
     template <typename Get>
@@ -158,21 +159,20 @@ struct TextKeys {
             off[size_t(i)] = quint32(at);
             // Read through a const text: a text given by value is not copied to be read.
             const QString text = get(i);
-            for (const QChar c : text) {
-                const char16_t u = c.toCaseFolded().unicode();
-                buf[at++] = u == u'ё' ? ((char32_t(u'е') << 1) | 1) : char32_t(u) << 1;
-            }
+            for (const QChar c : text)
+                buf[at++] = c.toCaseFolded().unicode();
         }
         off[size_t(n)] = quint32(at);
     }
+    static quint32 weight(char16_t u) { return u == u'ё' ? (quint32(u'е') << 1) | 1 : quint32(u) << 1; }
     // <0, 0, >0 as text a compares with text b.
     int compare(int a, int b) const
     {
-        const char32_t *pa = buf.data() + off[size_t(a)], *ea = buf.data() + off[size_t(a) + 1];
-        const char32_t *pb = buf.data() + off[size_t(b)], *eb = buf.data() + off[size_t(b) + 1];
+        const char16_t *pa = buf.data() + off[size_t(a)], *ea = buf.data() + off[size_t(a) + 1];
+        const char16_t *pb = buf.data() + off[size_t(b)], *eb = buf.data() + off[size_t(b) + 1];
         for (; pa != ea && pb != eb; ++pa, ++pb)
             if (*pa != *pb)
-                return *pa < *pb ? -1 : 1;
+                return weight(*pa) < weight(*pb) ? -1 : 1;
         return pa == ea ? (pb == eb ? 0 : -1) : 1;
     }
 };

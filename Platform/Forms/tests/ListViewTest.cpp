@@ -647,6 +647,43 @@ TEST(ListViewTest, AHundredThousandItemsListWithOneInsertAndFindByKeyAtOnce)
     EXPECT_EQ(r.lv.SelectedItem()->Key(), QStringLiteral("k99999"));
 }
 
+TEST(ListViewTest, TextsOfEveryLengthAndAlphabetReadBackAsSetAndAfterEachOther)
+{
+    ReportList r;
+    ListViewModel *model = r.lv.model();
+    const QString latin24 = QStringLiteral("abcdefghijklmnopqrstuvwx");
+    const QStringList texts = {
+        QString(), QStringLiteral("a"), latin24, latin24 + u'y', QStringLiteral("café ÿ"), QStringLiteral("отчёт"),
+        QStringLiteral("x") + QChar(0x100), QStringLiteral("€"), latin24.left(23) + u'ё',
+    };
+    // Each text on a row of its own, then every row given every other text in turn.
+    for (const QString &t : texts)
+        r.lv.ListItems().Add(0, {}, t)->setToolTipText(QStringLiteral("C:\\d\\") + t + QStringLiteral(".txt"));
+    QCoreApplication::processEvents();
+    for (int round = 0; round <= int(texts.size()); ++round) {
+        for (int k = 0; k < int(texts.size()); ++k) {
+            const QString &want = texts[(k + round) % texts.size()];
+            ListItem *item = r.lv.ListItems().Item(k + 1);
+            if (round > 0)
+                item->setText(want);
+            SCOPED_TRACE(want.toStdString());
+            EXPECT_EQ(item->Text(), want);
+            EXPECT_EQ(model->data(model->index(k, 0), Qt::DisplayRole).toString(), want);
+            if (round == 0)
+                EXPECT_EQ(item->ToolTipText(), QStringLiteral("C:\\d\\") + want + QStringLiteral(".txt"));
+        }
+    }
+    // The list's own sort moves the texts with their rows: "a" before "abc…", "café ÿ" after.
+    r.lv.setSortKey(0);
+    r.lv.setSorted(true);
+    QStringList shown;
+    for (ListItem *i : r.lv.ListItems())
+        shown << i->Text();
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(texts.begin(), texts.end()));
+    EXPECT_EQ(shown.mid(0, 6), (QStringList{QString(), QStringLiteral("a"), latin24, latin24 + u'y', latin24.left(23) + u'ё',
+                                            QStringLiteral("café ÿ")}));
+}
+
 TEST(ListViewTest, TooltipsIconsAndSubItemsReadBackAsSetWhileRowsShareTheirTexts)
 {
     ReportList r;

@@ -10,6 +10,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -530,13 +531,12 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
         return;
     const bool icon = lv->View() == Forms::ListView::lvwIcon;
     const int columns = lv->ColumnHeaders().Count();
-    std::vector<const Forms::ListItem *> items;
-    items.reserve(size_t(last - first + 1));
-    for (int i = first; i <= last; ++i)
-        items.push_back(lv->ListItems().Item(i));
+    // Pending rows take their places first; then the rows are read from the list's model.
+    lv->ListItems().Item(first);
+    const Forms::ListViewModel *model = lv->model();
     // The order asks the rows for the texts its column reads.
     const auto text = [&](int row, PanelSort::Field field) -> QString {
-        const Forms::ListItem *it = items[size_t(row)];
+        const Forms::ListItem *it = model->itemAt(first - 1 + row);
         switch (field) {
         // The kind is the row's key: the icon pass changes the picture a row shows, never its key.
         case PanelSort::FieldKind: return icon ? it->Icon() : it->SmallIcon();
@@ -547,7 +547,7 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
         }
         return {};
     };
-    const std::vector<int> order = PanelSort::order(int(items.size()), text, lv->SortKey(), lv->SortOrder());
+    const std::vector<int> order = PanelSort::order(last - first + 1, text, lv->SortKey(), lv->SortOrder());
     // Rows move whole; the rows outside the range keep their places.
     std::vector<int> oldIndexAt(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)

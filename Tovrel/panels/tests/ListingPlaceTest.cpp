@@ -479,6 +479,51 @@ TEST_F(ListingPlaceTest, TheTableViewOfALargeFolderGivesEachRowItsOwnFilesFacts)
 
 // The works list of a folder is read in any letter case of its name, and none is listed for a
 // folder without one.
+TEST_F(ListingPlaceTest, ALargeFolderIsTakenInBatchesWithoutTheDatabasesSideFiles)
+{
+    // A projects root: its databases' side files are no rows, wherever they fall in a batch.
+    const QString root = ListingFixture::folder(fx.home, QStringLiteral("root"));
+    const QByteArray native = QFile::encodeName(WinPath::toNative(root));
+    constexpr int kFiles = 2 * int(Request::kRowsTaken) + 100;
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray name = i % 1500 == 7 ? "Email" + QByteArray::number(i) + ".mdb-wal" : "n" + QByteArray::number(i) + ".dat";
+        const int fd = ::open((native + '/' + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    QStringList read;
+    for (const DirEntry &e : ScanFolder(root).entries)
+        if (!e.folder && !isDatabaseSideFile(e.name))
+            read << e.name;
+    for (const int view : {2, 3}) {
+        SCOPED_TRACE(view);
+        Request r = request(root, 4);
+        r.prj = root;
+        r.view = view;
+        QStringList taken;
+        std::vector<size_t> batches, remaining;
+        r.takeRows = [&](std::vector<PanelRow> &rows, size_t left) {
+            batches.push_back(rows.size());
+            remaining.push_back(left);
+            for (const PanelRow &p : rows)
+                if (p.isFile)
+                    taken << p.text + u'.' + p.sub[Panels::ColType];
+        };
+        const Listing l = List(r);
+        for (const PanelRow &p : l.rows)
+            if (p.isFile)
+                taken << p.text + u'.' + p.sub[Panels::ColType];
+        // Every file once, in the order of the folder's read, each with its own name.
+        EXPECT_TRUE(taken == read) << taken.size() << " rows of " << read.size() << " files";
+        EXPECT_EQ(l.fileCount, read.size());
+        ASSERT_EQ(batches.size(), 2u);
+        EXPECT_EQ(batches[0], Request::kRowsTaken);
+        EXPECT_EQ(batches[1], Request::kRowsTaken);
+        EXPECT_GT(remaining[0], remaining[1]);
+        EXPECT_LT(l.rows.size(), Request::kRowsTaken);
+    }
+}
+
 TEST_F(ListingPlaceTest, TheWorksListIsFoundInAnyLetterCase)
 {
     const QString f = ListingFixture::folder(fx.home, QStringLiteral("cased"));
