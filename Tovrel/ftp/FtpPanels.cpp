@@ -69,6 +69,8 @@ Forms::ListItem *addItem(Forms::ListView *lv, const QString &text, const QString
 struct RowTexts {
     QString key;  // the type and the name case folded, a 0 between: one comparison orders both
     QString text, icon, ext, size, time;
+    QString name;  // the row's tag
+    bool folder = false;
 };
 
 QString orderKey(const QString &type, const QString &name)
@@ -84,6 +86,8 @@ public:
     {
         RowTexts r;
         r.time = fileTimeText(m_times, x.time);
+        r.name = x.name;
+        r.folder = x.folder;
         if (x.folder) {
             r.key = orderKey(QString(), x.name);
             r.text = x.name;
@@ -168,15 +172,15 @@ private:
 };
 
 // The row of one remote entry: a folder by its name, a file by its base name and extension.
-void addEntry(Forms::ListView *lv, const FtpEntry &x, const RowTexts &r)
+void addEntry(Forms::ListView *lv, const RowTexts &r)
 {
     Forms::ListItem *it = addItem(lv, r.text, r.icon);
-    if (!x.folder) {
+    if (!r.folder) {
         it->setSubItems(1, r.ext.isEmpty() ? kNoExtension : r.ext);
         it->setSubItems(2, r.size);
     }
     it->setSubItems(3, r.time);
-    it->setTag(x.name);
+    it->setTag(r.name);
 }
 
 // Rows shown while a large folder is still arriving.
@@ -584,8 +588,18 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         lv->ListItems().Clear();
         addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
         Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
-        for (const RowKey &o : order)
-            addEntry(lv, rows[o.row], texts[size_t(o.row)]);
+        // The texts lie in arrival order: those a few rows ahead are fetched while a row is added.
+        constexpr size_t ahead = 16;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + ahead < order.size())
+                __builtin_prefetch(&texts[size_t(order[i + ahead].row)]);
+            if (i + ahead / 2 < order.size()) {
+                const RowTexts &next = texts[size_t(order[i + ahead / 2].row)];
+                __builtin_prefetch(next.text.constData());
+                __builtin_prefetch(next.name.constData());
+            }
+            addEntry(lv, texts[size_t(order[i].row)]);
+        }
         return up;
     };
     // A large folder shows its first rows while the rest of it arrives; the whole listing
@@ -609,7 +623,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
                 fill(fresh.mid(0, n), std::vector<RowTexts>(arrived.begin() + qsizetype(from), arrived.end()), {});
             else
                 for (qsizetype i = 0; i < n; ++i)
-                    addEntry(lv, fresh[i], arrived[from + size_t(i)]);
+                    addEntry(lv, arrived[from + size_t(i)]);
             firstShown += n;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();

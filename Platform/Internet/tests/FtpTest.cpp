@@ -365,8 +365,17 @@ TEST_F(FtpTest, DownloadOfAKnownSizeTellsItsExchangesAndReplies)
             EXPECT_EQ(known.error, ERROR_INTERNET_EXTENDED_ERROR);
             EXPECT_TRUE(known.reply.startsWith(QStringLiteral("550"))) << known.reply.toStdString();
         }
-        if (k.whole)
-            EXPECT_EQ(known.reply, asked.reply);
+        // The server opens the data either as "125" (connection already open) or as "150"
+        // (about to open), as its timing falls: both are its answer to RETR.
+        if (k.whole) {
+            const auto opening = [](const QString &r) {
+                return r.startsWith(QStringLiteral("125 ")) || r.startsWith(QStringLiteral("150 "));
+            };
+            EXPECT_TRUE(opening(known.reply)) << known.reply.toStdString();
+            EXPECT_TRUE(opening(asked.reply)) << asked.reply.toStdString();
+            if (known.reply.left(3) == asked.reply.left(3))
+                EXPECT_EQ(known.reply, asked.reply);
+        }
         // Each command goes out told (30, 31) and each reply line comes told (40, 41); the
         // server's answer is the last word. The one that asks may have one more exchange: SIZE.
         ASSERT_FALSE(known.statuses.isEmpty());

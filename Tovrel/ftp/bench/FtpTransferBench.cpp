@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -347,6 +348,13 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         ++run;
         return peer.startPyftpdlib(s.root);
     };
+    // The server's own CPU for each side: it ends after the side's work, and is reaped then.
+    std::pair<double, double> serverCpu;
+    const auto stoppedCpu = [](FtpPeer &peer) {
+        const double before = BesideTool::cpuMs(RUSAGE_CHILDREN);
+        peer.stop();
+        return BesideTool::cpuMs(RUSAGE_CHILDREN) - before;
+    };
     int round = 0;
     for (auto _ : state) {
         const QString ours = s.dir.path() + QStringLiteral("/panel%1").arg(round);
@@ -376,16 +384,20 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
                     view.FTP_KeyDown(1, key, 0);
                 });
                 view.DisConnect1(1);
+                serverCpu.first += stoppedCpu(peer);
                 return taken;
             },
             [&] {
                 FtpPeer peer;
                 if (!freshPeer(peer))
                     state.SkipWithError("pyftpdlib did not start");
-                return BesideTool::tool(QStringLiteral("wget"),
-                                        {QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-nH"), QStringLiteral("-P"), theirs,
-                                         QStringLiteral("ftp://%1:%2@%3:%4/tree/").arg(peer.user, peer.password, peer.address).arg(peer.port())},
-                                        &wgetOk);
+                const BesideTool::Sample taken =
+                    BesideTool::tool(QStringLiteral("wget"),
+                                     {QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-nH"), QStringLiteral("-P"), theirs,
+                                      QStringLiteral("ftp://%1:%2@%3:%4/tree/").arg(peer.user, peer.password, peer.address).arg(peer.port())},
+                                     &wgetOk);
+                serverCpu.second += stoppedCpu(peer);
+                return taken;
             });
         if (countFiles(ours + QStringLiteral("/tree")) != kTreeFolders * kTreeFiles)
             state.SkipWithError("the tree did not come whole");
@@ -395,6 +407,9 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         QDir(theirs).removeRecursively();
     }
     rounds.report(state);
+    state.counters["server_cpu_x"] = serverCpu.first / qMax(serverCpu.second, 1.0);
+    std::fprintf(stderr, "  server CPU per round: beside ours %.0f ms, beside wget %.0f ms\n", serverCpu.first / double(round),
+                 serverCpu.second / double(round));
 }
 
 BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
