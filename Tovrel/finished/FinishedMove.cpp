@@ -129,16 +129,19 @@ QByteArray journalText(const QList<Pair> &pairs)
     return text;
 }
 
-// Writes the journal's text to its file (native), on any thread.
+// Writes the journal's text to its file (native), on any thread: its bytes synced once, then its
+// name given and the folder synced, so that the journal is on the disk whole before any folder
+// moves (a power cut after a move finds it there).
 QString writeJournalText(const QString &file, const QByteArray &text)
 {
     if (text.isEmpty())
         return {};
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QString error;
-    if (AtomicFile::writeFile(file, text, &error))
+    AtomicFile::Group journal;
+    const int i = journal.add(file, text);
+    if (journal.commit())
         return {};
-    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, error);
+    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, journal.errorString(i));
 }
 
 // The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
