@@ -135,6 +135,10 @@ bool dropMovedRows(PanelCommandHost &host, const Selection &sel, const Finished:
     for (const PanelFileOp::Row &r : sel.rows)
         if (!PanelFileOp::isFolderKind(r.kind))
             return false;
+    // A display name that left the folder's table: the panel reads the table again with the rows.
+    for (const Finished::Pair &p : plan.disk)
+        if (p.named)
+            return false;
     // Relatives that followed a moved tree may be the folder's own (its links file, in any case).
     if (out.relativesFollowed &&
         !QDir(WinPath::toNative(sel.base)).entryList({QString::fromLatin1(Relatives::FileName)}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
