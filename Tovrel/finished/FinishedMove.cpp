@@ -184,9 +184,23 @@ void addressFolderMoved(const QString &appPath, const QString &from, bool fromAr
     if (!QFileInfo::exists(WinPath::toNative(file)))
         return;
     Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
+    try {
+        // A folder no contact links to costs this read alone.
+        Dao::Recordset any = db.OpenRecordset(sql, Dao::dbOpenDynaset);
+        const bool linked = !any.EOF_();
+        any.Close();
+        if (!linked) {
+            db.Close();
+            return;
+        }
+    } catch (...) {
+        db.Close();
+        throw;
+    }
     db.BeginTrans();
     try {
-        Dao::Recordset rs = db.OpenRecordset(Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4), Dao::dbOpenDynaset);
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset);
         while (!rs.EOF_()) {
             rs.Edit();
             const QString path = rs.value(QStringLiteral("Project")).toString();
