@@ -224,8 +224,6 @@ std::optional<SchemaStamp> stampThrough(sqlite3 *db, const QString &native)
     return stamp;
 }
 
-// Nullopt when the file cannot be read so (missing, no database, locked): the caller then opens
-// it as usual, which gives the error.
 // The open database a SchemaWatch reads the file at native through, while it is open and in no
 // transaction (its version there could still be rolled back).
 std::shared_ptr<Connection> readThrough(const QString &native)
@@ -245,6 +243,8 @@ std::shared_ptr<Connection> readThrough(const QString &native)
     return c;
 }
 
+// Nullopt when the file cannot be read so (missing, no database, locked): the caller then opens
+// it as usual, which gives the error.
 std::optional<SchemaStamp> schemaStamp(const QString &native)
 {
     if (const std::shared_ptr<Connection> c = readThrough(native))
