@@ -125,7 +125,7 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
 
     QString rulesSql;
     if (mode == 1) {
-        Dao::Database db = openDb();
+        Dao::Database db = Dao::DBEngine::OpenDatabase(dbName);
         DbCloser closer(db);
         // The field lists of the texts come from this open database.
         watch.readThrough(db);
