@@ -17,6 +17,15 @@ struct LinkRow {
     QString project;
 };
 
+// Whether a query finds any row.
+bool holdsRows(Dao::Database &db, const QString &sql)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset);
+    const bool any = !rs.EOF_();
+    rs.Close();
+    return any;
+}
+
 // The key of a row at or under K after K was replaced.
 QString rekey(const QString &key, const QString &K, const QString &replacement)
 {
@@ -80,8 +89,9 @@ void Perivo::FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataCon
 void Perivo::updateProjectPaths(int mode, const QString &K, const QString &replacement, bool oldFlag, bool newFlag,
                                 Dao::DataControl *DataTb1, Dao::DataControl *DataPacks, Dao::DataControl *DataRules)
 {
-    // The record sources below open the database once for the layout of its tables.
-    const Dao::SchemaWatch watch;
+    // The record sources below read the layout of the tables once (a move, through the database
+    // it opens to write).
+    Dao::SchemaWatch watch;
     Dao::DataControl ownLetters, ownPacks, ownRules;
     Dao::DataControl &letters = DataTb1 ? *DataTb1 : ownLetters;
     Dao::DataControl &packs = DataPacks ? *DataPacks : ownPacks;
@@ -90,6 +100,20 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
     const QString packsSource = packs.RecordSource();
     const QString rulesSource = rules.RecordSource();
     const QString dbName = GetDatabaseName();
+    // The caller's controls get their own record sources back.
+    const auto giveBackAll = [&] {
+        const auto giveBack = [](Dao::DataControl &dc, const QString &source) {
+            dc.setRecordSource(source);
+            if (!source.isEmpty())
+                dc.Refresh();
+            else
+                dc.close();
+        };
+        giveBack(letters, lettersSource);
+        giveBack(rules, rulesSource);
+        if (mode == 3)
+            giveBack(packs, packsSource);
+    };
 
     // A move refreshes the caller's controls only; one of its own would show nobody anything.
     if (mode != 1 || DataTb1) {
@@ -99,12 +123,21 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
         letters.Refresh();
     }
 
-    const QString rulesSql = GetRulesRecordsource2(InsCurPrj1, K, oldFlag);
+    QString rulesSql;
     if (mode == 1) {
-        Dao::Database db = openDb();
+        Dao::Database db = Dao::DBEngine::OpenDatabase(dbName);
         DbCloser closer(db);
+        // The field lists of the texts come from this open database.
+        watch.readThrough(db);
+        const QString linksSql = GetProjectsRSbyProject(K, oldFlag);
+        rulesSql = GetRulesRecordsource2(InsCurPrj1, K, oldFlag);
+        // A folder nothing links to costs these two reads alone.
+        if (!holdsRows(db, linksSql) && !holdsRows(db, rulesSql)) {
+            giveBackAll();
+            return;
+        }
         Transaction t(db);
-        Dao::Recordset old = db.OpenRecordset(GetProjectsRSbyProject(K, oldFlag), Dao::dbOpenDynaset);
+        Dao::Recordset old = db.OpenRecordset(linksSql, Dao::dbOpenDynaset);
         Dao::Recordset target = db.OpenRecordset(GetProjectsRSbyProject(replacement, newFlag), Dao::dbOpenDynaset);
         for (qint64 n = countRows(old), i = 1; i <= n; ++i) {
             const qint32 id = NullConvLng(old.value(QStringLiteral("Obj ID")));
@@ -136,6 +169,7 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
         r.Close();
         t.commit();
     } else {
+        rulesSql = GetRulesRecordsource2(InsCurPrj1, K, oldFlag);
         packs.setDatabaseName(dbName);
         packs.setRecordSource(GetPacksRecordSource(K, InsCurPrj, true, oldFlag));
         packs.Refresh();
@@ -182,15 +216,5 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
         rules.Refresh();
     }
 
-    auto giveBack = [](Dao::DataControl &dc, const QString &source) {
-        dc.setRecordSource(source);
-        if (!source.isEmpty())
-            dc.Refresh();
-        else
-            dc.close();
-    };
-    giveBack(letters, lettersSource);
-    giveBack(rules, rulesSource);
-    if (mode == 3)
-        giveBack(packs, packsSource);
+    giveBackAll();
 }

@@ -180,6 +180,11 @@ TEST_F(UpgradeTest, OpeningOnAFullDiskLeavesNoJournalFilesAndKeepsTheBook)
     create();
     ASSERT_TRUE(Fso::FileExists(dbPath));
     const QByteArray before = TestEnv::readFile(WinPath::toNative(dbPath));
+    // The side files the last close kept (the log empty) go: only the open on the full disk could
+    // make them again.
+    ASSERT_EQ(QFileInfo(WinPath::toNative(dbPath) + QStringLiteral("-wal")).size(), 0);
+    for (const char *side : {"-wal", "-shm"})
+        QFile::remove(WinPath::toNative(dbPath) + QLatin1String(side));
     ASSERT_TRUE(disk.fill());
     try {
         create();

@@ -70,6 +70,18 @@ TEST_F(FolderChangesTest, MoveIntoTheArchiveAndOntoExistingHoldings)
     EXPECT_EQ(links(), before);
 }
 
+// A folder only a rule sorts into, or only a link names, still takes it along.
+TEST_F(FolderChangesTest, AFolderOfOnlyARuleOrOnlyALinkMovesIt)
+{
+    exec({R"(INSERT INTO Rules (Action, Folder) VALUES (2, "Проекты\Ruled\Deep"))"});
+    p.FolderMoved(prj(QStringLiteral("Ruled")), arc(QStringLiteral("Ruled")), false, true);
+    EXPECT_EQ(rules(), QStringLiteral("Проекты\\Proj\\Sub|F;Проекты\\Project2|F;Проекты\\Proj|F;Архив\\Ruled\\Deep|T"));
+    p.FolderMoved(prj(QStringLiteral("Project2\\Sub")), prj(QStringLiteral("Moved")), false, false);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Projects WHERE [Obj ID]=4 AND ObjType=0"), {"Project", "InsArcPrj"}),
+              QStringLiteral("Проекты\\Moved|F"));
+    EXPECT_EQ(rules(), QStringLiteral("Проекты\\Proj\\Sub|F;Проекты\\Project2|F;Проекты\\Proj|F;Архив\\Ruled\\Deep|T"));
+}
+
 TEST_F(FolderChangesTest, CopyAddsHoldingsInTheCopy)
 {
     exec({R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (2, 0, "Проекты\Copy\Sub"))"});

@@ -126,15 +126,17 @@ TEST_F(StoreCost, TheNextLetterGoesToTheFileNowAtThePath)
 // Once letters stop coming the database is closed: its log is written into the file.
 TEST_F(StoreCost, TheDatabaseClosesWhenLettersStopComing)
 {
+    // The log file may stay beside the database, empty.
     const QString wal = WinPath::toNative(m_path) + QStringLiteral("-wal");
+    const auto logHolds = [&] { return QFileInfo(wal).size() > 0; };
     mailHeader h = letter(QStringLiteral("one"));
     p.StoreLetter(h, QStringLiteral("Inbox"), 10);
-    EXPECT_TRUE(QFile::exists(wal));
+    EXPECT_TRUE(logHolds());
     QElapsedTimer t;
     t.start();
-    while (QFile::exists(wal) && t.elapsed() < 10000)
+    while (logHolds() && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    EXPECT_FALSE(QFile::exists(wal));
+    EXPECT_FALSE(logHolds());
     EXPECT_GE(t.elapsed(), 2000);
     EXPECT_EQ(rows(QStringLiteral("SELECT Subject FROM Letters"), {"Subject"}), QStringLiteral("one"));
 }

@@ -337,6 +337,7 @@ public:
 private:
     friend class DBEngine;
     friend class DataControl;
+    friend class SchemaWatch;
     explicit Database(std::shared_ptr<Connection> c);
     Connection &conn() const;
     std::shared_ptr<Connection> m_c;
@@ -383,6 +384,10 @@ public:
     ~SchemaWatch();
     SchemaWatch(const SchemaWatch &) = delete;
     SchemaWatch &operator=(const SchemaWatch &) = delete;
+    // While db stays open (and in no transaction), the version of its file is read through db's
+    // own connection, and field names not known yet are read there too: record sources worked
+    // out beside an open database open the file no second time. db must be used on this thread.
+    void readThrough(const Database &db);
 
 private:
     bool m_outer;

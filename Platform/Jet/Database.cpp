@@ -32,6 +32,8 @@ std::atomic<int> g_busyTimeout{5000};
 
 // Connections kept open by the SchemaWatch scopes of this thread, by absolute native path.
 thread_local QHash<QString, sqlite3 *> *t_watched = nullptr;
+// The open databases those scopes read through instead (SchemaWatch::readThrough).
+thread_local QHash<QString, std::weak_ptr<Connection>> *t_through = nullptr;
 
 QString watchKey(const QString &native) { return QFileInfo(native).absoluteFilePath(); }
 
@@ -43,6 +45,17 @@ void closeWatched(const QString &native)
 }
 
 constexpr int kApplicationId = 0x4A455431;  // "JET1"
+
+// The log and the shared memory stay beside the file when its last connection closes: that close
+// writes the log into the file and empties it, and the next open finds both files there instead
+// of making them again. A kill leaves them as it always did; the next open reads the log.
+void keepSideFiles(sqlite3 *db, bool keep = true)
+{
+    int persist = keep ? 1 : 0;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    // A log kept after the last close is cut to nothing; while open, its unused tail beyond this.
+    sqlite3_exec(db, "PRAGMA journal_size_limit=4194304", nullptr, nullptr, nullptr);
+}
 
 enum class Mode { Shared, Exclusive, ReadOnly, Create };
 
@@ -62,6 +75,7 @@ std::shared_ptr<Connection> openConnection(const QString &winPath, const QString
     if (rc != SQLITE_OK)
         c->fail(rc, Op::Open, winPath);
     sqlite3_extended_result_codes(db, 1);
+    keepSideFiles(db);
     // A double-quoted name that is no column must not turn into a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -125,7 +139,9 @@ std::shared_ptr<Connection> holdAlone(const QString &winPath, const QString &nat
     std::shared_ptr<Connection> c;
     try {
         c = connect(winPath, native, Mode::Exclusive);
-        // Leave WAL so no other connection's files are involved while the copy is taken.
+        // Leave WAL so no other connection's files are involved while the copy is taken; the log
+        // and the shared memory go with it.
+        keepSideFiles(c->db, false);
         c->scalar(QStringLiteral("PRAGMA journal_mode=DELETE"), Op::Open);
     } catch (const Vb::VbError &e) {
         if (e.number() == errTableLocked || e.number() == errRecordLocked)
@@ -208,10 +224,32 @@ std::optional<SchemaStamp> stampThrough(sqlite3 *db, const QString &native)
     return stamp;
 }
 
+// The open database a SchemaWatch reads the file at native through, while it is open and in no
+// transaction (its version there could still be rolled back).
+std::shared_ptr<Connection> readThrough(const QString &native)
+{
+    if (!t_through)
+        return nullptr;
+    const auto it = t_through->constFind(watchKey(native));
+    if (it == t_through->constEnd())
+        return nullptr;
+    std::shared_ptr<Connection> c = it->lock();
+    if (!c || !c->db) {
+        t_through->remove(watchKey(native));
+        return nullptr;
+    }
+    if (c->transDepth > 0 || !sqlite3_get_autocommit(c->db) || !c->isFileAt(native))
+        return nullptr;
+    return c;
+}
+
 // Nullopt when the file cannot be read so (missing, no database, locked): the caller then opens
 // it as usual, which gives the error.
 std::optional<SchemaStamp> schemaStamp(const QString &native)
 {
+    if (const std::shared_ptr<Connection> c = readThrough(native))
+        if (std::optional<SchemaStamp> stamp = stampThrough(c->db, native))
+            return stamp;
     if (t_watched) {
         if (sqlite3 *kept = t_watched->value(watchKey(native))) {
             if (std::optional<SchemaStamp> stamp = stampThrough(kept, native))
@@ -226,6 +264,7 @@ std::optional<SchemaStamp> schemaStamp(const QString &native)
     if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
         // No wait for a lock: the open after it waits as usual.
         sqlite3_busy_timeout(db, 0);
+        keepSideFiles(db);
         stamp = stampThrough(db, native);
         if (stamp && t_watched) {
             t_watched->insert(watchKey(native), db);
@@ -260,8 +299,10 @@ QHash<QString, KnownFields> &knownFields()
 
 SchemaWatch::SchemaWatch() : m_outer(t_watched == nullptr)
 {
-    if (m_outer)
+    if (m_outer) {
         t_watched = new QHash<QString, sqlite3 *>;
+        t_through = new QHash<QString, std::weak_ptr<Connection>>;
+    }
 }
 
 SchemaWatch::~SchemaWatch()
@@ -272,6 +313,19 @@ SchemaWatch::~SchemaWatch()
         sqlite3_close_v2(db);
     delete t_watched;
     t_watched = nullptr;
+    delete t_through;
+    t_through = nullptr;
+}
+
+void SchemaWatch::readThrough(const Database &db)
+{
+    const std::shared_ptr<Connection> &c = db.m_c;
+    if (!t_through || !c || !c->db)
+        return;
+    const QString native = WinPath::toNative(c->path);
+    t_through->insert(watchKey(native), c);
+    // Its own connection is no longer needed for the file.
+    closeWatched(native);
 }
 
 // --- Database ------------------------------------------------------------------------------
@@ -486,15 +540,19 @@ QStringList DBEngine::TableFieldNames(const QString &path, const QString &table)
                 return *names;
         }
     }
-    Database db = OpenDatabase(path);
     QStringList names;
-    try {
-        names = db.TableDefs().Item(table).Fields().Names();
-    } catch (...) {
+    if (const std::shared_ptr<Connection> c = readThrough(native)) {
+        names = Database(c).TableDefs().Item(table).Fields().Names();
+    } else {
+        Database db = OpenDatabase(path);
+        try {
+            names = db.TableDefs().Item(table).Fields().Names();
+        } catch (...) {
+            db.Close();
+            throw;
+        }
         db.Close();
-        throw;
     }
-    db.Close();
     // Kept only when the schema did not change between the stamp and the open.
     if (stamp && schemaStamp(native) == stamp) {
         QMutexLocker lock(&knownFieldsMutex());

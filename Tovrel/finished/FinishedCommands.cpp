@@ -9,6 +9,7 @@
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"
 #include "Tovrel/finished/FinishedMove.h"
@@ -24,6 +25,9 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace FinishedCommands {
 
@@ -106,6 +110,58 @@ void relist(PanelCommandHost &host, const Selection &sel)
     } else if (sel.panel == 3) {
         host.navigateCache(sel.base);
     }
+}
+
+// After a run that moved only folders of the view window's own folder, each of them whole, and
+// changed nothing else that folder lists (its Works, plans, packages, relatives, letters and
+// address-book objects, its hidden files when they are shown), the rows of what left go and the
+// counts of the status bar's tip follow: the folder listed again would show just that. False
+// when the panel must be listed again.
+bool dropMovedRows(PanelCommandHost &host, const Selection &sel, const Finished::Plan &plan, const Finished::Outcome &out)
+{
+    PanelState &ps = host.panelState(1);
+    const ShellState &s = host.state();
+    // The panel lists the folder itself (not one of its Works).
+    if (sel.panel != 1 || s.WN.toInt() != -1 || !WinPath::samePath(s.Path1, sel.base))
+        return false;
+    if (!s.Par_dir.isEmpty() || ps.filter.ShowHidden || out.cancelled ||
+        !out.refused.isEmpty() || !out.stayed.isEmpty() || plan.projectsTree ||
+        !plan.works.isEmpty() || !plan.plans.isEmpty() || !plan.packs.isEmpty() || !plan.letters.isEmpty() ||
+        !plan.book.isEmpty() || sel.items.size() != plan.disk.size() || out.moved.size() != plan.disk.size())
+        return false;
+    for (const QString &folder : out.listsRewritten)
+        if (WinPath::samePath(folder, sel.base))
+            return false;
+    for (const PanelFileOp::Row &r : sel.rows)
+        if (!PanelFileOp::isFolderKind(r.kind))
+            return false;
+    // A display name that left the folder's table: the panel reads the table again with the rows.
+    for (const Finished::Pair &p : plan.disk)
+        if (p.named)
+            return false;
+    // Relatives that followed a moved tree may be the folder's own (its links file, in any case).
+    if (out.relativesFollowed &&
+        !QDir(WinPath::toNative(sel.base)).entryList({QString::fromLatin1(Relatives::FileName)}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
+        return false;
+    static const QRegularExpression countsText(
+        QStringLiteral("^Папок: (\\d+)   Рабочих каталогов: (\\d+)   Файлов: (\\d+)$"));
+    const QRegularExpressionMatch counts = countsText.match(ps.statusToolTip);
+    Forms::ListView *lv = host.list(1);
+    if (!counts.hasMatch() || !lv)
+        return false;
+    QList<int> rows;
+    for (Forms::ListItem *item : sel.items)
+        rows << item->Index();
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (const int row : rows)
+        lv->ListItems().Remove(row);
+    const QString tip = QStringLiteral("Папок: ") + QString::number(counts.captured(1).toLongLong() - sel.items.size()) +
+                        QStringLiteral("   Рабочих каталогов: ") + counts.captured(2) + QStringLiteral("   Файлов: ") +
+                        counts.captured(3);
+    ps.statusToolTip = tip;
+    if (Forms::Panel *p = host.statusPanel(QStringLiteral("Status")))
+        p->setToolTipText(tip);
+    return true;
 }
 
 // The objects that stayed where they were, and why.
@@ -270,7 +326,8 @@ void mnuPopArc_click(PanelCommandHost &host)
         hideFolder(plan.targetFolder);
     const Finished::Outcome out =
         withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
-    relist(host, sel);
+    if (!dropMovedRows(host, sel, plan, out))
+        relist(host, sel);
     relistRight(host, plan, out);
     hideArchiveRoot(s.ArcPrj);
     host.findTwoDots(sel.panel);

@@ -129,16 +129,19 @@ QByteArray journalText(const QList<Pair> &pairs)
     return text;
 }
 
-// Writes the journal's text to its file (native), on any thread.
+// Writes the journal's text to its file (native), on any thread: its bytes synced once, then its
+// name given and the folder synced, so that the journal is on the disk whole before any folder
+// moves (a power cut after a move finds it there).
 QString writeJournalText(const QString &file, const QByteArray &text)
 {
     if (text.isEmpty())
         return {};
     QDir().mkpath(QFileInfo(file).absolutePath());
-    QString error;
-    if (AtomicFile::writeFile(file, text, &error))
+    AtomicFile::Group journal;
+    const int i = journal.add(file, text);
+    if (journal.commit())
         return {};
-    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, error);
+    return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, journal.errorString(i));
 }
 
 // The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
@@ -181,9 +184,23 @@ void addressFolderMoved(const QString &appPath, const QString &from, bool fromAr
     if (!QFileInfo::exists(WinPath::toNative(file)))
         return;
     Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+    const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
+    try {
+        // A folder no contact links to costs this read alone.
+        Dao::Recordset any = db.OpenRecordset(sql, Dao::dbOpenDynaset);
+        const bool linked = !any.EOF_();
+        any.Close();
+        if (!linked) {
+            db.Close();
+            return;
+        }
+    } catch (...) {
+        db.Close();
+        throw;
+    }
     db.BeginTrans();
     try {
-        Dao::Recordset rs = db.OpenRecordset(Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4), Dao::dbOpenDynaset);
+        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset);
         while (!rs.EOF_()) {
             rs.Edit();
             const QString path = rs.value(QStringLiteral("Project")).toString();
@@ -218,13 +235,14 @@ bool repoint(QString &path, const QString &from, const QString &to)
     return true;
 }
 
-void repointWorks(const QString &folder, const QString &from, const QString &to)
+// Whether the list was rewritten.
+bool repointWorks(const QString &folder, const QString &from, const QString &to)
 {
     if (!QFileInfo::exists(WinPath::toNative(Works::fileOf(folder))))
-        return;
+        return false;
     WorkList works;
     if (!Works::Works_read(folder, works))
-        return;
+        return false;
     bool changed = false;
     for (WorkEntry &w : works) {
         for (QString &p : w.Paths)
@@ -234,21 +252,27 @@ void repointWorks(const QString &folder, const QString &from, const QString &to)
     }
     if (changed)
         Works::WorksWrite(folder, works);
+    return changed;
 }
 
-// The Works, plans and packages of one folder that name places at or under from.
-void repointFolder(const QString &folder, const QString &from, const QString &to)
+// The Works, plans and packages of one folder that name places at or under from; whether any of
+// them was (or may have been) rewritten.
+bool repointFolder(const QString &folder, const QString &from, const QString &to)
 {
+    bool changed = false;
     try {
-        repointWorks(folder, from, to);
+        changed = repointWorks(folder, from, to);
     } catch (const Vb::VbError &e) {
+        changed = true;
         Boxes::msgError(e.number(), QStringLiteral("WorksWrite"), e.description());
     }
     try {
-        repointPlansAndPackages(folder, from, to);
+        changed |= repointPlansAndPackages(folder, from, to) > 0;
     } catch (const Vb::VbError &e) {
+        changed = true;
         Boxes::msgError(e.number(), QStringLiteral("PlanFile.write"), e.description());
     }
+    return changed;
 }
 
 // A Works list, a plan or a package, by its name on disk.
@@ -555,9 +579,10 @@ struct EarlyRead {
 };
 
 // followFolder, giving what the read of the moved tree found. early: the tree read before the
-// folder moved by one rename (its tree as it stood), or nullptr.
+// folder moved by one rename (its tree as it stood), or nullptr. rewritten: gains the folders above
+// the old and the new place whose lists were rewritten (when given).
 TreeLists followFolderFound(const QString &appPath, const QString &from, const QString &to, const Roots &roots,
-                            EarlyRead *early = nullptr)
+                            EarlyRead *early = nullptr, QStringList *rewritten = nullptr)
 {
     const QString oldKey = projectKey(from, roots);
     const QString newKey = projectKey(to, roots);
@@ -592,7 +617,8 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
             above << folder;
     }
     for (const QString &folder : above)
-        repointFolder(folder, from, to);
+        if (repointFolder(folder, from, to) && rewritten)
+            *rewritten << folder;
     return lists;
 }
 
@@ -791,7 +817,8 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             const Pair &p = plan.disk.at(i);
             if (p.folder && out.moved.contains(p.source)) {
                 EarlyRead *read = size_t(i) < early.size() && early[size_t(i)].fd >= 0 && renamed.contains(p.source) ? &early[size_t(i)] : nullptr;
-                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read);
+                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read, &out.listsRewritten);
+                out.relativesFollowed |= found.last().relatives;
                 movedFolders << p;
             }
         }

@@ -80,6 +80,11 @@ struct Outcome {
     QList<Refusal> refused; // why each stayed, plans included
     int worksWritten = 0;
     bool cancelled = false;
+    // The folders above a moved folder's old and new place whose Works, plans or packages were
+    // rewritten to name its new place.
+    QStringList listsRewritten;
+    // A moved tree held relatives, whose links (anywhere) followed it.
+    bool relativesFollowed = false;
 };
 
 // Everything a run needs beside the plan.

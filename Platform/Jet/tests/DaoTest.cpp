@@ -8,12 +8,16 @@
 #include "Platform/Core/VbError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <csignal>
+#include <sys/wait.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 using namespace Dao;
 
@@ -396,6 +400,50 @@ TEST_F(DaoTest, CompactionKeepsDataAndAutoNumbers)
               QStringLiteral("4"));
     EXPECT_EQ(JetFixture::render(again.OpenRecordset(QStringLiteral("Select Subject From Letters Where key = 1"))),
               QStringLiteral("Привет"));
+}
+
+// The log and the shared memory stay beside the file after its last close, the log written into
+// the file and empty; a process killed after its commit loses nothing and leaves a sound file; a
+// compaction, which leaves the log, takes it away.
+TEST_F(DaoTest, TheLogStaysEmptyAfterTheLastCloseAndAKillLosesNoCommit)
+{
+    const QString path = JetFixture::path();
+    const QString wal = WinPath::toNative(path) + QStringLiteral("-wal");
+    const QString shm = WinPath::toNative(path) + QStringLiteral("-shm");
+    const QString names = QStringLiteral("Select Name From Packs Where N <= 2 Order By N");
+    db.Execute(QStringLiteral("Update Packs Set Name = 'closed' Where N = 1"));
+    db.Close();
+    EXPECT_TRUE(QFile::exists(wal));
+    EXPECT_EQ(QFileInfo(wal).size(), 0);
+    EXPECT_TRUE(QFile::exists(shm));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Database d = DBEngine::OpenDatabase(path);
+        d.Execute(QStringLiteral("Update Packs Set Name = 'killed' Where N = 2"));
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_GT(QFileInfo(wal).size(), 0);
+
+    Database again = DBEngine::OpenDatabase(path);
+    EXPECT_EQ(JetFixture::render(again.OpenRecordset(names)), QStringLiteral("closed;killed"));
+    sqlite3_stmt *check = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(again.handle(), "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok");
+    sqlite3_finalize(check);
+    again.Close();
+    EXPECT_EQ(QFileInfo(wal).size(), 0);
+
+    DBEngine::CompactInPlace(path);
+    EXPECT_FALSE(QFile::exists(wal));
+    Database compacted = DBEngine::OpenDatabase(path);
+    EXPECT_EQ(JetFixture::render(compacted.OpenRecordset(names)), QStringLiteral("closed;killed"));
 }
 
 TEST_F(DaoTest, TwoConnectionsAndLocks)

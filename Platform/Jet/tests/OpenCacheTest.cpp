@@ -305,4 +305,32 @@ TEST(OpenCache, TableFieldNamesUnderAWatchFollowEveryChangeOfTheFile)
     EXPECT_EQ(names(), QStringLiteral("A,X,Y,V,U"));
 }
 
+// Field names read through an open database follow it while it is in no transaction: a layout
+// changed inside one and rolled back is never taken, nor kept; a database closed meanwhile leaves
+// the names read as usual.
+TEST(OpenCache, TableFieldNamesReadThroughAnOpenDatabase)
+{
+    const QString path = JetFixture::path(QStringLiteral("through.mdb"));
+    makeFile(WinPath::toNative(path), "PRAGMA journal_mode=WAL; CREATE TABLE T (A INTEGER, B TEXT(10));");
+    const auto names = [&] { return DBEngine::TableFieldNames(path, QStringLiteral("t")).join(u','); };
+    SchemaWatch watch;
+    Database db = DBEngine::OpenDatabase(path);
+    watch.readThrough(db);
+    EXPECT_EQ(names(), QStringLiteral("A,B"));
+    addField(db, QStringLiteral("T"), QStringLiteral("C"));
+    EXPECT_EQ(names(), QStringLiteral("A,B,C"));
+
+    db.BeginTrans();
+    addField(db, QStringLiteral("T"), QStringLiteral("D"));
+    EXPECT_EQ(names(), QStringLiteral("A,B,C"));
+    db.Rollback();
+    EXPECT_EQ(names(), QStringLiteral("A,B,C"));
+    db.Close();
+
+    Database other = DBEngine::OpenDatabase(path);
+    addField(other, QStringLiteral("T"), QStringLiteral("E"));
+    other.Close();
+    EXPECT_EQ(names(), QStringLiteral("A,B,C,E"));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
@@ -347,6 +348,66 @@ TEST_F(ArchiveWindow, TheRightPanelNoLongerListsWhatWasSent)
     ASSERT_TRUE(there(arc(QStringLiteral("Alpha\\doc.txt"))));
     EXPECT_FALSE(rightRows().contains(QStringLiteral("Alpha"))) << rightRows().join(u'|').toStdString();
     EXPECT_TRUE(rightRows().contains(QStringLiteral("Beta"))) << rightRows().join(u'|').toStdString();
+}
+
+TEST_F(ArchiveWindow, AfterAMoveTheViewWindowShowsWhatTheFolderListedAnewShows)
+{
+    // The rows (text and kind, in order) and the counts of the status bar's tip.
+    const auto shown = [this] {
+        QStringList out;
+        for (Forms::ListItem *item : form->ListView1(1)->ListItems())
+            out << item->Text() + u'|' + item->Key();
+        out << form->panels().panel[1].statusToolTip;
+        return out;
+    };
+    struct Case {
+        const char *what;
+        QStringList picked;
+        bool worksInside;  // the root's Works list names a place inside the first project
+        bool restore;      // sent by the logic first, then restored from the archive root's view
+    } const cases[] = {
+        {"one project among others", {"Alpha"}, false, false},
+        {"two projects", {"Alpha", "Gamma"}, false, false},
+        {"the root's Works name the project", {"Alpha"}, true, false},
+        {"restored", {"Alpha"}, false, true},
+    };
+    for (const Case &c : cases) {
+        // Both roots as new, their databases kept.
+        for (const QString &root : {roots.projects, roots.archive})
+            for (const QFileInfo &e : QDir(native(root)).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+                if (e.isDir())
+                    QDir(e.filePath()).removeRecursively();
+                else if (!e.fileName().contains(QStringLiteral(".mdb"), Qt::CaseInsensitive))
+                    QFile::remove(e.filePath());
+        for (const char *name : {"Alpha", "Beta", "Gamma"})
+            makeProject(QString::fromUtf8(name));
+        write(prj(QStringLiteral("note.txt")), "n");
+        ShellNames::nnAppendRecord(roots.projects, QStringLiteral("Beta"), QString(), QStringLiteral("Бета"), QString(), 1);
+        if (c.worksInside) {
+            WorkEntry w;
+            w.Name = QStringLiteral("Чертежи");
+            w.Paths = {prj(QStringLiteral("Alpha"))};
+            w.Template = QStringLiteral("*.*");
+            Works::WorksAppend(roots.projects, {w});
+        }
+        QString from = roots.projects;
+        if (c.restore) {
+            for (const QString &name : c.picked)
+                ASSERT_EQ(run({folderRow(name)}, roots.projects, Finished::Direction::Send).moved.size(), 1);
+            from = roots.archive;
+        }
+        ASSERT_NO_FATAL_FAILURE(load(from));
+        ASSERT_NO_FATAL_FAILURE(pick(c.picked));
+        ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+        for (const QString &name : c.picked)
+            ASSERT_TRUE(there((c.restore ? prj(name) : arc(name)) + QStringLiteral("\\doc.txt"))) << c.what;
+        const QStringList after = shown();
+        ASSERT_NO_FATAL_FAILURE(load(from));
+        EXPECT_EQ(after, shown()) << c.what;
+        for (const QString &name : c.picked)
+            EXPECT_FALSE(after.join(u'\n').contains(name)) << c.what;
+        form.reset();
+    }
 }
 
 TEST_F(ArchiveWindow, AMergeOntoAnotherDeviceIsStagedThereAndADeclinedFileStaysBehind)

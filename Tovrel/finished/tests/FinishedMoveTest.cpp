@@ -97,6 +97,46 @@ TEST_F(FinishedMove, ProjectGoesToTheArchiveAndBackWithItsLinks)
     EXPECT_EQ(works.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
 }
 
+// A database that cannot be opened is reported in a box naming it, the mail database's first;
+// the other one's links follow all the same.
+TEST_F(FinishedMove, ADamagedDatabaseIsReportedAndTheOtherOnesLinksFollow)
+{
+    const auto damage = [](const QString &file) {
+        for (const char *side : {"", "-wal", "-shm"})
+            QFile::remove(native(file) + QLatin1String(side));
+        QFile f(native(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    };
+    const auto mailLinks = [&] {
+        Dao::Database db = Dao::DBEngine::OpenDatabase(mailFile);
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Project FROM Projects WHERE [Obj ID] = 1"), Dao::dbOpenSnapshot);
+        const QString project = rs.EOF_() ? QString() : rs.value(QStringLiteral("Project")).toString();
+        rs.Close();
+        db.Close();
+        return project;
+    };
+    makeProject(QStringLiteral("Alpha"));
+    damage(bookFile);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("cAddressbook.FolderMoved"));
+    run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_EQ(mailLinks(), QStringLiteral("Архив законченных проектов\\Alpha"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    damage(mailFile);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("FolderMoved"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("cAddressbook.FolderMoved"));
+    run({folderRow(QStringLiteral("Alpha"))}, roots.archive, Direction::Restore);
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
+    QStringList shown;
+    for (const Boxes::ScriptedBoxes::Shown &b : TestEnv::boxes().shown())
+        if (b.prompt.contains(QStringLiteral("FolderMoved")))
+            shown << b.prompt.section(QStringLiteral(" в пп "), 1).section(u'\r', 0, 0);
+    EXPECT_EQ(shown.mid(shown.size() - 2), (QStringList{QStringLiteral("FolderMoved"), QStringLiteral("cAddressbook.FolderMoved")}));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
 TEST_F(FinishedMove, NothingMovesWithoutADirectionAndADeclinedReplacementKeepsOnlyThatFileBehind)
 {
     makeProject(QStringLiteral("Alpha"));
