@@ -366,15 +366,17 @@ TEST_F(FtpTest, DownloadOfAKnownSizeTellsItsExchangesAndReplies)
             EXPECT_TRUE(known.reply.startsWith(QStringLiteral("550"))) << known.reply.toStdString();
         }
         // The server opens the data either as "125" (connection already open) or as "150"
-        // (about to open), as its timing falls: both are its answer to RETR.
+        // (about to open), as its timing falls: both are its answer to RETR. A small file's
+        // "226" may have come by the time the open returns, after that first line.
         if (k.whole) {
             const auto opening = [](const QString &r) {
                 return r.startsWith(QStringLiteral("125 ")) || r.startsWith(QStringLiteral("150 "));
             };
+            const auto firstLine = [](const QString &r) { return r.section(QStringLiteral("\r\n"), 0, 0).toStdString(); };
             EXPECT_TRUE(opening(known.reply)) << known.reply.toStdString();
             EXPECT_TRUE(opening(asked.reply)) << asked.reply.toStdString();
             if (known.reply.left(3) == asked.reply.left(3))
-                EXPECT_EQ(known.reply, asked.reply);
+                EXPECT_EQ(firstLine(known.reply), firstLine(asked.reply));
         }
         // Each command goes out told (30, 31) and each reply line comes told (40, 41); the
         // server's answer is the last word. The one that asks may have one more exchange: SIZE.
@@ -389,8 +391,14 @@ TEST_F(FtpTest, DownloadOfAKnownSizeTellsItsExchangesAndReplies)
         }
         EXPECT_EQ(known.statuses.count(INTERNET_STATUS_SENDING_REQUEST) + k.sizeAsked,
                   asked.statuses.count(INTERNET_STATUS_SENDING_REQUEST));
-        EXPECT_EQ(known.statuses.count(INTERNET_STATUS_RESPONSE_RECEIVED) + k.sizeAsked,
-                  asked.statuses.count(INTERNET_STATUS_RESPONSE_RECEIVED));
+        // Each command's reply is told; the transfer's "226" is told too when it comes while the
+        // handle is open, as its timing falls.
+        for (const Outcome *o : {&known, &asked}) {
+            const qsizetype sent = o->statuses.count(INTERNET_STATUS_SENDING_REQUEST);
+            const qsizetype replies = o->statuses.count(INTERNET_STATUS_RESPONSE_RECEIVED);
+            EXPECT_GE(replies, sent);
+            EXPECT_LE(replies, sent + 1);
+        }
     }
     EXPECT_TRUE(InternetCloseHandle(c));
 }
