@@ -137,7 +137,69 @@ void PageKeeper::loaded(const QUrl &pageUrl, bool force)
     m_forcing = force;
     if (webAddress(pageUrl) && !m_waiting.contains(addressOf(pageUrl)))
         m_waiting.prepend(addressOf(pageUrl));
+    // A page of many files of its own origin: its pictures come from the page's archive, made in
+    // one go, rather than read back one by one.
+    const QUrl shown = m_page ? m_page->url() : QUrl();
+    QStringList own;
+    for (const QString &address : std::as_const(m_waiting))
+        if (sameOrigin(QUrl(address), shown))
+            own << address;
+    if (own.size() >= kArchiveFrom) {
+        for (const QString &address : std::as_const(own))
+            m_waiting.removeOne(address);
+        keepFromArchive(own);
+    }
     keepWaiting();
+}
+
+void PageKeeper::keepFromArchive(const QStringList &addresses)
+{
+    for (const QString &address : addresses)
+        m_kept.insert(address);
+    ++m_pending;
+    QPointer<PageKeeper> self(this);
+    const QUrl shown = m_page->url();
+    auto readEach = [self](const QStringList &rest) {
+        for (const QString &address : rest)
+            if (self)
+                self->keep(QUrl(address));
+    };
+    // Making the archive cuts the page's loads under way short: only once it has settled.
+    m_page->query(QStringLiteral("document.readyState == 'complete' && document.fonts.status == 'loaded'"),
+                  [self, shown, addresses, readEach](const QVariant &settled) {
+        if (!self)
+            return;
+        if (!self->m_page || self->m_page->url() != shown || !settled.toBool()) {
+            --self->m_pending;
+            readEach(addresses);
+            self->settleOthers();
+            return;
+        }
+        self->m_page->archive([self, addresses, readEach](const QByteArray &archive) {
+            if (!self)
+                return;
+            --self->m_pending;
+            // The pictures as received; the page, its style sheets (which the archive holds as
+            // the engine rebuilds them) and what the archive lacks are read back.
+            QHash<QString, ArchivePart> pictures;
+            for (ArchivePart &part : archiveParts(archive))
+                if (part.contentType.startsWith("image/"))
+                    pictures.insert(addressOf(QUrl(part.location)), std::move(part));
+            QList<PageRecorder::Received> parts;
+            QStringList rest;
+            for (const QString &address : addresses) {
+                const auto found = pictures.constFind(address);
+                if (found != pictures.constEnd())
+                    parts.append({address, found->bytes, found->contentType});
+                else
+                    rest << address;
+            }
+            PageRecorder::storeAll(parts);
+            readEach(rest);
+            if (self)
+                self->settleOthers();
+        });
+    });
 }
 
 void PageKeeper::keepWaiting()

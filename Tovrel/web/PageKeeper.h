@@ -6,6 +6,8 @@
 // other origins comes from the engine's archive of the page, when the cache has no copy yet:
 // pictures as received, style sheets and frames as the engine rebuilds them (the same rules and
 // text). The archive waits until the page has settled, as making it cuts loads under way short.
+// A page of many files of its own origin that has settled as it loads takes its pictures from
+// such an archive too: one archive is made much sooner than so many files are read back.
 // Only http and https addresses are kept; what neither holds (fonts and scripts of other
 // origins, answers the engine kept no copy of) is not stored.
 
@@ -60,8 +62,10 @@ signals:
 private:
     static constexpr int kQuietMs = 400;
     static constexpr int kSettleTries = 25;  // then the archive is made all the same
+    static constexpr int kArchiveFrom = 16;  // files of the page's own origin
 
     void keepWaiting();
+    void keepFromArchive(const QStringList &addresses);
     void settleOthers();
     void archiveWhenSettled();
     void keepOthers(const QSet<QString> &addresses, const QSet<QString> &pagesOnly);

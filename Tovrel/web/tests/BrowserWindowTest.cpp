@@ -894,6 +894,52 @@ TEST_F(BrowserWindowTest, APageSavedAsSoonAsItHasLoadedHasAllItsFiles)
         EXPECT_TRUE(QFileInfo(site.filePath(QLatin1String(path))).isFile()) << path;
 }
 
+// A page of many pictures of its own site, saved the moment it has loaded: its pictures come
+// from the page's archive, its style sheet is read back; each saved file is what the server
+// sent, and none is asked of the server a second time.
+TEST_F(BrowserWindowTest, APageOfManyPicturesSavedAsSoonAsItHasLoadedKeepsTheBytesAsSent)
+{
+    constexpr int kPictures = 24;
+    QByteArray body = "<html><head><meta charset=\"utf-8\"><title>Галерея</title>"
+                      "<link rel=\"stylesheet\" href=\"gallery/look.css\"></head><body>";
+    const QByteArray sheet = "/* as sent */\nbody   {  color : #123456 }\n";
+    TestEnv::writeFile(QStringLiteral("site/gallery/look.css"), sheet);
+    for (int i = 0; i < kPictures; ++i) {
+        // Pictures of distinct bytes, in PNG and in JPEG.
+        QImage img(8 + i, 8, QImage::Format_RGB32);
+        img.fill(QColor(i * 10, 255 - i * 10, 128));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, i % 2 ? "JPG" : "PNG");
+        const QString name = QStringLiteral("gallery/p%1.%2").arg(i).arg(i % 2 ? QStringLiteral("jpg") : QStringLiteral("png"));
+        TestEnv::writeFile(QStringLiteral("site/") + name, bytes);
+        body += "<img src=\"" + name.toUtf8() + "\">";
+    }
+    TestEnv::writeFile(QStringLiteral("site/gallery.html"), body + "</body></html>");
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+    bool loaded = false;
+    QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&loaded] { loaded = true; });
+    w->Navigate(url("gallery.html"));
+    ASSERT_TRUE(waitUntil([&] { return loaded && !w->busy(); }));
+    const QString target = TestEnv::makeDir(QStringLiteral("gallery"));
+    const WebSave::SaveOutcome out = WebCommands::SavePage(*w, WinPath::fromNative(target));
+    ASSERT_FALSE(out.savedPath.isEmpty());
+    EXPECT_TRUE(out.failed.isEmpty()) << out.failed.join(u' ').toStdString();
+    EXPECT_EQ(out.filesSaved, 2 + kPictures);
+    const QDir site = QFileInfo(out.savedPath).dir();
+    const QDir served(TestEnv::home() + QStringLiteral("/site"));
+    QStringList files{QStringLiteral("gallery/look.css")};
+    for (int i = 0; i < kPictures; ++i)
+        files << QStringLiteral("gallery/p%1.%2").arg(i).arg(i % 2 ? QStringLiteral("jpg") : QStringLiteral("png"));
+    for (const QString &file : std::as_const(files)) {
+        EXPECT_EQ(TestEnv::readFile(site.filePath(file)), TestEnv::readFile(served.filePath(file))) << file.toStdString();
+        EXPECT_EQ(m_requests.value(u'/' + file), 1) << file.toStdString();
+    }
+}
+
 // The Save button saves the page itself where the user says, with work offline meanwhile; the
 // online state comes back afterwards, the toolbar's picture with it.
 TEST_F(BrowserWindowTest, TheSaveButtonSavesThePageOfflineAndPutsTheStateBack)
