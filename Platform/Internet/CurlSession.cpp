@@ -57,6 +57,7 @@ void CurlSession::prepare()
     m_replyCode.clear();
     m_done = false;
     m_result = CURLE_OK;
+    whileWaiting = nullptr;
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlSession::writeCb);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
@@ -113,6 +114,11 @@ bool CurlSession::drive(const std::function<bool()> &until)
             m_done = true;
             m_result = CURLE_ABORTED_BY_CALLBACK;
             break;
+        }
+        if (whileWaiting) {
+            const std::function<void()> work = std::move(whileWaiting);
+            whileWaiting = nullptr;
+            work();
         }
         // libcurl's own time-outs (a connection it is about to make, a retry) may be shorter.
         long wait = -1;

@@ -81,6 +81,9 @@ public:
     qint64 sizeReply = -1;
     // Status events: 30/31 when a command goes out, 40/41 when a reply comes in.
     std::function<void(unsigned status)> onStatus;
+    // Run once by drive() when the operation first waits on the server (its first command
+    // out), then cleared; work of the caller's that the wait may cover.
+    std::function<void()> whileWaiting;
 
 private:
     static size_t writeCb(char *data, size_t size, size_t n, void *self);

@@ -109,6 +109,7 @@ struct FtpConnection : Handle {
     bool codePageSettled = false;  // given by the caller, or found from a listing
     qint64 pendingRest = 0;
     qint64 expectedSize = -1;  // FtpExpectFileSize for the next download
+    std::function<void()> waitWork;  // FtpWhileWaiting for the next transfer
     bool serverRestSet = false;
     bool mlsd = true;
     bool passive = true;  // INTERNET_FLAG_PASSIVE; active data connections otherwise
@@ -710,8 +711,11 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     c.expectedSize = -1;
     c.pendingRest = 0;
     c.serverRestSet = false;
+    c.curl.whileWaiting = std::move(c.waitWork);
+    c.waitWork = nullptr;
     c.curl.start();
     c.curl.drive([&c] { return c.curl.transferStarted; });
+    c.curl.whileWaiting = nullptr;
     if (c.curl.done() && c.curl.result() != CURLE_OK) {
         keepReply(c.curl.replyLines);
         const DWORD err = mapCurlError(c.curl.result(), c.curl, true);
@@ -1530,6 +1534,15 @@ bool FtpExpectFileSize(HINTERNET connection, qint64 size)
     if (!c)
         return false;
     c->expectedSize = size;
+    return succeed();
+}
+
+bool FtpWhileWaiting(HINTERNET connection, std::function<void()> work)
+{
+    auto *c = lookupAs<FtpConnection>(connection);
+    if (!c)
+        return false;
+    c->waitWork = std::move(work);
     return succeed();
 }
 

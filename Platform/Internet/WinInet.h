@@ -241,6 +241,10 @@ bool FtpSetNameCodePage(HINTERNET connection, int codePage);
 // the download then asks the server no SIZE first. What comes is checked against it; when it
 // differs, the server's SIZE reply after the transfer decides (another count is a failure).
 bool FtpExpectFileSize(HINTERNET connection, qint64 size);
+// Work the next transfer opened on the connection (FtpOpenFile, FtpCommand with data) runs
+// while it first waits on the server, its first command out; it runs at most once, and not at
+// all when the opening ends before any wait: the caller runs it then. Empty: none.
+bool FtpWhileWaiting(HINTERNET connection, std::function<void()> work);
 
 // --- Data of files and addresses ------------------------------------------------------------
 

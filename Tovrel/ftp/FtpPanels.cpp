@@ -936,6 +936,7 @@ void FtpPanels::FTP_GetFiles(int panel)
         total += qint64(z);
     TransferBatch batch;
     batch.answer = tree.files.size() > 1 ? 1 : 0;
+    batch.overlap = true;
     // A download never resumes: a local file of the name may hold anything, and appending the
     // remote file's tail to it would make a file that is neither. The server is still probed,
     // as for every batch.
@@ -964,6 +965,13 @@ void FtpPanels::FTP_GetFiles(int panel)
         }
         if (r == TransferResult::Cancelled)
             break;
+    }
+    // The last file whole goes under its name.
+    if (!FtpSite::finishDownloads(batch, &e) && r != TransferResult::Failed) {
+        r = TransferResult::Failed;
+        idle.reset();
+        unloadProgress();
+        ErrorOut(e, panel);
     }
     idle.reset();
     unloadProgress();

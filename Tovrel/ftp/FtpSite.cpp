@@ -26,6 +26,20 @@
 
 using namespace WinInet;
 
+// A download written whole into a file opened unnamed, to be linked under `native`.
+struct UnlinkedDownload {
+    int fd = -1;
+    QString native, localPath;
+    UnlinkedDownload() = default;
+    UnlinkedDownload(const UnlinkedDownload &) = delete;
+    UnlinkedDownload &operator=(const UnlinkedDownload &) = delete;
+    ~UnlinkedDownload()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 namespace FtpSite {
 
 namespace {
@@ -180,6 +194,21 @@ QString linkUnnamed(int fd, const QString &native)
         }
     }
     return QString::fromLocal8Bit(strerror(errno));
+}
+
+// Links the batch's download that waits for its name; false, with its failure, when it cannot.
+bool linkWaiting(TransferBatch &batch, FtpError *error)
+{
+    const std::shared_ptr<UnlinkedDownload> u = std::move(batch.unlinked);
+    batch.unlinked.reset();
+    if (!u)
+        return true;
+    const QString failure = linkUnnamed(u->fd, u->native);
+    if (failure.isEmpty())
+        return true;
+    setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
+             QStringLiteral("Не удаётся записать файл ") + u->localPath + QStringLiteral("\r\n") + failure);
+    return false;
 }
 
 // The batch's folder holds the name from now on.
@@ -445,6 +474,12 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
     bool absent = false;
     for (;;) {
         native = targetPath(localPath, batch, &absent);
+        // Only a new name placed at once may go before the last download has its own.
+        if (batch.unlinked && !(connection && absent && fileShownAs(localPath, batch).isEmpty())) {
+            if (!linkWaiting(batch, error))
+                return TransferResult::Failed;
+            native = targetPath(localPath, batch, &absent);
+        }
         const QFileInfo target(native);
         if (!absent && target.isDir()) {
             // A folder holds the name: the file goes under a free name with "_" in front.
@@ -496,6 +531,38 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
     }
     batch.placed = localPath;
 
+    // A download shows under its name only whole: it is written under a temporary name beside
+    // it and renamed into place. Over an existing file it is made durable first; a file of a
+    // new name has nothing to lose and skips that wait, and where the file system can it is
+    // written unnamed and linked under its name when whole, in one step. A resumed one is
+    // appended to. Every write is checked, the last flush included (a buffered write meets a
+    // full disk only then).
+    const bool hadFile = !absent && (QFileInfo::exists(native) || QFileInfo(native).isSymLink());
+    const auto held = std::make_shared<UnlinkedDownload>();
+    QFile unnamed;
+    const auto openUnnamed = [&] {
+        if (offset != 0 || hadFile || !procFdLinks() || held->fd >= 0)
+            return;
+        // The system applies the umask to the mode, as to any new file.
+        held->fd = ::open(QFile::encodeName(QFileInfo(native).path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (held->fd >= 0 && !unnamed.open(held->fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            ::close(held->fd);
+            held->fd = -1;
+        }
+    };
+    // The last download's link and this one's file are made while the server answers the
+    // first command.
+    FtpError waitingError;
+    bool waitingLinked = true, waitWorked = false;
+    const auto waitWork = [&] {
+        if (waitWorked)
+            return;
+        waitWorked = true;
+        waitingLinked = linkWaiting(batch, &waitingError);
+        if (waitingLinked)
+            openUnnamed();
+    };
+
     HINTERNET data = opened;
     unread.handle = 0;
     if (!data && offset > 0) {
@@ -516,30 +583,28 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
         // The listing's size stands for the server's SIZE unless what comes differs from it.
         if (remoteSize >= 0)
             FtpExpectFileSize(connection, remoteSize);
+        if (batch.overlap)
+            FtpWhileWaiting(connection, waitWork);
         data = FtpOpenFile(connection, remotePath, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+        FtpWhileWaiting(connection, {});
+    }
+    waitWork();
+    if (!waitingLinked) {
+        // The last download's failure ends the batch: this one is left as if never begun.
+        if (data)
+            InternetCloseHandle(data);
+        if (error)
+            *error = waitingError;
+        return TransferResult::Failed;
     }
     if (!data) {
         setError(error, QStringLiteral("Downloading"));
         return TransferResult::Failed;
     }
 
-    // A download shows under its name only whole: it is written under a temporary name beside
-    // it and renamed into place. Over an existing file it is made durable first; a file of a
-    // new name has nothing to lose and skips that wait, and where the file system can it is
-    // written unnamed and linked under its name when whole, in one step. A resumed one is
-    // appended to. Every write is checked, the last flush included (a buffered write meets a
-    // full disk only then).
-    const bool hadFile = !absent && (QFileInfo::exists(native) || QFileInfo(native).isSymLink());
     QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
     direct.setAutoRemove(true);
     QFile tail(native);
-    QFile unnamed;
-    if (offset == 0 && !hadFile && procFdLinks()) {
-        // The system applies the umask to the mode, as to any new file.
-        const int fd = ::open(QFile::encodeName(QFileInfo(native).path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0 && !unnamed.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-            ::close(fd);
-    }
     QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : unnamed.isOpen() ? &unnamed : &direct;
     const bool outOpen = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : unnamed.isOpen() || direct.open();
     const auto writeError = [&](const QString &why) {
@@ -593,8 +658,15 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
     // a failed write, nothing received, or any failure over an existing file leaves no new file.
     const bool keep = offset == 0 && !(result != TransferResult::Done && (writeFailed || hadFile || done == 0));
     if (unnamed.isOpen()) {
-        const QString failure = keep ? linkUnnamed(unnamed.handle(), native) : QString();
         unnamed.close();
+        if (keep && result == TransferResult::Done && batch.overlap && connection) {
+            held->native = native;
+            held->localPath = localPath;
+            batch.unlinked = held;
+            addName(batch, native);
+            return result;
+        }
+        const QString failure = keep ? linkUnnamed(held->fd, native) : QString();
         if (!failure.isEmpty()) {
             writeError(failure);
             return TransferResult::Failed;
@@ -628,6 +700,11 @@ TransferResult downloadOpened(HINTERNET data, const QString &localPath, qint64 s
                               const TransferHooks &hooks, FtpError *error)
 {
     return downloadVia(0, data, QString(), localPath, size, batch, hooks, error);
+}
+
+bool finishDownloads(TransferBatch &batch, FtpError *error)
+{
+    return linkWaiting(batch, error);
 }
 
 TransferResult upload(HINTERNET connection, const QString &localPath, const QString &remotePathIn, qint64 remoteSize,

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 struct PanelFtpState {
     QString Server;
@@ -77,6 +78,8 @@ struct TransferHooks {
     std::function<ConflictReply(const ConflictAsk &)> conflict;
 };
 
+struct UnlinkedDownload;
+
 // The batch values shared by the calls of one batch.
 struct TransferBatch {
     int answer = 0;       // 0 one file, 1 several; 7 "Заменить все", 8 "Пропустить все" once given
@@ -92,6 +95,11 @@ struct TransferBatch {
     // The display names of the folder the last download went into (its Newname.dat), read once.
     QString namesFolder;
     QList<NameRecord> names;
+    // Set: a download of a new name that came whole is put under its name only while the next
+    // file's first command waits on the server (or by finishDownloads), so the server never
+    // waits on the disk. A failure to put it there is that file's, returned by the next call.
+    bool overlap = false;
+    std::shared_ptr<UnlinkedDownload> unlinked;
 };
 
 enum class TransferResult { Done, Skipped, Failed, Cancelled };
@@ -135,6 +143,9 @@ TransferResult download(WinInet::HINTERNET connection, const QString &remotePath
 // `size` is the answer's length, -1 when not known.
 TransferResult downloadOpened(WinInet::HINTERNET data, const QString &localPath, qint64 size, TransferBatch &batch,
                               const TransferHooks &hooks, FtpError *error);
+// Puts the batch's last download under its name when it waits for that (an overlapping batch);
+// false, with its failure, when it cannot. The files downloaded show whole only after it.
+bool finishDownloads(TransferBatch &batch, FtpError *error);
 // One local file to remotePath; remoteSize < 0 when no file of that name is on the server. A
 // cancelled upload from the file's start deletes what reached the server.
 TransferResult upload(WinInet::HINTERNET connection, const QString &localPath, const QString &remotePath,

@@ -325,29 +325,99 @@ TEST_F(FtpSiteTest, ABatchFindsItsFilesInAnotherLetterCase)
 {
     for (const char *f : {"a.txt", "b.txt", "c.txt", "Д.txt"})
         serverFile(QString::fromUtf8(f), "new");
-    TestEnv::writeFile(QStringLiteral("local/C.TXT"), "old");
     FtpPeer peer;
     ASSERT_TRUE(peer.startPyftpdlib(root));
     ASSERT_TRUE(connect(peer));
-    TransferBatch b;
-    b.answer = 1;
-    QStringList asked;
-    hooks.conflict = [&](const ConflictAsk &a) {
-        asked << a.shownName;
-        return ConflictReply{Conflict::Replace, {}};
-    };
-    const auto down = [&](const QString &remote, const QString &to) {
+    // Overlapping, a file is put under its name during the next one's transfer.
+    for (const bool overlap : {false, true}) {
+        SCOPED_TRACE(overlap ? "overlapping" : "one by one");
+        QDir(local).removeRecursively();
+        QDir().mkpath(local);
+        TestEnv::writeFile(QStringLiteral("local/C.TXT"), "old");
+        TransferBatch b;
+        b.answer = 1;
+        b.overlap = overlap;
+        QStringList asked;
+        hooks.conflict = [&](const ConflictAsk &a) {
+            asked << a.shownName;
+            return ConflictReply{Conflict::Replace, {}};
+        };
+        const auto down = [&](const QString &remote, const QString &to) {
+            FtpError e;
+            EXPECT_EQ(FtpSite::download(site.hConnect, u'/' + remote, win(local + u'/' + to), 3, b, hooks, &e),
+                      TransferResult::Done)
+                << e.text.toStdString();
+        };
+        for (const char *f : {"a.txt", "b.txt", "c.txt", "Д.txt"})
+            down(QString::fromUtf8(f), QString::fromUtf8(f));
+        down(QStringLiteral("b.txt"), QStringLiteral("B.txt"));
+        down(QStringLiteral("Д.txt"), QStringLiteral("д.TXT"));
         FtpError e;
-        EXPECT_EQ(FtpSite::download(site.hConnect, u'/' + remote, win(local + u'/' + to), 3, b, hooks, &e), TransferResult::Done)
-            << e.text.toStdString();
+        EXPECT_TRUE(FtpSite::finishDownloads(b, &e)) << e.text.toStdString();
+        EXPECT_EQ(asked, (QStringList{"c.txt", "B.txt", "д.TXT"}));
+        EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.txt", "b.txt", "C.TXT", "Д.txt"}));
+        EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/C.TXT")), QByteArray("new"));
+    }
+}
+
+// A folder that takes a file's name while the file comes fails that file, with its name; an
+// overlapping batch learns it from the next call, whose file is then left out, or from its end.
+TEST_F(FtpSiteTest, ANameTakenMeanwhileFailsItsOwnFile)
+{
+    for (const char *f : {"1.txt", "2.txt", "3.txt"})
+        serverFile(QString::fromUtf8(f), "abc");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    struct Case {
+        bool overlap;
+        const char *taken;  // the file whose name a folder takes
+        QList<TransferResult> results;
+        int reportedBy;  // the call that fails with the taken file's name (3: finishDownloads)
+        QStringList files;
     };
-    for (const char *f : {"a.txt", "b.txt", "c.txt", "Д.txt"})
-        down(QString::fromUtf8(f), QString::fromUtf8(f));
-    down(QStringLiteral("b.txt"), QStringLiteral("B.txt"));
-    down(QStringLiteral("Д.txt"), QStringLiteral("д.TXT"));
-    EXPECT_EQ(asked, (QStringList{"c.txt", "B.txt", "д.TXT"}));
-    EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.txt", "b.txt", "C.TXT", "Д.txt"}));
-    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/C.TXT")), QByteArray("new"));
+    using R = TransferResult;
+    const Case cases[] = {
+        {false, "2.txt", {R::Done, R::Failed, R::Done}, 1, {"1.txt", "3.txt"}},
+        {true, "2.txt", {R::Done, R::Done, R::Failed}, 2, {"1.txt"}},
+        {true, "3.txt", {R::Done, R::Done, R::Done}, 3, {"1.txt", "2.txt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.overlap ? "overlapping, " : "one by one, ") + c.taken);
+        QDir(local).removeRecursively();
+        QDir().mkpath(local);
+        TransferBatch b;
+        b.answer = 1;
+        b.overlap = c.overlap;
+        QString current;
+        hooks.progress = [&](qint64) {
+            if (current == QLatin1String(c.taken))
+                QDir().mkpath(local + u'/' + current);
+            return true;
+        };
+        QStringList failures(4);
+        for (int i = 0; i < 3; ++i) {
+            current = QString::number(i + 1) + QStringLiteral(".txt");
+            FtpError e;
+            EXPECT_EQ(FtpSite::download(site.hConnect, u'/' + current, win(local + u'/' + current), 3, b, hooks, &e), c.results[i])
+                << i;
+            if (c.results[i] == R::Failed)
+                failures[i] = e.text;
+        }
+        FtpError e;
+        if (!FtpSite::finishDownloads(b, &e))
+            failures[3] = e.text;
+        for (int i = 0; i < 4; ++i) {
+            if (i == c.reportedBy)
+                EXPECT_TRUE(failures[i].contains(QLatin1String(c.taken))) << failures[i].toStdString();
+            else
+                EXPECT_TRUE(failures[i].isEmpty()) << i << failures[i].toStdString();
+        }
+        EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), c.files);
+        EXPECT_TRUE(QFileInfo(local + u'/' + QLatin1String(c.taken)).isDir());
+        for (const QString &f : c.files)
+            EXPECT_EQ(TestEnv::readFile(local + u'/' + f), QByteArray("abc")) << f.toStdString();
+    }
 }
 
 // A file that grew since its listing: the listing's size is only the first guess, the
