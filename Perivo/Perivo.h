@@ -178,11 +178,12 @@ public:
     // Before: the database opened, its write lock taken without waiting for another connection,
     // the links and rules at or under the old key pointed at the new one in a transaction left
     // open; false, and nothing held, while another connection holds the lock. After: committed
-    // once the folder is in its new place, or taken back when it stayed. The first step may run on
-    // another thread than the rest (one at a time) once setDatabaseName named the file. Database
-    // errors raise; what raises holds nothing.
+    // once the folder is in its new place (the database given back open, for its close to go on
+    // any thread), or taken back when it stayed. The first step may run on another thread than
+    // the rest (one at a time) once setDatabaseName named the file. Database errors raise; what
+    // raises holds nothing.
     bool PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
-    void CommitFolderMove();
+    Dao::Database CommitFolderMove();
     void AbandonFolderMove();
     void FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1 = nullptr,
                        Dao::DataControl *DataPacks = nullptr, Dao::DataControl *DataRules = nullptr,

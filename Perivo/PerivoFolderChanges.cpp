@@ -5,6 +5,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/PerivoInternal.h"
 
+#include <utility>
 #include <vector>
 
 using namespace PerivoDb;
@@ -148,13 +149,13 @@ bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrPr
     return true;
 }
 
-void Perivo::CommitFolderMove()
+Dao::Database Perivo::CommitFolderMove()
 {
     const std::shared_ptr<HeldFolderMove> held = std::move(m_heldMove);
-    if (held && held->db.isOpen()) {
-        held->db.CommitTrans();
-        held->db.Close();
-    }
+    if (!held || !held->db.isOpen())
+        return {};
+    held->db.CommitTrans();
+    return std::exchange(held->db, Dao::Database());
 }
 
 void Perivo::AbandonFolderMove()

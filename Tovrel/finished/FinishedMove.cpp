@@ -595,6 +595,17 @@ void followEachOther(const QList<Pair> &moved, const QList<TreeLists> &found, co
     }
 }
 
+#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
+void closeQuietly(Dao::Database &db)
+{
+    try {
+        if (db.isOpen())
+            db.Close();
+    } catch (...) {
+    }
+}
+#endif
+
 // The links of the mail database and the address book to a folder about to move by one rename,
 // made ready by two workers while the journal goes to disk: each database opened, its write lock
 // taken and the links at or under the old key pointed at the new one in a transaction left open,
@@ -653,12 +664,17 @@ public:
 #if defined(TOVREL_PANELS_MAIL)
         m_mail.AbandonFolderMove();
 #endif
+        close();
+    }
+    // Closes the databases whose links were committed (on any thread, one at a time); a
+    // transaction still open is rolled back.
+    void close()
+    {
+#if defined(TOVREL_PANELS_MAIL)
+        closeQuietly(m_mailDone);
+#endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
-        try {
-            if (m_book.isOpen())
-                m_book.Close();
-        } catch (...) {
-        }
+        closeQuietly(m_book);
 #endif
     }
     // Waits for the workers.
@@ -679,7 +695,7 @@ public:
         if (!m_mailReady)
             return false;
         m_mailReady = false;
-        m_mail.CommitFolderMove();
+        m_mailDone = m_mail.CommitFolderMove();
         return true;
 #else
         return false;
@@ -698,7 +714,6 @@ public:
             m_book.Close();
             throw;
         }
-        m_book.Close();
         return true;
 #else
         return false;
@@ -712,12 +727,30 @@ private:
     Perivo m_mail;
 #endif
     bool m_mailReady = false;
+#if defined(TOVREL_PANELS_MAIL)
+    Dao::Database m_mailDone;
+#endif
     QString m_bookFile;
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
     Dao::Database m_book;
 #endif
     bool m_bookReady = false;
     std::jthread m_mailWorker, m_bookWorker;
+};
+
+// The journal removed and the databases of held closed by a worker, beside the caller; the
+// worker is waited for when this goes, and held with it on the caller's thread.
+struct Finishing {
+    Finishing(std::unique_ptr<HeldLinks> links, const QString &journal)
+        : held(std::move(links)), worker([h = held.get(), file = QFile::encodeName(journal)] {
+              ::unlink(file.constData());
+              h->close();
+          })
+    {
+    }
+    ~Finishing() { worker.join(); }
+    std::unique_ptr<HeldLinks> held;
+    std::thread worker;
 };
 
 // The project links of the mail database and the address book at or under the old key follow
@@ -950,6 +983,12 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     // The disk, with the journal beside it until every object is in one of its two places and
     // the links of what arrived have followed.
     if (!plan.disk.isEmpty()) {
+        // A lone folder that moves by one rename has its database links made ready while its
+        // journal is written.
+        std::unique_ptr<HeldLinks> held;
+        const Pair &first = plan.disk.first();
+        if (plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target))
+            held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots);
         // The trees of the first folders are read from their descriptors while the journal is
         // written and the folders move: one renamed keeps its tree, and its lists are known
         // without reading it again in its new place.
@@ -973,15 +1012,10 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // journal cannot be written does not start.
         const QByteArray text = journalText(plan.disk);
         QString why;
-        // A lone folder that moves by one rename has its database links made ready meanwhile.
-        std::optional<HeldLinks> held;
         {
             std::jthread writer;
             if (!text.isEmpty())
                 writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
-            const Pair &first = plan.disk.first();
-            if (plan.disk.size() == 1 && first.folder && !text.isEmpty() && DiskMove::oneRename(first.source, first.target))
-                held.emplace(c.appPath, first.source, first.target, c.roots);
             if (c.progress && !c.progress(first.source, 0, int(plan.disk.size())))
                 out.cancelled = true;
             if (held)
@@ -1012,18 +1046,19 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             const Pair &p = plan.disk.at(i);
             if (p.folder && out.moved.contains(p.source)) {
                 EarlyRead *read = size_t(i) < early.size() && early[size_t(i)].fd >= 0 && renamed.contains(p.source) ? &early[size_t(i)] : nullptr;
-                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read, &out.listsRewritten,
-                                           held ? &*held : nullptr);
+                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read, &out.listsRewritten, held.get());
                 out.relativesFollowed |= found.last().relatives;
                 movedFolders << p;
             }
         }
-        held.reset();
         needed = false;
         if (movedFolders.size() > 1)
             followEachOther(movedFolders, found, c.roots);
-        if (!undoFailed)
+        if (held && c.finishBeside && !undoFailed)
+            out.finishing = std::make_shared<Finishing>(std::move(held), journalFile());
+        else if (!undoFailed)
             dropJournal();
+        held.reset();
     }
     if (d == Direction::Neither)
         return out;

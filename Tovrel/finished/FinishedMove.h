@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Finished {
@@ -85,6 +86,9 @@ struct Outcome {
     QStringList listsRewritten;
     // A moved tree held relatives, whose links (anywhere) followed it.
     bool relativesFollowed = false;
+    // What the run left to finish beside its caller (Context::finishBeside): the journal removed,
+    // the databases closed; waited for when the last copy of the outcome goes.
+    std::shared_ptr<void> finishing;
 };
 
 // Everything a run needs beside the plan.
@@ -99,6 +103,9 @@ struct Context {
     std::function<bool(const QString &source, int done, int total)> progress;
     // Asked between the files of a copy; false takes that object back whole and stops the run.
     std::function<bool()> stillGoing;
+    // Once the links of a folder moved by one rename have followed, the removal of the journal
+    // and the closes of the databases may go on while the caller shows the outcome.
+    bool finishBeside = false;
 };
 
 // Sends or restores: disk first, links of what arrived after it.
