@@ -687,6 +687,12 @@ public:
     }
     // Whether it stands for the folder moved from oldKey to newKey.
     bool holds(const QString &oldKey, const QString &newKey) const { return oldKey == m_oldKey && newKey == m_newKey; }
+    // Whether the mail database's links are held ready.
+    bool mailHeld()
+    {
+        ready();
+        return m_mailReady;
+    }
     // The mail database's links, held or written now; false when they were to be written as before.
     bool followMail()
     {
@@ -701,6 +707,7 @@ public:
         return false;
 #endif
     }
+    // The address book's, likewise.
     bool followBook()
     {
         ready();
@@ -761,6 +768,18 @@ void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc,
     if (!oldKey.isEmpty() && !newKey.isEmpty()) {
         if (held && !held->holds(oldKey, newKey))
             held = nullptr;
+        // The address book's held lock is not kept while the mail database is waited for; its
+        // error is still shown after the mail database's.
+        std::optional<Vb::VbError> bookError;
+        bool bookFollowed = false;
+        if (held && !held->mailHeld()) {
+            try {
+                bookFollowed = held->followBook();
+            } catch (const Vb::VbError &e) {
+                bookError = e;
+                bookFollowed = true;
+            }
+        }
 #if defined(TOVREL_PANELS_MAIL)
         try {
             if (!held || !held->followMail()) {
@@ -776,7 +795,9 @@ void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc,
         }
 #endif
         try {
-            if (!held || !held->followBook())
+            if (bookError)
+                throw *bookError;
+            if (!bookFollowed && (!held || !held->followBook()))
                 addressFolderMoved(appPath, oldKey, oldArc, newKey, newArc);
         } catch (const Vb::VbError &e) {
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
