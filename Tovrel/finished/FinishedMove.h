@@ -5,8 +5,9 @@
 //
 // Order of a move: a journal of the folder moves is written, each object moves whole or not at
 // all (DiskMove), then the links of what arrived are written (mail database and address book,
-// one transaction each; Works, plans and packages naming the folder; relatives), then the
-// journal goes. A run cut short is finished at the next start by repairPending(): a folder found only in
+// one transaction each, made ready while the journal is written when a lone folder moves by one
+// rename and committed after it; Works, plans and packages naming the folder; relatives), then
+// the journal goes. A run cut short is finished at the next start by repairPending(): a folder found only in
 // its target gets its links there, one found in its source keeps them. What a move replaces goes
 // to the Trash; a Work line the target already holds is not written again.
 
