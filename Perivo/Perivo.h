@@ -140,6 +140,8 @@ public:
     QString GetDataBaseFolder();
     // Full path of Email.mdb; moves an older copy out of the settings folder once. Raises.
     QString GetDatabaseName();
+    // GetDatabaseName gives path from now on, without a look at the settings or the disk.
+    void setDatabaseName(const QString &path);
     // Opens (or restores from Email~.mdb, or creates) the database, brings its structure up
     // to date, closes it and hides the file. Obtaining the file raises to the caller.
     void CorrectDB(const QString &FilePath);
@@ -172,6 +174,17 @@ public:
     QVariant FolderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2,
                          Dao::DataControl *DataTb1 = nullptr, Dao::DataControl *DataPacks = nullptr,
                          Dao::DataControl *DataRules = nullptr);
+    // FolderMoved in two steps around the move of the folder itself, by the one who moves it.
+    // Before: the database opened, its write lock taken without waiting for another connection,
+    // the links and rules at or under the old key pointed at the new one in a transaction left
+    // open; false, and nothing held, while another connection holds the lock. After: committed
+    // once the folder is in its new place (the database given back open, for its close to go on
+    // any thread), or taken back when it stayed. The first step may run on another thread than
+    // the rest (one at a time) once setDatabaseName named the file. Database errors raise; what
+    // raises holds nothing.
+    bool PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
+    Dao::Database CommitFolderMove();
+    void AbandonFolderMove();
     void FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1 = nullptr,
                        Dao::DataControl *DataPacks = nullptr, Dao::DataControl *DataRules = nullptr,
                        Dao::DataControl *dataAttach = nullptr, qint16 Shift = 1);
@@ -599,4 +612,11 @@ private:
     bool restoreLetterFolder(Dao::Recordset &RS);
     void updateProjectPaths(int mode, const QString &K, const QString &replacement, bool oldFlag, bool newFlag,
                             Dao::DataControl *DataTb1, Dao::DataControl *DataPacks, Dao::DataControl *DataRules);
+    // The links (linksSql) and the rules (rulesSql) at or under K, inside db's transaction: a link
+    // the new key already holds (targetSql) goes, the others and the rules take replacement.
+    void pointMovedLinks(Dao::Database &db, const QString &linksSql, const QString &targetSql, const QString &rulesSql,
+                         const QString &K, const QString &replacement, bool newFlag);
+    struct HeldFolderMove;
+    std::shared_ptr<HeldFolderMove> m_heldMove;
+    QString m_databaseName;
 };

@@ -65,8 +65,15 @@ QString Perivo::GetDataBaseFolder()
     return q.GetProjectsRoot();
 }
 
+void Perivo::setDatabaseName(const QString &path)
+{
+    m_databaseName = path;
+}
+
 QString Perivo::GetDatabaseName()
 {
+    if (!m_databaseName.isEmpty())
+        return m_databaseName;
     cQuenta &q = cQuenta::instance();
     q.setAppPath(AppPath());
     const QString older = q.PathAndSlash(q.GetIniPath()) + QStringLiteral("email.mdb");

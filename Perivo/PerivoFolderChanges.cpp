@@ -5,6 +5,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/PerivoInternal.h"
 
+#include <utility>
 #include <vector>
 
 using namespace PerivoDb;
@@ -77,6 +78,91 @@ QVariant Perivo::FolderMoved(const QString &oldrProject, const QString &newrProj
     return Empty();
 }
 
+void Perivo::pointMovedLinks(Dao::Database &db, const QString &linksSql, const QString &targetSql,
+                             const QString &rulesSql, const QString &K, const QString &replacement, bool newFlag)
+{
+    Dao::Recordset old = db.OpenRecordset(linksSql, Dao::dbOpenDynaset);
+    Dao::Recordset target = db.OpenRecordset(targetSql, Dao::dbOpenDynaset);
+    for (qint64 n = countRows(old), i = 1; i <= n; ++i) {
+        const qint32 id = NullConvLng(old.value(QStringLiteral("Obj ID")));
+        const int type = NullConvLng(old.value(QStringLiteral("ObjType")));
+        const QString key = rekey(NullConvStr(old.value(QStringLiteral("Project"))), K, replacement);
+        if (FindProjectRow(id, type, key, newFlag, target)) {
+            old.Delete();
+        } else {
+            old.Edit();
+            old.setValue(QStringLiteral("Project"), key);
+            old.setValue(QStringLiteral("InsArcPrj"), newFlag);
+            old.Update();
+        }
+        if (i < n)
+            old.MovePrevious();
+    }
+    old.Close();
+    target.Close();
+    // The rules that sort into the folder move with it, in the same transaction.
+    Dao::Recordset r = db.OpenRecordset(rulesSql, Dao::dbOpenDynaset);
+    for (qint64 n = countRows(r), i = 1; i <= n; ++i) {
+        r.Edit();
+        r.setValue(QStringLiteral("Folder"), rekey(NullConvStr(r.value(QStringLiteral("Folder"))), K, replacement));
+        r.setValue(QStringLiteral("InsArcPrj"), newFlag);
+        r.Update();
+        if (i < n)
+            r.MovePrevious();
+    }
+    r.Close();
+}
+
+struct Perivo::HeldFolderMove {
+    Dao::Database db;
+    ~HeldFolderMove()
+    {
+        // A transaction still open is rolled back by the close.
+        try {
+            if (db.isOpen())
+                db.Close();
+        } catch (...) {
+        }
+    }
+};
+
+bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2)
+{
+    m_heldMove.reset();
+    auto held = std::make_shared<HeldFolderMove>();
+    if (Vb::TextEquals(oldrProject, newrProject) && InsArcPrj1 == InsArcPrj2) {
+        m_heldMove = held;
+        return true;
+    }
+    Dao::SchemaWatch watch;
+    held->db = Dao::DBEngine::OpenDatabase(GetDatabaseName());
+    // The texts are worked out through this database before its transaction begins.
+    watch.readThrough(held->db);
+    const QString linksSql = GetProjectsRSbyProject(oldrProject, InsArcPrj1);
+    const QString targetSql = GetProjectsRSbyProject(newrProject, InsArcPrj2);
+    const QString rulesSql = GetRulesRecordsource2(InsCurPrj1, oldrProject, InsArcPrj1);
+    if (!held->db.TryBeginTrans())
+        return false;
+    if (holdsRows(held->db, linksSql) || holdsRows(held->db, rulesSql))
+        pointMovedLinks(held->db, linksSql, targetSql, rulesSql, oldrProject, newrProject, InsArcPrj2);
+    m_heldMove = held;
+    return true;
+}
+
+Dao::Database Perivo::CommitFolderMove()
+{
+    const std::shared_ptr<HeldFolderMove> held = std::move(m_heldMove);
+    if (!held || !held->db.isOpen())
+        return {};
+    held->db.CommitTrans();
+    return std::exchange(held->db, Dao::Database());
+}
+
+void Perivo::AbandonFolderMove()
+{
+    m_heldMove.reset();
+}
+
 void Perivo::FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1,
                            Dao::DataControl *DataPacks, Dao::DataControl *DataRules, Dao::DataControl * /*dataAttach*/,
                            qint16 Shift)
@@ -136,37 +222,9 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
             giveBackAll();
             return;
         }
+        const QString targetSql = GetProjectsRSbyProject(replacement, newFlag);
         Transaction t(db);
-        Dao::Recordset old = db.OpenRecordset(linksSql, Dao::dbOpenDynaset);
-        Dao::Recordset target = db.OpenRecordset(GetProjectsRSbyProject(replacement, newFlag), Dao::dbOpenDynaset);
-        for (qint64 n = countRows(old), i = 1; i <= n; ++i) {
-            const qint32 id = NullConvLng(old.value(QStringLiteral("Obj ID")));
-            const int type = NullConvLng(old.value(QStringLiteral("ObjType")));
-            const QString key = rekey(NullConvStr(old.value(QStringLiteral("Project"))), K, replacement);
-            if (FindProjectRow(id, type, key, newFlag, target)) {
-                old.Delete();
-            } else {
-                old.Edit();
-                old.setValue(QStringLiteral("Project"), key);
-                old.setValue(QStringLiteral("InsArcPrj"), newFlag);
-                old.Update();
-            }
-            if (i < n)
-                old.MovePrevious();
-        }
-        old.Close();
-        target.Close();
-        // The rules that sort into the folder move with it, in the same transaction.
-        Dao::Recordset r = db.OpenRecordset(rulesSql, Dao::dbOpenDynaset);
-        for (qint64 n = countRows(r), i = 1; i <= n; ++i) {
-            r.Edit();
-            r.setValue(QStringLiteral("Folder"), rekey(NullConvStr(r.value(QStringLiteral("Folder"))), K, replacement));
-            r.setValue(QStringLiteral("InsArcPrj"), newFlag);
-            r.Update();
-            if (i < n)
-                r.MovePrevious();
-        }
-        r.Close();
+        pointMovedLinks(db, linksSql, targetSql, rulesSql, K, replacement, newFlag);
         t.commit();
     } else {
         rulesSql = GetRulesRecordsource2(InsCurPrj1, K, oldFlag);

@@ -328,6 +328,9 @@ public:
     Recordset OpenRecordset(const QString &source, int type = dbOpenDefault, int options = 0);
 
     void BeginTrans();
+    // BeginTrans when the write lock can be had now, without the wait for another connection's
+    // lock: false, and no transaction begun, while another connection holds it.
+    bool TryBeginTrans();
     void CommitTrans();
     void Rollback();
 

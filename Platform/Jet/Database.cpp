@@ -478,6 +478,25 @@ void Database::BeginTrans()
     ++c.transDepth;
 }
 
+bool Database::TryBeginTrans()
+{
+    Connection &c = conn();
+    if (c.transDepth > 0) {
+        BeginTrans();
+        return true;
+    }
+    c.finishPendingBeforeWrite();
+    sqlite3_busy_timeout(c.db, 0);
+    const int rc = sqlite3_exec(c.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(c.db, g_busyTimeout.load());
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return false;
+    if (rc != SQLITE_OK)
+        c.fail(rc, Op::Write, QStringLiteral("BEGIN IMMEDIATE"));
+    ++c.transDepth;
+    return true;
+}
+
 void Database::CommitTrans()
 {
     Connection &c = conn();

@@ -418,6 +418,12 @@ TakenBack takeBack(const QString &logFile, const QList<Merge> &merges)
     return out;
 }
 
+bool oneRename(const QString &source, const QString &target)
+{
+    const QString from = WinPath::toNative(source), to = WinPath::toNative(target);
+    return present(from) && !present(to) && errno == ENOENT && deviceOf(from) == deviceOf(QFileInfo(to).absolutePath());
+}
+
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash, const std::function<bool()> &keepGoing,
                 const QString &logFile)
 {

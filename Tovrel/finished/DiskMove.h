@@ -42,6 +42,10 @@ QString stageOf(const QString &target);
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash,
                 const std::function<bool()> &keepGoing = {}, const QString &logFile = {});
 
+// Whether a move of source to target (Windows paths) is one rename: nothing at target, and its
+// folder on source's device.
+bool oneRename(const QString &source, const QString &target);
+
 // A merge of the journal (native paths): its source, its stage (stageOf(target), or the source
 // itself on one device) and its target.
 struct Merge {

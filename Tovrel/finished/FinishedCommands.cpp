@@ -265,6 +265,8 @@ Finished::Context contextOf(PanelCommandHost &host, const Selection &sel)
     c.appPath = host.appPath();
     c.works = host.works();
     c.packNumber = host.panelState(sel.panel).packNumber;
+    // What is left of a move once its links followed goes on while the window lists again.
+    c.finishBeside = true;
     return c;
 }
 

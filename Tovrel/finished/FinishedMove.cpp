@@ -175,22 +175,79 @@ void hide(const QString &winPath)
     }
 }
 
-// The address book's links at or under from follow to `to`, in one transaction.
-void addressFolderMoved(const QString &appPath, const QString &from, bool fromArc, const QString &to, bool toArc)
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+// The address book's links of sql (at or under from) pointed at to, inside db's transaction.
+void pointAddressLinks(Dao::Database &db, const QString &sql, const QString &from, const QString &to, bool toArc)
+{
+    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset);
+    while (!rs.EOF_()) {
+        rs.Edit();
+        const QString path = rs.value(QStringLiteral("Project")).toString();
+        rs.setValue(QStringLiteral("Project"), Lomdex::ReplaceLeadingFolder(path, from, to));
+        rs.setValue(QStringLiteral("InsArcPrj"), toArc);
+        rs.Update();
+        rs.MoveNext();
+    }
+    rs.Close();
+}
+
+// Whether a query finds any row.
+bool findsRows(Dao::Database &db, const QString &sql)
+{
+    Dao::Recordset any = db.OpenRecordset(sql, Dao::dbOpenDynaset);
+    const bool found = !any.EOF_();
+    any.Close();
+    return found;
+}
+
+// The address book (file) opened into db, its write lock taken without waiting and its links
+// at or under from pointed at to in a transaction left open; false, db closed, while another
+// connection holds the lock. What raises leaves db closed.
+bool addressLinksReady(Dao::Database &db, const QString &file, const QString &from, bool fromArc, const QString &to,
+                       bool toArc)
+{
+    db = Dao::DBEngine::OpenDatabase(file);
+    try {
+        if (!db.TryBeginTrans()) {
+            db.Close();
+            return false;
+        }
+        const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
+        if (findsRows(db, sql))
+            pointAddressLinks(db, sql, from, to, toArc);
+    } catch (...) {
+        db.Close();
+        throw;
+    }
+    return true;
+}
+#endif
+
+// The address book's file for the program folder, empty when there is none.
+QString addressBookFile(const QString &appPath)
 {
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
     Lomdex::LibraryAppPath() = appPath;
     const QString file = cAddressbook::instance().GetDatabasename();
-    if (!QFileInfo::exists(WinPath::toNative(file)))
+    return QFileInfo::exists(WinPath::toNative(file)) ? file : QString();
+#else
+    Q_UNUSED(appPath);
+    return {};
+#endif
+}
+
+// The address book's links at or under from follow to `to`, in one transaction.
+void addressFolderMoved(const QString &appPath, const QString &from, bool fromArc, const QString &to, bool toArc)
+{
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+    const QString file = addressBookFile(appPath);
+    if (file.isEmpty())
         return;
     Dao::Database db = Dao::DBEngine::OpenDatabase(file);
     const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
     try {
         // A folder no contact links to costs this read alone.
-        Dao::Recordset any = db.OpenRecordset(sql, Dao::dbOpenDynaset);
-        const bool linked = !any.EOF_();
-        any.Close();
-        if (!linked) {
+        if (!findsRows(db, sql)) {
             db.Close();
             return;
         }
@@ -200,16 +257,7 @@ void addressFolderMoved(const QString &appPath, const QString &from, bool fromAr
     }
     db.BeginTrans();
     try {
-        Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset);
-        while (!rs.EOF_()) {
-            rs.Edit();
-            const QString path = rs.value(QStringLiteral("Project")).toString();
-            rs.setValue(QStringLiteral("Project"), Lomdex::ReplaceLeadingFolder(path, from, to));
-            rs.setValue(QStringLiteral("InsArcPrj"), toArc);
-            rs.Update();
-            rs.MoveNext();
-        }
-        rs.Close();
+        pointAddressLinks(db, sql, from, to, toArc);
         db.CommitTrans();
     } catch (...) {
         db.Rollback();
@@ -547,23 +595,210 @@ void followEachOther(const QList<Pair> &moved, const QList<TreeLists> &found, co
     }
 }
 
-// The project links of the mail database and the address book at or under the old key follow
-// to the new one.
-void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc, const QString &newKey, bool newArc)
+#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
+void closeQuietly(Dao::Database &db)
 {
-    if (!oldKey.isEmpty() && !newKey.isEmpty()) {
+    try {
+        if (db.isOpen())
+            db.Close();
+    } catch (...) {
+    }
+}
+#endif
+
+// The links of the mail database and the address book to a folder about to move by one rename,
+// made ready by two workers while the journal goes to disk: each database opened, its write lock
+// taken and the links at or under the old key pointed at the new one in a transaction left open,
+// so that no other program links to the old place between the read and the move. Committed once
+// the folder is in its new place; rolled back when it stayed (or with the object). A database
+// whose lock another connection held, or that raised, is written after the move as before, its
+// error shown then.
+class HeldLinks {
+public:
+    HeldLinks(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+        : m_oldKey(projectKey(from, roots)), m_newKey(projectKey(to, roots)),
+          m_oldArc(PanelMail::InArchive(from, roots.archive)), m_newArc(PanelMail::InArchive(to, roots.archive))
+    {
+        if (m_oldKey.isEmpty() || m_newKey.isEmpty())
+            return;
+        // The files are named here: the settings are read on this thread only.
 #if defined(TOVREL_PANELS_MAIL)
         try {
-            Perivo mail;
-            mail.setAppPath(appPath);
-            if (QFileInfo::exists(WinPath::toNative(mail.GetDatabaseName())))
-                mail.FolderMoved(oldKey, newKey, oldArc, newArc);
+            m_mail.setAppPath(appPath);
+            const QString name = m_mail.GetDatabaseName();
+            if (QFileInfo::exists(WinPath::toNative(name))) {
+                m_mail.setDatabaseName(name);
+                m_mailWorker = std::jthread([this] {
+                    try {
+                        m_mailReady = m_mail.PrepareFolderMove(m_oldKey, m_newKey, m_oldArc, m_newArc);
+                    } catch (...) {
+                        m_mailReady = false;
+                    }
+                });
+            }
+        } catch (const Vb::VbError &) {
+        }
+#endif
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        try {
+            m_bookFile = addressBookFile(appPath);
+        } catch (const Vb::VbError &) {
+        }
+        if (!m_bookFile.isEmpty())
+            m_bookWorker = std::jthread([this] {
+                try {
+                    m_bookReady = addressLinksReady(m_book, m_bookFile, m_oldKey, m_oldArc, m_newKey, m_newArc);
+                } catch (...) {
+                    m_bookReady = false;
+                }
+            });
+#else
+        Q_UNUSED(appPath);
+#endif
+    }
+    HeldLinks(const HeldLinks &) = delete;
+    HeldLinks &operator=(const HeldLinks &) = delete;
+    ~HeldLinks()
+    {
+        ready();
+#if defined(TOVREL_PANELS_MAIL)
+        m_mail.AbandonFolderMove();
+#endif
+        close();
+    }
+    // Closes the databases whose links were committed (on any thread, one at a time); a
+    // transaction still open is rolled back.
+    void close()
+    {
+#if defined(TOVREL_PANELS_MAIL)
+        closeQuietly(m_mailDone);
+#endif
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        closeQuietly(m_book);
+#endif
+    }
+    // Waits for the workers.
+    void ready()
+    {
+        if (m_mailWorker.joinable())
+            m_mailWorker.join();
+        if (m_bookWorker.joinable())
+            m_bookWorker.join();
+    }
+    // Whether it stands for the folder moved from oldKey to newKey.
+    bool holds(const QString &oldKey, const QString &newKey) const { return oldKey == m_oldKey && newKey == m_newKey; }
+    // Whether the mail database's links are held ready.
+    bool mailHeld()
+    {
+        ready();
+        return m_mailReady;
+    }
+    // The mail database's links, held or written now; false when they were to be written as before.
+    bool followMail()
+    {
+        ready();
+#if defined(TOVREL_PANELS_MAIL)
+        if (!m_mailReady)
+            return false;
+        m_mailReady = false;
+        m_mailDone = m_mail.CommitFolderMove();
+        return true;
+#else
+        return false;
+#endif
+    }
+    // The address book's, likewise.
+    bool followBook()
+    {
+        ready();
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        if (!m_bookReady)
+            return false;
+        m_bookReady = false;
+        try {
+            m_book.CommitTrans();
+        } catch (...) {
+            m_book.Close();
+            throw;
+        }
+        return true;
+#else
+        return false;
+#endif
+    }
+
+private:
+    const QString m_oldKey, m_newKey;
+    const bool m_oldArc, m_newArc;
+#if defined(TOVREL_PANELS_MAIL)
+    Perivo m_mail;
+#endif
+    bool m_mailReady = false;
+#if defined(TOVREL_PANELS_MAIL)
+    Dao::Database m_mailDone;
+#endif
+    QString m_bookFile;
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+    Dao::Database m_book;
+#endif
+    bool m_bookReady = false;
+    std::jthread m_mailWorker, m_bookWorker;
+};
+
+// The journal removed and the databases of held closed by a worker, beside the caller; the
+// worker is waited for when this goes, and held with it on the caller's thread.
+struct Finishing {
+    Finishing(std::unique_ptr<HeldLinks> links, const QString &journal)
+        : held(std::move(links)), worker([h = held.get(), file = QFile::encodeName(journal)] {
+              ::unlink(file.constData());
+              h->close();
+          })
+    {
+    }
+    ~Finishing() { worker.join(); }
+    std::unique_ptr<HeldLinks> held;
+    std::thread worker;
+};
+
+// The project links of the mail database and the address book at or under the old key follow
+// to the new one (through held, when it stands for this move).
+void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc, const QString &newKey, bool newArc,
+                     HeldLinks *held = nullptr)
+{
+    if (!oldKey.isEmpty() && !newKey.isEmpty()) {
+        if (held && !held->holds(oldKey, newKey))
+            held = nullptr;
+        // The address book's held lock is not kept while the mail database is waited for; its
+        // error is still shown after the mail database's.
+        std::optional<Vb::VbError> bookError;
+        bool bookFollowed = false;
+        if (held && !held->mailHeld()) {
+            try {
+                bookFollowed = held->followBook();
+            } catch (const Vb::VbError &e) {
+                bookError = e;
+                bookFollowed = true;
+            }
+        }
+#if defined(TOVREL_PANELS_MAIL)
+        try {
+            if (!held || !held->followMail()) {
+                Perivo mail;
+                mail.setAppPath(appPath);
+                const QString name = mail.GetDatabaseName();
+                mail.setDatabaseName(name);
+                if (QFileInfo::exists(WinPath::toNative(name)))
+                    mail.FolderMoved(oldKey, newKey, oldArc, newArc);
+            }
         } catch (const Vb::VbError &e) {
             Boxes::msgError(e.number(), QStringLiteral("FolderMoved"), e.description());
         }
 #endif
         try {
-            addressFolderMoved(appPath, oldKey, oldArc, newKey, newArc);
+            if (bookError)
+                throw *bookError;
+            if (!bookFollowed && (!held || !held->followBook()))
+                addressFolderMoved(appPath, oldKey, oldArc, newKey, newArc);
         } catch (const Vb::VbError &e) {
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
@@ -580,9 +815,10 @@ struct EarlyRead {
 
 // followFolder, giving what the read of the moved tree found. early: the tree read before the
 // folder moved by one rename (its tree as it stood), or nullptr. rewritten: gains the folders above
-// the old and the new place whose lists were rewritten (when given).
+// the old and the new place whose lists were rewritten (when given). held: the database links
+// made ready before the move, or nullptr.
 TreeLists followFolderFound(const QString &appPath, const QString &from, const QString &to, const Roots &roots,
-                            EarlyRead *early = nullptr, QStringList *rewritten = nullptr)
+                            EarlyRead *early = nullptr, QStringList *rewritten = nullptr, HeldLinks *held = nullptr)
 {
     const QString oldKey = projectKey(from, roots);
     const QString newKey = projectKey(to, roots);
@@ -596,7 +832,7 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
         std::jthread reader;
         if (!early)
             reader = std::jthread([&lists, &tree] { foldersWithLists(tree, lists); });
-        followDatabases(appPath, oldKey, oldArc, newKey, newArc);
+        followDatabases(appPath, oldKey, oldArc, newKey, newArc, held);
     }
     if (early) {
         early->done.wait();
@@ -768,6 +1004,12 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     // The disk, with the journal beside it until every object is in one of its two places and
     // the links of what arrived have followed.
     if (!plan.disk.isEmpty()) {
+        // A lone folder that moves by one rename has its database links made ready while its
+        // journal is written.
+        std::unique_ptr<HeldLinks> held;
+        const Pair &first = plan.disk.first();
+        if (plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target))
+            held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots);
         // The trees of the first folders are read from their descriptors while the journal is
         // written and the folders move: one renamed keeps its tree, and its lists are known
         // without reading it again in its new place.
@@ -795,9 +1037,13 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             std::jthread writer;
             if (!text.isEmpty())
                 writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
-            if (c.progress && !c.progress(plan.disk.first().source, 0, int(plan.disk.size())))
+            if (c.progress && !c.progress(first.source, 0, int(plan.disk.size())))
                 out.cancelled = true;
+            if (held)
+                held->ready();
         }
+        if (!why.isEmpty() || out.cancelled)
+            held.reset();
         if (!why.isEmpty()) {
             needed = false;
             out.cancelled = false;
@@ -810,6 +1056,10 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         bool undoFailed = false;
         QStringList renamed;
         transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed, 1);
+        // What stayed, or went otherwise than by its rename, keeps its links as they were (or has
+        // them written as before).
+        if (held && !renamed.contains(plan.disk.first().source))
+            held.reset();
         carryNames(plan.disk, out.moved, true);
         QList<Pair> movedFolders;
         QList<TreeLists> found;
@@ -817,7 +1067,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             const Pair &p = plan.disk.at(i);
             if (p.folder && out.moved.contains(p.source)) {
                 EarlyRead *read = size_t(i) < early.size() && early[size_t(i)].fd >= 0 && renamed.contains(p.source) ? &early[size_t(i)] : nullptr;
-                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read, &out.listsRewritten);
+                found << followFolderFound(c.appPath, p.source, p.target, c.roots, read, &out.listsRewritten, held.get());
                 out.relativesFollowed |= found.last().relatives;
                 movedFolders << p;
             }
@@ -825,8 +1075,11 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         needed = false;
         if (movedFolders.size() > 1)
             followEachOther(movedFolders, found, c.roots);
-        if (!undoFailed)
+        if (held && c.finishBeside && !undoFailed)
+            out.finishing = std::make_shared<Finishing>(std::move(held), journalFile());
+        else if (!undoFailed)
             dropJournal();
+        held.reset();
     }
     if (d == Direction::Neither)
         return out;

@@ -5,8 +5,9 @@
 //
 // Order of a move: a journal of the folder moves is written, each object moves whole or not at
 // all (DiskMove), then the links of what arrived are written (mail database and address book,
-// one transaction each; Works, plans and packages naming the folder; relatives), then the
-// journal goes. A run cut short is finished at the next start by repairPending(): a folder found only in
+// one transaction each, made ready while the journal is written when a lone folder moves by one
+// rename and committed after it; Works, plans and packages naming the folder; relatives), then
+// the journal goes. A run cut short is finished at the next start by repairPending(): a folder found only in
 // its target gets its links there, one found in its source keeps them. What a move replaces goes
 // to the Trash; a Work line the target already holds is not written again.
 
@@ -18,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace Finished {
@@ -85,6 +87,9 @@ struct Outcome {
     QStringList listsRewritten;
     // A moved tree held relatives, whose links (anywhere) followed it.
     bool relativesFollowed = false;
+    // What the run left to finish beside its caller (Context::finishBeside): the journal removed,
+    // the databases closed; waited for when the last copy of the outcome goes.
+    std::shared_ptr<void> finishing;
 };
 
 // Everything a run needs beside the plan.
@@ -99,6 +104,9 @@ struct Context {
     std::function<bool(const QString &source, int done, int total)> progress;
     // Asked between the files of a copy; false takes that object back whole and stops the run.
     std::function<bool()> stillGoing;
+    // Once the links of a folder moved by one rename have followed, the removal of the journal
+    // and the closes of the databases may go on while the caller shows the outcome.
+    bool finishBeside = false;
 };
 
 // Sends or restores: disk first, links of what arrived after it.

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <csignal>
@@ -365,6 +366,27 @@ TEST_F(DaoTest, TransactionsRollBack)
     db.CommitTrans();
     EXPECT_EQ(db.OpenRecordset(QStringLiteral("Letters")).RecordCount(), 2);
     EXPECT_EQ(errorOf([&] { db.CommitTrans(); }), 3034);
+}
+
+// While another connection holds the write lock, TryBeginTrans answers at once and begins
+// nothing; once the lock is free it begins a transaction as BeginTrans does.
+TEST_F(DaoTest, TryBeginTransDoesNotWaitForAnotherConnectionsLock)
+{
+    Database other = DBEngine::OpenDatabase(JetFixture::path());
+    other.BeginTrans();
+    other.Execute(QStringLiteral("Delete From Letters Where key = 3"));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(db.TryBeginTrans());
+    EXPECT_LT(t.elapsed(), DBEngine::busyTimeout() / 2);
+    EXPECT_EQ(errorOf([&] { db.CommitTrans(); }), 3034);
+    other.CommitTrans();
+    ASSERT_TRUE(db.TryBeginTrans());
+    db.Execute(QStringLiteral("Delete From Letters Where key = 2"));
+    EXPECT_FALSE(other.TryBeginTrans());
+    db.Rollback();
+    EXPECT_EQ(db.OpenRecordset(QStringLiteral("Letters")).RecordCount(), 2);
+    other.Close();
 }
 
 TEST_F(DaoTest, CompactionKeepsDataAndAutoNumbers)

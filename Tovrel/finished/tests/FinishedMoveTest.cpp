@@ -34,6 +34,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 using Finished::Direction;
@@ -95,6 +98,46 @@ TEST_F(FinishedMove, ProjectGoesToTheArchiveAndBackWithItsLinks)
     EXPECT_EQ(links(), before);
     Works::Works_read(prj(QStringLiteral("Alpha")), works);
     EXPECT_EQ(works.value(0).Path(), prj(QStringLiteral("Alpha\\Sub")));
+}
+
+// A lone project has its links made ready while its journal is written and committed after its
+// rename; a database whose write lock another program holds meanwhile has them written once the
+// lock is free, and the move neither fails nor stops for it.
+TEST_F(FinishedMove, ALoneProjectsLinksFollowItWhenADatabaseIsHeldBusyOrNot)
+{
+    makeProject(QStringLiteral("Alpha"));
+    const QStringList before = links();
+    const QStringList sent{QStringLiteral("1:Архив законченных проектов\\Alpha:A"),
+                           QStringLiteral("2:Архив законченных проектов\\Alpha\\Sub:A"), QStringLiteral("3:Проекты\\Other:P")};
+    for (const QString &busy : {QString(), mailFile, bookFile}) {
+        for (const Direction d : {Direction::Send, Direction::Restore}) {
+            std::promise<void> locked;
+            std::thread other;
+            if (!busy.isEmpty()) {
+                other = std::thread([&] {
+                    Dao::Database db = Dao::DBEngine::OpenDatabase(busy);
+                    db.BeginTrans();
+                    db.Execute(QStringLiteral("DELETE FROM Projects WHERE Project = \"nowhere\""));
+                    locked.set_value();
+                    QThread::msleep(300);
+                    db.CommitTrans();
+                    db.Close();
+                });
+                locked.get_future().wait();
+            }
+            const Finished::Outcome out =
+                run({folderRow(QStringLiteral("Alpha"))}, d == Direction::Send ? roots.projects : roots.archive, d);
+            if (other.joinable())
+                other.join();
+            const std::string what = (busy.isEmpty() ? QStringLiteral("none busy") : busy).toStdString();
+            EXPECT_EQ(out.moved.size(), 1) << what;
+            EXPECT_TRUE(there((d == Direction::Send ? arc(QStringLiteral("Alpha")) : prj(QStringLiteral("Alpha"))) +
+                              QStringLiteral("\\doc.txt")))
+                << what;
+            EXPECT_EQ(links(), d == Direction::Send ? sent : before) << what;
+            EXPECT_FALSE(QFileInfo::exists(Finished::journalFile())) << what;
+        }
+    }
 }
 
 // A database that cannot be opened is reported in a box naming it, the mail database's first;

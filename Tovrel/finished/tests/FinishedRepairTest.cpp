@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dlfcn.h>
@@ -33,7 +34,27 @@ namespace {
 std::atomic<int> g_unlinksLeft{0};
 char g_unlinkUnder[4096];
 
+// The rename of one path armed here fails, or (in a forked child) is the child's last step.
+enum class RenameFault { None, Fail, KillAfter };
+std::atomic<RenameFault> g_renameFault{RenameFault::None};
+char g_renameFrom[4096];
+
 } // namespace
+
+extern "C" int renameat2(int fromDir, const char *from, int toDir, const char *to, unsigned int flags)
+{
+    using Rename = int (*)(int, const char *, int, const char *, unsigned int);
+    static const Rename real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "renameat2"));
+    const RenameFault fault = std::strcmp(from, g_renameFrom) == 0 ? g_renameFault.load() : RenameFault::None;
+    if (fault == RenameFault::Fail) {
+        errno = EIO;
+        return -1;
+    }
+    const int rc = real(fromDir, from, toDir, to, flags);
+    if (fault == RenameFault::KillAfter && rc == 0)
+        ::raise(SIGKILL);
+    return rc;
+}
 
 // The test program's unlink: the C library's, with the child's kill point before it.
 extern "C" int unlink(const char *path)
@@ -164,6 +185,50 @@ TEST_F(FinishedRepair, AMergeAcrossDevicesKilledIsFinishedOrUndoneWholeAtTheNext
 
 // A full settings folder: the journal, or the merge's steps log, cannot be written. The move does
 // not start (the merge takes back what it placed) and the user learns why.
+// A lone project renamed has the links of both databases made ready before its rename and
+// committed after it: killed right after the rename, the databases are as before and the next
+// start has them follow; a rename that fails leaves them as they were and holds neither
+// database.
+TEST_F(FinishedRepair, ALoneProjectsLinksFollowOnlyARenameThatHappened)
+{
+    makeProject(QStringLiteral("Alpha"));
+    const QStringList before = links();
+    const QString source = native(prj(QStringLiteral("Alpha")));
+    std::strncpy(g_renameFrom, QFile::encodeName(source).constData(), sizeof g_renameFrom - 1);
+    const auto databasesFree = [&] {
+        for (const QString &file : {mailFile, bookFile}) {
+            Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+            const bool free = db.TryBeginTrans();
+            if (free)
+                db.Rollback();
+            db.Close();
+            EXPECT_TRUE(free) << file.toStdString();
+        }
+    };
+
+    g_renameFault = RenameFault::Fail;
+    const Finished::Outcome failed = run({folderRow(QStringLiteral("Alpha"))}, roots.projects, Direction::Send);
+    g_renameFault = RenameFault::None;
+    EXPECT_TRUE(failed.moved.isEmpty());
+    ASSERT_EQ(failed.refused.size(), 1);
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Alpha"))));
+    EXPECT_EQ(links(), before);
+    databasesFree();
+
+    ASSERT_TRUE(sendKilled(QStringLiteral("Alpha"), roots, [](Finished::Context &) { g_renameFault = RenameFault::KillAfter; }));
+    EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Sub\\deep.txt"))));
+    EXPECT_FALSE(there(prj(QStringLiteral("Alpha"))));
+    EXPECT_EQ(links(), before);
+    ASSERT_TRUE(QFileInfo::exists(Finished::journalFile()));
+    EXPECT_EQ(Finished::repairPending(app), 1);
+    EXPECT_EQ(links(), (QStringList{QStringLiteral("1:Архив законченных проектов\\Alpha:A"),
+                                    QStringLiteral("2:Архив законченных проектов\\Alpha\\Sub:A"),
+                                    QStringLiteral("3:Проекты\\Other:P")}));
+    EXPECT_FALSE(QFileInfo::exists(Finished::journalFile()));
+    databasesFree();
+}
+
 TEST_F(FinishedRepair, AMoveWhoseJournalCannotBeWrittenDoesNotStart)
 {
     SmallDisk disk(WinPath::toNative(cQuenta::instance().GetIniPath()));
