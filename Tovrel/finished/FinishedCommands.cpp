@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -143,11 +142,9 @@ bool dropMovedRows(PanelCommandHost &host, const Selection &sel, const Finished:
     if (out.relativesFollowed &&
         !QDir(WinPath::toNative(sel.base)).entryList({QString::fromLatin1(Relatives::FileName)}, QDir::Files | QDir::Hidden | QDir::System).isEmpty())
         return false;
-    static const QRegularExpression countsText(
-        QStringLiteral("^Папок: (\\d+)   Рабочих каталогов: (\\d+)   Файлов: (\\d+)$"));
-    const QRegularExpressionMatch counts = countsText.match(ps.statusToolTip);
     Forms::ListView *lv = host.list(1);
-    if (!counts.hasMatch() || !lv)
+    // The tip shows the listing's own counts (not another source's text).
+    if (ps.statusToolTip != ps.countsTip() || !lv)
         return false;
     QList<int> rows;
     for (Forms::ListItem *item : sel.items)
@@ -155,9 +152,8 @@ bool dropMovedRows(PanelCommandHost &host, const Selection &sel, const Finished:
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (const int row : rows)
         lv->ListItems().Remove(row);
-    const QString tip = QStringLiteral("Папок: ") + QString::number(counts.captured(1).toLongLong() - sel.items.size()) +
-                        QStringLiteral("   Рабочих каталогов: ") + counts.captured(2) + QStringLiteral("   Файлов: ") +
-                        counts.captured(3);
+    ps.folderCount -= sel.items.size();
+    const QString tip = ps.countsTip();
     ps.statusToolTip = tip;
     if (Forms::Panel *p = host.statusPanel(QStringLiteral("Status")))
         p->setToolTipText(tip);

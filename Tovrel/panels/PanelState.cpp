@@ -10,3 +10,9 @@ QString Panels::sectionOf(int panel)
     default: return {};
     }
 }
+
+QString PanelState::countsTip() const
+{
+    return QStringLiteral("Папок: ") + QString::number(folderCount) + QStringLiteral("   Рабочих каталогов: ") +
+           QString::number(workCount) + QStringLiteral("   Файлов: ") + QString::number(fileCount);
+}

@@ -54,6 +54,9 @@ struct PanelState {
     QString altPath;                           // PanelAltPath
     qint32 packNumber = 0;                     // PanelPackNumber
     QString statusText, statusToolTip, rootStatusText;  // PanelStatus
+    // The last listing's counts, which its status tip shows (countsTip()).
+    qint64 folderCount = 0, workCount = 0, fileCount = 0;
+    QString countsTip() const;
     qint32 pictureMethod = 327680;             // PanelPicture
     QString pictureFile;
     bool ieCache = false;                      // PanelIECacheState: the panel shows the cache

@@ -354,8 +354,10 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     else
         AntiThreeDots(index);
     nnShowPanelNames(index);
-    const QString counts = QStringLiteral("Папок: ") + QString::number(L.folderCount) + QStringLiteral("   Рабочих каталогов: ") +
-                           QString::number(L.workCount) + QStringLiteral("   Файлов: ") + QString::number(L.fileCount);
+    ps.folderCount = L.folderCount;
+    ps.workCount = L.workCount;
+    ps.fileCount = L.fileCount;
+    const QString counts = ps.countsTip();
     if (Forms::Panel *p = StatusPanel(QStringLiteral("Status")))
         p->setToolTipText(counts);
     ps.statusToolTip = counts;
