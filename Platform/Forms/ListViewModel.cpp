@@ -20,6 +20,13 @@ namespace Forms {
 
 namespace {
 
+// A text with spare room (a name cut to its stem, say) copied without it: a long list holds each
+// row's text for as long as the row.
+QString withoutSpareRoom(const QString &text)
+{
+    return text.capacity() > text.size() ? QString(text.constData(), text.size()) : text;
+}
+
 // The first of the two slots a string's characters may be remembered in.
 inline size_t recentPair(const QString &text)
 {
@@ -151,7 +158,7 @@ void ListItem::keepText(const QString &text)
         latin = text.at(i).unicode() < 0x100;
     if (m_shortText < 0) {
         if (!latin) {
-            m_text.full = text;
+            m_text.full = withoutSpareRoom(text);
             return;
         }
         m_text.full.~QString();
@@ -162,7 +169,7 @@ void ListItem::keepText(const QString &text)
         m_shortText = qint8(n);
         return;
     }
-    new (&m_text.full) QString(text);
+    new (&m_text.full) QString(withoutSpareRoom(text));
     m_shortText = -1;
 }
 
@@ -599,9 +606,7 @@ ListItem *ListViewModel::add(int index, const QString &key, const QString &text,
     item->m_model = this;
     if (!key.isEmpty())
         item->extra().key = key;
-    // A text with spare room (a name cut to its stem, say) is kept without it: a long list
-    // holds each row's text for as long as the row.
-    item->keepText(text.capacity() > text.size() ? QString(text.constData(), text.size()) : text);
+    item->keepText(text);
     item->m_icon = m_texts.take(icon);
     item->m_smallIcon = m_texts.take(smallIcon);
     ListItem *raw = item.get();
