@@ -148,16 +148,16 @@ private:
 };
 
 // file_name and Ext_file of the common library: the text before and after the last ".".
-void splitName(const QString &name, QString &text, QString &extension)
+void splitName(QString name, QString &text, QString &extension)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0) {
-        text = name;
         extension.clear();
-        return;
+    } else {
+        extension = name.mid(dot + 1);
+        name.truncate(dot);
     }
-    text = name.left(dot);
-    extension = name.mid(dot + 1);
+    text = std::move(name);
 }
 
 bool validMask(const QString &mask)
@@ -457,12 +457,7 @@ int fileRows(const QString &folder, const std::vector<const DirEntry *> &names, 
         if (owner) {
             QString name = std::move((*owner)[size_t(e - owner->data())].name);
             r.toolTip = base + name;
-            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-            if (dot >= 0) {
-                extension = name.mid(dot + 1);
-                name.truncate(dot);
-            }
-            r.text = std::move(name);
+            splitName(std::move(name), r.text, extension);
         } else {
             splitName(e->name, r.text, extension);
             r.toolTip = base + e->name;
