@@ -186,6 +186,15 @@ public:
     void Remove(int index);
     void Remove(const QString &key);
     void Clear();
+    // An item made for the list but not in it: no view shows it, Count and the keys leave it
+    // out, and its texts and tag are set as any item's. A long listing makes its rows while it
+    // arrives and puts them in at its end by ReplaceAll. One dropped unplaced keeps its texts
+    // in the list's pool of shared texts until the list is cleared.
+    std::unique_ptr<ListItem> Make(const QString &text = {}, const QString &icon = {}, const QString &smallIcon = {});
+    // Puts items made by Make in place of every item of the list, in their order: one reset of
+    // the views. False, the list left as it was, when an item is not one made for this list
+    // since it was last cleared.
+    bool ReplaceAll(std::vector<std::unique_ptr<ListItem>> &&items);
 
     // Iteration over the items in list order.
     struct iterator {

@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QMetaObject>
 #include <algorithm>
+#include <utility>
 
 namespace Forms {
 
@@ -409,6 +410,16 @@ void ListItemCollection::Remove(int index)
 void ListItemCollection::Remove(const QString &key) { m_model->removeAt(Item(key)->Index() - 1); }
 void ListItemCollection::Clear() { m_model->clear(); }
 
+std::unique_ptr<ListItem> ListItemCollection::Make(const QString &text, const QString &icon, const QString &smallIcon)
+{
+    return m_model->make(text, icon, smallIcon);
+}
+
+bool ListItemCollection::ReplaceAll(std::vector<std::unique_ptr<ListItem>> &&items)
+{
+    return m_model->replaceAll(std::move(items));
+}
+
 ListItem *ListItemCollection::iterator::operator*() const { return c->Item(i); }
 
 // --- ColumnHeader --------------------------------------------------------------------------
@@ -685,7 +696,43 @@ void ListViewModel::clear()
     m_lastTipHead = 0;
     m_published = 0;
     m_heldFirst = m_heldLast = -1;
+    // Items made before hold ids of the pool just emptied.
+    m_madeRow = m_madeRow > std::numeric_limits<int>::max() - 0xFFFF ? m_madeRow - 1 : std::numeric_limits<int>::max();
     endResetModel();
+}
+
+std::unique_ptr<ListItem> ListViewModel::make(const QString &text, const QString &icon, const QString &smallIcon)
+{
+    auto item = std::make_unique<ListItem>();
+    item->m_model = this;
+    item->m_row = m_madeRow;  // past the published rows: its changes are told to no view
+    item->keepText(text);
+    item->m_icon = m_texts.take(icon);
+    item->m_smallIcon = m_texts.take(smallIcon);
+    return item;
+}
+
+bool ListViewModel::replaceAll(std::vector<std::unique_ptr<ListItem>> &&items)
+{
+    // Each item is numbered as it is checked; a refusal takes the numbers back.
+    for (size_t i = 0; i < items.size(); ++i) {
+        ListItem *item = items[i].get();
+        if (!item || item->m_model != this || item->m_row != m_madeRow) {
+            for (size_t j = 0; j < i; ++j)
+                items[j]->m_row = m_madeRow;
+            return false;
+        }
+        item->m_row = int(i);
+    }
+    beginResetModel();
+    for (const auto &item : m_items)
+        item->dropTexts();
+    std::vector<std::unique_ptr<ListItem>> old = std::exchange(m_items, std::move(items));
+    m_byKey.clear();
+    m_published = count();
+    m_heldFirst = m_heldLast = -1;
+    endResetModel();
+    return true;
 }
 
 void ListViewModel::renumber(int from)

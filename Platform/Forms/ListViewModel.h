@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 
 #include <array>
+#include <limits>
 
 namespace Forms {
 
@@ -75,6 +76,9 @@ public:
     ListItem *find(const QString &key) const { return m_byKey.value(key); }
     void removeAt(int row);
     void clear();
+    // ListItems.Make and ListItems.ReplaceAll.
+    std::unique_ptr<ListItem> make(const QString &text, const QString &icon, const QString &smallIcon);
+    bool replaceAll(std::vector<std::unique_ptr<ListItem>> &&items);
     // Publishes pending appends (and sorts them in when the list is sorted).
     void flush();
     bool hasPending() const { return m_published < int(m_items.size()); }
@@ -121,6 +125,9 @@ private:
     std::vector<std::unique_ptr<ColumnHeader>> m_columns;
     QHash<QString, ColumnHeader *> m_columnByKey;
     int m_published = 0;
+    // Made items stand at this row until they are placed; it moves at each clear, so an item
+    // made before one is told from those made after it.
+    int m_madeRow = std::numeric_limits<int>::max();
     bool m_flushQueued = false;
     int m_holds = 0;
     int m_heldFirst = -1, m_heldLast = -1;  // rows changed while held (-1: none)

@@ -150,9 +150,92 @@ TEST(ListViewTest, ModelPassesTheModelTesterThroughEveryChange)
     for (int i = lv.ListItems().Count(); i >= 1; --i)
         reversed.push_back(i);
     lv.ReorderItems(reversed);
+    std::vector<std::unique_ptr<ListItem>> made;
+    for (int i = 0; i < 5; ++i)
+        made.push_back(lv.ListItems().Make(QStringLiteral("m%1").arg(i)));
+    made.back()->setSubItems(1, QStringLiteral("x"));
+    ASSERT_TRUE(lv.ListItems().ReplaceAll(std::move(made)));
     lv.ListItems().Clear();
     cols.Clear();
     EXPECT_EQ(lv.model()->rowCount(), 0);
+}
+
+TEST(ListViewTest, MadeItemsStayOutOfTheListUntilTheyReplaceItsItems)
+{
+    ListView lv;
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Тип"));
+    for (const char *n : {"old1", "old2", "old3"})
+        lv.ListItems().Add(0, QString::fromLatin1(n), QString::fromLatin1(n), QStringLiteral("Any_File"))->setSubItems(1, QStringLiteral("txt"));
+    lv.model()->flush();
+    lv.ListItems().Item(2)->setSelected(true);
+    QSignalSpy changed(lv.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(lv.model(), &QAbstractItemModel::modelReset);
+    const auto make = [&lv](const QString &text, const QString &type) {
+        std::unique_ptr<ListItem> it = lv.ListItems().Make(text, QStringLiteral("Any_File"), QStringLiteral("small"));
+        it->setSubItems(1, type);
+        it->setTag(text + u'.' + type);
+        return it;
+    };
+    std::vector<std::unique_ptr<ListItem>> made;
+    made.push_back(make(QStringLiteral("в"), QStringLiteral("txt")));
+    made.push_back(make(QStringLiteral("имя, что длиннее короткого текста"), QStringLiteral("doc")));
+    made.push_back(make(QStringLiteral("а"), QStringLiteral("txt")));
+    made.front()->setText(QStringLiteral("б"));
+    // Made, set and changed: the list and its views know nothing of them.
+    EXPECT_EQ(lv.ListItems().Count(), 3);
+    EXPECT_EQ(lv.model()->rowCount(), 3);
+    EXPECT_EQ(changed.count(), 0);
+    std::swap(made[0], made[2]);
+    ListItem *first = made.front().get();
+    ASSERT_TRUE(lv.ListItems().ReplaceAll(std::move(made)));
+    EXPECT_EQ(reset.count(), 1);
+    ASSERT_EQ(lv.ListItems().Count(), 3);
+    EXPECT_EQ(lv.model()->rowCount(), 3);
+    QStringList got;
+    for (ListItem *i : lv.ListItems())
+        got << i->Text() + u'|' + i->SubItems(1) + u'|' + i->Tag().toString() + u'|' + i->Icon() + u'|' + i->SmallIcon()
+                   + u'|' + QString::number(i->Index());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("а|txt|а.txt|Any_File|small|1"),
+                                QStringLiteral("имя, что длиннее короткого текста|doc|имя, что длиннее короткого текста.doc|Any_File|small|2"),
+                                QStringLiteral("б|txt|в.txt|Any_File|small|3")}));
+    EXPECT_EQ(lv.model()->data(lv.model()->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("txt"));
+    EXPECT_FALSE(lv.ListItems().Exists(QStringLiteral("old2")));
+    EXPECT_EQ(lv.SelectedItem(), nullptr);
+    // A placed item is the list's own: its changes are told.
+    first->setText(QStringLiteral("а2"));
+    EXPECT_EQ(changed.count(), 1);
+    // The rows replaced give their texts back to the list's pool.
+    ASSERT_TRUE(lv.ListItems().ReplaceAll({}));
+    EXPECT_EQ(lv.ListItems().Count(), 0);
+    EXPECT_EQ(lv.model()->texts().size(), 0);
+}
+
+TEST(ListViewTest, ReplaceAllRefusesItemsMadeBeforeAClearOrForAnotherList)
+{
+    ListView lv, other;
+    lv.ColumnHeaders().Add(0, {}, QStringLiteral("Имя"));
+    lv.ListItems().Add(0, {}, QStringLiteral("stays"));
+    std::vector<std::unique_ptr<ListItem>> before;
+    before.push_back(lv.ListItems().Make(QStringLiteral("before"), QStringLiteral("Any_File")));
+    std::vector<std::unique_ptr<ListItem>> foreign;
+    foreign.push_back(lv.ListItems().Make(QStringLiteral("ours")));
+    foreign.push_back(other.ListItems().Make(QStringLiteral("theirs")));
+    EXPECT_FALSE(lv.ListItems().ReplaceAll(std::move(foreign)));
+    // Refused, the items are as they were made: without the stranger they go in.
+    foreign.pop_back();
+    ASSERT_TRUE(lv.ListItems().ReplaceAll(std::move(foreign)));
+    EXPECT_EQ(lv.ListItems().Item(1)->Text(), QStringLiteral("ours"));
+    lv.ListItems().Clear();
+    lv.ListItems().Add(0, {}, QStringLiteral("stays"), QStringLiteral("Root"));
+    EXPECT_FALSE(lv.ListItems().ReplaceAll(std::move(before)));
+    ASSERT_EQ(lv.ListItems().Count(), 1);
+    EXPECT_EQ(lv.ListItems().Item(1)->Text(), QStringLiteral("stays"));
+    EXPECT_EQ(lv.ListItems().Item(1)->Icon(), QStringLiteral("Root"));
+    // A placed item cannot be placed again.
+    std::vector<std::unique_ptr<ListItem>> made;
+    made.push_back(lv.ListItems().Make(QStringLiteral("new")));
+    ASSERT_TRUE(lv.ListItems().ReplaceAll(std::move(made)));
 }
 
 TEST(ListViewTest, SortsAsTextByKeyAndOrderAndKeepsTheSelection)
