@@ -2,7 +2,9 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/ProgramEnd.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
@@ -11,6 +13,7 @@
 #include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/frmProgress.h"
+#include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/Works.h"
 
 #include <QCoreApplication>
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace WinInet;
 
@@ -123,58 +127,72 @@ private:
     QString m_sizeText;
 };
 
-// The panel's order of rows by their keys: `row` indexes the listing.
+// The panel's order of rows by their keys: `row` indexes the listing; the key's characters lie
+// in the order's one block of text, from `at`.
 struct RowKey {
-    QString key;
+    quint32 at, size;
     qsizetype row;
 };
-
-bool keyBefore(const RowKey &a, const RowKey &b)
-{
-    return a.key < b.key;
-}
 
 // The order of a listing made while it arrives: each part is sorted as it comes and merged with
 // the parts before of no greater length, so at its end only a few runs are left to merge. Runs
 // stand in arrival order and merge stably: the order is that of a stable sort of all the keys.
 class ArrivingOrder {
 public:
-    void add(std::vector<RowTexts> &texts, size_t from)
+    // The key of the next row of the listing (rows count from 0 in arrival order).
+    void push(const QString &key)
     {
-        const size_t start = m_keys.size();
-        for (size_t i = from; i < texts.size(); ++i)
-            m_keys.push_back({std::move(texts[i].key), qsizetype(i)});
+        m_keys.push_back({quint32(m_text.size()), quint32(key.size()), qsizetype(m_keys.size())});
+        m_text.append(key);
+    }
+    // The rows pushed since the last part make a part.
+    void endPart()
+    {
+        const size_t start = m_sorted;
+        m_sorted = m_keys.size();
         if (m_keys.size() == start)
             return;
-        std::stable_sort(m_keys.begin() + qsizetype(start), m_keys.end(), keyBefore);
+        std::stable_sort(m_keys.begin() + qsizetype(start), m_keys.end(), before());
         m_runs.push_back(start);
         while (m_runs.size() >= 2 && m_runs[m_runs.size() - 1] - m_runs[m_runs.size() - 2] <= m_keys.size() - m_runs.back())
             mergeLast();
     }
-    // The whole order (the keys move out).
+    // The whole order, its keys let go.
     std::vector<RowKey> take()
     {
         while (m_runs.size() >= 2)
             mergeLast();
         m_runs.clear();
+        m_sorted = 0;
+        m_text = QString();
         return std::move(m_keys);
     }
 
 private:
+    struct Before {
+        const QChar *text;
+        bool operator()(const RowKey &a, const RowKey &b) const
+        {
+            return QStringView(text + a.at, a.size) < QStringView(text + b.at, b.size);
+        }
+    };
+    Before before() const { return {m_text.constData()}; }
     void mergeLast()
     {
         std::inplace_merge(m_keys.begin() + qsizetype(m_runs[m_runs.size() - 2]), m_keys.begin() + qsizetype(m_runs.back()),
-                           m_keys.end(), keyBefore);
+                           m_keys.end(), before());
         m_runs.pop_back();
     }
+    QString m_text;  // the keys' characters, one after another
     std::vector<RowKey> m_keys;
     std::vector<size_t> m_runs;  // where each sorted run starts
+    size_t m_sorted = 0;         // the keys of the parts ended
 };
 
-// The row of one remote entry: a folder by its name, a file by its base name and extension.
-void addEntry(Forms::ListView *lv, const RowTexts &r)
+// The texts of one remote entry's row: a folder by its name, a file by its base name and
+// extension.
+void setEntryTexts(Forms::ListItem *it, const RowTexts &r)
 {
-    Forms::ListItem *it = addItem(lv, r.text, r.icon);
     if (!r.folder) {
         it->setSubItems(1, r.ext.isEmpty() ? kNoExtension : r.ext);
         it->setSubItems(2, r.size);
@@ -182,6 +200,72 @@ void addEntry(Forms::ListView *lv, const RowTexts &r)
     it->setSubItems(3, r.time);
     it->setTag(r.name);
 }
+
+void addEntry(Forms::ListView *lv, const RowTexts &r)
+{
+    setEntryTexts(addItem(lv, r.text, r.icon), r);
+}
+
+// The pictures of a listing's rows in the view the list shows: a file other than a program or
+// a link shows the image of its extension, looked up once an extension (as
+// ExtensionIcons::AssignExtensionIcons gives them after a fill).
+class KindIcons {
+public:
+    explicit KindIcons(Forms::ListView *lv)
+        : m_large(lv->View() == 0)
+        , m_images(m_large ? lv->Icons() : lv->SmallIcons())
+    {
+        if (m_images) {
+            m_store = PanelIcons::listStore(m_images, nullptr, m_large);
+            m_size = m_images->ImageWidth() == 32 ? IconSize::Icon32 : IconSize::Icon16;
+        }
+    }
+    bool large() const { return m_large; }
+    // The key the row shows in the view in use.
+    const QString &of(const RowTexts &r)
+    {
+        if (!m_images || ExtensionIcons::keepsItsIcon(r.icon))
+            return r.icon;
+        if (r.ext.constData() != m_lastExt.constData() || r.ext.size() != m_lastExt.size()) {
+            m_lastExt = r.ext;
+            auto found = m_keys.constFind(r.ext);
+            if (found == m_keys.constEnd())
+                found = m_keys.insert(r.ext, lookUp(ExtensionIcons::extensionOfType(r.ext.isEmpty() ? kNoExtension : r.ext)));
+            m_lastKey = *found;
+        }
+        return m_lastKey.isEmpty() ? r.icon : m_lastKey;
+    }
+    // The failures of the image list, told once an extension when the listing is in.
+    void tellFailures()
+    {
+        for (const QString &text : std::exchange(m_failures, {}))
+            Boxes::MsgBox(text, Boxes::vbOKOnly);
+    }
+
+private:
+    QString lookUp(const QString &ext)
+    {
+        if (ext.isEmpty())
+            return {};
+        try {
+            return PanelIcons::extensionImage(ext, m_store, [&] {
+                QImage picture;
+                return cQuenta::instance().ExtractIconbyFileExtension2(ext, &picture, m_size) == 1 ? picture : QImage();
+            });
+        } catch (const Vb::VbError &e) {
+            m_failures << QString::number(e.number()) + u'\n' + e.description() + u'\n' + QStringLiteral("Иконка не добавилась!");
+            return {};
+        }
+    }
+
+    bool m_large;
+    Forms::ImageList *m_images;
+    PanelIcons::Store m_store;
+    IconSize m_size = IconSize::Icon16;
+    QHash<QString, QString> m_keys;  // by the row's extension text
+    QString m_lastExt, m_lastKey;
+    QStringList m_failures;
+};
 
 // Rows shown while a large folder is still arriving.
 constexpr qsizetype kFirstRows = 2000;
@@ -568,62 +652,56 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         return;
     m_busy[size_t(panel)] = true;
     RowTextMaker rowTexts;
-    // The rows in the panel's order; `texts` and `order`, when they hold one for each row, were
-    // made as they arrived.
-    const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts, std::vector<RowKey> &&order) {
-        if (texts.size() != size_t(rows.size()) || order.size() != texts.size()) {
-            if (texts.size() != size_t(rows.size())) {
-                texts.clear();
-                texts.reserve(size_t(rows.size()));
-                for (const FtpEntry &x : rows)
-                    texts.push_back(rowTexts(x));
-            }
-            order.clear();
-            order.reserve(texts.size());
-            for (size_t i = 0; i < texts.size(); ++i)
-                order.push_back({texts[i].key, qsizetype(i)});
-            std::stable_sort(order.begin(), order.end(), keyBefore);
+    // The list filled with `rows` in the panel's order (their texts when made already).
+    const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts) {
+        if (texts.size() != size_t(rows.size())) {
+            texts.clear();
+            texts.reserve(size_t(rows.size()));
+            for (const FtpEntry &x : rows)
+                texts.push_back(rowTexts(x));
         }
+        std::vector<size_t> order(texts.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return texts[a].key < texts[b].key; });
         lv->setSorted(false);
         lv->ListItems().Clear();
         addItem(lv, QStringLiteral("."), QStringLiteral("Root"));
         Forms::ListItem *up = addItem(lv, QStringLiteral(".."), QStringLiteral("DirUp"));
-        // The texts lie in arrival order: those a few rows ahead are fetched while a row is added.
-        constexpr size_t ahead = 16;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i + ahead < order.size())
-                __builtin_prefetch(&texts[size_t(order[i + ahead].row)]);
-            if (i + ahead / 2 < order.size()) {
-                const RowTexts &next = texts[size_t(order[i + ahead / 2].row)];
-                __builtin_prefetch(next.text.constData());
-                __builtin_prefetch(next.name.constData());
-            }
-            addEntry(lv, texts[size_t(order[i].row)]);
-        }
+        for (const size_t i : order)
+            addEntry(lv, texts[i]);
         return up;
     };
-    // A large folder shows its first rows while the rest of it arrives; the whole listing
-    // then takes their place in order.
-    std::vector<RowTexts> arrived;
+    // A large folder shows its first rows while the rest of it arrives. Every row is made as
+    // it arrives, with its picture, apart from the list; the whole listing then takes the
+    // place of the first rows in order.
+    KindIcons icons(lv);
+    std::vector<std::unique_ptr<Forms::ListItem>> made;
     ArrivingOrder order;
+    const auto make = [&](RowTexts &&r) {
+        order.push(r.key);
+        const QString &shown = icons.of(r);
+        std::unique_ptr<Forms::ListItem> it =
+            lv->ListItems().Make(r.text, icons.large() ? shown : r.icon, icons.large() ? r.icon : shown);
+        setEntryTexts(it.get(), r);
+        made.push_back(std::move(it));
+    };
     qsizetype firstShown = 0;
     QElapsedTimer shown;
     const auto rowsArrived = [&](const QList<FtpEntry> &fresh) {
-        const size_t from = arrived.size();
-        qsizetype made = 0;
-        const auto make = [&](qsizetype upTo) {
-            for (; made < upTo; ++made)
-                arrived.push_back(rowTexts(fresh[made]));
-        };
+        std::vector<RowTexts> first;
         if (firstShown < kFirstRows) {
-            // The first rows are shown before the texts of the rest of their part are made.
+            // The first rows are shown before the rest of their part is made.
             const qsizetype n = qMin(fresh.size(), kFirstRows - firstShown);
-            make(n);
-            if (firstShown == 0)
-                fill(fresh.mid(0, n), std::vector<RowTexts>(arrived.begin() + qsizetype(from), arrived.end()), {});
-            else
-                for (qsizetype i = 0; i < n; ++i)
-                    addEntry(lv, arrived[from + size_t(i)]);
+            first.reserve(size_t(n));
+            for (qsizetype i = 0; i < n; ++i)
+                first.push_back(rowTexts(fresh[i]));
+            if (firstShown == 0) {
+                fill(fresh.mid(0, n), std::vector<RowTexts>(first));
+            } else {
+                for (const RowTexts &r : first)
+                    addEntry(lv, r);
+            }
             firstShown += n;
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();
@@ -631,8 +709,11 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             shown.start();
         }
-        make(fresh.size());
-        order.add(arrived, from);
+        for (RowTexts &r : first)
+            make(std::move(r));
+        for (qsizetype i = qsizetype(first.size()); i < fresh.size(); ++i)
+            make(rowTexts(fresh[i]));
+        order.endPart();
         return !ProgramEnd::stopping();
     };
     QList<FtpEntry> entries;
@@ -648,13 +729,28 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         m_busy[size_t(panel)] = false;
         return;
     }
-    // A listing that failed shows no more than its first rows.
-    Forms::ListItem *up = ok ? fill(entries, std::move(arrived), order.take()) : fill(entries.mid(0, kFirstRows), {}, {});
-    // Files other than programs and links show the icon of their extension.
-    ExtensionIcons::AssignExtensionIcons(lv, false);
-    for (Forms::ListItem *it : lv->ListItems())
-        if (it->Selected())
-            it->setSelected(false);
+    Forms::ListItem *up = nullptr;
+    if (ok && made.size() == size_t(entries.size())) {
+        std::vector<std::unique_ptr<Forms::ListItem>> rows;
+        rows.reserve(made.size() + 2);
+        rows.push_back(lv->ListItems().Make(QStringLiteral("."), QStringLiteral("Root"), QStringLiteral("Root")));
+        rows.push_back(lv->ListItems().Make(QStringLiteral(".."), QStringLiteral("DirUp"), QStringLiteral("DirUp")));
+        up = rows.back().get();
+        for (const RowKey &k : order.take())
+            rows.push_back(std::move(made[size_t(k.row)]));
+        lv->setSorted(false);
+        if (lv->ListItems().ReplaceAll(std::move(rows)))
+            icons.tellFailures();
+        else
+            up = nullptr;  // the list was emptied meanwhile: it is filled anew
+    }
+    if (!up) {
+        // A listing that failed shows no more than its first rows.
+        up = fill(ok ? entries : entries.mid(0, kFirstRows), {});
+        // Files other than programs and links show the icon of their extension.
+        ExtensionIcons::AssignExtensionIcons(lv, false);
+    }
+    // Every row is new: the row ".." alone is selected.
     up->setSelected(true);
     lv->setSelectedItem(up);
     up->EnsureVisible();

@@ -286,6 +286,34 @@ TEST_F(FtpPanelsTest, FirstRowsShowWhileTheListingArrives)
     EXPECT_TRUE(host.status.contains(QStringLiteral("недопустимыми именами: 1")));
 }
 
+// A panel list emptied while the listing arrives (its rows made meanwhile were made for the
+// list as it was) still gets the whole listing, in order, with the extension pictures.
+TEST_F(FtpPanelsTest, AListEmptiedWhileTheListingArrivesGetsTheWholeListing)
+{
+    const QString go = TestEnv::home() + QStringLiteral("/go");
+    FtpPeer slow;
+    ASSERT_TRUE(slow.startHostile(QStringLiteral("slow:") + go));
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    host.images.Add(QStringLiteral("txt"), Forms::Picture(pixmap, Forms::Picture::vbPicTypeIcon));
+    host.one.setView(Forms::ListView::lvwReport);
+    // The list is emptied when the rest of the listing comes, the first rows made by then.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { host.one.ListItems().Clear(); });
+        QFile(go).open(QIODevice::WriteOnly);
+    });
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://u:p@127.0.0.1:%1/").arg(slow.port())));
+    const QStringList all = texts(host.one);
+    ASSERT_EQ(all.size(), 2 + 3 + 500);
+    EXPECT_EQ(all.mid(0, 5), (QStringList{".", "..", "first1", "first2", "first4"}));
+    EXPECT_EQ(all.last(), QStringLiteral("later499"));
+    EXPECT_EQ(host.one.SelectedItem()->Text(), QStringLiteral(".."));
+    Forms::ListItem *later = host.one.ListItems().Item(all.size());
+    EXPECT_EQ(later->SmallIcon(), QStringLiteral("txt"));
+    EXPECT_EQ(later->Icon(), QStringLiteral("Any_File"));
+}
+
 // A server that refuses some deletes and stores: the rest of the delete and of the upload
 // batch goes on, each object says "Удаляется …" as it goes, and the end names what failed.
 TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
