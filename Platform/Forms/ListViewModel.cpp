@@ -697,7 +697,7 @@ void ListViewModel::clear()
     m_published = 0;
     m_heldFirst = m_heldLast = -1;
     // Items made before hold ids of the pool just emptied.
-    m_madeRow = m_madeRow > std::numeric_limits<int>::max() - 0xFFFF ? m_madeRow - 1 : std::numeric_limits<int>::max();
+    m_madeRow = m_madeRow > kMadeTop - 0xFFFF ? m_madeRow - 1 : kMadeTop;
     endResetModel();
 }
 

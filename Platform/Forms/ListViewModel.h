@@ -126,8 +126,10 @@ private:
     QHash<QString, ColumnHeader *> m_columnByKey;
     int m_published = 0;
     // Made items stand at this row until they are placed; it moves at each clear, so an item
-    // made before one is told from those made after it.
-    int m_madeRow = std::numeric_limits<int>::max();
+    // made before one is told from those made after it. Below the largest int, so that an
+    // unplaced item's Index() stays one.
+    static constexpr int kMadeTop = std::numeric_limits<int>::max() - 1;
+    int m_madeRow = kMadeTop;
     bool m_flushQueued = false;
     int m_holds = 0;
     int m_heldFirst = -1, m_heldLast = -1;  // rows changed while held (-1: none)
