@@ -1008,7 +1008,16 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // journal is written.
         std::unique_ptr<HeldLinks> held;
         const Pair &first = plan.disk.first();
-        if (plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target))
+        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target);
+        // The journal goes to disk first, the longest of what comes before the move, while the
+        // links are made ready, the trees read and the first object shown on its way; a move
+        // whose journal cannot be written does not start.
+        const QByteArray text = journalText(plan.disk);
+        QString why;
+        std::jthread writer;
+        if (!text.isEmpty())
+            writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
+        if (lone)
             held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots);
         // The trees of the first folders are read from their descriptors while the journal is
         // written and the folders move: one renamed keeps its tree, and its lists are known
@@ -1029,19 +1038,12 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
                     e.read.set_value();
                 }
             });
-        // The journal goes to disk while the first object is shown on its way; a move whose
-        // journal cannot be written does not start.
-        const QByteArray text = journalText(plan.disk);
-        QString why;
-        {
-            std::jthread writer;
-            if (!text.isEmpty())
-                writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
-            if (c.progress && !c.progress(first.source, 0, int(plan.disk.size())))
-                out.cancelled = true;
-            if (held)
-                held->ready();
-        }
+        if (c.progress && !c.progress(first.source, 0, int(plan.disk.size())))
+            out.cancelled = true;
+        if (held)
+            held->ready();
+        if (writer.joinable())
+            writer.join();
         if (!why.isEmpty() || out.cancelled)
             held.reset();
         if (!why.isEmpty()) {
