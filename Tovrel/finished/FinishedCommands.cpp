@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -263,7 +265,25 @@ Finished::Context contextOf(PanelCommandHost &host, const Selection &sel)
     c.packNumber = host.panelState(sel.panel).packNumber;
     // What is left of a move once its links followed goes on while the window lists again.
     c.finishBeside = true;
+    c.keepDatabases = true;
     return c;
+}
+
+// How long the connections a move kept stay open without another move: other programs may want
+// a database alone (a compaction when the mail client closes).
+constexpr int kKeptDatabasesMs = 5000;
+
+// The kept connections are closed once the menu has moved nothing for a while.
+void closeKeptWhenIdle()
+{
+    static QPointer<QTimer> idle;
+    if (!idle) {
+        idle = new QTimer(qApp);
+        idle->setSingleShot(true);
+        idle->setInterval(kKeptDatabasesMs);
+        QObject::connect(idle, &QTimer::timeout, [] { Finished::closeKeptDatabases(); });
+    }
+    idle->start();
 }
 
 // Runs a move or a backup on the selection with its progress shown and Escape heard.
@@ -324,6 +344,7 @@ void mnuPopArc_click(PanelCommandHost &host)
         hideFolder(plan.targetFolder);
     const Finished::Outcome out =
         withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
+    closeKeptWhenIdle();
     if (!dropMovedRows(host, sel, plan, out))
         relist(host, sel);
     relistRight(host, plan, out);

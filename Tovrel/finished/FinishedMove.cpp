@@ -29,6 +29,7 @@
 #include "Platform/Jet/Dao.h"
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -175,6 +177,59 @@ void hide(const QString &winPath)
     }
 }
 
+#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
+// The connections the moves of the menu gave back (Context::keepDatabases), one a file, each in no
+// transaction: the next move takes its file's instead of opening the file again.
+struct KeptConnection {
+    QString file;
+    Dao::Database db;
+};
+
+std::mutex &keptMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+// Lives to the process's end: the post routine of the application closes what it holds.
+std::vector<KeptConnection> &keptConnections()
+{
+    static auto *kept = new std::vector<KeptConnection>;
+    return *kept;
+}
+
+// The kept connection to file, or a closed one.
+Dao::Database takeKept(const QString &file)
+{
+    std::lock_guard lock(keptMutex());
+    std::vector<KeptConnection> &kept = keptConnections();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->file == file) {
+            Dao::Database db = std::move(it->db);
+            kept.erase(it);
+            return db;
+        }
+    return {};
+}
+
+// Keeps db, open on file and in no transaction, for the next move.
+void giveBack(const QString &file, Dao::Database db)
+{
+    static std::once_flag routine;
+    if (QCoreApplication::instance())
+        std::call_once(routine, [] { qAddPostRoutine(closeKeptDatabases); });
+    Dao::Database older = takeKept(file);
+    std::lock_guard lock(keptMutex());
+    keptConnections().push_back({file, std::move(db)});
+    // A second connection to the file (two moves at once) is not kept.
+    try {
+        if (older.isOpen())
+            older.Close();
+    } catch (...) {
+    }
+}
+#endif
+
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
 // The address book's links of sql (at or under from) pointed at to, inside db's transaction.
 void pointAddressLinks(Dao::Database &db, const QString &sql, const QString &from, const QString &to, bool toArc)
@@ -200,13 +255,18 @@ bool findsRows(Dao::Database &db, const QString &sql)
     return found;
 }
 
-// The address book (file) opened into db, its write lock taken without waiting and its links
-// at or under from pointed at to in a transaction left open; false, db closed, while another
-// connection holds the lock. What raises leaves db closed.
+// The address book (file) opened into db (or its connection in db kept from an earlier move
+// taken), its write lock taken without waiting and its links at or under from pointed at to in a
+// transaction left open; false, db closed, while another connection holds the lock. What raises
+// leaves db closed.
 bool addressLinksReady(Dao::Database &db, const QString &file, const QString &from, bool fromArc, const QString &to,
                        bool toArc)
 {
-    db = Dao::DBEngine::OpenDatabase(file);
+    // A kept connection (db open) serves while the file is still the one it has open.
+    if (db.isOpen() && !db.holdsFile(file))
+        db.Close();
+    if (!db.isOpen())
+        db = Dao::DBEngine::OpenDatabase(file);
     try {
         if (!db.TryBeginTrans()) {
             db.Close();
@@ -554,6 +614,22 @@ Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots 
     return p;
 }
 
+void closeKeptDatabases()
+{
+#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
+    std::vector<KeptConnection> kept;
+    {
+        std::lock_guard lock(keptMutex());
+        kept.swap(keptConnections());
+    }
+    for (KeptConnection &k : kept)
+        try {
+            k.db.Close();
+        } catch (...) {
+        }
+#endif
+}
+
 QString journalFile()
 {
     return WinPath::toNative(joined(cQuenta::instance().GetIniPath(), QStringLiteral("finished.journal")));
@@ -615,9 +691,12 @@ void closeQuietly(Dao::Database &db)
 // error shown then.
 class HeldLinks {
 public:
-    HeldLinks(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+    // keep: the connections are taken from those earlier moves kept, and given back once their
+    // links are committed.
+    HeldLinks(const QString &appPath, const QString &from, const QString &to, const Roots &roots, bool keep)
         : m_oldKey(projectKey(from, roots)), m_newKey(projectKey(to, roots)),
-          m_oldArc(PanelMail::InArchive(from, roots.archive)), m_newArc(PanelMail::InArchive(to, roots.archive))
+          m_oldArc(PanelMail::InArchive(from, roots.archive)), m_newArc(PanelMail::InArchive(to, roots.archive)),
+          m_keep(keep)
     {
         if (m_oldKey.isEmpty() || m_newKey.isEmpty())
             return;
@@ -628,9 +707,10 @@ public:
             const QString name = m_mail.GetDatabaseName();
             if (QFileInfo::exists(WinPath::toNative(name))) {
                 m_mail.setDatabaseName(name);
-                m_mailWorker = std::jthread([this] {
+                m_mailFile = name;
+                m_mailWorker = std::jthread([this, kept = m_keep ? takeKept(name) : Dao::Database()]() mutable {
                     try {
-                        m_mailReady = m_mail.PrepareFolderMove(m_oldKey, m_newKey, m_oldArc, m_newArc);
+                        m_mailReady = m_mail.PrepareFolderMove(m_oldKey, m_newKey, m_oldArc, m_newArc, std::move(kept));
                     } catch (...) {
                         m_mailReady = false;
                     }
@@ -644,6 +724,8 @@ public:
             m_bookFile = addressBookFile(appPath);
         } catch (const Vb::VbError &) {
         }
+        if (!m_bookFile.isEmpty() && m_keep)
+            m_book = takeKept(m_bookFile);
         if (!m_bookFile.isEmpty())
             m_bookWorker = std::jthread([this] {
                 try {
@@ -666,14 +748,18 @@ public:
 #endif
         close();
     }
-    // Closes the databases whose links were committed (on any thread, one at a time); a
-    // transaction still open is rolled back.
+    // Closes the databases whose links were committed, or keeps them for the next move (on any
+    // thread, one at a time); a transaction still open is rolled back.
     void close()
     {
 #if defined(TOVREL_PANELS_MAIL)
+        if (m_keep && m_mailDone.isOpen())
+            giveBack(m_mailFile, std::exchange(m_mailDone, Dao::Database()));
         closeQuietly(m_mailDone);
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
+        if (m_keep && m_bookCommitted && m_book.isOpen())
+            giveBack(m_bookFile, std::exchange(m_book, Dao::Database()));
         closeQuietly(m_book);
 #endif
     }
@@ -717,6 +803,7 @@ public:
         m_bookReady = false;
         try {
             m_book.CommitTrans();
+            m_bookCommitted = true;
         } catch (...) {
             m_book.Close();
             throw;
@@ -730,8 +817,10 @@ public:
 private:
     const QString m_oldKey, m_newKey;
     const bool m_oldArc, m_newArc;
+    const bool m_keep;
 #if defined(TOVREL_PANELS_MAIL)
     Perivo m_mail;
+    QString m_mailFile;
 #endif
     bool m_mailReady = false;
 #if defined(TOVREL_PANELS_MAIL)
@@ -742,6 +831,7 @@ private:
     Dao::Database m_book;
 #endif
     bool m_bookReady = false;
+    bool m_bookCommitted = false;
     std::jthread m_mailWorker, m_bookWorker;
 };
 
@@ -1018,7 +1108,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         if (!text.isEmpty())
             writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
         if (lone)
-            held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots);
+            held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots, c.keepDatabases);
         // The trees of the first folders are read from their descriptors while the journal is
         // written and the folders move: one renamed keeps its tree, and its lists are known
         // without reading it again in its new place.
