@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -145,6 +146,10 @@ QString writeJournalText(const QString &file, const QByteArray &text)
         return {};
     return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, journal.errorString(i));
 }
+
+// How long the journal of a lone folder moved by one rename may keep it waiting before the folder
+// is shown on its way.
+constexpr std::chrono::milliseconds kGlance{50};
 
 // The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
 constexpr qsizetype kEarlyReads = 16;
@@ -1104,9 +1109,14 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // whose journal cannot be written does not start.
         const QByteArray text = journalText(plan.disk);
         QString why;
+        std::promise<void> writing;
+        const std::future<void> written = writing.get_future();
         std::jthread writer;
         if (!text.isEmpty())
-            writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
+            writer = std::jthread([&why, &text, file = journalFile(), done = std::move(writing)]() mutable {
+                why = writeJournalText(file, text);
+                done.set_value();
+            });
         if (lone)
             held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots, c.keepDatabases);
         // The trees of the first folders are read from their descriptors while the journal is
@@ -1128,8 +1138,18 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
                     e.read.set_value();
                 }
             });
-        if (c.progress && !c.progress(first.source, 0, int(plan.disk.size())))
+        // A lone folder moved by one rename is in its place before a frame could show it: the
+        // window meanwhile only has its events (the menu drawn closing, Escape heard), and the
+        // folder is shown on its way when its journal keeps it waiting longer than a glance.
+        if (held && c.stillGoing) {
+            if (!c.stillGoing())
+                out.cancelled = true;
+            else if (writer.joinable() && written.wait_for(kGlance) != std::future_status::ready && c.progress &&
+                     !c.progress(first.source, 0, int(plan.disk.size())))
+                out.cancelled = true;
+        } else if (c.progress && !c.progress(first.source, 0, int(plan.disk.size()))) {
             out.cancelled = true;
+        }
         if (held)
             held->ready();
         if (writer.joinable())
