@@ -929,15 +929,8 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
             reader = std::jthread([&lists, &tree] { foldersWithLists(tree, lists); });
         followDatabases(appPath, oldKey, oldArc, newKey, newArc, held);
     }
-    if (early) {
-        early->done.wait();
-        lists = placedUnder(early->lists, tree);
-    }
-    repointLists(lists, from, to);
-    // The relatives of the moved tree follow only where it holds some.
-    if (lists.relatives)
-        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
-    // The folders above its old and its new place.
+    // The folders above its old and its new place (while the tree read before the move may still
+    // be going on).
     QStringList above;
     for (QString folder : {from, to}) {
         folder = cQuenta::instance().Dir_parent(folder);
@@ -950,6 +943,14 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
     for (const QString &folder : above)
         if (repointFolder(folder, from, to) && rewritten)
             *rewritten << folder;
+    if (early) {
+        early->done.wait();
+        lists = placedUnder(early->lists, tree);
+    }
+    repointLists(lists, from, to);
+    // The relatives of the moved tree follow only where it holds some.
+    if (lists.relatives)
+        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     return lists;
 }
 
