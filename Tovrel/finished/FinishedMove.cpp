@@ -768,6 +768,20 @@ public:
         closeQuietly(m_book);
 #endif
     }
+    // The links committed flushed to disk, before the journal that would make them follow again
+    // goes: a database's commit reaches the disk only with its log. False when a flush failed.
+    bool syncCommitted() const
+    {
+        bool synced = true;
+#if defined(TOVREL_PANELS_MAIL)
+        synced = m_mailDone.SyncLog() && synced;
+#endif
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        if (m_bookCommitted)
+            synced = m_book.SyncLog() && synced;
+#endif
+        return synced;
+    }
     // Waits for the workers.
     void ready()
     {
@@ -845,7 +859,9 @@ private:
 struct Finishing {
     Finishing(std::unique_ptr<HeldLinks> links, const QString &journal)
         : held(std::move(links)), worker([h = held.get(), file = QFile::encodeName(journal)] {
-              ::unlink(file.constData());
+              // A journal kept (a flush failed) makes the links follow again at the next start.
+              if (h->syncCommitted())
+                  ::unlink(file.constData());
               h->close();
           })
     {
@@ -1190,7 +1206,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             followEachOther(movedFolders, found, c.roots);
         if (held && c.finishBeside && !undoFailed)
             out.finishing = std::make_shared<Finishing>(std::move(held), journalFile());
-        else if (!undoFailed)
+        else if (!undoFailed && (!held || held->syncCommitted()))
             dropJournal();
         held.reset();
     }
