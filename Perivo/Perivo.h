@@ -180,9 +180,11 @@ public:
     // open; false, and nothing held, while another connection holds the lock. After: committed
     // once the folder is in its new place (the database given back open, for its close to go on
     // any thread), or taken back when it stayed. The first step may run on another thread than
-    // the rest (one at a time) once setDatabaseName named the file. Database errors raise; what
-    // raises holds nothing.
-    bool PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
+    // the rest (one at a time) once setDatabaseName named the file. kept: a connection an earlier
+    // move gave back, taken instead of a new one while it still has this file open (in no
+    // transaction); it is closed otherwise. Database errors raise; what raises holds nothing.
+    bool PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2,
+                           Dao::Database kept = {});
     Dao::Database CommitFolderMove();
     void AbandonFolderMove();
     void FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1 = nullptr,

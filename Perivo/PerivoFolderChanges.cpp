@@ -126,7 +126,8 @@ struct Perivo::HeldFolderMove {
     }
 };
 
-bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2)
+bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2,
+                               Dao::Database kept)
 {
     m_heldMove.reset();
     auto held = std::make_shared<HeldFolderMove>();
@@ -134,8 +135,14 @@ bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrPr
         m_heldMove = held;
         return true;
     }
+    held->db = std::move(kept);
     Dao::SchemaWatch watch;
-    held->db = Dao::DBEngine::OpenDatabase(GetDatabaseName());
+    const QString file = GetDatabaseName();
+    // A kept connection to a file since replaced (compacted, restored) is not the database.
+    if (held->db.isOpen() && !held->db.holdsFile(file))
+        held->db.Close();
+    if (!held->db.isOpen())
+        held->db = Dao::DBEngine::OpenDatabase(file);
     // The texts are worked out through this database before its transaction begins.
     watch.readThrough(held->db);
     const QString linksSql = GetProjectsRSbyProject(oldrProject, InsArcPrj1);

@@ -299,6 +299,11 @@ public:
     // Whether the file at path is the file this database has open (not only one of its name:
     // a file moved away or replaced since the open is not).
     bool holdsFile(const QString &path) const;
+    // The transactions committed so far flushed to disk: a commit is kept in the database's log,
+    // which reaches the disk only at a checkpoint (the last close makes one). For a write that
+    // something outside the database counts on (a journal removed once it is done). False when the
+    // flush failed.
+    bool SyncLog() const;
     void Close();
 
     TableDef CreateTableDef(const QString &name);

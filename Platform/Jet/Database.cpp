@@ -466,6 +466,16 @@ bool Database::holdsFile(const QString &path) const
     return m_c && m_c->isFileAt(WinPath::toNative(path));
 }
 
+bool Database::SyncLog() const
+{
+    if (!m_c || !m_c->db)
+        return true;
+    sqlite3_file *log = nullptr;
+    if (sqlite3_file_control(m_c->db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return true;  // no log open: what was committed is in the file
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+}
+
 void Database::BeginTrans()
 {
     Connection &c = conn();

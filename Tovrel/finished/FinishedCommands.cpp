@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -40,8 +42,10 @@ void hideArchiveRoot(const QString &root)
     const QString native = WinPath::toNative(root);
     if (!QFileInfo(native).isDir())
         QDir().mkdir(native);
+    // Set only when missing: each setting is a write of the folder's attributes.
     if (QFileInfo(native).isDir())
-        Files::SetAttr(root, Files::GetAttr(root) | Files::vbHidden);
+        if (const int attributes = Files::GetAttr(root); !(attributes & Files::vbHidden))
+            Files::SetAttr(root, attributes | Files::vbHidden);
 }
 
 // The mirror of the application cache is made when missing and is hidden.
@@ -50,7 +54,8 @@ void hideFolder(const QString &folder)
     if (folder.isEmpty())
         return;
     QDir().mkpath(WinPath::toNative(folder));
-    Files::SetAttr(folder, Files::GetAttr(folder) | Files::vbHidden);
+    if (const int attributes = Files::GetAttr(folder); !(attributes & Files::vbHidden))
+        Files::SetAttr(folder, attributes | Files::vbHidden);
 }
 
 void status(PanelCommandHost &host, const QString &text)
@@ -263,7 +268,25 @@ Finished::Context contextOf(PanelCommandHost &host, const Selection &sel)
     c.packNumber = host.panelState(sel.panel).packNumber;
     // What is left of a move once its links followed goes on while the window lists again.
     c.finishBeside = true;
+    c.keepDatabases = true;
     return c;
+}
+
+// How long the connections a move kept stay open without another move: other programs may want
+// a database alone (a compaction when the mail client closes).
+constexpr int kKeptDatabasesMs = 5000;
+
+// The kept connections are closed once the menu has moved nothing for a while.
+void closeKeptWhenIdle()
+{
+    static QPointer<QTimer> idle;
+    if (!idle) {
+        idle = new QTimer(qApp);
+        idle->setSingleShot(true);
+        idle->setInterval(kKeptDatabasesMs);
+        QObject::connect(idle, &QTimer::timeout, [] { Finished::closeKeptDatabases(); });
+    }
+    idle->start();
 }
 
 // Runs a move or a backup on the selection with its progress shown and Escape heard.
@@ -324,6 +347,7 @@ void mnuPopArc_click(PanelCommandHost &host)
         hideFolder(plan.targetFolder);
     const Finished::Outcome out =
         withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
+    closeKeptWhenIdle();
     if (!dropMovedRows(host, sel, plan, out))
         relist(host, sel);
     relistRight(host, plan, out);

@@ -29,6 +29,7 @@
 #include "Platform/Jet/Dao.h"
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -38,7 +39,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -144,6 +147,10 @@ QString writeJournalText(const QString &file, const QByteArray &text)
     return QStringLiteral("не удалось записать журнал перемещения %1: %2").arg(file, journal.errorString(i));
 }
 
+// How long the journal of a lone folder moved by one rename may keep it waiting before the folder
+// is shown on its way.
+constexpr std::chrono::milliseconds kGlance{50};
+
 // The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
 constexpr qsizetype kEarlyReads = 16;
 
@@ -175,6 +182,59 @@ void hide(const QString &winPath)
     }
 }
 
+#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
+// The connections the moves of the menu gave back (Context::keepDatabases), one a file, each in no
+// transaction: the next move takes its file's instead of opening the file again.
+struct KeptConnection {
+    QString file;
+    Dao::Database db;
+};
+
+std::mutex &keptMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+// Lives to the process's end: the post routine of the application closes what it holds.
+std::vector<KeptConnection> &keptConnections()
+{
+    static auto *kept = new std::vector<KeptConnection>;
+    return *kept;
+}
+
+// The kept connection to file, or a closed one.
+Dao::Database takeKept(const QString &file)
+{
+    std::lock_guard lock(keptMutex());
+    std::vector<KeptConnection> &kept = keptConnections();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->file == file) {
+            Dao::Database db = std::move(it->db);
+            kept.erase(it);
+            return db;
+        }
+    return {};
+}
+
+// Keeps db, open on file and in no transaction, for the next move.
+void giveBack(const QString &file, Dao::Database db)
+{
+    static std::once_flag routine;
+    if (QCoreApplication::instance())
+        std::call_once(routine, [] { qAddPostRoutine(closeKeptDatabases); });
+    Dao::Database older = takeKept(file);
+    std::lock_guard lock(keptMutex());
+    keptConnections().push_back({file, std::move(db)});
+    // A second connection to the file (two moves at once) is not kept.
+    try {
+        if (older.isOpen())
+            older.Close();
+    } catch (...) {
+    }
+}
+#endif
+
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
 // The address book's links of sql (at or under from) pointed at to, inside db's transaction.
 void pointAddressLinks(Dao::Database &db, const QString &sql, const QString &from, const QString &to, bool toArc)
@@ -200,13 +260,18 @@ bool findsRows(Dao::Database &db, const QString &sql)
     return found;
 }
 
-// The address book (file) opened into db, its write lock taken without waiting and its links
-// at or under from pointed at to in a transaction left open; false, db closed, while another
-// connection holds the lock. What raises leaves db closed.
+// The address book (file) opened into db (or its connection in db kept from an earlier move
+// taken), its write lock taken without waiting and its links at or under from pointed at to in a
+// transaction left open; false, db closed, while another connection holds the lock. What raises
+// leaves db closed.
 bool addressLinksReady(Dao::Database &db, const QString &file, const QString &from, bool fromArc, const QString &to,
                        bool toArc)
 {
-    db = Dao::DBEngine::OpenDatabase(file);
+    // A kept connection (db open) serves while the file is still the one it has open.
+    if (db.isOpen() && !db.holdsFile(file))
+        db.Close();
+    if (!db.isOpen())
+        db = Dao::DBEngine::OpenDatabase(file);
     try {
         if (!db.TryBeginTrans()) {
             db.Close();
@@ -554,6 +619,22 @@ Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots 
     return p;
 }
 
+void closeKeptDatabases()
+{
+#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
+    std::vector<KeptConnection> kept;
+    {
+        std::lock_guard lock(keptMutex());
+        kept.swap(keptConnections());
+    }
+    for (KeptConnection &k : kept)
+        try {
+            k.db.Close();
+        } catch (...) {
+        }
+#endif
+}
+
 QString journalFile()
 {
     return WinPath::toNative(joined(cQuenta::instance().GetIniPath(), QStringLiteral("finished.journal")));
@@ -615,9 +696,12 @@ void closeQuietly(Dao::Database &db)
 // error shown then.
 class HeldLinks {
 public:
-    HeldLinks(const QString &appPath, const QString &from, const QString &to, const Roots &roots)
+    // keep: the connections are taken from those earlier moves kept, and given back once their
+    // links are committed.
+    HeldLinks(const QString &appPath, const QString &from, const QString &to, const Roots &roots, bool keep)
         : m_oldKey(projectKey(from, roots)), m_newKey(projectKey(to, roots)),
-          m_oldArc(PanelMail::InArchive(from, roots.archive)), m_newArc(PanelMail::InArchive(to, roots.archive))
+          m_oldArc(PanelMail::InArchive(from, roots.archive)), m_newArc(PanelMail::InArchive(to, roots.archive)),
+          m_keep(keep)
     {
         if (m_oldKey.isEmpty() || m_newKey.isEmpty())
             return;
@@ -628,9 +712,10 @@ public:
             const QString name = m_mail.GetDatabaseName();
             if (QFileInfo::exists(WinPath::toNative(name))) {
                 m_mail.setDatabaseName(name);
-                m_mailWorker = std::jthread([this] {
+                m_mailFile = name;
+                m_mailWorker = std::jthread([this, kept = m_keep ? takeKept(name) : Dao::Database()]() mutable {
                     try {
-                        m_mailReady = m_mail.PrepareFolderMove(m_oldKey, m_newKey, m_oldArc, m_newArc);
+                        m_mailReady = m_mail.PrepareFolderMove(m_oldKey, m_newKey, m_oldArc, m_newArc, std::move(kept));
                     } catch (...) {
                         m_mailReady = false;
                     }
@@ -644,6 +729,8 @@ public:
             m_bookFile = addressBookFile(appPath);
         } catch (const Vb::VbError &) {
         }
+        if (!m_bookFile.isEmpty() && m_keep)
+            m_book = takeKept(m_bookFile);
         if (!m_bookFile.isEmpty())
             m_bookWorker = std::jthread([this] {
                 try {
@@ -666,16 +753,34 @@ public:
 #endif
         close();
     }
-    // Closes the databases whose links were committed (on any thread, one at a time); a
-    // transaction still open is rolled back.
+    // Closes the databases whose links were committed, or keeps them for the next move (on any
+    // thread, one at a time); a transaction still open is rolled back.
     void close()
     {
 #if defined(TOVREL_PANELS_MAIL)
+        if (m_keep && m_mailDone.isOpen())
+            giveBack(m_mailFile, std::exchange(m_mailDone, Dao::Database()));
         closeQuietly(m_mailDone);
 #endif
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
+        if (m_keep && m_bookCommitted && m_book.isOpen())
+            giveBack(m_bookFile, std::exchange(m_book, Dao::Database()));
         closeQuietly(m_book);
 #endif
+    }
+    // The links committed flushed to disk, before the journal that would make them follow again
+    // goes: a database's commit reaches the disk only with its log. False when a flush failed.
+    bool syncCommitted() const
+    {
+        bool synced = true;
+#if defined(TOVREL_PANELS_MAIL)
+        synced = m_mailDone.SyncLog() && synced;
+#endif
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        if (m_bookCommitted)
+            synced = m_book.SyncLog() && synced;
+#endif
+        return synced;
     }
     // Waits for the workers.
     void ready()
@@ -717,6 +822,7 @@ public:
         m_bookReady = false;
         try {
             m_book.CommitTrans();
+            m_bookCommitted = true;
         } catch (...) {
             m_book.Close();
             throw;
@@ -730,8 +836,10 @@ public:
 private:
     const QString m_oldKey, m_newKey;
     const bool m_oldArc, m_newArc;
+    const bool m_keep;
 #if defined(TOVREL_PANELS_MAIL)
     Perivo m_mail;
+    QString m_mailFile;
 #endif
     bool m_mailReady = false;
 #if defined(TOVREL_PANELS_MAIL)
@@ -742,6 +850,7 @@ private:
     Dao::Database m_book;
 #endif
     bool m_bookReady = false;
+    bool m_bookCommitted = false;
     std::jthread m_mailWorker, m_bookWorker;
 };
 
@@ -750,7 +859,9 @@ private:
 struct Finishing {
     Finishing(std::unique_ptr<HeldLinks> links, const QString &journal)
         : held(std::move(links)), worker([h = held.get(), file = QFile::encodeName(journal)] {
-              ::unlink(file.constData());
+              // A journal kept (a flush failed) makes the links follow again at the next start.
+              if (h->syncCommitted())
+                  ::unlink(file.constData());
               h->close();
           })
     {
@@ -834,15 +945,8 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
             reader = std::jthread([&lists, &tree] { foldersWithLists(tree, lists); });
         followDatabases(appPath, oldKey, oldArc, newKey, newArc, held);
     }
-    if (early) {
-        early->done.wait();
-        lists = placedUnder(early->lists, tree);
-    }
-    repointLists(lists, from, to);
-    // The relatives of the moved tree follow only where it holds some.
-    if (lists.relatives)
-        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
-    // The folders above its old and its new place.
+    // The folders above its old and its new place (while the tree read before the move may still
+    // be going on).
     QStringList above;
     for (QString folder : {from, to}) {
         folder = cQuenta::instance().Dir_parent(folder);
@@ -855,6 +959,14 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
     for (const QString &folder : above)
         if (repointFolder(folder, from, to) && rewritten)
             *rewritten << folder;
+    if (early) {
+        early->done.wait();
+        lists = placedUnder(early->lists, tree);
+    }
+    repointLists(lists, from, to);
+    // The relatives of the moved tree follow only where it holds some.
+    if (lists.relatives)
+        PanelObjectRename::followMovedFolder(from, to, roots.projects, roots.archive);
     return lists;
 }
 
@@ -1008,8 +1120,22 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // journal is written.
         std::unique_ptr<HeldLinks> held;
         const Pair &first = plan.disk.first();
-        if (plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target))
-            held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots);
+        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target);
+        // The journal goes to disk first, the longest of what comes before the move, while the
+        // links are made ready, the trees read and the first object shown on its way; a move
+        // whose journal cannot be written does not start.
+        const QByteArray text = journalText(plan.disk);
+        QString why;
+        std::promise<void> writing;
+        const std::future<void> written = writing.get_future();
+        std::jthread writer;
+        if (!text.isEmpty())
+            writer = std::jthread([&why, &text, file = journalFile(), done = std::move(writing)]() mutable {
+                why = writeJournalText(file, text);
+                done.set_value();
+            });
+        if (lone)
+            held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots, c.keepDatabases);
         // The trees of the first folders are read from their descriptors while the journal is
         // written and the folders move: one renamed keeps its tree, and its lists are known
         // without reading it again in its new place.
@@ -1029,19 +1155,22 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
                     e.read.set_value();
                 }
             });
-        // The journal goes to disk while the first object is shown on its way; a move whose
-        // journal cannot be written does not start.
-        const QByteArray text = journalText(plan.disk);
-        QString why;
-        {
-            std::jthread writer;
-            if (!text.isEmpty())
-                writer = std::jthread([&why, &text, file = journalFile()] { why = writeJournalText(file, text); });
-            if (c.progress && !c.progress(first.source, 0, int(plan.disk.size())))
+        // A lone folder moved by one rename is in its place before a frame could show it: the
+        // window meanwhile only has its events (the menu drawn closing, Escape heard), and the
+        // folder is shown on its way when its journal keeps it waiting longer than a glance.
+        if (held && c.stillGoing) {
+            if (!c.stillGoing())
                 out.cancelled = true;
-            if (held)
-                held->ready();
+            else if (writer.joinable() && written.wait_for(kGlance) != std::future_status::ready && c.progress &&
+                     !c.progress(first.source, 0, int(plan.disk.size())))
+                out.cancelled = true;
+        } else if (c.progress && !c.progress(first.source, 0, int(plan.disk.size()))) {
+            out.cancelled = true;
         }
+        if (held)
+            held->ready();
+        if (writer.joinable())
+            writer.join();
         if (!why.isEmpty() || out.cancelled)
             held.reset();
         if (!why.isEmpty()) {
@@ -1077,7 +1206,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             followEachOther(movedFolders, found, c.roots);
         if (held && c.finishBeside && !undoFailed)
             out.finishing = std::make_shared<Finishing>(std::move(held), journalFile());
-        else if (!undoFailed)
+        else if (!undoFailed && (!held || held->syncCommitted()))
             dropJournal();
         held.reset();
     }

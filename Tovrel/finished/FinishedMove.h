@@ -107,6 +107,10 @@ struct Context {
     // Once the links of a folder moved by one rename have followed, the removal of the journal
     // and the closes of the databases may go on while the caller shows the outcome.
     bool finishBeside = false;
+    // The connections of the mail database and the address book that a folder's links went
+    // through stay open for the next move (each taken only while it still has its file open, the
+    // write lock taken for each move) until closeKeptDatabases().
+    bool keepDatabases = false;
 };
 
 // Sends or restores: disk first, links of what arrived after it.
@@ -114,6 +118,9 @@ Outcome move(const Plan &plan, const Context &c, Direction d);
 // Copies into the archive tree, each object whole or not at all; only a whole copy gets links
 // twinned from the original's and its own Works, plans and packages pointed at itself.
 Outcome backup(const Plan &plan, const Context &c);
+
+// Closes the connections the moves kept (Context::keepDatabases); also done at the application's end.
+void closeKeptDatabases();
 
 // The journal of a move in progress (in the settings folder).
 QString journalFile();

@@ -69,7 +69,9 @@ int repointPlansAndPackages(const QString &folder, const QString &from, const QS
 {
     const QDir dir(WinPath::toNative(folder));
     int rewritten = 0;
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // The names are filtered before anything else is looked at (a projects root holds many).
+    for (const QString &entry : dir.entryList({QStringLiteral("subprj*.dat"), QStringLiteral("package*.dat")},
+                                              QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = WinPath::fromNative(dir.filePath(entry));
         const QString name = path.section(u'\\', -1);
         if (Vb::MaskMatch(name, QStringLiteral("subprj*.dat")))

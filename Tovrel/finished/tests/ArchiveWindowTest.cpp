@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <optional>
+
 namespace {
 
 class ArchiveWindow : public FinishedMove {
@@ -365,11 +367,23 @@ TEST_F(ArchiveWindow, AfterAMoveTheViewWindowShowsWhatTheFolderListedAnewShows)
         QStringList picked;
         bool worksInside;  // the root's Works list names a place inside the first project
         bool restore;      // sent by the logic first, then restored from the archive root's view
+        // The progress bar shown during the command (a lone folder renamed is in its place before
+        // it could be); none when the panel listed again may show its own.
+        std::optional<bool> onItsWay;
     } const cases[] = {
-        {"one project among others", {"Alpha"}, false, false},
-        {"two projects", {"Alpha", "Gamma"}, false, false},
-        {"the root's Works name the project", {"Alpha"}, true, false},
-        {"restored", {"Alpha"}, false, true},
+        {"one project among others", {"Alpha"}, false, false, false},
+        {"two projects", {"Alpha", "Gamma"}, false, false, true},
+        {"the root's Works name the project", {"Alpha"}, true, false, std::nullopt},
+        {"restored", {"Alpha"}, false, true, false},
+    };
+    // Whether the progress bar was shown.
+    struct Shows : QObject {
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            seen |= e->type() == QEvent::Show;
+            return false;
+        }
     };
     for (const Case &c : cases) {
         // Both roots as new, their databases kept.
@@ -398,7 +412,12 @@ TEST_F(ArchiveWindow, AfterAMoveTheViewWindowShowsWhatTheFolderListedAnewShows)
         }
         ASSERT_NO_FATAL_FAILURE(load(from));
         ASSERT_NO_FATAL_FAILURE(pick(c.picked));
+        Shows progress;
+        form->ProgressBar1()->installEventFilter(&progress);
         ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+        form->ProgressBar1()->removeEventFilter(&progress);
+        if (c.onItsWay)
+            EXPECT_EQ(progress.seen, *c.onItsWay) << c.what;
         for (const QString &name : c.picked)
             ASSERT_TRUE(there((c.restore ? prj(name) : arc(name)) + QStringLiteral("\\doc.txt"))) << c.what;
         const QStringList after = shown();

@@ -34,7 +34,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
+#include <utility>
+#include <vector>
 #include <thread>
 
 namespace {
@@ -138,6 +141,64 @@ TEST_F(FinishedMove, ALoneProjectsLinksFollowItWhenADatabaseIsHeldBusyOrNot)
             EXPECT_FALSE(QFileInfo::exists(Finished::journalFile())) << what;
         }
     }
+}
+
+// The connections the moves keep between them see what other programs did meanwhile: a database
+// whose layout another program changed, or whose write lock another program holds, still gets
+// the links of each move.
+TEST_F(FinishedMove, KeptConnectionsFollowWhatOtherProgramsDidToTheDatabasesBetweenMoves)
+{
+    makeProject(QStringLiteral("Alpha"));
+    const QStringList before = links();
+    const QStringList sent{QStringLiteral("1:Архив законченных проектов\\Alpha:A"),
+                           QStringLiteral("2:Архив законченных проектов\\Alpha\\Sub:A"), QStringLiteral("3:Проекты\\Other:P")};
+    const auto send = [&](Direction d) {
+        NameTable table;
+        const QString base = d == Direction::Send ? roots.projects : roots.archive;
+        Finished::Context c = context(base);
+        c.keepDatabases = true;
+        return Finished::move(Finished::plan({folderRow(QStringLiteral("Alpha"))}, base, roots, d, table), c, d);
+    };
+    // What another program does to a database file between two moves.
+    const std::vector<std::pair<const char *, std::function<void(const QString &)>>> others{
+        {"nothing", [](const QString &) {}},
+        {"a column added",
+         [](const QString &file) {
+             Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+             db.Execute(QStringLiteral("ALTER TABLE Projects ADD COLUMN Note TEXT(50)"));
+             db.Close();
+         }},
+    };
+    for (const auto &[what, other] : others) {
+        for (const QString &file : {mailFile, bookFile}) {
+            ASSERT_EQ(send(Direction::Send).moved.size(), 1) << what;
+            EXPECT_EQ(links(), sent) << what;
+            other(file);
+            ASSERT_EQ(send(Direction::Restore).moved.size(), 1) << what;
+            EXPECT_EQ(links(), before) << what;
+        }
+    }
+    // Another program holding the write lock: the links are written once it lets go.
+    for (const QString &file : {mailFile, bookFile}) {
+        for (const Direction d : {Direction::Send, Direction::Restore}) {
+            std::promise<void> locked;
+            std::thread other([&] {
+                Dao::Database db = Dao::DBEngine::OpenDatabase(file);
+                db.BeginTrans();
+                db.Execute(QStringLiteral("DELETE FROM Projects WHERE Project = \"nowhere\""));
+                locked.set_value();
+                QThread::msleep(200);
+                db.CommitTrans();
+                db.Close();
+            });
+            locked.get_future().wait();
+            EXPECT_EQ(send(d).moved.size(), 1);
+            other.join();
+            EXPECT_EQ(links(), d == Direction::Send ? sent : before);
+        }
+    }
+    Finished::closeKeptDatabases();
+    EXPECT_FALSE(QFileInfo::exists(Finished::journalFile()));
 }
 
 // A database that cannot be opened is reported in a box naming it, the mail database's first;
