@@ -706,6 +706,8 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     // A download of a known size asks the server nothing whose answer is looked up here.
     if (!data->writing && !listing && c.expectedSize >= 0)
         c.curl.quiet();
+    if (!data->writing && c.passive)
+        c.curl.receivingDataConnection();
     const qint64 restFrom = listing ? 0 : c.pendingRest;
     const qint64 expected = listing || data->writing ? -1 : c.expectedSize;
     c.expectedSize = -1;
