@@ -117,6 +117,7 @@ void CurlSession::start()
 bool CurlSession::drive(const std::function<bool()> &until)
 {
     int nothingToWaitOn = 0;
+    bool lookedAgain = false;
     while (m_running && !m_done) {
         if (until && until())
             return false;
@@ -171,6 +172,16 @@ bool CurlSession::drive(const std::function<bool()> &until)
             continue;
         else
             limit = qMin(limit, 1);
+        // A connection just begun (libcurl waits only to write on it) is looked at once more
+        // before any wait: to a near server it is made within the connect call itself.
+        bool reading = false;
+        for (int fd = 0; fd <= maxFd && !reading; ++fd)
+            reading = FD_ISSET(fd, &r);
+        if (maxFd >= 0 && !reading && !lookedAgain) {
+            lookedAgain = true;
+            continue;
+        }
+        lookedAgain = lookedAgain && !reading;
         curl_multi_poll(m_multi, nullptr, 0, limit, nullptr);
     }
     return true;
