@@ -91,7 +91,7 @@ void CurlSession::receivingDataConnection()
 }
 
 // The options libcurl would set on a connection it makes (no delay; keep-alive probes after a
-// minute, a minute apart), for every one but the data connection of a lean download.
+// minute, a minute apart), for every one but a receiving data connection.
 int CurlSession::sockoptCb(void *p, curl_socket_t fd, curlsocktype purpose)
 {
     auto *s = static_cast<CurlSession *>(p);

@@ -104,8 +104,8 @@ private:
     bool m_done = false;
     CURLcode m_result = CURLE_OK;
     bool m_askedSize = false;
-    // Options set here, not by libcurl: a socket made right after a passive-mode reply is the
-    // data connection.
+    // Socket options set here, not by libcurl (receivingDataConnection): a socket made right
+    // after a passive-mode reply is the data connection.
     bool m_leanData = false;
     bool m_afterPassiveReply = false;
     // Quiet: where the reply being read stands, and whether the last one was final (not 1xx).
