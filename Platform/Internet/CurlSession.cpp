@@ -4,7 +4,10 @@
 
 #include <cctype>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 
 namespace {
 struct CurlGlobal {
@@ -50,6 +53,8 @@ void CurlSession::prepare()
     sizeReply = -1;
     exchanges.clear();
     m_askedSize = false;
+    m_leanData = false;
+    m_afterPassiveReply = false;
     m_quiet = false;
     m_inReply = false;
     m_lastFinal = false;
@@ -76,6 +81,30 @@ void CurlSession::quiet()
     curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 0L);
 }
 
+void CurlSession::receivingDataConnection()
+{
+    m_leanData = true;
+    curl_easy_setopt(m_easy, CURLOPT_TCP_NODELAY, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_TCP_KEEPALIVE, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_SOCKOPTFUNCTION, &CurlSession::sockoptCb);
+    curl_easy_setopt(m_easy, CURLOPT_SOCKOPTDATA, this);
+}
+
+// The options libcurl would set on a connection it makes (no delay; keep-alive probes after a
+// minute, a minute apart), for every one but a receiving data connection.
+int CurlSession::sockoptCb(void *p, curl_socket_t fd, curlsocktype purpose)
+{
+    auto *s = static_cast<CurlSession *>(p);
+    if (purpose != CURLSOCKTYPE_IPCXN || s->m_afterPassiveReply)
+        return CURL_SOCKOPT_OK;
+    const int on = 1, seconds = 60;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &seconds, sizeof seconds);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &seconds, sizeof seconds);
+    return CURL_SOCKOPT_OK;
+}
+
 void CurlSession::start()
 {
     // Quiet, the first command goes out with the operation's first step.
@@ -88,6 +117,7 @@ void CurlSession::start()
 bool CurlSession::drive(const std::function<bool()> &until)
 {
     int nothingToWaitOn = 0;
+    bool lookedAgain = false;
     while (m_running && !m_done) {
         if (until && until())
             return false;
@@ -142,6 +172,16 @@ bool CurlSession::drive(const std::function<bool()> &until)
             continue;
         else
             limit = qMin(limit, 1);
+        // A connection just begun (libcurl waits only to write on it) is looked at once more
+        // before any wait: to a near server it is made within the connect call itself.
+        bool reading = false;
+        for (int fd = 0; fd <= maxFd && !reading; ++fd)
+            reading = FD_ISSET(fd, &r);
+        if (maxFd >= 0 && !reading && !lookedAgain) {
+            lookedAgain = true;
+            continue;
+        }
+        lookedAgain = lookedAgain && !reading;
         curl_multi_poll(m_multi, nullptr, 0, limit, nullptr);
     }
     return true;
@@ -209,6 +249,8 @@ size_t CurlSession::headerCb(char *data, size_t size, size_t n, void *p)
     QByteArray line(data, qsizetype(len));
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
+    if (s->m_leanData)
+        s->m_afterPassiveReply = line.startsWith("227 ") || line.startsWith("229 ");
     if (s->m_quiet) {
         s->quietReplyLine(line);
         return len;

@@ -27,6 +27,10 @@ public:
     // `transferStarted` stay as they are; `exchanges` and `sizeReply` stay empty. After
     // prepare(), before start().
     void quiet();
+    // For an FTP download in passive mode: its data connection gets none of the options a
+    // connection that sends commands needs (no delay on small writes, keep-alive probes), which
+    // only it would send; the control connection gets them as always. After prepare().
+    void receivingDataConnection();
     // Starts the prepared operation.
     void start();
     // Runs until `until` holds (false) or the operation ends (true). The end of the program,
@@ -90,6 +94,7 @@ private:
     static size_t readCb(char *data, size_t size, size_t n, void *self);
     static size_t headerCb(char *data, size_t size, size_t n, void *self);
     static int debugCb(CURL *, curl_infotype type, char *data, size_t size, void *self);
+    static int sockoptCb(void *self, curl_socket_t fd, curlsocktype purpose);
     void quietReplyLine(const QByteArray &line);
     void commandSent();
 
@@ -99,6 +104,10 @@ private:
     bool m_done = false;
     CURLcode m_result = CURLE_OK;
     bool m_askedSize = false;
+    // Socket options set here, not by libcurl (receivingDataConnection): a socket made right
+    // after a passive-mode reply is the data connection.
+    bool m_leanData = false;
+    bool m_afterPassiveReply = false;
     // Quiet: where the reply being read stands, and whether the last one was final (not 1xx).
     bool m_quiet = false;
     bool m_inReply = false;

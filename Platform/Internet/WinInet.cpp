@@ -114,6 +114,7 @@ struct FtpConnection : Handle {
     bool mlsd = true;
     bool passive = true;  // INTERNET_FLAG_PASSIVE; active data connections otherwise
     DataHandle *activeData = nullptr;
+    mutable QByteArray base;  // baseUrl, made once
 };
 
 struct HttpConnection : Handle {
@@ -387,12 +388,15 @@ QByteArray encodeName(const FtpConnection &c, const QString &text)
 
 QByteArray baseUrl(const FtpConnection &c)
 {
+    if (!c.base.isEmpty())
+        return c.base;
     QByteArray host = QUrl::toAce(c.server);
     if (host.isEmpty())
         host = c.server.toUtf8();
     if (c.server.contains(u':'))
         host = '[' + c.server.toLatin1() + ']';
-    return "ftp://" + host + ':' + QByteArray::number(c.port) + '/';
+    c.base = "ftp://" + host + ':' + QByteArray::number(c.port) + '/';
+    return c.base;
 }
 
 // URL of an absolute remote path (a folder when `folder`): the first "%2F" makes it absolute.
@@ -706,6 +710,8 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     // A download of a known size asks the server nothing whose answer is looked up here.
     if (!data->writing && !listing && c.expectedSize >= 0)
         c.curl.quiet();
+    if (!data->writing && c.passive)
+        c.curl.receivingDataConnection();
     const qint64 restFrom = listing ? 0 : c.pendingRest;
     const qint64 expected = listing || data->writing ? -1 : c.expectedSize;
     c.expectedSize = -1;

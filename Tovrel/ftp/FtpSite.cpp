@@ -26,15 +26,18 @@
 
 using namespace WinInet;
 
-// A download written whole into a file opened unnamed, to be linked under `native`.
+// A download written whole into a file opened unnamed, to be linked under `native`. Its last
+// buffered bytes may still be in `file`, written out (and checked) before the link.
 struct UnlinkedDownload {
     int fd = -1;
+    QFile file;
     QString native, localPath;
     UnlinkedDownload() = default;
     UnlinkedDownload(const UnlinkedDownload &) = delete;
     UnlinkedDownload &operator=(const UnlinkedDownload &) = delete;
     ~UnlinkedDownload()
     {
+        file.close();
         if (fd >= 0)
             ::close(fd);
     }
@@ -203,7 +206,12 @@ bool linkWaiting(TransferBatch &batch, FtpError *error)
     batch.unlinked.reset();
     if (!u)
         return true;
-    const QString failure = linkUnnamed(u->fd, u->native);
+    QString failure;
+    if (u->file.isOpen() && !u->file.flush())
+        failure = u->file.errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : u->file.errorString();
+    u->file.close();
+    if (failure.isEmpty())
+        failure = linkUnnamed(u->fd, u->native);
     if (failure.isEmpty())
         return true;
     setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
@@ -539,7 +547,7 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
     // full disk only then).
     const bool hadFile = !absent && (QFileInfo::exists(native) || QFileInfo(native).isSymLink());
     const auto held = std::make_shared<UnlinkedDownload>();
-    QFile unnamed;
+    QFile &unnamed = held->file;
     const auto openUnnamed = [&] {
         if (offset != 0 || hadFile || !procFdLinks() || held->fd >= 0)
             return;
@@ -649,7 +657,11 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
         setError(error, QStringLiteral("Downloading"));
         result = TransferResult::Failed;
     }
-    if (!writeFailed && (!out->flush() || (hadFile && result == TransferResult::Done && ::fsync(out->handle()) != 0))) {
+    // A whole file of a new name in an overlapping batch is written out with its link, while the
+    // next file's first command waits on the server.
+    const bool linkedLater = out == &unnamed && offset == 0 && result == TransferResult::Done && batch.overlap && connection;
+    if (!writeFailed && !linkedLater &&
+        (!out->flush() || (hadFile && result == TransferResult::Done && ::fsync(out->handle()) != 0))) {
         writeError(out->errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : out->errorString());
         writeFailed = true;
         result = TransferResult::Failed;
@@ -658,14 +670,14 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
     // a failed write, nothing received, or any failure over an existing file leaves no new file.
     const bool keep = offset == 0 && !(result != TransferResult::Done && (writeFailed || hadFile || done == 0));
     if (unnamed.isOpen()) {
-        unnamed.close();
-        if (keep && result == TransferResult::Done && batch.overlap && connection) {
+        if (linkedLater) {
             held->native = native;
             held->localPath = localPath;
             batch.unlinked = held;
             addName(batch, native);
             return result;
         }
+        unnamed.close();
         const QString failure = keep ? linkUnnamed(held->fd, native) : QString();
         if (!failure.isEmpty()) {
             writeError(failure);

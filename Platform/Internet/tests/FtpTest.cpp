@@ -1,9 +1,11 @@
 #include "Platform/Internet/WinInet.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Internet/CurlSession.h"
 #include "Platform/Internet/tests/PeerServer.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,6 +13,11 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using namespace WinInet;
 
@@ -22,6 +29,33 @@ QByteArray randomBytes(int n)
     for (int i = 0; i < n; ++i)
         b[i] = char(QRandomGenerator::global()->bounded(256));
     return b;
+}
+
+// This process's TCP connections to 127.0.0.1, by the server's port: whether each writes
+// without delay and sends keep-alive probes.
+struct SocketOptions {
+    int port = 0;
+    bool noDelay = false;
+    bool keepAlive = false;
+};
+QList<SocketOptions> loopbackConnections()
+{
+    QList<SocketOptions> out;
+    for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::NoDotAndDotDot)) {
+        const int n = fd.fileName().toInt();
+        sockaddr_in peer{};
+        socklen_t len = sizeof peer;
+        if (::getpeername(n, reinterpret_cast<sockaddr *>(&peer), &len) != 0 || peer.sin_family != AF_INET ||
+            peer.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
+            continue;
+        int noDelay = 0, keepAlive = 0;
+        socklen_t size = sizeof(int);
+        ::getsockopt(n, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size);
+        size = sizeof(int);
+        ::getsockopt(n, SOL_SOCKET, SO_KEEPALIVE, &keepAlive, &size);
+        out.append({ntohs(peer.sin_port), noDelay != 0, keepAlive != 0});
+    }
+    return out;
 }
 
 class FtpTest : public ::testing::Test {
@@ -401,6 +435,39 @@ TEST_F(FtpTest, DownloadOfAKnownSizeTellsItsExchangesAndReplies)
         }
     }
     EXPECT_TRUE(InternetCloseHandle(c));
+}
+
+// A download whose data connection only receives: that connection goes without the options of
+// one that sends commands, while the control connection, made in the same operation and kept
+// for the next, writes without delay and sends keep-alive probes; both files come whole.
+TEST_F(FtpTest, AReceivingDataConnectionLeavesTheControlConnectionsOptions)
+{
+    CurlSession s;
+    QList<SocketOptions> during;
+    for (const char *path : {"a.txt", "sub/b.bin"}) {
+        SCOPED_TRACE(path);
+        s.prepare();
+        const QByteArray url = "ftp://user:pass@127.0.0.1:" + QByteArray::number(m_server.port()) + '/' + path;
+        curl_easy_setopt(s.easy(), CURLOPT_URL, url.constData());
+        s.receivingDataConnection();
+        during.clear();
+        s.sink = [&](const char *, size_t) {
+            if (during.isEmpty())
+                during = loopbackConnections();
+            return true;
+        };
+        ASSERT_EQ(s.perform(), CURLE_OK);
+        ASSERT_EQ(during.size(), 2);
+        for (const SocketOptions &o : during) {
+            const bool control = o.port == m_server.port();
+            EXPECT_EQ(o.noDelay, control) << o.port;
+            EXPECT_EQ(o.keepAlive, control) << o.port;
+        }
+    }
+    const QList<SocketOptions> kept = loopbackConnections();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].port, m_server.port());
+    EXPECT_TRUE(kept[0].noDelay && kept[0].keepAlive);
 }
 
 TEST_F(FtpTest, DroppedConnectionEndsWithAnError)

@@ -334,7 +334,27 @@ int countFiles(const QString &folder)
 // pressed, the files going into the other panel's folder; in the same round wget -m mirrors it.
 // Every data connection leaves a socket waiting on the server's side for a minute, and the next
 // passive port costs the server more the more of them wait on its address: so each run gets a
-// pyftpdlib of its own on the same files on a fresh loopback address, as the first run did.
+// pyftpdlib of its own on the same files on a fresh loopback address, as the first run did. An
+// address that still holds a socket (of an earlier run of this program, or of another one
+// running beside it) is passed over.
+bool addressInUse(const QString &address)
+{
+    const QStringList parts = address.split(u'.');
+    quint32 host = 0;
+    for (qsizetype i = parts.size(); i-- > 0;)
+        host = host << 8 | parts[i].toUInt();
+    const QByteArray local = QByteArray::number(host, 16).toUpper().rightJustified(8, '0') + ':';
+    QFile tcp(QStringLiteral("/proc/net/tcp"));
+    if (!tcp.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : tcp.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 2 && (f[1].startsWith(local) || f[2].startsWith(local)))
+            return true;
+    }
+    return false;
+}
+
 void BM_Tree10kPanelsBesideWget(benchmark::State &state)
 {
     Setup &s = setup();
@@ -344,8 +364,10 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
     BesideTool rounds("panels F5 / wget -m");
     int run = 0;
     const auto freshPeer = [&](FtpPeer &peer) {
-        peer.address = QStringLiteral("127.0.%1.%2").arg(1 + run / 200).arg(2 + run % 200);
-        ++run;
+        do {
+            peer.address = QStringLiteral("127.0.%1.%2").arg(1 + run / 200 % 250).arg(2 + run % 200);
+            ++run;
+        } while (addressInUse(peer.address) && run < 50000);
         return peer.startPyftpdlib(s.root);
     };
     // The server's own CPU for each side: it ends after the side's work, and is reaped then.

@@ -295,6 +295,64 @@ TEST_F(FtpSiteTest, FullSmallDiskKeepsTheFileItReplaces)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{".filler", "doc.bin"}));
 }
 
+// A batch onto a full disk, its file small enough to sit in the file layer's buffer: the file
+// fails with its name, one by one at once, overlapping at the next call (whose file is then
+// left out); no fragment of it is left, and the files before it stay whole.
+TEST_F(FtpSiteTest, ABatchOntoAFullDiskFailsTheFileThatDidNotFit)
+{
+    const QString folder = TestEnv::home() + QStringLiteral("/small");
+    SmallDisk disk(folder, 256);
+    if (!disk.available())
+        GTEST_SKIP() << "no tmpfs (not root)";
+    serverFile(QStringLiteral("1.txt"), "abc");
+    serverFile(QStringLiteral("2.bin"), randomBytes(12 * 1024));
+    serverFile(QStringLiteral("3.txt"), "abc");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    using R = TransferResult;
+    const struct {
+        bool overlap;
+        QList<TransferResult> results;
+        int reportedBy;  // the call that fails with 2.bin's name (3: finishDownloads)
+        QStringList files;
+    } cases[] = {
+        {false, {R::Done, R::Failed, R::Done}, 1, {".filler", "1.txt", "3.txt"}},
+        {true, {R::Done, R::Done, R::Failed}, 2, {".filler", "1.txt"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.overlap ? "overlapping" : "one by one");
+        for (const QString &f : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(folder + u'/' + f);
+        // Room for two pages: each small file takes one.
+        ASSERT_TRUE(disk.leaveRoom(8192));
+        TransferBatch b;
+        b.answer = 1;
+        b.overlap = c.overlap;
+        QStringList failures(4);
+        const QList<qint64> sizes{3, 12 * 1024, 3};
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QStringList{"1.txt", "2.bin", "3.txt"}[i];
+            FtpError e;
+            EXPECT_EQ(FtpSite::download(site.hConnect, u'/' + name, win(folder + u'/' + name), sizes[i], b, hooks, &e), c.results[i])
+                << i;
+            failures[i] = e.text;
+        }
+        FtpError e;
+        if (!FtpSite::finishDownloads(b, &e))
+            failures[3] = e.text;
+        for (int i = 0; i < 4; ++i) {
+            if (i == c.reportedBy)
+                EXPECT_TRUE(failures[i].contains(QStringLiteral("Не удаётся записать файл")) && failures[i].contains(QStringLiteral("2.bin")))
+                    << failures[i].toStdString();
+            else
+                EXPECT_TRUE(failures[i].isEmpty()) << i << failures[i].toStdString();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), c.files);
+        EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("/1.txt")), QByteArray("abc"));
+    }
+}
+
 // A server whose SIZE says 4,000 bytes of a file it sends 10,000 of: the transfer runs to the
 // end of the data connection, and the disagreement is a failure that keeps the old file.
 TEST_F(FtpSiteTest, SizeThatDisagreesWithWhatCameIsAFailure)
