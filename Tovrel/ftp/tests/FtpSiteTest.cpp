@@ -86,6 +86,23 @@ QStringList names(const QList<FtpEntry> &entries)
     return out;
 }
 
+// The batch ended: of the failures of its calls and of its end (the last), only the one at
+// reportedBy is told, and it holds each of mentions.
+void expectOnlyFailureAt(TransferBatch &b, QStringList failures, int reportedBy, const QStringList &mentions)
+{
+    FtpError e;
+    if (!FtpSite::finishDownloads(b, &e))
+        failures.last() = e.text;
+    for (int i = 0; i < failures.size(); ++i) {
+        if (i != reportedBy) {
+            EXPECT_TRUE(failures[i].isEmpty()) << i << failures[i].toStdString();
+            continue;
+        }
+        for (const QString &m : mentions)
+            EXPECT_TRUE(failures[i].contains(m)) << failures[i].toStdString();
+    }
+}
+
 } // namespace
 
 TEST_F(FtpSiteTest, ListingAppliesTemplateAndFolderOption)
@@ -338,16 +355,7 @@ TEST_F(FtpSiteTest, ABatchOntoAFullDiskFailsTheFileThatDidNotFit)
                 << i;
             failures[i] = e.text;
         }
-        FtpError e;
-        if (!FtpSite::finishDownloads(b, &e))
-            failures[3] = e.text;
-        for (int i = 0; i < 4; ++i) {
-            if (i == c.reportedBy)
-                EXPECT_TRUE(failures[i].contains(QStringLiteral("Не удаётся записать файл")) && failures[i].contains(QStringLiteral("2.bin")))
-                    << failures[i].toStdString();
-            else
-                EXPECT_TRUE(failures[i].isEmpty()) << i << failures[i].toStdString();
-        }
+        expectOnlyFailureAt(b, failures, c.reportedBy, {QStringLiteral("Не удаётся записать файл"), QStringLiteral("2.bin")});
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), c.files);
         EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("/1.txt")), QByteArray("abc"));
     }
@@ -462,15 +470,7 @@ TEST_F(FtpSiteTest, ANameTakenMeanwhileFailsItsOwnFile)
             if (c.results[i] == R::Failed)
                 failures[i] = e.text;
         }
-        FtpError e;
-        if (!FtpSite::finishDownloads(b, &e))
-            failures[3] = e.text;
-        for (int i = 0; i < 4; ++i) {
-            if (i == c.reportedBy)
-                EXPECT_TRUE(failures[i].contains(QLatin1String(c.taken))) << failures[i].toStdString();
-            else
-                EXPECT_TRUE(failures[i].isEmpty()) << i << failures[i].toStdString();
-        }
+        expectOnlyFailureAt(b, failures, c.reportedBy, {QLatin1String(c.taken)});
         EXPECT_EQ(QDir(local).entryList(QDir::Files | QDir::Hidden), c.files);
         EXPECT_TRUE(QFileInfo(local + u'/' + QLatin1String(c.taken)).isDir());
         for (const QString &f : c.files)
