@@ -47,18 +47,41 @@ bool keepsItsIcon(const QString &key)
     return keys.contains(key);
 }
 
-void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLookup &lookup)
+ViewIcons::ViewIcons(Forms::ListView *list)
 {
     if (!list)
         return;
-    const bool large = list->View() == 0;
-    Forms::ImageList *images = large ? list->Icons() : list->SmallIcons();
-    if (!images)
+    m_large = list->View() == 0;
+    m_images = m_large ? list->Icons() : list->SmallIcons();
+    if (!m_images)
         return;
-    const IconSize size = images->ImageWidth() == 32 ? IconSize::Icon32 : IconSize::Icon16;
+    m_size32 = m_images->ImageWidth() == 32;
     // The view's own list, keyed by the bare extension; no cache beside it.
-    const PanelIcons::Store store = PanelIcons::listStore(images, nullptr, large);
-    cQuenta &q = cQuenta::instance();
+    m_store = PanelIcons::listStore(m_images, nullptr, m_large);
+}
+
+QString ViewIcons::keyOf(const QString &ext) const
+{
+    if (!m_images || ext.isEmpty())
+        return {};
+    return PanelIcons::extensionImage(ext, m_store, [&] {
+        QImage picture;
+        const IconSize size = m_size32 ? IconSize::Icon32 : IconSize::Icon16;
+        return cQuenta::instance().ExtractIconbyFileExtension2(ext, &picture, size) == 1 ? picture : QImage();
+    });
+}
+
+QString failureText(const Vb::VbError &e)
+{
+    return QString::number(e.number()) + u'\n' + e.description() + u'\n' + QStringLiteral("Иконка не добавилась!");
+}
+
+void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLookup &lookup)
+{
+    const ViewIcons icons(list);
+    if (!icons.usable())
+        return;
+    const bool large = icons.large();
     // Extensions the system gave no icon for are not asked again for the next row of the kind.
     QSet<QString> without;
     const int count = list->ListItems().Count();
@@ -73,14 +96,9 @@ void AssignExtensionIcons(Forms::ListView *list, bool ieCache, const CacheFileLo
                 continue;
             QString key;
             try {
-                key = PanelIcons::extensionImage(ext, store, [&] {
-                    QImage picture;
-                    return q.ExtractIconbyFileExtension2(ext, &picture, size) == 1 ? picture : QImage();
-                });
+                key = icons.keyOf(ext);
             } catch (const Vb::VbError &e) {
-                Boxes::MsgBox(QString::number(e.number()) + u'\n' + e.description() + u'\n'
-                                  + QStringLiteral("Иконка не добавилась!"),
-                              Boxes::vbOKOnly);
+                Boxes::MsgBox(failureText(e), Boxes::vbOKOnly);
                 continue;
             }
             if (key.isEmpty()) {

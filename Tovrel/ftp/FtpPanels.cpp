@@ -4,7 +4,6 @@
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
-#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
@@ -13,7 +12,6 @@
 #include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/frmProgress.h"
-#include "Tovrel/panels/PanelIcons.h"
 #include "Tovrel/panels/Works.h"
 
 #include <QCoreApplication>
@@ -211,20 +209,12 @@ void addEntry(Forms::ListView *lv, const RowTexts &r)
 // ExtensionIcons::AssignExtensionIcons gives them after a fill).
 class KindIcons {
 public:
-    explicit KindIcons(Forms::ListView *lv)
-        : m_large(lv->View() == 0)
-        , m_images(m_large ? lv->Icons() : lv->SmallIcons())
-    {
-        if (m_images) {
-            m_store = PanelIcons::listStore(m_images, nullptr, m_large);
-            m_size = m_images->ImageWidth() == 32 ? IconSize::Icon32 : IconSize::Icon16;
-        }
-    }
-    bool large() const { return m_large; }
+    explicit KindIcons(Forms::ListView *lv) : m_icons(lv) {}
+    bool large() const { return m_icons.large(); }
     // The key the row shows in the view in use.
     const QString &of(const RowTexts &r)
     {
-        if (!m_images || ExtensionIcons::keepsItsIcon(r.icon))
+        if (!m_icons.usable() || ExtensionIcons::keepsItsIcon(r.icon))
             return r.icon;
         if (r.ext.constData() != m_lastExt.constData() || r.ext.size() != m_lastExt.size()) {
             m_lastExt = r.ext;
@@ -245,23 +235,15 @@ public:
 private:
     QString lookUp(const QString &ext)
     {
-        if (ext.isEmpty())
-            return {};
         try {
-            return PanelIcons::extensionImage(ext, m_store, [&] {
-                QImage picture;
-                return cQuenta::instance().ExtractIconbyFileExtension2(ext, &picture, m_size) == 1 ? picture : QImage();
-            });
+            return m_icons.keyOf(ext);
         } catch (const Vb::VbError &e) {
-            m_failures << QString::number(e.number()) + u'\n' + e.description() + u'\n' + QStringLiteral("Иконка не добавилась!");
+            m_failures << ExtensionIcons::failureText(e);
             return {};
         }
     }
 
-    bool m_large;
-    Forms::ImageList *m_images;
-    PanelIcons::Store m_store;
-    IconSize m_size = IconSize::Icon16;
+    const ExtensionIcons::ViewIcons m_icons;
     QHash<QString, QString> m_keys;  // by the row's extension text
     QString m_lastExt, m_lastKey;
     QStringList m_failures;
