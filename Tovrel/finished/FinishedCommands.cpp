@@ -42,10 +42,8 @@ void hideArchiveRoot(const QString &root)
     const QString native = WinPath::toNative(root);
     if (!QFileInfo(native).isDir())
         QDir().mkdir(native);
-    // Set only when missing: each setting is a write of the folder's attributes.
     if (QFileInfo(native).isDir())
-        if (const int attributes = Files::GetAttr(root); !(attributes & Files::vbHidden))
-            Files::SetAttr(root, attributes | Files::vbHidden);
+        Files::SetAttr(root, Files::GetAttr(root) | Files::vbHidden);
 }
 
 // The mirror of the application cache is made when missing and is hidden.
@@ -54,8 +52,7 @@ void hideFolder(const QString &folder)
     if (folder.isEmpty())
         return;
     QDir().mkpath(WinPath::toNative(folder));
-    if (const int attributes = Files::GetAttr(folder); !(attributes & Files::vbHidden))
-        Files::SetAttr(folder, attributes | Files::vbHidden);
+    Files::SetAttr(folder, Files::GetAttr(folder) | Files::vbHidden);
 }
 
 void status(PanelCommandHost &host, const QString &text)
