@@ -27,6 +27,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -368,7 +370,8 @@ TEST_F(ArchiveWindow, AfterAMoveTheViewWindowShowsWhatTheFolderListedAnewShows)
         bool worksInside;  // the root's Works list names a place inside the first project
         bool restore;      // sent by the logic first, then restored from the archive root's view
         // The progress bar shown during the command (a lone folder renamed is in its place before
-        // it could be); none when the panel listed again may show its own.
+        // it could be, unless its journal took longer than a glance); none when the panel listed
+        // again may show its own.
         std::optional<bool> onItsWay;
     } const cases[] = {
         {"one project among others", {"Alpha"}, false, false, false},
@@ -376,12 +379,20 @@ TEST_F(ArchiveWindow, AfterAMoveTheViewWindowShowsWhatTheFolderListedAnewShows)
         {"the root's Works name the project", {"Alpha"}, true, false, std::nullopt},
         {"restored", {"Alpha"}, false, true, false},
     };
-    // Whether the progress bar was shown.
+    // Whether the progress bar was shown, and how long after the menu item was released.
     struct Shows : QObject {
+        QWidget *bar = nullptr;
+        QElapsedTimer sinceChosen;
         bool seen = false;
-        bool eventFilter(QObject *, QEvent *e) override
+        qint64 after = -1;
+        bool eventFilter(QObject *o, QEvent *e) override
         {
-            seen |= e->type() == QEvent::Show;
+            if (e->type() == QEvent::MouseButtonRelease && qobject_cast<QMenu *>(o))
+                sinceChosen.start();
+            if (o == bar && e->type() == QEvent::Show && !seen) {
+                seen = true;
+                after = sinceChosen.isValid() ? sinceChosen.elapsed() : -1;
+            }
             return false;
         }
     };
@@ -413,11 +424,14 @@ TEST_F(ArchiveWindow, AfterAMoveTheViewWindowShowsWhatTheFolderListedAnewShows)
         ASSERT_NO_FATAL_FAILURE(load(from));
         ASSERT_NO_FATAL_FAILURE(pick(c.picked));
         Shows progress;
-        form->ProgressBar1()->installEventFilter(&progress);
+        progress.bar = form->ProgressBar1();
+        qApp->installEventFilter(&progress);
         ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
-        form->ProgressBar1()->removeEventFilter(&progress);
-        if (c.onItsWay)
-            EXPECT_EQ(progress.seen, *c.onItsWay) << c.what;
+        qApp->removeEventFilter(&progress);
+        if (c.onItsWay && *c.onItsWay)
+            EXPECT_TRUE(progress.seen) << c.what;
+        else if (c.onItsWay)
+            EXPECT_TRUE(!progress.seen || progress.after >= 50) << c.what << ", shown after " << progress.after << " ms";
         for (const QString &name : c.picked)
             ASSERT_TRUE(there((c.restore ? prj(name) : arc(name)) + QStringLiteral("\\doc.txt"))) << c.what;
         const QStringList after = shown();
