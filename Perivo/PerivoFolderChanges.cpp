@@ -18,15 +18,6 @@ struct LinkRow {
     QString project;
 };
 
-// Whether a query finds any row.
-bool holdsRows(Dao::Database &db, const QString &sql)
-{
-    Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenDynaset);
-    const bool any = !rs.EOF_();
-    rs.Close();
-    return any;
-}
-
 // The key of a row at or under K after K was replaced.
 QString rekey(const QString &key, const QString &K, const QString &replacement)
 {
@@ -150,7 +141,7 @@ bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrPr
     const QString rulesSql = GetRulesRecordsource2(InsCurPrj1, oldrProject, InsArcPrj1);
     if (!held->db.TryBeginTrans())
         return false;
-    if (holdsRows(held->db, linksSql) || holdsRows(held->db, rulesSql))
+    if (held->db.FindsRows(linksSql) || held->db.FindsRows(rulesSql))
         pointMovedLinks(held->db, linksSql, targetSql, rulesSql, oldrProject, newrProject, InsArcPrj2);
     m_heldMove = held;
     return true;
@@ -225,7 +216,7 @@ void Perivo::updateProjectPaths(int mode, const QString &K, const QString &repla
         const QString linksSql = GetProjectsRSbyProject(K, oldFlag);
         rulesSql = GetRulesRecordsource2(InsCurPrj1, K, oldFlag);
         // A folder nothing links to costs these two reads alone.
-        if (!holdsRows(db, linksSql) && !holdsRows(db, rulesSql)) {
+        if (!db.FindsRows(linksSql) && !db.FindsRows(rulesSql)) {
             giveBackAll();
             return;
         }

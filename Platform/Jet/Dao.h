@@ -331,6 +331,8 @@ public:
     // A table name gives a table-type recordset by default, SQL a dynaset. dbAppendOnly is taken
     // by a dynaset only (3001 otherwise).
     Recordset OpenRecordset(const QString &source, int type = dbOpenDefault, int options = 0);
+    // Whether the query (Jet SQL) finds any row.
+    bool FindsRows(const QString &sql);
 
     void BeginTrans();
     // BeginTrans when the write lock can be had now, without the wait for another connection's

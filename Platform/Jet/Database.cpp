@@ -455,6 +455,14 @@ void Database::Execute(const QString &sql, int options)
 
 qint64 Database::RecordsAffected() const { return conn().affected; }
 
+bool Database::FindsRows(const QString &sql)
+{
+    Recordset rs = OpenRecordset(sql, dbOpenDynaset);
+    const bool found = !rs.EOF_();
+    rs.Close();
+    return found;
+}
+
 Recordset Database::OpenRecordset(const QString &source, int type, int options)
 {
     conn();

@@ -251,15 +251,6 @@ void pointAddressLinks(Dao::Database &db, const QString &sql, const QString &fro
     rs.Close();
 }
 
-// Whether a query finds any row.
-bool findsRows(Dao::Database &db, const QString &sql)
-{
-    Dao::Recordset any = db.OpenRecordset(sql, Dao::dbOpenDynaset);
-    const bool found = !any.EOF_();
-    any.Close();
-    return found;
-}
-
 // The address book (file) opened into db (or its connection in db kept from an earlier move
 // taken), its write lock taken without waiting and its links at or under from pointed at to in a
 // transaction left open; false, db closed, while another connection holds the lock. What raises
@@ -278,7 +269,7 @@ bool addressLinksReady(Dao::Database &db, const QString &file, const QString &fr
             return false;
         }
         const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
-        if (findsRows(db, sql))
+        if (db.FindsRows(sql))
             pointAddressLinks(db, sql, from, to, toArc);
     } catch (...) {
         db.Close();
@@ -312,7 +303,7 @@ void addressFolderMoved(const QString &appPath, const QString &from, bool fromAr
     const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
     try {
         // A folder no contact links to costs this read alone.
-        if (!findsRows(db, sql)) {
+        if (!db.FindsRows(sql)) {
             db.Close();
             return;
         }
