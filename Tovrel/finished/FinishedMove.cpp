@@ -183,6 +183,15 @@ void hide(const QString &winPath)
 }
 
 #if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
+void closeQuietly(Dao::Database &db)
+{
+    try {
+        if (db.isOpen())
+            db.Close();
+    } catch (...) {
+    }
+}
+
 // The connections the moves of the menu gave back (Context::keepDatabases), one a file, each in no
 // transaction: the next move takes its file's instead of opening the file again.
 struct KeptConnection {
@@ -227,11 +236,7 @@ void giveBack(const QString &file, Dao::Database db)
     std::lock_guard lock(keptMutex());
     keptConnections().push_back({file, std::move(db)});
     // A second connection to the file (two moves at once) is not kept.
-    try {
-        if (older.isOpen())
-            older.Close();
-    } catch (...) {
-    }
+    closeQuietly(older);
 }
 #endif
 
@@ -619,10 +624,7 @@ void closeKeptDatabases()
         kept.swap(keptConnections());
     }
     for (KeptConnection &k : kept)
-        try {
-            k.db.Close();
-        } catch (...) {
-        }
+        closeQuietly(k.db);
 #endif
 }
 
@@ -666,17 +668,6 @@ void followEachOther(const QList<Pair> &moved, const QList<TreeLists> &found, co
         }
     }
 }
-
-#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
-void closeQuietly(Dao::Database &db)
-{
-    try {
-        if (db.isOpen())
-            db.Close();
-    } catch (...) {
-    }
-}
-#endif
 
 // The links of the mail database and the address book to a folder about to move by one rename,
 // made ready by two workers while the journal goes to disk: each database opened, its write lock
@@ -1116,15 +1107,9 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // links are made ready, the trees read and the first object shown on its way; a move
         // whose journal cannot be written does not start.
         const QByteArray text = journalText(plan.disk);
-        QString why;
-        std::promise<void> writing;
-        const std::future<void> written = writing.get_future();
-        std::jthread writer;
+        std::future<QString> written;
         if (!text.isEmpty())
-            writer = std::jthread([&why, &text, file = journalFile(), done = std::move(writing)]() mutable {
-                why = writeJournalText(file, text);
-                done.set_value();
-            });
+            written = std::async(std::launch::async, writeJournalText, journalFile(), text);
         if (lone)
             held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots, c.keepDatabases);
         // The trees of the first folders are read from their descriptors while the journal is
@@ -1152,7 +1137,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         if (held && c.stillGoing) {
             if (!c.stillGoing())
                 out.cancelled = true;
-            else if (writer.joinable() && written.wait_for(kGlance) != std::future_status::ready && c.progress &&
+            else if (written.valid() && written.wait_for(kGlance) != std::future_status::ready && c.progress &&
                      !c.progress(first.source, 0, int(plan.disk.size())))
                 out.cancelled = true;
         } else if (c.progress && !c.progress(first.source, 0, int(plan.disk.size()))) {
@@ -1160,8 +1145,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         }
         if (held)
             held->ready();
-        if (writer.joinable())
-            writer.join();
+        const QString why = written.valid() ? written.get() : QString();
         if (!why.isEmpty() || out.cancelled)
             held.reset();
         if (!why.isEmpty()) {
