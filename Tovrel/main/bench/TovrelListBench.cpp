@@ -5,7 +5,9 @@
 // the panel (first rows) and to the panel holding every row of the folder (listed), seen through
 // the program's test probe. Each round also runs both programs on an empty folder: the figures
 // "less start" are a run less that empty run of the same program in the same round. Peak
-// memory of each process through GNU time. The folders are those of PanelListingBench.
+// memory of each process through GNU time, with the shell's anonymous memory once listed; beside
+// them the toolkit's own file view in a bare window, on the empty folder (the floor of any window
+// of the toolkit) and, at 100,000 files, on the folder. The folders are those of PanelListingBench.
 
 #include "Platform/Settings/CodePage.h"
 #include "Tovrel/services/ShellInstance.h"
@@ -36,6 +38,7 @@ struct Run {
     double firstMs = 0;   // to the first rows shown (the shell) or to the end (ls)
     double listedMs = 0;  // to every row listed (the shell) or to the end (ls)
     double peakMiB = 0;
+    double anonMiB = 0;   // the shell's anonymous memory once listed (its heaps and stacks)
 };
 
 double msSince(Clock::time_point t0, Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - t0).count(); }
@@ -72,6 +75,34 @@ bool waitChild(pid_t pid, int timeoutMs)
         QThread::msleep(5);
     }
     return true;
+}
+
+// The anonymous memory of a process now (RssAnon) in MiB; 0 when it cannot be read.
+double anonOf(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The toolkit's own file view in a bare window on folder, through GNU time: the floor any
+// window of the toolkit pays (on an empty folder) and what its stock view takes for the folder.
+bool floorRound(const QString &folder, int entries, const QString &report, Run &r)
+{
+    const pid_t pid = spawn(*g_desktop, QStringLiteral("/usr/bin/time"),
+                            {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report,
+                             QStringLiteral(TOVREL_FLOOR_PROGRAM), folder, QString::number(entries)},
+                            QDir::homePath());
+    const auto t0 = Clock::now();
+    if (pid <= 0 || !waitChild(pid, 300000))
+        return false;
+    r.firstMs = r.listedMs = msSince(t0, Clock::now());
+    r.peakMiB = peakFrom(report);
+    return r.peakMiB > 0;
 }
 
 // "ls -l folder" through GNU time; false when it fails.
@@ -133,6 +164,10 @@ std::string shellRound(const QString &folder, int entries, int view, Run &r)
         }
         if (first && answer.toInt() >= entries) {
             r.listedMs = msSince(t0, at);
+            // The shell is GNU time's child.
+            QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+            if (children.open(QIODevice::ReadOnly))
+                r.anonMiB = anonOf(pid_t(children.readAll().trimmed().toInt()));
             break;
         }
         if (at > deadline) {
@@ -178,7 +213,9 @@ void BM_ShellListing(benchmark::State &state)
     QDir().mkpath(empty);
     const QString lsReport = scratch.path() + QStringLiteral("/ls-peak");
     std::vector<double> shellFirst, shellListed, lsMs, firstLess, listedLess, lsLess, ratio, ratioLess, shellPeak, lsPeak,
-        shellGrown;
+        shellGrown, lsGrown, shellAnon, bare, stock;
+    // The toolkit's stock view is run beside the smaller folder only: it takes seconds a 100,000.
+    const bool withStock = entries <= 200000;
     for (auto _ : state) {
         Run lsEmpty, lsFull, shellEmpty, shellFull;
         if (!lsRound(empty, lsReport, lsEmpty) || !lsRound(folder, lsReport, lsFull)) {
@@ -190,6 +227,11 @@ void BM_ShellListing(benchmark::State &state)
             error = shellRound(folder, entries, view, shellFull);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
+            return;
+        }
+        Run bareEmpty, stockFull;
+        if (!floorRound(empty, 0, lsReport, bareEmpty) || (withStock && !floorRound(folder, entries, lsReport, stockFull))) {
+            state.SkipWithError("the toolkit's file view failed");
             return;
         }
         state.SetIterationTime(shellFull.listedMs / 1e3);
@@ -204,6 +246,10 @@ void BM_ShellListing(benchmark::State &state)
         shellPeak.push_back(shellFull.peakMiB);
         lsPeak.push_back(lsFull.peakMiB);
         shellGrown.push_back(shellFull.peakMiB - shellEmpty.peakMiB);
+        lsGrown.push_back(lsFull.peakMiB - lsEmpty.peakMiB);
+        shellAnon.push_back(shellFull.anonMiB);
+        bare.push_back(bareEmpty.peakMiB);
+        stock.push_back(stockFull.peakMiB);
         std::fprintf(stderr, "  round %zu: shell first %.0f listed %.0f (empty %.0f) ms, ls -l %.0f (empty %.1f) ms, peak %.0f/%.0f MiB\n",
                      shellListed.size(), shellFull.firstMs, shellFull.listedMs, shellEmpty.listedMs, lsFull.listedMs,
                      lsEmpty.listedMs, shellFull.peakMiB, lsFull.peakMiB);
@@ -221,6 +267,12 @@ void BM_ShellListing(benchmark::State &state)
     state.counters["shell_peak_MiB"] = median(shellPeak);
     state.counters["shell_grown_MiB"] = median(shellGrown);
     state.counters["ls_peak_MiB"] = median(lsPeak);
+    // What the folder adds to each, the shell's own allocations, and the toolkit's floor.
+    state.counters["ls_grown_MiB"] = median(lsGrown);
+    state.counters["shell_anon_MiB"] = median(shellAnon);
+    state.counters["qt_bare_peak_MiB"] = median(bare);
+    if (withStock)
+        state.counters["qt_fileview_peak_MiB"] = median(stock);
 }
 
 // Arguments: the folder's files, the view (2 the list, 3 the table).
