@@ -10,7 +10,7 @@
 // `mv` does not pay: a bare main window whose menu item only renames the folder, clicked the same
 // way (bare_ms, bare_x beside mv), and the flushes a move needs on the same disk (sync_ms: a small
 // new file synced, linked and its folder synced, as the journal is, and one database log's page
-// written and synced; two moves' worth).
+// written and synced; two moves' worth; journal_ms the journal's part).
 
 #include "Lomdex/cAddressbook.h"
 #include "Perivo/Perivo.h"
@@ -282,8 +282,9 @@ double fromABareMenu(QSize size, const QByteArray &from, const QByteArray &to, c
 
 // The flushes one move needs that mv does not pay, on the disk of folder (native): the journal
 // (a small new file's bytes synced, its name linked, its folder synced, by the save routine) and
-// one commit's page written into a database log and synced; the milliseconds, or -1.
-double syncMs(const QString &folder)
+// one commit's page written into a database log and synced; the milliseconds, or -1. journalMs:
+// the journal's part.
+double syncMs(const QString &folder, double &journalMs)
 {
     const QString journal = folder + QStringLiteral("/sync.journal");
     const QByteArray log = QFile::encodeName(folder + QStringLiteral("/sync.wal"));
@@ -298,6 +299,7 @@ double syncMs(const QString &folder)
     AtomicFile::Group group;
     group.add(journal, QByteArray(160, 'j'));
     ok = group.commit() && ok;
+    journalMs = double(t.nsecsElapsed()) / 1e6;
     ok = ok && ::pwrite(fd, page.constData(), size_t(page.size()), 32) == page.size() && ::fdatasync(fd) == 0;
     const double ms = double(t.nsecsElapsed()) / 1e6;
     ::close(fd);
@@ -328,7 +330,7 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
     const QByteArray there = QFile::encodeName(t.archive + QStringLiteral("/Big"));
     const QString journal = Finished::journalFile();
     const QString loadBefore = loadAverage();
-    Spread menu, mv, ratio, bare, bareRatio, sync;
+    Spread menu, mv, ratio, bare, bareRatio, sync, journals;
     // The bare window takes the main window's size.
     QSize windowSize;
     if (std::unique_ptr<Form1> form = shellOn(roots, roots.projects))
@@ -355,7 +357,8 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
             }
             bareMs += ms;
         }
-        const double syncs = syncMs(syncFolder) + syncMs(syncFolder);
+        double journalMs = 0, journalBackMs = 0;
+        const double syncs = syncMs(syncFolder, journalMs) + syncMs(syncFolder, journalBackMs);
         if (syncs < 0) {
             state.SkipWithError("the flushes failed");
             return;
@@ -387,6 +390,7 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
         bare.v.push_back(bareMs);
         bareRatio.v.push_back(bareMs / (mvMs + mvBackMs));
         sync.v.push_back(syncs);
+        journals.v.push_back(journalMs + journalBackMs);
     }
     const QString loadAfter = loadAverage();
     std::fprintf(stderr, "menu beside mv, %d files: loadavg before %s; after %s\n", n, qPrintable(loadBefore),
@@ -407,6 +411,7 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
     state.counters["sync_ms"] = sync.median();
     state.counters["sync_min"] = sync.min();
     state.counters["sync_max"] = sync.max();
+    state.counters["journal_ms"] = journals.median();
     state.counters["load1"] = (firstLoad(loadBefore) + firstLoad(loadAfter)) / 2;
 }
 
