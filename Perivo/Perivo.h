@@ -183,9 +183,11 @@ public:
     // the rest (one at a time) once setDatabaseName named the file. kept: a connection an earlier
     // move gave back, taken instead of a new one while it still has this file open (in no
     // transaction); it is closed otherwise. Database errors raise; what raises holds nothing.
+    // wrote: whether the transaction committed changed any row (a folder nothing links to
+    // leaves nothing in the log to flush).
     bool PrepareFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2,
                            Dao::Database kept = {});
-    Dao::Database CommitFolderMove();
+    Dao::Database CommitFolderMove(bool *wrote = nullptr);
     void AbandonFolderMove();
     void FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1 = nullptr,
                        Dao::DataControl *DataPacks = nullptr, Dao::DataControl *DataRules = nullptr,

@@ -106,6 +106,7 @@ void Perivo::pointMovedLinks(Dao::Database &db, const QString &linksSql, const Q
 
 struct Perivo::HeldFolderMove {
     Dao::Database db;
+    bool wrote = false;
     ~HeldFolderMove()
     {
         // A transaction still open is rolled back by the close.
@@ -141,18 +142,24 @@ bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrPr
     const QString rulesSql = GetRulesRecordsource2(InsCurPrj1, oldrProject, InsArcPrj1);
     if (!held->db.TryBeginTrans())
         return false;
-    if (held->db.FindsRows(linksSql) || held->db.FindsRows(rulesSql))
+    if (held->db.FindsRows(linksSql) || held->db.FindsRows(rulesSql)) {
+        held->wrote = true;
         pointMovedLinks(held->db, linksSql, targetSql, rulesSql, oldrProject, newrProject, InsArcPrj2);
+    }
     m_heldMove = held;
     return true;
 }
 
-Dao::Database Perivo::CommitFolderMove()
+Dao::Database Perivo::CommitFolderMove(bool *wrote)
 {
     const std::shared_ptr<HeldFolderMove> held = std::move(m_heldMove);
+    if (wrote)
+        *wrote = false;
     if (!held || !held->db.isOpen())
         return {};
     held->db.CommitTrans();
+    if (wrote)
+        *wrote = held->wrote;
     return std::exchange(held->db, Dao::Database());
 }
 

@@ -108,3 +108,30 @@ TEST_F(FolderChangesTest, DeleteForGoodRemovesWhatNoOtherHolderKeeps)
                                       "0|5|Проекты\\Other|F;1|2|Проекты\\Project2|F"));
     EXPECT_EQ(rules(), QStringLiteral("Проекты\\Project2|F"));
 }
+
+// A move held around the folder's own rename tells whether its commit changed a row: only then
+// does the log hold something the mover must have on disk before it forgets the move.
+TEST_F(FolderChangesTest, AHeldMoveTellsWhetherItsCommitWroteAnything)
+{
+    exec({R"(INSERT INTO Rules (Action, Folder) VALUES (2, "Проекты\Ruled"))"});
+    const struct {
+        QString from, to;
+        bool toArc, wrote;
+    } cases[] = {
+        {prj(QStringLiteral("Proj")), prj(QStringLiteral("New")), false, true},
+        {prj(QStringLiteral("Ruled")), arc(QStringLiteral("Ruled")), true, true},
+        {prj(QStringLiteral("Nowhere")), arc(QStringLiteral("Nowhere")), true, false},
+        {prj(QStringLiteral("Project2")), prj(QStringLiteral("PROJECT2")), false, false},
+    };
+    for (const auto &c : cases) {
+        p.setDatabaseName(m_path);
+        ASSERT_TRUE(p.PrepareFolderMove(c.from, c.to, false, c.toArc)) << c.from.toStdString();
+        bool wrote = !c.wrote;
+        Dao::Database db = p.CommitFolderMove(&wrote);
+        EXPECT_EQ(wrote, c.wrote) << c.from.toStdString();
+        if (db.isOpen())
+            db.Close();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE Project = \"Проекты\\New\"")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules WHERE Folder = \"Архив\\Ruled\" AND InsArcPrj")), 1);
+}

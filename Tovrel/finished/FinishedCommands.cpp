@@ -42,8 +42,10 @@ void hideArchiveRoot(const QString &root)
     const QString native = WinPath::toNative(root);
     if (!QFileInfo(native).isDir())
         QDir().mkdir(native);
-    if (QFileInfo(native).isDir())
-        Files::SetAttr(root, Files::GetAttr(root) | Files::vbHidden);
+    if (!QFileInfo(native).isDir())
+        return;
+    if (const int attr = Files::GetAttr(root); !(attr & Files::vbHidden))
+        Files::SetAttr(root, attr | Files::vbHidden);
 }
 
 // The mirror of the application cache is made when missing and is hidden.

@@ -258,11 +258,12 @@ void pointAddressLinks(Dao::Database &db, const QString &sql, const QString &fro
 
 // The address book (file) opened into db (or its connection in db kept from an earlier move
 // taken), its write lock taken without waiting and its links at or under from pointed at to in a
-// transaction left open; false, db closed, while another connection holds the lock. What raises
-// leaves db closed.
+// transaction left open; false, db closed, while another connection holds the lock. wrote: whether
+// the transaction changed a row. What raises leaves db closed.
 bool addressLinksReady(Dao::Database &db, const QString &file, const QString &from, bool fromArc, const QString &to,
-                       bool toArc)
+                       bool toArc, bool &wrote)
 {
+    wrote = false;
     // A kept connection (db open) serves while the file is still the one it has open.
     if (db.isOpen() && !db.holdsFile(file))
         db.Close();
@@ -274,8 +275,10 @@ bool addressLinksReady(Dao::Database &db, const QString &file, const QString &fr
             return false;
         }
         const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
-        if (db.FindsRows(sql))
+        if (db.FindsRows(sql)) {
+            wrote = true;
             pointAddressLinks(db, sql, from, to, toArc);
+        }
     } catch (...) {
         db.Close();
         throw;
@@ -476,6 +479,23 @@ void foldersWithListsAt(int fd, const QByteArray &below, TreeLists &out, int dep
             readSub(i, out);
     }
     ::closedir(dir);
+}
+
+// Whether the folder (native) may hold a Works list, a plan or a package: one read of its
+// directory, by the names alone. A folder that cannot be read is looked at as before.
+bool holdsLists(const QByteArray &native)
+{
+    DIR *dir = ::opendir(native.constData());
+    if (!dir)
+        return true;
+    bool holds = false;
+    while (const dirent *e = ::readdir(dir))
+        if (e->d_type != DT_DIR && isListName(e->d_name)) {
+            holds = true;
+            break;
+        }
+    ::closedir(dir);
+    return holds;
 }
 
 int openFolder(const QByteArray &native)
@@ -716,7 +736,7 @@ public:
         if (!m_bookFile.isEmpty())
             m_bookWorker = std::jthread([this] {
                 try {
-                    m_bookReady = addressLinksReady(m_book, m_bookFile, m_oldKey, m_oldArc, m_newKey, m_newArc);
+                    m_bookReady = addressLinksReady(m_book, m_bookFile, m_oldKey, m_oldArc, m_newKey, m_newArc, m_bookWrites);
                 } catch (...) {
                     m_bookReady = false;
                 }
@@ -730,6 +750,11 @@ public:
     ~HeldLinks()
     {
         ready();
+        // A journal not handed over stays (the folder stayed, or a step of the move failed).
+        if (!m_dropHanded)
+            m_drop.set_value({});
+        if (m_finisher.joinable())
+            m_finisher.join();
 #if defined(TOVREL_PANELS_MAIL)
         m_mail.AbandonFolderMove();
 #endif
@@ -750,19 +775,29 @@ public:
         closeQuietly(m_book);
 #endif
     }
-    // The links committed flushed to disk, before the journal that would make them follow again
-    // goes: a database's commit reaches the disk only with its log. False when a flush failed.
-    bool syncCommitted() const
+    // Once the links are committed: the logs that hold them are flushed by a worker (each
+    // database's by a worker of its own, at once) while the caller rewrites the lists; the
+    // worker then waits for dropJournal() and removes the journal once both logs are on disk
+    // (a commit reaches the disk only with its log; a journal kept by a failed flush makes the
+    // links follow again at the next start), and closes the databases or keeps them.
+    void committed()
     {
-        bool synced = true;
-#if defined(TOVREL_PANELS_MAIL)
-        synced = m_mailDone.SyncLog() && synced;
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-        if (m_bookCommitted)
-            synced = m_book.SyncLog() && synced;
-#endif
-        return synced;
+        if (m_finisher.joinable())
+            return;
+        m_finisher = std::jthread([this, drop = m_drop.get_future()]() mutable {
+            const bool synced = syncCommitted();
+            const QByteArray journal = drop.get();
+            if (synced && !journal.isEmpty())
+                ::unlink(journal.constData());
+            close();
+        });
+    }
+    // The journal (native) goes once the committed links are on disk; waited for with this.
+    void dropJournal(const QString &journal)
+    {
+        m_dropHanded = true;
+        m_drop.set_value(QFile::encodeName(journal));
+        committed();
     }
     // Waits for the workers.
     void ready()
@@ -788,7 +823,7 @@ public:
         if (!m_mailReady)
             return false;
         m_mailReady = false;
-        m_mailDone = m_mail.CommitFolderMove();
+        m_mailDone = m_mail.CommitFolderMove(&m_mailWrites);
         return true;
 #else
         return false;
@@ -833,24 +868,31 @@ private:
 #endif
     bool m_bookReady = false;
     bool m_bookCommitted = false;
+    bool m_mailWrites = false, m_bookWrites = false;
+    std::promise<QByteArray> m_drop;
+    bool m_dropHanded = false;
     std::jthread m_mailWorker, m_bookWorker;
-};
+    std::jthread m_finisher;
 
-// The journal removed and the databases of held closed by a worker, beside the caller; the
-// worker is waited for when this goes, and held with it on the caller's thread.
-struct Finishing {
-    Finishing(std::unique_ptr<HeldLinks> links, const QString &journal)
-        : held(std::move(links)), worker([h = held.get(), file = QFile::encodeName(journal)] {
-              // A journal kept (a flush failed) makes the links follow again at the next start.
-              if (h->syncCommitted())
-                  ::unlink(file.constData());
-              h->close();
-          })
+    // The logs of the links committed flushed, the two at once; false when a flush failed. A
+    // transaction that changed nothing left nothing in its log to flush.
+    bool syncCommitted()
     {
+        std::future<bool> book;
+#if defined(TOVREL_PANELS_ADDRESSBOOK)
+        const bool syncBook = m_bookCommitted && m_bookWrites;
+        if (syncBook && m_mailWrites)
+            book = std::async(std::launch::async, [this] { return m_book.SyncLog(); });
+        else if (syncBook)
+            book = std::async(std::launch::deferred, [this] { return m_book.SyncLog(); });
+#endif
+        bool synced = true;
+#if defined(TOVREL_PANELS_MAIL)
+        if (m_mailWrites)
+            synced = m_mailDone.SyncLog();
+#endif
+        return (!book.valid() || book.get()) && synced;
     }
-    ~Finishing() { worker.join(); }
-    std::unique_ptr<HeldLinks> held;
-    std::thread worker;
 };
 
 // The project links of the mail database and the address book at or under the old key follow
@@ -895,6 +937,8 @@ void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc,
         } catch (const Vb::VbError &e) {
             Boxes::msgError(e.number(), QStringLiteral("cAddressbook.FolderMoved"), e.description());
         }
+        if (held)
+            held->committed();
     }
 }
 
@@ -939,7 +983,7 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
             above << folder;
     }
     for (const QString &folder : above)
-        if (repointFolder(folder, from, to) && rewritten)
+        if (holdsLists(QFile::encodeName(WinPath::toNative(folder))) && repointFolder(folder, from, to) && rewritten)
             *rewritten << folder;
     if (early) {
         early->done.wait();
@@ -1179,10 +1223,15 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         needed = false;
         if (movedFolders.size() > 1)
             followEachOther(movedFolders, found, c.roots);
-        if (held && c.finishBeside && !undoFailed)
-            out.finishing = std::make_shared<Finishing>(std::move(held), journalFile());
-        else if (!undoFailed && (!held || held->syncCommitted()))
+        if (held && !undoFailed) {
+            held->dropJournal(journalFile());
+            // What is left to its worker (the journal's removal, the databases' closes) is waited
+            // for when the outcome's last copy goes.
+            if (c.finishBeside)
+                out.finishing = std::shared_ptr<HeldLinks>(std::move(held));
+        } else if (!undoFailed) {
             dropJournal();
+        }
         held.reset();
     }
     if (d == Direction::Neither)

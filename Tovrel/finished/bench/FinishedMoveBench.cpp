@@ -6,10 +6,15 @@
 // again), and through the logic alone; the same with the archive on tmpfs (/dev/shm), beside
 // `cp -a` and `rm -r` each way; a backup copy beside `cp -a`. Each menu round is one pair of
 // moves beside one pair of `mv`; the counters give the median and the spread of the rounds and
-// the load average at the start and the end of the run.
+// the load average at the start and the end of the run. In the same rounds, the floors of what
+// `mv` does not pay: a bare main window whose menu item only renames the folder, clicked the same
+// way (bare_ms, bare_x beside mv), and the flushes a move needs on the same disk (sync_ms: a small
+// new file synced, linked and its folder synced, as the journal is, and one database log's page
+// written and synced; two moves' worth; journal_ms the journal's part).
 
 #include "Lomdex/cAddressbook.h"
 #include "Perivo/Perivo.h"
+#include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -29,6 +34,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -196,6 +203,22 @@ std::unique_ptr<Form1> shellOn(const Finished::Roots &roots, const QString &curr
     return form;
 }
 
+// The item of the open menu clicked; the milliseconds from that click until done holds (the events
+// handled meanwhile), or an error.
+double clickedUntil(QMenu *menu, QAction *item, const std::function<bool()> &done, std::string &error)
+{
+    const QPoint at = menu->actionGeometry(item).center();
+    QElapsedTimer t;
+    t.start();
+    UserInput::click(menu, at);
+    while (!done() && t.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (!done())
+        error = "the project did not arrive";
+    return ms;
+}
+
 // The row of the project clicked in the view window, then "Проекты" and the archive item (read
 // as "caption") clicked; the milliseconds from that click until done holds, or an error.
 double fromTheMenu(Form1 &form, const QString &row, const QString &caption, const std::function<bool()> &done,
@@ -218,16 +241,70 @@ double fromTheMenu(Form1 &form, const QString &row, const QString &caption, cons
         UserInput::closePopups();
         return -1;
     }
-    const QPoint at = menu->actionGeometry(item).center();
+    return clickedUntil(menu, item, done, error);
+}
+
+// A bare main window of the program's size: a list with the project's row, a menu bar
+// "Проекты" whose item only renames the folder from `from` to `to`; the row and the item
+// clicked as fromTheMenu clicks them, the milliseconds until done holds, or an error.
+double fromABareMenu(QSize size, const QByteArray &from, const QByteArray &to, const std::function<bool()> &done,
+                     std::string &error)
+{
+    QMainWindow window;
+    auto *list = new QListWidget;
+    list->addItem(QStringLiteral("Big"));
+    window.setCentralWidget(list);
+    QAction *item = window.menuBar()->addMenu(QStringLiteral("Проекты"))->addAction(QStringLiteral("Переименовать"));
+    QObject::connect(item, &QAction::triggered, [&] {
+        if (::rename(from.constData(), to.constData()) != 0)
+            error = "rename failed";
+    });
+    window.resize(size);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        error = "the bare window was not shown";
+        return -1;
+    }
+    QApplication::processEvents();
+    UserInput::clickRow(list, UserInput::rowWithText(list, QStringLiteral("Big")));
+    if (const QString why = UserInput::chooseMenu(window.menuBar(), {QStringLiteral("Проекты")}); !why.isEmpty()) {
+        error = why.toStdString();
+        return -1;
+    }
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (!menu) {
+        error = "the bare menu did not open";
+        return -1;
+    }
+    const double ms = clickedUntil(menu, item, done, error);
+    return error.empty() ? ms : -1;
+}
+
+// The flushes one move needs that mv does not pay, on the disk of folder (native): the journal
+// (a small new file's bytes synced, its name linked, its folder synced, by the save routine) and
+// one commit's page written into a database log and synced; the milliseconds, or -1. journalMs:
+// the journal's part.
+double syncMs(const QString &folder, double &journalMs)
+{
+    const QString journal = folder + QStringLiteral("/sync.journal");
+    const QByteArray log = QFile::encodeName(folder + QStringLiteral("/sync.wal"));
+    const int fd = ::open(log.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    // A log as a kept connection has it: written from its start again after a checkpoint.
+    const QByteArray page(4096 + 24, 'w');
+    bool ok = ::pwrite(fd, page.constData(), size_t(page.size()), 0) == page.size() && ::fdatasync(fd) == 0;
     QElapsedTimer t;
     t.start();
-    UserInput::click(menu, at);
-    while (!done() && t.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    AtomicFile::Group group;
+    group.add(journal, QByteArray(160, 'j'));
+    ok = group.commit() && ok;
+    journalMs = double(t.nsecsElapsed()) / 1e6;
+    ok = ok && ::pwrite(fd, page.constData(), size_t(page.size()), 32) == page.size() && ::fdatasync(fd) == 0;
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (!done())
-        error = "the project did not arrive";
-    return ms;
+    ::close(fd);
+    QFile::remove(journal);
+    return ok ? ms : -1;
 }
 
 struct Spread {
@@ -242,7 +319,8 @@ struct Spread {
     double max() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 };
 
-// Each round: mv there and back, then the same project sent and restored from the menu bar.
+// Each round: mv there and back, the bare window's rename there and back, the flushes of two
+// moves, then the same project sent and restored from the menu bar.
 void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -252,12 +330,37 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
     const QByteArray there = QFile::encodeName(t.archive + QStringLiteral("/Big"));
     const QString journal = Finished::journalFile();
     const QString loadBefore = loadAverage();
-    Spread menu, mv, ratio;
+    Spread menu, mv, ratio, bare, bareRatio, sync, journals;
+    // The bare window takes the main window's size.
+    QSize windowSize;
+    if (std::unique_ptr<Form1> form = shellOn(roots, roots.projects))
+        windowSize = form->size();
+    const QString syncFolder = diskBase() + QStringLiteral("/sync");
+    QDir().mkpath(syncFolder);
     for (auto _ : state) {
         const double mvMs = spawnedMs({"mv", here, there});
         const double mvBackMs = spawnedMs({"mv", there, here});
         if (mvMs < 0 || mvBackMs < 0) {
             state.SkipWithError("mv failed");
+            return;
+        }
+        double bareMs = 0;
+        for (const bool send : {true, false}) {
+            const QByteArray &from = send ? here : there, &to = send ? there : here;
+            std::string error;
+            const double ms = fromABareMenu(
+                windowSize, from, to, [&] { return QFileInfo::exists(QFile::decodeName(to)) && !QFileInfo::exists(journal); },
+                error);
+            if (!error.empty()) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            bareMs += ms;
+        }
+        double journalMs = 0, journalBackMs = 0;
+        const double syncs = syncMs(syncFolder, journalMs) + syncMs(syncFolder, journalBackMs);
+        if (syncs < 0) {
+            state.SkipWithError("the flushes failed");
             return;
         }
         double menuMs = 0;
@@ -267,6 +370,7 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
                 state.SkipWithError("the main window was not shown");
                 return;
             }
+            windowSize = form->size();
             const QByteArray arrived = send ? there : here;
             std::string error;
             const double ms = fromTheMenu(
@@ -283,6 +387,10 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
         menu.v.push_back(menuMs);
         mv.v.push_back(mvMs + mvBackMs);
         ratio.v.push_back(menuMs / (mvMs + mvBackMs));
+        bare.v.push_back(bareMs);
+        bareRatio.v.push_back(bareMs / (mvMs + mvBackMs));
+        sync.v.push_back(syncs);
+        journals.v.push_back(journalMs + journalBackMs);
     }
     const QString loadAfter = loadAverage();
     std::fprintf(stderr, "menu beside mv, %d files: loadavg before %s; after %s\n", n, qPrintable(loadBefore),
@@ -296,6 +404,14 @@ void BM_MenuArchiveAndBackBesideMv(benchmark::State &state)
     state.counters["ratio"] = ratio.median();
     state.counters["ratio_min"] = ratio.min();
     state.counters["ratio_max"] = ratio.max();
+    state.counters["bare_ms"] = bare.median();
+    state.counters["bare_min"] = bare.min();
+    state.counters["bare_max"] = bare.max();
+    state.counters["bare_x"] = bareRatio.median();
+    state.counters["sync_ms"] = sync.median();
+    state.counters["sync_min"] = sync.min();
+    state.counters["sync_max"] = sync.max();
+    state.counters["journal_ms"] = journals.median();
     state.counters["load1"] = (firstLoad(loadBefore) + firstLoad(loadAfter)) / 2;
 }
 
