@@ -336,7 +336,8 @@ int countFiles(const QString &folder)
 // pressed, the files going into the other panel's folder; in the same round wget -m mirrors it,
 // and curl, over the library the site uses, fetches the same files over one connection (one
 // process given every address and file through its config file, with the options the site's
-// downloads use: EPSV, one CWD a folder, no SIZE), its figure beside ours as curl_x.
+// downloads use: EPSV, one CWD a folder, no SIZE); ours over curl's are curl_x (wall) and
+// curl_cpu_x (CPU), medians of the rounds.
 // Every data connection leaves a socket waiting on the server's side for a minute, and the next
 // passive port costs the server more the more of them wait on its address: so each run gets a
 // pyftpdlib of its own on the same files on a fresh loopback address, as the first run did. An
@@ -387,7 +388,7 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
     for (int d = 0; d < kTreeFolders; ++d)
         for (int i = 0; i < kTreeFiles; ++i)
             treeFiles << QStringLiteral("tree/d%1/f%2.txt").arg(d, 3, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0'));
-    std::vector<double> curlX;
+    std::vector<double> curlX, curlCpuX;
     double curlMs = 0;
     int round = 0;
     for (auto _ : state) {
@@ -398,7 +399,7 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         QDir().mkpath(ours);
         host.folder4 = WinPath::fromNative(ours);
         bool wgetOk = false;
-        double oursMs = 0;
+        BesideTool::Sample oursTaken;
         rounds.round(
             state,
             [&] {
@@ -421,7 +422,7 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
                 });
                 view.DisConnect1(1);
                 serverCpu.first += stoppedCpu(peer);
-                oursMs = taken.wallMs;
+                oursTaken = taken;
                 return taken;
             },
             [&] {
@@ -456,10 +457,11 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
                                  &curlOk);
             if (!curlOk || countFiles(curls) != kTreeFolders * kTreeFiles)
                 state.SkipWithError("curl failed");
-            curlX.push_back(oursMs / taken.wallMs);
+            curlX.push_back(oursTaken.wallMs / taken.wallMs);
+            curlCpuX.push_back(oursTaken.cpuMs / qMax(taken.cpuMs, 1.0));
             curlMs += taken.wallMs;
-            std::fprintf(stderr, "  curl -K round %d: %.0f ms (CPU %.0f ms): ours/curl %.2fx; load %s\n", round, taken.wallMs,
-                         taken.cpuMs, curlX.back(), load.constData());
+            std::fprintf(stderr, "  curl -K round %d: %.0f ms (CPU %.0f ms): ours/curl wall %.2fx, CPU %.2fx; load %s\n", round,
+                         taken.wallMs, taken.cpuMs, curlX.back(), curlCpuX.back(), load.constData());
         }
         if (countFiles(ours + QStringLiteral("/tree")) != kTreeFolders * kTreeFiles)
             state.SkipWithError("the tree did not come whole");
@@ -471,8 +473,10 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
     }
     rounds.report(state);
     std::sort(curlX.begin(), curlX.end());
+    std::sort(curlCpuX.begin(), curlCpuX.end());
     if (!curlX.empty()) {
         state.counters["curl_x"] = curlX[curlX.size() / 2];
+        state.counters["curl_cpu_x"] = curlCpuX[curlCpuX.size() / 2];
         state.counters["curl_ms"] = curlMs / double(curlX.size());
     }
     state.counters["server_cpu_x"] = serverCpu.first / qMax(serverCpu.second, 1.0);
