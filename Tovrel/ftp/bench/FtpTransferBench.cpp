@@ -27,8 +27,10 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -331,7 +333,11 @@ int countFiles(const QString &folder)
 }
 
 // The tree as a user takes it: the site opened in a panel, the tree's row selected and F5
-// pressed, the files going into the other panel's folder; in the same round wget -m mirrors it.
+// pressed, the files going into the other panel's folder; in the same round wget -m mirrors it,
+// and curl, over the library the site uses, fetches the same files over one connection (one
+// process given every address and file through its config file, with the options the site's
+// downloads use: EPSV, one CWD a folder, no SIZE); ours over curl's are curl_x (wall) and
+// curl_cpu_x (CPU), medians of the rounds.
 // Every data connection leaves a socket waiting on the server's side for a minute, and the next
 // passive port costs the server more the more of them wait on its address: so each run gets a
 // pyftpdlib of its own on the same files on a fresh loopback address, as the first run did. An
@@ -377,14 +383,23 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         peer.stop();
         return BesideTool::cpuMs(RUSAGE_CHILDREN) - before;
     };
+    // curl's files of the tree, as its config file names them.
+    QStringList treeFiles;
+    for (int d = 0; d < kTreeFolders; ++d)
+        for (int i = 0; i < kTreeFiles; ++i)
+            treeFiles << QStringLiteral("tree/d%1/f%2.txt").arg(d, 3, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0'));
+    std::vector<double> curlX, curlCpuX;
+    double curlMs = 0;
     int round = 0;
     for (auto _ : state) {
         const QString ours = s.dir.path() + QStringLiteral("/panel%1").arg(round);
         const QString theirs = s.dir.path() + QStringLiteral("/wget%1").arg(round);
+        const QString curls = s.dir.path() + QStringLiteral("/curl%1").arg(round);
         ++round;
         QDir().mkpath(ours);
         host.folder4 = WinPath::fromNative(ours);
         bool wgetOk = false;
+        BesideTool::Sample oursTaken;
         rounds.round(
             state,
             [&] {
@@ -407,6 +422,7 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
                 });
                 view.DisConnect1(1);
                 serverCpu.first += stoppedCpu(peer);
+                oursTaken = taken;
                 return taken;
             },
             [&] {
@@ -421,14 +437,48 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
                 serverCpu.second += stoppedCpu(peer);
                 return taken;
             });
+        {
+            FtpPeer peer;
+            if (!freshPeer(peer))
+                state.SkipWithError("pyftpdlib did not start");
+            const QString config = s.dir.path() + QStringLiteral("/curl.conf");
+            QFile f(config);
+            f.open(QIODevice::WriteOnly);
+            const QString base = QStringLiteral("ftp://%1:%2@%3:%4/").arg(peer.user, peer.password, peer.address).arg(peer.port());
+            for (const QString &file : treeFiles)
+                f.write(QStringLiteral("url = \"%1%2\"\noutput = \"%3/%2\"\n").arg(base, file, curls).toUtf8());
+            f.close();
+            const QByteArray load = BesideTool::loadAverage();
+            bool curlOk = false;
+            const BesideTool::Sample taken =
+                BesideTool::tool(QStringLiteral("curl"),
+                                 {QStringLiteral("-s"), QStringLiteral("--create-dirs"), QStringLiteral("--ftp-method"),
+                                  QStringLiteral("singlecwd"), QStringLiteral("--ignore-content-length"), QStringLiteral("-K"), config},
+                                 &curlOk);
+            if (!curlOk || countFiles(curls) != kTreeFolders * kTreeFiles)
+                state.SkipWithError("curl failed");
+            curlX.push_back(oursTaken.wallMs / taken.wallMs);
+            curlCpuX.push_back(oursTaken.cpuMs / qMax(taken.cpuMs, 1.0));
+            curlMs += taken.wallMs;
+            std::fprintf(stderr, "  curl -K round %d: %.0f ms (CPU %.0f ms): ours/curl wall %.2fx, CPU %.2fx; load %s\n", round,
+                         taken.wallMs, taken.cpuMs, curlX.back(), curlCpuX.back(), load.constData());
+        }
         if (countFiles(ours + QStringLiteral("/tree")) != kTreeFolders * kTreeFiles)
             state.SkipWithError("the tree did not come whole");
         if (!wgetOk || countFiles(theirs) < kTreeFolders * kTreeFiles)
             state.SkipWithError("wget failed");
         QDir(ours).removeRecursively();
         QDir(theirs).removeRecursively();
+        QDir(curls).removeRecursively();
     }
     rounds.report(state);
+    std::sort(curlX.begin(), curlX.end());
+    std::sort(curlCpuX.begin(), curlCpuX.end());
+    if (!curlX.empty()) {
+        state.counters["curl_x"] = curlX[curlX.size() / 2];
+        state.counters["curl_cpu_x"] = curlCpuX[curlCpuX.size() / 2];
+        state.counters["curl_ms"] = curlMs / double(curlX.size());
+    }
     state.counters["server_cpu_x"] = serverCpu.first / qMax(serverCpu.second, 1.0);
     std::fprintf(stderr, "  server CPU per round: beside ours %.0f ms, beside wget %.0f ms\n", serverCpu.first / double(round),
                  serverCpu.second / double(round));
