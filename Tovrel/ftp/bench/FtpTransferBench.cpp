@@ -27,6 +27,10 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -337,7 +341,9 @@ int countFiles(const QString &folder)
 // and curl, over the library the site uses, fetches the same files over one connection (one
 // process given every address and file through its config file, with the options the site's
 // downloads use: EPSV, one CWD a folder, no SIZE); ours over curl's are curl_x (wall) and
-// curl_cpu_x (CPU), medians of the rounds.
+// curl_cpu_x (CPU), medians of the rounds. curl's tool keeps each passive address in its name
+// cache for a minute and slows as the tree grows; a bare loop over the library making the F5's
+// requests (libcurl_x, libcurl_cpu_x) shows what the library alone takes.
 // Every data connection leaves a socket waiting on the server's side for a minute, and the next
 // passive port costs the server more the more of them wait on its address: so each run gets a
 // pyftpdlib of its own on the same files on a fresh loopback address, as the first run did. An
@@ -359,6 +365,42 @@ bool addressInUse(const QString &address)
             return true;
     }
     return false;
+}
+
+// The requests of the panels' F5 made by a bare loop over libcurl, each file written: MLSD of
+// each folder, then EPSV and RETR of each file over the one connection, with the options of the
+// site's downloads. What the library alone takes for the tree.
+BesideTool::Sample bareLibcurl(const QString &base, const QStringList &folders, const QStringList &files,
+                               const QString &into, bool &ok)
+{
+    const auto sink = +[](char *data, size_t size, size_t n, void *fd) -> size_t {
+        const int out = *static_cast<int *>(fd);
+        return out < 0 || ::write(out, data, size * n) == ssize_t(size * n) ? size * n : 0;
+    };
+    return BesideTool::ours([&] {
+        ok = true;
+        CURL *e = curl_easy_init();
+        int fd = -1;
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, sink);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &fd);
+        curl_easy_setopt(e, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        curl_easy_setopt(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        curl_easy_setopt(e, CURLOPT_DNS_CACHE_TIMEOUT, 0L);
+        curl_easy_setopt(e, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "MLSD");
+        for (const QString &folder : folders) {
+            curl_easy_setopt(e, CURLOPT_URL, (base + folder + u'/').toUtf8().constData());
+            ok = curl_easy_perform(e) == CURLE_OK && ok;
+            QDir().mkpath(into + u'/' + folder);
+        }
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
+        for (const QString &file : files) {
+            fd = ::open(QFile::encodeName(into + u'/' + file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            curl_easy_setopt(e, CURLOPT_URL, (base + file).toUtf8().constData());
+            ok = fd >= 0 && curl_easy_perform(e) == CURLE_OK && ::close(fd) == 0 && ok;
+        }
+        curl_easy_cleanup(e);
+    });
 }
 
 void BM_Tree10kPanelsBesideWget(benchmark::State &state)
@@ -384,17 +426,20 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         return BesideTool::cpuMs(RUSAGE_CHILDREN) - before;
     };
     // curl's files of the tree, as its config file names them.
-    QStringList treeFiles;
-    for (int d = 0; d < kTreeFolders; ++d)
+    QStringList treeFiles, treeFolders{QStringLiteral("tree")};
+    for (int d = 0; d < kTreeFolders; ++d) {
+        treeFolders << QStringLiteral("tree/d%1").arg(d, 3, 10, QLatin1Char('0'));
         for (int i = 0; i < kTreeFiles; ++i)
             treeFiles << QStringLiteral("tree/d%1/f%2.txt").arg(d, 3, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0'));
-    std::vector<double> curlX, curlCpuX;
+    }
+    std::vector<double> curlX, curlCpuX, bareX, bareCpuX;
     double curlMs = 0;
     int round = 0;
     for (auto _ : state) {
         const QString ours = s.dir.path() + QStringLiteral("/panel%1").arg(round);
         const QString theirs = s.dir.path() + QStringLiteral("/wget%1").arg(round);
         const QString curls = s.dir.path() + QStringLiteral("/curl%1").arg(round);
+        const QString bare = s.dir.path() + QStringLiteral("/bare%1").arg(round);
         ++round;
         QDir().mkpath(ours);
         host.folder4 = WinPath::fromNative(ours);
@@ -463,6 +508,21 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
             std::fprintf(stderr, "  curl -K round %d: %.0f ms (CPU %.0f ms): ours/curl wall %.2fx, CPU %.2fx; load %s\n", round,
                          taken.wallMs, taken.cpuMs, curlX.back(), curlCpuX.back(), load.constData());
         }
+        {
+            FtpPeer peer;
+            if (!freshPeer(peer))
+                state.SkipWithError("pyftpdlib did not start");
+            const QString base = QStringLiteral("ftp://%1:%2@%3:%4/").arg(peer.user, peer.password, peer.address).arg(peer.port());
+            bool bareOk = false;
+            const BesideTool::Sample taken = bareLibcurl(base, treeFolders, treeFiles, bare, bareOk);
+            peer.stop();
+            if (!bareOk || countFiles(bare) != kTreeFolders * kTreeFiles)
+                state.SkipWithError("the bare libcurl loop failed");
+            bareX.push_back(oursTaken.wallMs / taken.wallMs);
+            bareCpuX.push_back(oursTaken.cpuMs / qMax(taken.cpuMs, 1.0));
+            std::fprintf(stderr, "  bare libcurl round %d: %.0f ms (CPU %.0f ms): ours/bare wall %.2fx, CPU %.2fx\n", round,
+                         taken.wallMs, taken.cpuMs, bareX.back(), bareCpuX.back());
+        }
         if (countFiles(ours + QStringLiteral("/tree")) != kTreeFolders * kTreeFiles)
             state.SkipWithError("the tree did not come whole");
         if (!wgetOk || countFiles(theirs) < kTreeFolders * kTreeFiles)
@@ -470,6 +530,7 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         QDir(ours).removeRecursively();
         QDir(theirs).removeRecursively();
         QDir(curls).removeRecursively();
+        QDir(bare).removeRecursively();
     }
     rounds.report(state);
     std::sort(curlX.begin(), curlX.end());
@@ -478,6 +539,12 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         state.counters["curl_x"] = curlX[curlX.size() / 2];
         state.counters["curl_cpu_x"] = curlCpuX[curlCpuX.size() / 2];
         state.counters["curl_ms"] = curlMs / double(curlX.size());
+    }
+    std::sort(bareX.begin(), bareX.end());
+    std::sort(bareCpuX.begin(), bareCpuX.end());
+    if (!bareX.empty()) {
+        state.counters["libcurl_x"] = bareX[bareX.size() / 2];
+        state.counters["libcurl_cpu_x"] = bareCpuX[bareCpuX.size() / 2];
     }
     state.counters["server_cpu_x"] = serverCpu.first / qMax(serverCpu.second, 1.0);
     std::fprintf(stderr, "  server CPU per round: beside ours %.0f ms, beside wget %.0f ms\n", serverCpu.first / double(round),
