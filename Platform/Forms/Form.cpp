@@ -11,12 +11,136 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace Forms {
+
+namespace {
+
+// The colours of a palette, each group's and role's, as one number: palettes of equal colours
+// made apart (each window's own copy) give the same.
+size_t paletteDigest(const QPalette &palette)
+{
+    size_t digest = size_t(palette.currentColorGroup());
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const QBrush &b = palette.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            digest = digest * 1000003u ^ size_t(b.color().rgba64()) ^ (size_t(b.style()) << 56);
+        }
+    return digest;
+}
+
+// What a menu bar's title looks like: all its style draws it from.
+struct TitleLook {
+    QString text;
+    uint state = 0;
+    QSize size;
+    size_t palette = 0;
+    QFont font, titleFont;
+    qint64 icon = 0;
+    int kind = 0;
+    qreal ratio = 1;
+    bool operator==(const TitleLook &o) const
+    {
+        return text == o.text && state == o.state && size == o.size && palette == o.palette && font == o.font &&
+               titleFont == o.titleFont && icon == o.icon && kind == o.kind && ratio == o.ratio;
+    }
+};
+
+size_t qHash(const TitleLook &l, size_t seed = 0)
+{
+    return qHashMulti(seed, l.text, l.state, l.size.width(), l.size.height(), l.palette, l.font, l.icon, l.kind);
+}
+
+// The style of the forms' menu bars: each title is drawn once per look and copied from then on.
+// A menu bar paints all its titles whenever one changes (a menu opened or closed, a title
+// hovered), and shaping a caption costs more than its copy.
+class MenuBarStyle : public QProxyStyle {
+public:
+    explicit MenuBarStyle(QStyle *base) : QProxyStyle(base) {}
+
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *title = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element != CE_MenuBarItem || !title || title->rect.isEmpty() ||
+            painter->worldTransform().type() > QTransform::TxTranslate || painter->opacity() != 1.0 ||
+            painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        TitleLook look;
+        look.text = title->text;
+        look.state = uint(title->state);
+        look.size = title->rect.size();
+        auto digest = m_palettes.constFind(title->palette.cacheKey());
+        if (digest == m_palettes.cend()) {
+            if (m_palettes.size() >= 64)
+                m_palettes.clear();
+            digest = m_palettes.insert(title->palette.cacheKey(), paletteDigest(title->palette));
+        }
+        look.palette = *digest;
+        look.font = painter->font();
+        look.titleFont = title->font;
+        look.icon = title->icon.cacheKey();
+        look.kind = int(title->direction) * 16 + int(title->menuItemType);
+        look.ratio = painter->device()->devicePixelRatio();
+        auto found = m_titles.constFind(look);
+        if (found == m_titles.cend()) {
+            QPixmap pixmap(look.size * look.ratio);
+            pixmap.setDevicePixelRatio(look.ratio);
+            pixmap.fill(title->palette.window().color());
+            QPainter p(&pixmap);
+            p.setFont(painter->font());
+            p.setPen(painter->pen());
+            p.setBrush(painter->brush());
+            p.setRenderHints(painter->renderHints());
+            p.setLayoutDirection(painter->layoutDirection());
+            QStyleOptionMenuItem at(*title);
+            at.rect.moveTo(0, 0);
+            QProxyStyle::drawControl(element, &at, &p, widget);
+            p.end();
+            // Looks come and go with captions and palettes; a few hundred is more than a window has.
+            if (m_titles.size() >= 512)
+                m_titles.clear();
+            found = m_titles.insert(look, pixmap);
+        }
+        painter->drawPixmap(title->rect.topLeft(), *found);
+    }
+
+private:
+    mutable QHash<TitleLook, QPixmap> m_titles;
+    mutable QHash<qint64, size_t> m_palettes;
+};
+
+// One style for the menu bars of all forms, over the application's style (made again when the
+// application changes its style).
+QStyle *menuBarStyle()
+{
+    static QPointer<QStyle> style;
+    static QString baseName;
+    const QString name = QApplication::style()->name();
+    if (!style || baseName != name) {
+        QStyle *base = QStyleFactory::create(name);
+        if (!base)
+            return nullptr;
+        style = new MenuBarStyle(base);
+        style->setParent(qApp);
+        baseName = name;
+    }
+    return style;
+}
+
+} // namespace
 
 Form::Form(const QString &name, QWidget *owner)
     : QWidget(owner, owner ? Qt::Window : Qt::WindowFlags())
@@ -334,6 +458,8 @@ QMenuBar *Form::menuBar()
 {
     if (!m_menuBar) {
         m_menuBar = new QMenuBar(this);
+        if (QStyle *style = menuBarStyle())
+            m_menuBar->setStyle(style);
         m_layout->setMenuBar(m_menuBar);
     }
     return m_menuBar;

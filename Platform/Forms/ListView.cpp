@@ -286,12 +286,15 @@ void ListView::applyView()
 
 void ListView::updateListGrid()
 {
-    if (m_view == lvwList && m_listColumnWidth > 0) {
-        const int h = std::max(fontMetrics().height() + 4, m_iconView->iconSize().height() + 2);
-        m_iconView->setGridSize(QSize(m_listColumnWidth, h));
-    } else if (m_view != lvwIcon) {
-        m_iconView->setGridSize(QSize());
-    }
+    QSize grid = m_iconView->gridSize();
+    if (m_view == lvwList && m_listColumnWidth > 0)
+        grid = QSize(m_listColumnWidth, std::max(fontMetrics().height() + 4, m_iconView->iconSize().height() + 2));
+    else if (m_view != lvwIcon)
+        grid = QSize();
+    // The view lays out all its items again and repaints them whenever the grid is set, even to
+    // the size it has (the columns' width is set again at each scroll of the list).
+    if (grid != m_iconView->gridSize())
+        m_iconView->setGridSize(grid);
 }
 
 void ListView::applyIconSizes()

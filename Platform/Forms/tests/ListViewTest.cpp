@@ -899,3 +899,66 @@ TEST(ListViewTest, ChangesInABatchReachTheViewsAtItsEndOverTheRowsShown)
     EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 9);
     EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 2899);
 }
+
+namespace {
+
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A list view in columns (lvwList) of a given column width, shown and laid out: its view has
+// stopped painting (the scroll bar it gains lays it out once more).
+struct ColumnList {
+    ListView lv;
+    PaintCount count;
+    explicit ColumnList(int width)
+    {
+        lv.setView(ListView::lvwList);
+        lv.resize(400, 120);
+        for (int i = 0; i < 30; ++i)
+            lv.ListItems().Add(0, {}, QStringLiteral("файл %1").arg(i));
+        lv.SetColumnWidthPixels(0, width);
+        lv.currentView()->viewport()->installEventFilter(&count);
+        // Two such lists compare equal only without the focus frame of the active one.
+        lv.currentView()->setFocusPolicy(Qt::NoFocus);
+        lv.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&lv));
+        int seen = -1;
+        for (int i = 0; i < 100 && seen != count.paints; ++i) {
+            seen = count.paints;
+            QTest::qWait(30);
+        }
+        count.paints = 0;
+    }
+    QImage shown()
+    {
+        const int paints = count.paints;
+        const QImage image = lv.currentView()->viewport()->grab().toImage();
+        count.paints = paints;
+        return image;
+    }
+};
+
+} // namespace
+
+TEST(ListViewTest, TheColumnsWidthSetAgainLaysNothingOutAndANewOneShowsItsColumns)
+{
+    ColumnList list(90);
+    const QImage before = list.shown();
+    list.lv.SetColumnWidthPixels(0, 90);
+    QTest::qWait(50);
+    EXPECT_EQ(list.count.paints, 0);
+    EXPECT_EQ(list.shown(), before);
+
+    list.lv.SetColumnWidthPixels(0, 130);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.count.paints > 0; }));
+    ColumnList wide(130);
+    EXPECT_EQ(list.lv.ItemRect(list.lv.ListItems().Item(30)), wide.lv.ItemRect(wide.lv.ListItems().Item(30)));
+    EXPECT_EQ(list.shown(), wide.shown());
+    EXPECT_NE(list.shown(), before);
+}

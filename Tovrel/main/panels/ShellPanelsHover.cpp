@@ -29,23 +29,26 @@ namespace {
 // it) or entered by it: what lies under the pointer is shown at once, as a move there would.
 class HoverOnArrival : public QObject {
 public:
-    HoverOnArrival(QObject *parent, std::function<void()> hover) : QObject(parent), m_hover(std::move(hover)) {}
+    HoverOnArrival(QObject *parent, std::function<void(QPoint)> hover) : QObject(parent), m_hover(std::move(hover)) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show || event->type() == QEvent::Enter) {
             // Once the handler that showed the panel has returned.
             QPointer<QWidget> viewport(static_cast<QWidget *>(watched));
             QTimer::singleShot(0, this, [this, viewport] {
-                if (viewport && viewport->isVisible() && QApplication::mouseButtons() == Qt::NoButton &&
-                    viewport->rect().contains(viewport->mapFromGlobal(QCursor::pos())))
-                    m_hover();
+                if (!viewport || !viewport->isVisible() || QApplication::mouseButtons() != Qt::NoButton)
+                    return;
+                // One look at the pointer: on X each is a round trip to the server.
+                const QPoint pointer = QCursor::pos();
+                if (viewport->rect().contains(viewport->mapFromGlobal(pointer)))
+                    m_hover(pointer);
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_hover;
+    std::function<void(QPoint)> m_hover;
 };
 
 } // namespace
@@ -56,10 +59,10 @@ void ShellPanels::connectHoverDrag()
         Forms::ListView *lv = list(p);
         if (!lv)
             continue;
-        auto *arrival = new HoverOnArrival(this, [this, p, lv = QPointer<Forms::ListView>(lv)] {
+        auto *arrival = new HoverOnArrival(this, [this, p, lv = QPointer<Forms::ListView>(lv)](QPoint pointer) {
             if (!lv)
                 return;
-            const QPoint at = lv->mapFromGlobal(QCursor::pos());
+            const QPoint at = lv->mapFromGlobal(pointer);
             ListView1_MouseMove(p, 0, 0, Forms::Twips::fromPixelsX(at.x()), Forms::Twips::fromPixelsY(at.y()));
         });
         // Pointer moves reach the panel also with no button held.
