@@ -688,8 +688,40 @@ void GlimraPainters::watch(QWidget *w, const char *kind)
     w->update();
 }
 
+namespace {
+
+// The events some kind of watched widget acts on; the rest pass without a look at the widget.
+bool actsOn(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Paint:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::EnabledChange:
+    case QEvent::LayoutRequest:
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!actsOn(event->type()))
+        return false;
     const QString kind = kindOf(watched);
     if (kind.isEmpty() || (followsStyle(kind) && !MakeGlimra::themeActive()))
         return false;
