@@ -89,35 +89,31 @@ double anonOf(pid_t pid)
     return 0;
 }
 
-// The toolkit's own file view in a bare window on folder, through GNU time: the floor any
-// window of the toolkit pays (on an empty folder) and what its stock view takes for the folder.
-bool floorRound(const QString &folder, int entries, const QString &report, Run &r)
+// A program run to its end through GNU time, its time and peak into r; false when it fails.
+bool timedRun(const QString &program, const QStringList &arguments, const QString &report, int timeoutMs, Run &r)
 {
     const pid_t pid = spawn(*g_desktop, QStringLiteral("/usr/bin/time"),
-                            {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report,
-                             QStringLiteral(TOVREL_FLOOR_PROGRAM), folder, QString::number(entries)},
+                            QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report, program} + arguments,
                             QDir::homePath());
     const auto t0 = Clock::now();
-    if (pid <= 0 || !waitChild(pid, 300000))
+    if (pid <= 0 || !waitChild(pid, timeoutMs))
         return false;
     r.firstMs = r.listedMs = msSince(t0, Clock::now());
     r.peakMiB = peakFrom(report);
     return r.peakMiB > 0;
 }
 
-// "ls -l folder" through GNU time; false when it fails.
+// The toolkit's own file view in a bare window on folder: the floor any window of the toolkit
+// pays (on an empty folder) and what its stock view takes for the folder.
+bool floorRound(const QString &folder, int entries, const QString &report, Run &r)
+{
+    return timedRun(QStringLiteral(TOVREL_FLOOR_PROGRAM), {folder, QString::number(entries)}, report, 300000, r);
+}
+
+// "ls -l folder"; false when it fails.
 bool lsRound(const QString &folder, const QString &report, Run &r)
 {
-    const pid_t pid = spawn(*g_desktop, QStringLiteral("/usr/bin/time"),
-                            {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report, QStringLiteral("ls"),
-                             QStringLiteral("-l"), folder},
-                            QDir::homePath());
-    const auto t0 = Clock::now();
-    if (pid <= 0 || !waitChild(pid, 120000))
-        return false;
-    r.firstMs = r.listedMs = msSince(t0, Clock::now());
-    r.peakMiB = peakFrom(report);
-    return true;
+    return timedRun(QStringLiteral("ls"), {QStringLiteral("-l"), folder}, report, 120000, r);
 }
 
 // One start of the shell on a fresh home whose view window shows folder (of entries files) in
