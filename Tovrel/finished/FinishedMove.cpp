@@ -120,15 +120,21 @@ WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 // The journal: one folder move a line, "source<TAB>target<TAB>mode"; mode "whole" for a folder
 // whose target did not exist (it is renamed, or copied whole and renamed into place, so a target
 // that exists is complete), "merge" for one merged into an existing folder; empty when no folder
-// moves. Writing it tells why it could not be written, empty when it was.
-QByteArray journalText(const QList<Pair> &pairs)
+// moves. Writing it tells why it could not be written, empty when it was. nativeTargets: the
+// folders' targets, native.
+QByteArray journalText(const QList<Pair> &pairs, const QStringList &nativeTargets)
 {
     QByteArray text;
-    for (const Pair &p : pairs)
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const Pair &p = pairs.at(i);
+        struct stat st;
         if (p.folder)
             text += (p.source + u'\t' + p.target + u'\t' +
-                     (existsAny(p.target) ? QStringLiteral("merge") : QStringLiteral("whole")) + u'\n')
+                     (::lstat(QFile::encodeName(nativeTargets.at(i)).constData(), &st) == 0 ? QStringLiteral("merge")
+                                                                                        : QStringLiteral("whole")) +
+                     u'\n')
                         .toUtf8();
+    }
     return text;
 }
 
@@ -154,10 +160,10 @@ constexpr std::chrono::milliseconds kGlance{50};
 // The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
 constexpr qsizetype kEarlyReads = 16;
 
-// The steps of the merge under way, beside the journal.
-QString stepsFile()
+// The steps of the merge under way, beside the journal (native).
+QString stepsFile(const QString &journal = journalFile())
 {
-    return journalFile() + QStringLiteral(".steps");
+    return journal + QStringLiteral(".steps");
 }
 
 // Whether a file (or link) lies anywhere below the folder; links are not followed.
@@ -168,9 +174,9 @@ bool holdsFile(const QString &winFolder)
     return it.hasNext();
 }
 
-void dropJournal()
+void dropJournal(const QString &journal = journalFile())
 {
-    QFile::remove(journalFile());
+    QFile::remove(journal);
 }
 
 void hide(const QString &winPath)
@@ -1070,10 +1076,15 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
 // Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
 // renamed: the sources moved by one rename each (when given).
 // asked: how many of the first objects the progress was told of already.
+// firstNative: the native source and target of the first pair, looked up by the caller when nothing
+// had moved since (or empty); steps: the log of a merge (native), stepsFile() when empty.
 void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed,
-                 QStringList *renamed = nullptr, int asked = 0)
+                 QStringList *renamed = nullptr, int asked = 0, const std::pair<QString, QString> &firstNative = {},
+                 QString steps = {})
 {
     int done = asked;
+    if (mode == DiskMove::Mode::Move && steps.isEmpty())
+        steps = stepsFile();
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         const Pair &p = pairs.at(i);
         if (i >= asked && !out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
@@ -1083,8 +1094,11 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
             out.refused << Refusal{p.source, QStringLiteral("отменено")};
             continue;
         }
-        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing,
-                                                      mode == DiskMove::Mode::Move ? stepsFile() : QString());
+        const QString log = mode == DiskMove::Mode::Move ? steps : QString();
+        const DiskMove::Result r =
+            i == 0 && !firstNative.first.isEmpty()
+                ? DiskMove::transferNative(firstNative.first, firstNative.second, mode, DiskMove::Clash::Ask, c.stillGoing, log)
+                : DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing, log);
         if (r.done) {
             out.moved << p.source;
             if (r.renamed && renamed)
@@ -1146,14 +1160,20 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // journal is written.
         std::unique_ptr<HeldLinks> held;
         const Pair &first = plan.disk.first();
-        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target);
+        // Each place is looked up once (a name in another letter case found) before anything moves.
+        QStringList nativeTargets;
+        for (const Pair &p : plan.disk)
+            nativeTargets << (p.folder || nativeTargets.isEmpty() ? WinPath::toNative(p.target) : QString());
+        const std::pair<QString, QString> firstNative{WinPath::toNative(first.source), nativeTargets.first()};
+        const QString journal = journalFile();
+        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRenameNative(firstNative.first, firstNative.second);
         // The journal goes to disk first, the longest of what comes before the move, while the
         // links are made ready, the trees read and the first object shown on its way; a move
         // whose journal cannot be written does not start.
-        const QByteArray text = journalText(plan.disk);
+        const QByteArray text = journalText(plan.disk, nativeTargets);
         std::future<QString> written;
         if (!text.isEmpty())
-            written = std::async(std::launch::async, writeJournalText, journalFile(), text);
+            written = std::async(std::launch::async, writeJournalText, journal, text);
         if (lone)
             held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots, c.keepDatabases);
         // The trees of the first folders are read from their descriptors while the journal is
@@ -1162,7 +1182,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         std::vector<EarlyRead> early(size_t(std::min<qsizetype>(plan.disk.size(), kEarlyReads)));
         for (size_t i = 0; i < early.size(); ++i)
             if (plan.disk.at(qsizetype(i)).folder)
-                early[i].fd = openFolder(QFile::encodeName(WinPath::toNative(plan.disk.at(qsizetype(i)).source)));
+                early[i].fd = openFolder(QFile::encodeName(i == 0 ? firstNative.first : WinPath::toNative(plan.disk.at(qsizetype(i)).source)));
         std::atomic<bool> needed{true};
         std::jthread reader;
         if (std::any_of(early.cbegin(), early.cend(), [](const EarlyRead &e) { return e.fd >= 0; }))
@@ -1203,7 +1223,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         }
         bool undoFailed = false;
         QStringList renamed;
-        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed, 1);
+        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed, 1, firstNative, stepsFile(journal));
         // What stayed, or went otherwise than by its rename, keeps its links as they were (or has
         // them written as before).
         if (held && !renamed.contains(plan.disk.first().source))
@@ -1224,13 +1244,13 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         if (movedFolders.size() > 1)
             followEachOther(movedFolders, found, c.roots);
         if (held && !undoFailed) {
-            held->dropJournal(journalFile());
+            held->dropJournal(journal);
             // What is left to its worker (the journal's removal, the databases' closes) is waited
             // for when the outcome's last copy goes.
             if (c.finishBeside)
                 out.finishing = std::shared_ptr<HeldLinks>(std::move(held));
         } else if (!undoFailed) {
-            dropJournal();
+            dropJournal(journal);
         }
         held.reset();
     }
