@@ -1252,16 +1252,16 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         QStringList nativeTargets;
         for (const Pair &p : plan.disk)
             nativeTargets << (p.folder || nativeTargets.isEmpty() ? WinPath::toNative(p.target) : QString());
-        const std::pair<QString, QString> firstNative{WinPath::toNative(first.source), nativeTargets.first()};
-        const QString journal = journalFile();
-        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRenameNative(firstNative.first, firstNative.second);
         // The journal goes to disk first, the longest of what comes before the move, while the
         // links are made ready, the trees read and the first object shown on its way; a move
         // whose journal cannot be written does not start.
+        const QString journal = journalFile();
         const QByteArray text = journalText(plan.disk, nativeTargets);
         std::future<QString> written;
         if (!text.isEmpty())
             written = Workers::run([journal, text] { return writeJournalText(journal, text); });
+        const std::pair<QString, QString> firstNative{WinPath::toNative(first.source), nativeTargets.first()};
+        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRenameNative(firstNative.first, firstNative.second);
         if (lone)
             held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots, c.keepDatabases);
         // The trees of the first folders are read from their descriptors while the journal is
