@@ -387,6 +387,17 @@ QString toNative(const QString &windowsPath)
         exact += (exact.endsWith(u'/') ? QString() : QStringLiteral("/")) + nameToNative(p);
     if (QFileInfo::exists(exact))
         return exact;
+    // Most paths that are not there lack only their last name: when its folder is there as
+    // written, only that name is looked for in another letter case.
+    const bool plain = std::none_of(parts.cbegin(), parts.cend(), [](const QString &p) { return p == u"." || p == u".."; });
+    if (plain) {
+        const QString last = nameToNative(parts.last());
+        const QString folder = parts.size() == 1 ? path : exact.left(exact.size() - last.size() - 1);
+        if (QFileInfo::exists(folder)) {
+            const QString other = findCaseless(folder, last);
+            return folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + (other.isEmpty() ? last : other);
+        }
+    }
     // Resolve component by component, finding names in another letter case.
     bool missing = false;
     for (const QString &p : parts) {

@@ -420,15 +420,24 @@ TakenBack takeBack(const QString &logFile, const QList<Merge> &merges)
 
 bool oneRename(const QString &source, const QString &target)
 {
-    const QString from = WinPath::toNative(source), to = WinPath::toNative(target);
+    return oneRenameNative(WinPath::toNative(source), WinPath::toNative(target));
+}
+
+bool oneRenameNative(const QString &from, const QString &to)
+{
     return present(from) && !present(to) && errno == ENOENT && deviceOf(from) == deviceOf(QFileInfo(to).absolutePath());
 }
 
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash, const std::function<bool()> &keepGoing,
                 const QString &logFile)
 {
+    return transferNative(WinPath::toNative(source), WinPath::toNative(target), mode, clash, keepGoing, logFile);
+}
+
+Result transferNative(const QString &from, const QString &to, Mode mode, Clash clash, const std::function<bool()> &keepGoing,
+                      const QString &logFile)
+{
     Result r;
-    const QString from = WinPath::toNative(source), to = WinPath::toNative(target);
     struct stat st;
     if (!present(from, &st)) {
         r.why = QStringLiteral("«%1»: нет на месте").arg(nameOf(from));

@@ -41,10 +41,16 @@ QString stageOf(const QString &target);
 // placed or taken back.
 Result transfer(const QString &source, const QString &target, Mode mode, Clash clash,
                 const std::function<bool()> &keepGoing = {}, const QString &logFile = {});
+// The same with the native paths of source and target, as WinPath::toNative gives them (a caller
+// that looked them up once for a move).
+Result transferNative(const QString &from, const QString &to, Mode mode, Clash clash,
+                      const std::function<bool()> &keepGoing = {}, const QString &logFile = {});
 
 // Whether a move of source to target (Windows paths) is one rename: nothing at target, and its
 // folder on source's device.
 bool oneRename(const QString &source, const QString &target);
+// The same with native paths.
+bool oneRenameNative(const QString &from, const QString &to);
 
 // A merge of the journal (native paths): its source, its stage (stageOf(target), or the source
 // itself on one device) and its target.

@@ -40,9 +40,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <cerrno>
@@ -52,12 +55,97 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <stdio.h>
 
 namespace Finished {
 
 namespace {
+
+// The threads that do a move's jobs beside the main thread (the journal's write, the databases'
+// links, the trees' reads, the finish), kept waiting between moves so that a job starts without a
+// thread made for it. A job never waits for another to end: when every thread is busy, one more
+// is started. They end with the program; a child forked by it starts a pool of its own (the
+// threads did not come along).
+class Workers {
+public:
+    // Runs job on a thread of the pool; its result (or what it raised) in the future.
+    template <typename Job>
+    static std::future<std::invoke_result_t<Job>> run(Job job)
+    {
+        auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Job>()>>(std::move(job));
+        auto done = task->get_future();
+        instance().post([task] { (*task)(); });
+        return done;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    size_t m_waiting = 0;
+
+    static Workers *&current()
+    {
+        static Workers *pool = nullptr;
+        return pool;
+    }
+    static Workers &instance()
+    {
+        static std::once_flag made;
+        std::call_once(made, [] {
+            current() = new Workers;
+            ::pthread_atfork(nullptr, nullptr, [] { current() = new Workers; });
+        });
+        return *current();
+    }
+    void post(std::function<void()> job)
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+        // Each job queued has a thread waiting for it.
+        if (m_jobs.size() > m_waiting)
+            std::thread([this] { serve(); }).detach();
+        else
+            m_wake.notify_one();
+    }
+    void serve()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_waiting;
+            m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+            --m_waiting;
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+        }
+    }
+};
+
+// A job of the pool waited for when it goes out of scope (it reaches what the scope holds).
+struct Awaited {
+    std::future<void> job;
+    Awaited() = default;
+    explicit Awaited(std::future<void> f) : job(std::move(f)) {}
+    Awaited(Awaited &&) = default;
+    Awaited &operator=(Awaited &&other)
+    {
+        wait();
+        job = std::move(other.job);
+        return *this;
+    }
+    ~Awaited() { wait(); }
+    void wait()
+    {
+        if (job.valid())
+            job.wait();
+    }
+};
 
 bool existsAny(const QString &winPath)
 {
@@ -120,15 +208,21 @@ WorkList chosenWorks(const QList<int> &numbers, const WorkList &works)
 // The journal: one folder move a line, "source<TAB>target<TAB>mode"; mode "whole" for a folder
 // whose target did not exist (it is renamed, or copied whole and renamed into place, so a target
 // that exists is complete), "merge" for one merged into an existing folder; empty when no folder
-// moves. Writing it tells why it could not be written, empty when it was.
-QByteArray journalText(const QList<Pair> &pairs)
+// moves. Writing it tells why it could not be written, empty when it was. nativeTargets: the
+// folders' targets, native.
+QByteArray journalText(const QList<Pair> &pairs, const QStringList &nativeTargets)
 {
     QByteArray text;
-    for (const Pair &p : pairs)
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const Pair &p = pairs.at(i);
+        struct stat st;
         if (p.folder)
             text += (p.source + u'\t' + p.target + u'\t' +
-                     (existsAny(p.target) ? QStringLiteral("merge") : QStringLiteral("whole")) + u'\n')
+                     (::lstat(QFile::encodeName(nativeTargets.at(i)).constData(), &st) == 0 ? QStringLiteral("merge")
+                                                                                        : QStringLiteral("whole")) +
+                     u'\n')
                         .toUtf8();
+    }
     return text;
 }
 
@@ -154,10 +248,10 @@ constexpr std::chrono::milliseconds kGlance{50};
 // The folders of a run whose trees are read before they move (each holds a descriptor meanwhile).
 constexpr qsizetype kEarlyReads = 16;
 
-// The steps of the merge under way, beside the journal.
-QString stepsFile()
+// The steps of the merge under way, beside the journal (native).
+QString stepsFile(const QString &journal = journalFile())
 {
-    return journalFile() + QStringLiteral(".steps");
+    return journal + QStringLiteral(".steps");
 }
 
 // Whether a file (or link) lies anywhere below the folder; links are not followed.
@@ -168,9 +262,9 @@ bool holdsFile(const QString &winFolder)
     return it.hasNext();
 }
 
-void dropJournal()
+void dropJournal(const QString &journal = journalFile())
 {
-    QFile::remove(journalFile());
+    QFile::remove(journal);
 }
 
 void hide(const QString &winPath)
@@ -461,13 +555,13 @@ void foldersWithListsAt(int fd, const QByteArray &below, TreeLists &out, int dep
         std::vector<TreeLists> found(size_t(subs.size()));
         std::atomic<qsizetype> next{0};
         {
-            std::vector<std::jthread> workers;
+            std::vector<Awaited> workers;
             const qsizetype n = std::min<qsizetype>(kTreeReaders, subs.size());
             for (qsizetype w = 0; w < n; ++w)
-                workers.emplace_back([&] {
+                workers.emplace_back(Workers::run([&] {
                     for (qsizetype i; (i = next++) < subs.size();)
                         readSub(i, found[size_t(i)]);
-                });
+                }));
         }
         for (const TreeLists &f : found) {
             out.folders << f.folders;
@@ -715,7 +809,7 @@ public:
             if (QFileInfo::exists(WinPath::toNative(name))) {
                 m_mail.setDatabaseName(name);
                 m_mailFile = name;
-                m_mailWorker = std::jthread([this, kept = m_keep ? takeKept(name) : Dao::Database()]() mutable {
+                m_mailWorker = Workers::run([this, kept = m_keep ? takeKept(name) : Dao::Database()]() mutable {
                     try {
                         m_mailReady = m_mail.PrepareFolderMove(m_oldKey, m_newKey, m_oldArc, m_newArc, std::move(kept));
                     } catch (...) {
@@ -734,7 +828,7 @@ public:
         if (!m_bookFile.isEmpty() && m_keep)
             m_book = takeKept(m_bookFile);
         if (!m_bookFile.isEmpty())
-            m_bookWorker = std::jthread([this] {
+            m_bookWorker = Workers::run([this] {
                 try {
                     m_bookReady = addressLinksReady(m_book, m_bookFile, m_oldKey, m_oldArc, m_newKey, m_newArc, m_bookWrites);
                 } catch (...) {
@@ -753,8 +847,8 @@ public:
         // A journal not handed over stays (the folder stayed, or a step of the move failed).
         if (!m_dropHanded)
             m_drop.set_value({});
-        if (m_finisher.joinable())
-            m_finisher.join();
+        if (m_finisher.valid())
+            m_finisher.wait();
 #if defined(TOVREL_PANELS_MAIL)
         m_mail.AbandonFolderMove();
 #endif
@@ -782,9 +876,9 @@ public:
     // links follow again at the next start), and closes the databases or keeps them.
     void committed()
     {
-        if (m_finisher.joinable())
+        if (m_finisher.valid())
             return;
-        m_finisher = std::jthread([this, drop = m_drop.get_future()]() mutable {
+        m_finisher = Workers::run([this, drop = m_drop.get_future()]() mutable {
             const bool synced = syncCommitted();
             const QByteArray journal = drop.get();
             if (synced && !journal.isEmpty())
@@ -802,10 +896,10 @@ public:
     // Waits for the workers.
     void ready()
     {
-        if (m_mailWorker.joinable())
-            m_mailWorker.join();
-        if (m_bookWorker.joinable())
-            m_bookWorker.join();
+        if (m_mailWorker.valid())
+            m_mailWorker.get();
+        if (m_bookWorker.valid())
+            m_bookWorker.get();
     }
     // Whether it stands for the folder moved from oldKey to newKey.
     bool holds(const QString &oldKey, const QString &newKey) const { return oldKey == m_oldKey && newKey == m_newKey; }
@@ -871,8 +965,8 @@ private:
     bool m_mailWrites = false, m_bookWrites = false;
     std::promise<QByteArray> m_drop;
     bool m_dropHanded = false;
-    std::jthread m_mailWorker, m_bookWorker;
-    std::jthread m_finisher;
+    std::future<void> m_mailWorker, m_bookWorker;
+    std::future<void> m_finisher;
 
     // The logs of the links committed flushed, the two at once; false when a flush failed. A
     // transaction that changed nothing left nothing in its log to flush.
@@ -882,7 +976,7 @@ private:
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
         const bool syncBook = m_bookCommitted && m_bookWrites;
         if (syncBook && m_mailWrites)
-            book = std::async(std::launch::async, [this] { return m_book.SyncLog(); });
+            book = Workers::run([this] { return m_book.SyncLog(); });
         else if (syncBook)
             book = std::async(std::launch::deferred, [this] { return m_book.SyncLog(); });
 #endif
@@ -966,9 +1060,9 @@ TreeLists followFolderFound(const QString &appPath, const QString &from, const Q
     TreeLists lists;
     const QByteArray tree = QFile::encodeName(WinPath::toNative(to));
     {
-        std::jthread reader;
+        Awaited reader;
         if (!early)
-            reader = std::jthread([&lists, &tree] { foldersWithLists(tree, lists); });
+            reader = Awaited(Workers::run([&lists, &tree] { foldersWithLists(tree, lists); }));
         followDatabases(appPath, oldKey, oldArc, newKey, newArc, held);
     }
     // The folders above its old and its new place (while the tree read before the move may still
@@ -1070,10 +1164,15 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
 // Moves or copies the pairs one by one, each whole or not at all; a cancel leaves the rest.
 // renamed: the sources moved by one rename each (when given).
 // asked: how many of the first objects the progress was told of already.
+// firstNative: the native source and target of the first pair, looked up by the caller when nothing
+// had moved since (or empty); steps: the log of a merge (native), stepsFile() when empty.
 void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed,
-                 QStringList *renamed = nullptr, int asked = 0)
+                 QStringList *renamed = nullptr, int asked = 0, const std::pair<QString, QString> &firstNative = {},
+                 QString steps = {})
 {
     int done = asked;
+    if (mode == DiskMove::Mode::Move && steps.isEmpty())
+        steps = stepsFile();
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         const Pair &p = pairs.at(i);
         if (i >= asked && !out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
@@ -1083,8 +1182,11 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
             out.refused << Refusal{p.source, QStringLiteral("отменено")};
             continue;
         }
-        const DiskMove::Result r = DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing,
-                                                      mode == DiskMove::Mode::Move ? stepsFile() : QString());
+        const QString log = mode == DiskMove::Mode::Move ? steps : QString();
+        const DiskMove::Result r =
+            i == 0 && !firstNative.first.isEmpty()
+                ? DiskMove::transferNative(firstNative.first, firstNative.second, mode, DiskMove::Clash::Ask, c.stillGoing, log)
+                : DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing, log);
         if (r.done) {
             out.moved << p.source;
             if (r.renamed && renamed)
@@ -1146,14 +1248,20 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // journal is written.
         std::unique_ptr<HeldLinks> held;
         const Pair &first = plan.disk.first();
-        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRename(first.source, first.target);
+        // Each place is looked up once (a name in another letter case found) before anything moves.
+        QStringList nativeTargets;
+        for (const Pair &p : plan.disk)
+            nativeTargets << (p.folder || nativeTargets.isEmpty() ? WinPath::toNative(p.target) : QString());
         // The journal goes to disk first, the longest of what comes before the move, while the
         // links are made ready, the trees read and the first object shown on its way; a move
         // whose journal cannot be written does not start.
-        const QByteArray text = journalText(plan.disk);
+        const QString journal = journalFile();
+        const QByteArray text = journalText(plan.disk, nativeTargets);
         std::future<QString> written;
         if (!text.isEmpty())
-            written = std::async(std::launch::async, writeJournalText, journalFile(), text);
+            written = Workers::run([journal, text] { return writeJournalText(journal, text); });
+        const std::pair<QString, QString> firstNative{WinPath::toNative(first.source), nativeTargets.first()};
+        const bool lone = plan.disk.size() == 1 && first.folder && DiskMove::oneRenameNative(firstNative.first, firstNative.second);
         if (lone)
             held = std::make_unique<HeldLinks>(c.appPath, first.source, first.target, c.roots, c.keepDatabases);
         // The trees of the first folders are read from their descriptors while the journal is
@@ -1162,11 +1270,11 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         std::vector<EarlyRead> early(size_t(std::min<qsizetype>(plan.disk.size(), kEarlyReads)));
         for (size_t i = 0; i < early.size(); ++i)
             if (plan.disk.at(qsizetype(i)).folder)
-                early[i].fd = openFolder(QFile::encodeName(WinPath::toNative(plan.disk.at(qsizetype(i)).source)));
+                early[i].fd = openFolder(QFile::encodeName(i == 0 ? firstNative.first : WinPath::toNative(plan.disk.at(qsizetype(i)).source)));
         std::atomic<bool> needed{true};
-        std::jthread reader;
+        Awaited reader;
         if (std::any_of(early.cbegin(), early.cend(), [](const EarlyRead &e) { return e.fd >= 0; }))
-            reader = std::jthread([&early, &needed] {
+            reader = Awaited(Workers::run([&early, &needed] {
                 for (EarlyRead &e : early) {
                     if (e.fd >= 0 && needed)
                         foldersWithListsAt(e.fd, {}, e.lists);
@@ -1174,7 +1282,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
                         ::close(e.fd);
                     e.read.set_value();
                 }
-            });
+            }));
         // A lone folder moved by one rename is in its place before a frame could show it: the
         // window meanwhile only has its events (the menu drawn closing, Escape heard), and the
         // folder is shown on its way when its journal keeps it waiting longer than a glance.
@@ -1203,7 +1311,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         }
         bool undoFailed = false;
         QStringList renamed;
-        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed, 1);
+        transferAll(plan.disk, c, DiskMove::Mode::Move, out, &undoFailed, &renamed, 1, firstNative, stepsFile(journal));
         // What stayed, or went otherwise than by its rename, keeps its links as they were (or has
         // them written as before).
         if (held && !renamed.contains(plan.disk.first().source))
@@ -1224,13 +1332,13 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         if (movedFolders.size() > 1)
             followEachOther(movedFolders, found, c.roots);
         if (held && !undoFailed) {
-            held->dropJournal(journalFile());
+            held->dropJournal(journal);
             // What is left to its worker (the journal's removal, the databases' closes) is waited
             // for when the outcome's last copy goes.
             if (c.finishBeside)
                 out.finishing = std::shared_ptr<HeldLinks>(std::move(held));
         } else if (!undoFailed) {
-            dropJournal();
+            dropJournal(journal);
         }
         held.reset();
     }

@@ -21,9 +21,23 @@ TEST(WinPath, DriveAndProfileMapping)
 
 TEST(WinPath, FindsNamesInAnotherCase)
 {
-    TestEnv::makeDir("Проекты/Дом");
-    const QString win = WinPath::profileFolder() + "\\проекты\\ДОМ\\new.txt";
-    EXPECT_EQ(WinPath::toNative(win), TestEnv::home() + "/Проекты/Дом/new.txt");
+    TestEnv::makeDir("Проекты/Дом/Сад");
+    TestEnv::writeFile("Проекты/Дом/Plan.txt", "p");
+    const QString home = TestEnv::home();
+    // The folder in another case or as written; the last name missing, as written, or in another case.
+    const struct {
+        const char *win, *native;
+    } cases[] = {
+        {"\\проекты\\ДОМ\\new.txt", "/Проекты/Дом/new.txt"},
+        {"\\Проекты\\Дом\\new.txt", "/Проекты/Дом/new.txt"},
+        {"\\Проекты\\Дом\\PLAN.TXT", "/Проекты/Дом/Plan.txt"},
+        {"\\Проекты\\Дом\\сАД", "/Проекты/Дом/Сад"},
+        {"\\проекты\\дом\\plan.txt", "/Проекты/Дом/Plan.txt"},
+        {"\\Проекты\\Нет\\plan.txt", "/Проекты/Нет/plan.txt"},
+        {"\\ПРОЕКТЫ", "/Проекты"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WinPath::toNative(WinPath::profileFolder() + QString::fromUtf8(c.win)), home + QString::fromUtf8(c.native)) << c.win;
 }
 
 TEST(WinPath, NamesInALargeFolderFollowTheFolderAsItChanges)
