@@ -11,12 +11,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QVBoxLayout>
 
@@ -66,7 +64,7 @@ size_t qHash(const TitleLook &l, size_t seed = 0)
 // hovered), and shaping a caption costs more than its copy.
 class MenuBarStyle : public QProxyStyle {
 public:
-    explicit MenuBarStyle(QStyle *base) : QProxyStyle(base) {}
+    MenuBarStyle() : QProxyStyle(QApplication::style()->name()) {}
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
@@ -122,21 +120,14 @@ private:
     mutable QHash<qint64, size_t> m_palettes;
 };
 
-// One style for the menu bars of all forms, over the application's style (made again when the
-// application changes its style).
+// One style for the menu bars of all forms, over the application's style.
 QStyle *menuBarStyle()
 {
-    static QPointer<QStyle> style;
-    static QString baseName;
-    const QString name = QApplication::style()->name();
-    if (!style || baseName != name) {
-        QStyle *base = QStyleFactory::create(name);
-        if (!base)
-            return nullptr;
-        style = new MenuBarStyle(base);
-        style->setParent(qApp);
-        baseName = name;
-    }
+    static MenuBarStyle *style = [] {
+        auto *s = new MenuBarStyle;
+        s->setParent(qApp);
+        return s;
+    }();
     return style;
 }
 
@@ -458,8 +449,7 @@ QMenuBar *Form::menuBar()
 {
     if (!m_menuBar) {
         m_menuBar = new QMenuBar(this);
-        if (QStyle *style = menuBarStyle())
-            m_menuBar->setStyle(style);
+        m_menuBar->setStyle(menuBarStyle());
         m_layout->setMenuBar(m_menuBar);
     }
     return m_menuBar;
