@@ -147,10 +147,16 @@ struct Awaited {
     }
 };
 
+// Whether anything stands at the native path (a link to nowhere too).
+bool presentNative(const QString &native)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(native).constData(), &st) == 0;
+}
+
 bool existsAny(const QString &winPath)
 {
-    const QFileInfo info(WinPath::toNative(winPath));
-    return info.exists() || info.isSymLink();
+    return presentNative(WinPath::toNative(winPath));
 }
 
 bool isDir(const QString &winPath)
@@ -215,12 +221,9 @@ QByteArray journalText(const QList<Pair> &pairs, const QStringList &nativeTarget
     QByteArray text;
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         const Pair &p = pairs.at(i);
-        struct stat st;
         if (p.folder)
             text += (p.source + u'\t' + p.target + u'\t' +
-                     (::lstat(QFile::encodeName(nativeTargets.at(i)).constData(), &st) == 0 ? QStringLiteral("merge")
-                                                                                        : QStringLiteral("whole")) +
-                     u'\n')
+                     (presentNative(nativeTargets.at(i)) ? QStringLiteral("merge") : QStringLiteral("whole")) + u'\n')
                         .toUtf8();
     }
     return text;
@@ -972,18 +975,19 @@ private:
     // transaction that changed nothing left nothing in its log to flush.
     bool syncCommitted()
     {
+        bool synced = true;
         std::future<bool> book;
 #if defined(TOVREL_PANELS_ADDRESSBOOK)
-        const bool syncBook = m_bookCommitted && m_bookWrites;
-        if (syncBook && m_mailWrites)
-            book = Workers::run([this] { return m_book.SyncLog(); });
-        else if (syncBook)
-            book = std::async(std::launch::deferred, [this] { return m_book.SyncLog(); });
+        if (m_bookCommitted && m_bookWrites) {
+            if (m_mailWrites)
+                book = Workers::run([this] { return m_book.SyncLog(); });
+            else
+                synced = m_book.SyncLog();
+        }
 #endif
-        bool synced = true;
 #if defined(TOVREL_PANELS_MAIL)
         if (m_mailWrites)
-            synced = m_mailDone.SyncLog();
+            synced = m_mailDone.SyncLog() && synced;
 #endif
         return (!book.valid() || book.get()) && synced;
     }
@@ -1168,11 +1172,10 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
 // had moved since (or empty); steps: the log of a merge (native), stepsFile() when empty.
 void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode, Outcome &out, bool *undoFailed,
                  QStringList *renamed = nullptr, int asked = 0, const std::pair<QString, QString> &firstNative = {},
-                 QString steps = {})
+                 const QString &steps = {})
 {
     int done = asked;
-    if (mode == DiskMove::Mode::Move && steps.isEmpty())
-        steps = stepsFile();
+    const QString log = mode != DiskMove::Mode::Move ? QString() : steps.isEmpty() ? stepsFile() : steps;
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         const Pair &p = pairs.at(i);
         if (i >= asked && !out.cancelled && c.progress && !c.progress(p.source, done++, int(pairs.size())))
@@ -1182,7 +1185,6 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
             out.refused << Refusal{p.source, QStringLiteral("отменено")};
             continue;
         }
-        const QString log = mode == DiskMove::Mode::Move ? steps : QString();
         const DiskMove::Result r =
             i == 0 && !firstNative.first.isEmpty()
                 ? DiskMove::transferNative(firstNative.first, firstNative.second, mode, DiskMove::Clash::Ask, c.stillGoing, log)
