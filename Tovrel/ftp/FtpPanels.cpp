@@ -1025,11 +1025,23 @@ void FtpPanels::FTP_GetFiles(int panel)
     frmProgress *window = tree.files.isEmpty() ? nullptr : loadProgress(panel);
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
     std::optional<IdleWhileTransferring> idle(std::in_place, window);
+    // The target folder's Windows path is made once; a safe relative path only adds its names.
+    const QString winTarget = WinPath::fromNative(nativeTarget);
+    const auto localOf = [&](qsizetype i) {
+        const QString &rel = tree.files.at(i);
+        if (!FtpNames::isSafeRelativePath(rel))
+            return QString();
+        return winTarget + (winTarget.endsWith(u'\\') ? QString() : QStringLiteral("\\")) + WinPath::fromNative(rel);
+    };
+    QString next = tree.files.isEmpty() ? QString() : localOf(0);
     for (qsizetype i = 0; i < tree.files.size(); ++i) {
         const QString rel = tree.files.at(i);
-        if (!FtpNames::isSafeRelativePath(rel))
+        const QString local = next;
+        // The next file is named to the batch, which looks its name up while this one waits.
+        next = i + 1 < tree.files.size() ? localOf(i + 1) : QString();
+        batch.next = next;
+        if (local.isEmpty())
             continue;
-        const QString local = WinPath::fromNative(QDir(nativeTarget).filePath(rel));
         fileSize = qint64(tree.sizes.at(i));
         if (m_progress)
             m_progress->noteFile(rel, fileSize);

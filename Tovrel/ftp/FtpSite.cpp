@@ -227,6 +227,23 @@ void addName(TransferBatch &batch, const QString &native)
         batch.foldedNames.insert(Vb::FoldCase(f.fileName()));
 }
 
+// How long a name found absent stays taken for absent: a file that takes longer to come has
+// its successor looked up again.
+constexpr auto kLookedUpFor = std::chrono::milliseconds(10);
+
+// The native path of a name (as Windows has it) in the batch's folder when the folder holds it
+// in no letter case and, with `look`, nothing on disk has it either; "" otherwise.
+QString newNameIn(const TransferBatch &batch, const QString &winName, bool look)
+{
+    const QString name = WinPath::nameToNative(winName);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        batch.foldedNames.contains(Vb::FoldCase(name)))
+        return {};
+    const QString direct = batch.nativeFolder + u'/' + name;
+    struct stat st;
+    return look && ::lstat(QFile::encodeName(direct).constData(), &st) == 0 ? QString() : direct;
+}
+
 // The native path of a download's target. From the second file a batch puts into one folder
 // on, a name the folder holds in no letter case (and that has not appeared since under its
 // own) is placed in it at once; any other is resolved as every Windows path is, to the entry
@@ -235,6 +252,10 @@ QString targetPath(const QString &localPath, TransferBatch &batch, bool *absent 
 {
     if (absent)
         *absent = false;
+    // A name looked up a moment ago, while the last file waited on the server, is not asked again.
+    const bool lookedUp = !batch.lookedUp.isEmpty() && batch.lookedUp == localPath &&
+                          std::chrono::steady_clock::now() - batch.lookedUpAt < kLookedUpFor;
+    batch.lookedUp.clear();
     const qsizetype cut = qMax(localPath.lastIndexOf(u'\\'), localPath.lastIndexOf(u'/'));
     if (cut <= 0)
         return WinPath::toNative(localPath);
@@ -258,15 +279,26 @@ QString targetPath(const QString &localPath, TransferBatch &batch, bool *absent 
         ::closedir(d);
         batch.nativeFolder = native;
     }
-    const QString name = WinPath::nameToNative(localPath.mid(cut + 1));
-    const QString direct = batch.nativeFolder + u'/' + name;
-    struct stat st;
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        batch.foldedNames.contains(Vb::FoldCase(name)) || ::lstat(QFile::encodeName(direct).constData(), &st) == 0)
+    const QString direct = newNameIn(batch, localPath.mid(cut + 1), !lookedUp);
+    if (direct.isEmpty())
         return WinPath::toNative(localPath);
     if (absent)
         *absent = true;
     return direct;
+}
+
+// Looks the batch's next file up in the folder the last download went into, while this one
+// waits on the server.
+void lookUpNext(TransferBatch &batch)
+{
+    batch.lookedUp.clear();
+    const QString &next = batch.next;
+    const qsizetype cut = qMax(next.lastIndexOf(u'\\'), next.lastIndexOf(u'/'));
+    if (cut > 0 && !batch.nativeFolder.isEmpty() && QStringView(next).left(cut) == batch.folder &&
+        !newNameIn(batch, next.mid(cut + 1), true).isEmpty()) {
+        batch.lookedUp = next;
+        batch.lookedUpAt = std::chrono::steady_clock::now();
+    }
 }
 
 } // namespace
@@ -569,6 +601,8 @@ TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString
         waitingLinked = linkWaiting(batch, &waitingError);
         if (waitingLinked)
             openUnnamed();
+        if (connection && !batch.next.isEmpty())
+            lookUpNext(batch);
     };
 
     HINTERNET data = opened;

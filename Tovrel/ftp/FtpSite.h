@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -100,6 +101,12 @@ struct TransferBatch {
     // waits on the disk. A failure to put it there is that file's, returned by the next call.
     bool overlap = false;
     std::shared_ptr<UnlinkedDownload> unlinked;
+    // The batch's next file (a Windows path), "" when not known or none: in an overlapping
+    // batch its name is looked up while this file's first command waits on the server, and a
+    // name absent then (lookedUp, at lookedUpAt) is not looked up again when its turn comes
+    // within a few milliseconds.
+    QString next, lookedUp;
+    std::chrono::steady_clock::time_point lookedUpAt;
 };
 
 enum class TransferResult { Done, Skipped, Failed, Cancelled };

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -476,6 +477,47 @@ TEST_F(FtpSiteTest, ANameTakenMeanwhileFailsItsOwnFile)
         for (const QString &f : c.files)
             EXPECT_EQ(TestEnv::readFile(local + u'/' + f), QByteArray("abc")) << f.toStdString();
     }
+}
+
+// The batch looks its next name up while a file's first command waits on the server; a file
+// of that name that comes while a slower file is still on its way is asked about all the same.
+TEST_F(FtpSiteTest, ANextNameTakenWhileAFileComesIsAskedAbout)
+{
+    for (const char *f : {"1.txt", "2.txt", "3.txt"})
+        serverFile(QString::fromUtf8(f), "new");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlib(root));
+    ASSERT_TRUE(connect(peer));
+    TransferBatch b;
+    b.answer = 1;
+    b.overlap = true;
+    QStringList asked;
+    hooks.conflict = [&](const ConflictAsk &a) {
+        asked << a.shownName;
+        return ConflictReply{Conflict::Skip, {}};
+    };
+    QString current;
+    hooks.progress = [&](qint64) {
+        if (current == QLatin1String("2.txt")) {
+            TestEnv::writeFile(QStringLiteral("local/3.txt"), "mine");
+            QThread::msleep(30);
+        }
+        return true;
+    };
+    const QStringList names{"1.txt", "2.txt", "3.txt"};
+    for (int i = 0; i < names.size(); ++i) {
+        current = names[i];
+        b.next = i + 1 < names.size() ? win(local + u'/' + names[i + 1]) : QString();
+        FtpError e;
+        EXPECT_EQ(FtpSite::download(site.hConnect, u'/' + current, win(local + u'/' + current), 3, b, hooks, &e),
+                  i == 2 ? TransferResult::Skipped : TransferResult::Done)
+            << current.toStdString() << ' ' << e.text.toStdString();
+    }
+    FtpError e;
+    EXPECT_TRUE(FtpSite::finishDownloads(b, &e)) << e.text.toStdString();
+    EXPECT_EQ(asked, QStringList{"3.txt"});
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/3.txt")), QByteArray("mine"));
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/2.txt")), QByteArray("new"));
 }
 
 // A file that grew since its listing: the listing's size is only the first guess, the
