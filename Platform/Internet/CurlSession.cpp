@@ -41,6 +41,31 @@ void CurlSession::prepare()
 {
     finish();
     curl_easy_reset(m_easy);
+    m_optionsKept = false;
+    clearState();
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlSession::writeCb);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &CurlSession::readCb);
+    curl_easy_setopt(m_easy, CURLOPT_READDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlSession::headerCb);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_DEBUGFUNCTION, &CurlSession::debugCb);
+    curl_easy_setopt(m_easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
+}
+
+bool CurlSession::prepareAgain()
+{
+    if (!m_optionsKept)
+        return false;
+    finish();
+    clearState();
+    return true;
+}
+
+void CurlSession::clearState()
+{
     received.clear();
     sink = nullptr;
     toSend.clear();
@@ -63,16 +88,6 @@ void CurlSession::prepare()
     m_done = false;
     m_result = CURLE_OK;
     whileWaiting = nullptr;
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlSession::writeCb);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &CurlSession::readCb);
-    curl_easy_setopt(m_easy, CURLOPT_READDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlSession::headerCb);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_DEBUGFUNCTION, &CurlSession::debugCb);
-    curl_easy_setopt(m_easy, CURLOPT_DEBUGDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
 }
 
 void CurlSession::quiet()
@@ -206,6 +221,7 @@ void CurlSession::finish()
 void CurlSession::dropConnections()
 {
     finish();
+    m_optionsKept = false;
     curl_multi_cleanup(m_multi);
     m_multi = curl_multi_init();
     // The easy handle may hold a connection of its own after leaving the multi handle.

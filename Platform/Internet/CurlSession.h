@@ -21,6 +21,12 @@ public:
 
     // Ends any operation, resets the options and installs the callbacks; then set options.
     void prepare();
+    // The options set since the last prepare() are those of an operation that may run again
+    // with them, only its address set anew (until the next prepare() or dropConnections()).
+    void keepOptions() { m_optionsKept = true; }
+    // Ends any operation and clears what it left, keeping the options when they were kept;
+    // false (nothing done) when they were not: then prepare().
+    bool prepareAgain();
     // For an FTP operation that needs no record of the commands sent: libcurl's texts of each
     // step are left out (it formats them for every command and connection), the reply lines
     // coming from the header function instead. The replies, the status events and
@@ -90,6 +96,8 @@ public:
     std::function<void()> whileWaiting;
 
 private:
+    // The members one operation leaves, cleared for the next.
+    void clearState();
     static size_t writeCb(char *data, size_t size, size_t n, void *self);
     static size_t readCb(char *data, size_t size, size_t n, void *self);
     static size_t headerCb(char *data, size_t size, size_t n, void *self);
@@ -110,6 +118,7 @@ private:
     bool m_afterPassiveReply = false;
     // Quiet: where the reply being read stands, and whether the last one was final (not 1xx).
     bool m_quiet = false;
+    bool m_optionsKept = false;
     bool m_inReply = false;
     bool m_lastFinal = false;
     bool m_sentSinceFinal = false;

@@ -115,6 +115,9 @@ struct FtpConnection : Handle {
     bool passive = true;  // INTERNET_FLAG_PASSIVE; active data connections otherwise
     DataHandle *activeData = nullptr;
     mutable QByteArray base;  // baseUrl, made once
+    // The handle and context whose plain download set the options the session keeps.
+    HINTERNET plainHandle = 0;
+    quintptr plainContext = 0;
 };
 
 struct HttpConnection : Handle {
@@ -677,9 +680,17 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
     data->connection = &c;
     data->curl = &c.curl;
     data->writing = verb == "STOR" || verb == "APPE";
-    prepareFtp(c, hc, context);
-    CURL *e = c.curl.easy();
     const bool listing = verb == "LIST" || verb == "NLST" || verb == "MLSD";
+    // A passive download of a known size with nothing to say before it runs with the options of
+    // the last such download on the connection, when nothing else ran since: only its address
+    // is new.
+    const bool plain = !data->writing && !listing && c.passive && c.expectedSize >= 0 && c.pendingRest == 0 &&
+                       !c.serverRestSet;
+    if (plain && c.plainHandle == hc && c.plainContext == context && c.curl.prepareAgain())
+        applyTimeouts(c.curl.easy(), hc);
+    else
+        prepareFtp(c, hc, context);
+    CURL *e = c.curl.easy();
     const QByteArray url = pathUrl(c, absPath, listing);
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     if (listing && verb != "LIST")
@@ -712,6 +723,11 @@ DataHandle *openTransfer(FtpConnection &c, HINTERNET hc, const QString &absPath,
         c.curl.quiet();
     if (!data->writing && c.passive)
         c.curl.receivingDataConnection();
+    if (plain) {
+        c.plainHandle = hc;
+        c.plainContext = context;
+        c.curl.keepOptions();
+    }
     const qint64 restFrom = listing ? 0 : c.pendingRest;
     const qint64 expected = listing || data->writing ? -1 : c.expectedSize;
     c.expectedSize = -1;

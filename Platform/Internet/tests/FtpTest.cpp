@@ -440,6 +440,72 @@ TEST_F(FtpTest, DownloadOfAKnownSizeTellsItsExchangesAndReplies)
 // A download whose data connection only receives: that connection goes without the options of
 // one that sends commands, while the control connection, made in the same operation and kept
 // for the next, writes without delay and sends keep-alive probes; both files come whole.
+// Downloads of a known size in a row keep their options between them; every other operation
+// in between (an upload, a listing, a resumed download, a failed one, one broken off, which
+// drops the connection) leaves the next download as whole as the first.
+TEST_F(FtpTest, DownloadsOfAKnownSizeInARowBetweenOtherOperations)
+{
+    const HINTERNET c = connect();
+    ASSERT_NE(c, 0u);
+    TestEnv::writeFile(QStringLiteral("up.txt"), "uploaded");
+    enum Step { Known, Missing, BrokenOff, Upload, Listing, Resumed };
+    struct Case {
+        Step step;
+        const char *path;
+        QByteArray body;  // what comes (Known, Resumed)
+    };
+    const Case steps[] = {
+        {Known, "/a.txt", "hello"},      {Known, "/sub/b.bin", "0123456789"}, {Missing, "/nothere.bin", {}},
+        {Known, "/a.txt", "hello"},      {Upload, "/up.txt", {}},             {Known, "/up.txt", "uploaded"},
+        {Listing, "/sub", {}},           {Known, "/sub/b.bin", "0123456789"}, {BrokenOff, "/sub/b.bin", {}},
+        {Known, "/a.txt", "hello"},      {Resumed, "/sub/b.bin", "3456789"},  {Known, "/sub/b.bin", "0123456789"},
+        {Known, "/up.txt", "uploaded"},
+    };
+    const auto read = [](HINTERNET h, DWORD most) {
+        QByteArray body;
+        char buf[4096];
+        DWORD n = 0;
+        while (DWORD(body.size()) < most && InternetReadFile(h, buf, qMin<DWORD>(sizeof buf, most - DWORD(body.size())), &n) && n)
+            body.append(buf, int(n));
+        return body;
+    };
+    int i = 0;
+    for (const Case &k : steps) {
+        SCOPED_TRACE(std::to_string(i++) + ' ' + k.path);
+        const QString path = QString::fromLatin1(k.path);
+        switch (k.step) {
+        case Known:
+        case Missing:
+        case BrokenOff: {
+            EXPECT_TRUE(FtpExpectFileSize(c, k.step == Known ? k.body.size() : 10));
+            const HINTERNET h = FtpOpenFile(c, path, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+            ASSERT_EQ(h != 0, k.step != Missing);
+            if (h) {
+                EXPECT_EQ(read(h, k.step == BrokenOff ? 1 : 1u << 20), k.step == BrokenOff ? QByteArray("0") : k.body);
+                EXPECT_EQ(InternetCloseHandle(h), true);
+            }
+            break;
+        }
+        case Upload:
+            ASSERT_TRUE(FtpPutFile(c, local(QStringLiteral("up.txt")), path));
+            break;
+        case Listing:
+            EXPECT_EQ(names(c, path + QStringLiteral("/*")), QStringList{"b.bin"});
+            break;
+        case Resumed: {
+            ASSERT_TRUE(FtpCommand(c, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST 3")));
+            EXPECT_TRUE(FtpExpectFileSize(c, 10));
+            const HINTERNET h = FtpOpenFile(c, path, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+            ASSERT_NE(h, 0u);
+            EXPECT_EQ(read(h, 1u << 20), k.body);
+            EXPECT_TRUE(InternetCloseHandle(h));
+            break;
+        }
+        }
+    }
+    EXPECT_TRUE(InternetCloseHandle(c));
+}
+
 TEST_F(FtpTest, AReceivingDataConnectionLeavesTheControlConnectionsOptions)
 {
     CurlSession s;
