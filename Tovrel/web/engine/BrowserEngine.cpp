@@ -511,25 +511,28 @@ private:
         m_loadTimer->stop();
     }
 
-    // The load the engine did not tell of ends when its document is complete.
+    // The load the engine did not tell of ends when its document is complete. One that failed
+    // gets no signal of its own either (no loadingChanged): the engine shows its error page, a
+    // document under "chrome-error:" that is complete at once.
     void watchLoad()
     {
         if (!m_watching)
             return;
         QPointer<EnginePage> page(m_page);
         const quint64 watch = m_watch;
-        m_page->runJavaScript(QStringLiteral("document.readyState"), QWebEngineScript::ApplicationWorld,
-                              [this, page, watch](const QVariant &state) {
+        m_page->runJavaScript(QStringLiteral("location.protocol == 'chrome-error:' ? 'failed' : document.readyState"),
+                              QWebEngineScript::ApplicationWorld, [this, page, watch](const QVariant &state) {
             if (!page || watch != m_watch || !m_watching)
                 return;
-            if (state.toString() != QLatin1String("complete")) {
+            const QString s = state.toString();
+            if (s != QLatin1String("complete") && s != QLatin1String("failed")) {
                 m_loadTimer->start();
                 return;
             }
             m_watching = false;
             m_loading = false;
             if (m_host)
-                m_host->loadFinished(true);
+                m_host->loadFinished(s == QLatin1String("complete"));
         });
     }
 

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTcpSocket>
@@ -504,17 +505,20 @@ TEST_F(BrowserWindowTest, APageLeftBeforeItHadLoadedIsCached)
 
 // The next page asked for while a page still loads: as the page's load event ends (its handler
 // still runs), or while the server holds the page's picture. Either way the window tells the next
-// page has loaded and both pages go into the URL cache, each asked for once.
+// page has loaded and both pages go into the URL cache, each asked for once. A next address where
+// nobody listens is told as failed, its load ends and nothing of it goes into the cache.
 TEST_F(BrowserWindowTest, APageLeftWhileLoadingAndTheNextAreCachedWhicheverEndsFirst)
 {
     struct Case {
         const char *name;
         const char *pictureWait;  // seconds the server holds the picture
         QString navigateAt;  // the title the window shows when the next page is asked for
+        bool fails;  // the next page is asked of a port nobody listens on
     };
     const Case cases[] = {
-        {"at the load event", "0", QStringLiteral("Загружена")},
-        {"while the picture is held", "3", QStringLiteral("Первая")},
+        {"at the load event", "0", QStringLiteral("Загружена"), false},
+        {"while the picture is held", "3", QStringLiteral("Первая"), false},
+        {"at the load event, the next failing", "0", QStringLiteral("Загружена"), true},
     };
     TestEnv::writeFile(QStringLiteral("held/late.png"), png(Qt::green));
     QProcess server;
@@ -526,6 +530,7 @@ TEST_F(BrowserWindowTest, APageLeftWhileLoadingAndTheNextAreCachedWhicheverEndsF
         const Case &c = cases[i];
         SCOPED_TRACE(c.name);
         const QString first = QStringLiteral("first%1.html").arg(i), next = QStringLiteral("next%1.html").arg(i);
+        const QString nextUrl = c.fails ? QStringLiteral("http://127.0.0.1:%1/").arg(Peers::freePort()) + next : site + next;
         TestEnv::writeFile(QStringLiteral("held/") + first,
                            QStringLiteral("<html><head><meta charset=\"utf-8\"><title>Первая</title></head>"
                                           "<body><img src=\"late.png?wait=%1&amp;page=%2\"><script>onload = function () {"
@@ -535,17 +540,25 @@ TEST_F(BrowserWindowTest, APageLeftWhileLoadingAndTheNextAreCachedWhicheverEndsF
                            "<html><head><meta charset=\"utf-8\"><title>Следующая</title></head><body>2</body></html>");
         Web::frmWebBrowser *w = Web::frmWebBrowser::open(site + first);
         ASSERT_TRUE(titled(w, c.navigateAt));
-        bool nextLoaded = false;
-        QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&nextLoaded, w](bool ok) {
-            nextLoaded = ok && w->windowTitle() == QStringLiteral("Следующая");
+        QList<bool> told;  // what the window told of the next page's load
+        QObject::connect(w, &Web::frmWebBrowser::documentComplete, w, [&told, w, nextUrl](bool ok) {
+            if (w->page()->url() == QUrl(nextUrl))
+                told << ok;
         });
-        w->Navigate(site + next);
-        ASSERT_TRUE(titled(w, QStringLiteral("Следующая")));
-        EXPECT_TRUE(waitUntil([&] { return nextLoaded; }));
-        for (const QString &path : {next, first})
-            EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(site + path).isEmpty(); })) << path.toStdString();
+        w->Navigate(nextUrl);
+        EXPECT_TRUE(waitUntil([&] { return !told.isEmpty() && !w->busy(); }));
+        EXPECT_EQ(told, QList<bool>{!c.fails});
+        EXPECT_TRUE(w->ProgressBar1()->isHidden());
+        if (c.fails) {
+            w->finishKeeping();
+            EXPECT_EQ(WebRules::CachedFile(nextUrl), QString());
+        } else {
+            EXPECT_EQ(w->windowTitle().toStdString(), "Следующая");
+            for (const QString &address : {nextUrl, site + first})
+                EXPECT_TRUE(waitUntil([&] { return !WebRules::CachedFile(address).isEmpty(); })) << address.toStdString();
+        }
         EXPECT_EQ(requests.value(u'/' + first), 1);
-        EXPECT_EQ(requests.value(u'/' + next), 1);
+        EXPECT_EQ(requests.value(u'/' + next), c.fails ? 0 : 1);
         delete w;
     }
     server.kill();
