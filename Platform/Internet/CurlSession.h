@@ -116,9 +116,10 @@ private:
     // after a passive-mode reply is the data connection.
     bool m_leanData = false;
     bool m_afterPassiveReply = false;
+    // The options set since the last prepare() stand for the next operation of their kind.
+    bool m_optionsKept = false;
     // Quiet: where the reply being read stands, and whether the last one was final (not 1xx).
     bool m_quiet = false;
-    bool m_optionsKept = false;
     bool m_inReply = false;
     bool m_lastFinal = false;
     bool m_sentSinceFinal = false;

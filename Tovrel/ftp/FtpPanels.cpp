@@ -1026,12 +1026,10 @@ void FtpPanels::FTP_GetFiles(int panel)
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
     std::optional<IdleWhileTransferring> idle(std::in_place, window);
     // The target folder's Windows path is made once; a safe relative path only adds its names.
-    const QString winTarget = WinPath::fromNative(nativeTarget);
+    const QString winTarget = cQuenta::instance().PathAndSlash(WinPath::fromNative(nativeTarget));
     const auto localOf = [&](qsizetype i) {
         const QString &rel = tree.files.at(i);
-        if (!FtpNames::isSafeRelativePath(rel))
-            return QString();
-        return winTarget + (winTarget.endsWith(u'\\') ? QString() : QStringLiteral("\\")) + WinPath::fromNative(rel);
+        return FtpNames::isSafeRelativePath(rel) ? winTarget + WinPath::fromNative(rel) : QString();
     };
     QString next = tree.files.isEmpty() ? QString() : localOf(0);
     for (qsizetype i = 0; i < tree.files.size(); ++i) {
