@@ -94,7 +94,9 @@ TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
     const QString serverRoot = TestEnv::makeDir(QStringLiteral("srv"));
     const QByteArray report = "отчёт за год\n";
     TestEnv::writeFile(QStringLiteral("srv/pub/отчёт.txt"), report);
-    TestEnv::writeFile(QStringLiteral("srv/pub/docs/a.txt"), "a");
+    const QStringList docs{QStringLiteral("a.txt"), QStringLiteral("б.txt"), QStringLiteral("c.txt")};
+    for (const QString &name : docs)
+        TestEnv::writeFile(QStringLiteral("srv/pub/docs/") + name, name.toUtf8());
     FtpPeer peer;
     ASSERT_TRUE(peer.startPyftpdlib(serverRoot));
 
@@ -115,6 +117,16 @@ TEST(ShellFtpProgram, FtpWorkOpensInTheViewWindowAndF5CopiesBothWays)
     EXPECT_TRUE(copyRow(run, 4, QStringLiteral("местный"), [&] { return QFileInfo(sent).isFile() && QFileInfo(sent).size() == 12; }));
     EXPECT_EQ(TestEnv::readFile(sent), QByteArray("local bytes\n"));
     EXPECT_TRUE(listsAll(1, {QStringLiteral("местный"), QStringLiteral("отчёт")})) << rowsOf(1).join(u'|').toStdString();
+
+    // Down: a remote folder, its files one after another over the one connection.
+    const auto folderCame = [&] {
+        for (const QString &name : docs)
+            if (TestEnv::readFile(work + QStringLiteral("/docs/") + name) != name.toUtf8())
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(copyRow(run, 1, QStringLiteral("docs"), folderCame));
+    EXPECT_EQ(QDir(work + QStringLiteral("/docs")).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"a.txt", "c.txt", "б.txt"}));
 
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     EXPECT_TRUE(run.process().waitForFinished(30000));
