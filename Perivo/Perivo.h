@@ -276,8 +276,14 @@ public:
     // Returns the new letter's key. The database stays open for the next letter: it is closed
     // after a failure, when the object goes, and, while an event loop runs, after a few seconds
     // without a letter; a file at the database's path other than the one open is opened anew.
+    // alsoStore writes the caller's own rows in the same transaction (a received letter's server
+    // id): the letter and they are kept together or not at all.
     qint32 StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject = {},
-                       bool InsArcPrj = false, qint32 PackNumber = 0, const QString &Account = {});
+                       bool InsArcPrj = false, qint32 PackNumber = 0, const QString &Account = {},
+                       const std::function<void(Dao::Database &)> &alsoStore = {});
+    // The letters stored so far flushed to disk, for a step that must not come before they are
+    // there (deleting them on the server). False when the flush failed.
+    bool SyncStoredLetters();
     // The thread ids of a letter (table LetterIds); empty when none are stored.
     LetterThreadIds ReadLetterIds(Dao::Database &db, qint32 key) const;
     // Replaces the thread ids of a letter; empty ids leave it none.

@@ -190,7 +190,8 @@ LetterThreadIds Perivo::ReplyIds(Dao::Database &db, qint32 key) const
 }
 
 qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint32 Size, const QString &rProject,
-                           bool InsArcPrj, qint32 PackNumber, const QString &Account)
+                           bool InsArcPrj, qint32 PackNumber, const QString &Account,
+                           const std::function<void(Dao::Database &)> &alsoStore)
 {
     if (!m_store)
         m_store = std::make_shared<PerivoStoreDb>();
@@ -261,6 +262,8 @@ qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint3
             fs.Update();
         }
         fs.Close();
+        if (alsoStore)
+            alsoStore(db);
         tx.commit();
         m_store->stored();
         return key;
@@ -268,6 +271,21 @@ qint32 Perivo::StoreLetter(mailHeader &mHeader, const QString &MailFolder, qint3
         // After a failure the next letter starts on a fresh open.
         m_store->close();
         throw;
+    }
+}
+
+bool Perivo::SyncStoredLetters()
+{
+    if (!m_store)
+        return true;  // nothing stored by this object
+    try {
+        // Closed since (idle): another connection may still keep the log, so it is flushed anew.
+        const bool synced = m_store->at(GetDatabaseName()).SyncLog();
+        m_store->stored();
+        return synced;
+    } catch (const std::exception &) {
+        m_store->close();
+        return false;
     }
 }
 

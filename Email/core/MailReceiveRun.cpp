@@ -41,11 +41,12 @@ bool MailReceiveRun::AccountAt(int item, Pop3Account &a) const
     return found;
 }
 
-void MailReceiveRun::OpenAccountMailbox(int item)
+bool MailReceiveRun::OpenAccountMailbox(int item)
 {
     Pop3Account account;
     if (!AccountAt(item, account))
-        return;
+        return true;
+    bool diskFull = false;
     if (m_hooks.readMarking)
         m_hooks.readMarking(false);
     call(m_hooks.releaseProgressBar);
@@ -66,11 +67,13 @@ void MailReceiveRun::OpenAccountMailbox(int item)
                                              {QStringLiteral("Session"), QVariant::fromValue(live)}});
         if (m_hooks.windowOpen)
             m_hooks.windowOpen(false);
+        diskFull = session.stoppedByFullDisk();
     }
     call(m_hooks.hideProgress);
     call(m_hooks.refillList);
     if (m_hooks.readMarking)
         m_hooks.readMarking(true);
+    return !diskFull;
 }
 
 void MailReceiveRun::GetAll()
@@ -81,7 +84,8 @@ void MailReceiveRun::GetAll()
         Pop3Account account;
         if (!AccountAt(item, account))
             break;
-        OpenAccountMailbox(item);
+        if (!OpenAccountMailbox(item))
+            break;  // the disk is full: the other accounts would fail the same way
     }
     call(m_hooks.refillList);
     if (m_hooks.readMarking)

@@ -52,8 +52,9 @@ public:
     // The account's values at position item (1-based); false when there is no such row.
     bool AccountAt(int item, Pop3Account &out) const;
     // Opens the POP3 window for the account at position item (the named window
-    // "frmHeaderList" over a session of the account) and waits until it has closed.
-    void OpenAccountMailbox(int item);
+    // "frmHeaderList" over a session of the account) and waits until it has closed. False when
+    // the receive stopped on a full disk.
+    bool OpenAccountMailbox(int item);
     // The toolbar's "Get": every account in turn, each window after the last one closed.
     void GetAll();
     // The 1-based position of the last account whose address is strEmail (exact), 0 for none.

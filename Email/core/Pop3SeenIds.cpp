@@ -48,20 +48,16 @@ void Pop3SeenIds::load(const QString &account)
     }
 }
 
-void Pop3SeenIds::add(const QByteArray &uid)
+void Pop3SeenIds::write(Dao::Database &db, const QByteArray &uid) const
 {
     if (uid.isEmpty() || m_ids.contains(uid))
         return;
-    if (!m_db.isOpen())
-        m_db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
-    Dao::Recordset rs = m_db.OpenRecordset(kTable, Dao::dbOpenTable);
+    Dao::Recordset rs = db.OpenRecordset(kTable, Dao::dbOpenTable);
     rs.AddNew();
     rs.setValue(kAccount, m_account);
     rs.setValue(kUid, uidText(uid));
     rs.Update();
     rs.Close();
-    m_ids.insert(uid);
-    m_listed.insert(uid);
 }
 
 void Pop3SeenIds::prune(const QSet<QByteArray> &deleted)

@@ -22,8 +22,17 @@ public:
     // Reads the ids of the account. A database without the table (or none at all) knows none.
     void load(const QString &account);
     bool contains(const QByteArray &uid) const { return !uid.isEmpty() && m_ids.contains(uid); }
-    // Records the id of a letter just stored. A failure raises.
-    void add(const QByteArray &uid);
+    // Writes the id of a letter being stored into db, inside the transaction that stores the
+    // letter, so that the letter and its id are kept together. A failure raises.
+    void write(Dao::Database &db, const QByteArray &uid) const;
+    // The letter with this id has been stored (its transaction committed).
+    void stored(const QByteArray &uid)
+    {
+        if (uid.isEmpty())
+            return;
+        m_ids.insert(uid);
+        m_listed.insert(uid);
+    }
 
     // An id the server lists in this session.
     void listed(const QByteArray &uid)

@@ -9,6 +9,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Jet/DaoErrors.h"
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Socket/Winsock.h"
 #include "Quenta/QuentaSettings.h"
@@ -100,9 +101,9 @@ Pop3Session::Pop3Session(Perivo &perivo, Winsock &Winsock1) : m_perivo(perivo), 
         if (m_tlsWait && m_perivo.rqStat == Wait)
             m_perivo.rqStat = OK;
     });
-    m_store = [this](mailHeader &h, qint32 size) {
+    m_store = [this](mailHeader &h, qint32 size, const std::function<void(Dao::Database &)> &alsoStore) {
         LetterImport::WarnLongTo(m_perivo, h.to, strEmail);
-        return m_perivo.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, strEmail);
+        return m_perivo.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, strEmail, alsoStore);
     };
     MsgListCount = qMax(1, m_perivo.GetMsgListCount());
 }
@@ -510,12 +511,15 @@ bool Pop3Session::Execute()
     if (items.isEmpty())
         return ReceiveList();
     MarkedSize = 0;
+    m_diskFull = false;
     for (const Pop3Item &item : items)
         if (item.receive && item.storedKey == 0 && !item.seen)
             MarkedSize += item.size;
     ReceivedSize = 0;
     const QString mht = WinPath::toNative(MhtPath());
     QDir().mkpath(QFileInfo(mht).absolutePath());
+    int storedNow = 0;       // letters stored by this run
+    bool unsynced = false;   // stored since the last flush to disk
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         Pop3Item &item = items[i];
         const QByteArray n = QByteArray::number(item.n);
@@ -536,16 +540,43 @@ bool Pop3Session::Execute()
             try {
                 mailHeader h;
                 m_perivo.GetSubItems(letter, h);
-                item.storedKey = m_store(h, qint32(letter.size()));
+                // The letter and its server id are committed together: after a kill either both
+                // are kept or neither, so no letter is stored twice and none is lost.
+                item.storedKey = m_store(h, qint32(letter.size()),
+                                         [this, &item](Dao::Database &db) { m_seen.write(db, item.uid); });
                 item.seen = !item.uid.isEmpty();
-                m_seen.add(item.uid);
+                m_seen.stored(item.uid);
+                ++storedNow;
+                unsynced = true;
             } catch (const std::exception &e) {
                 int number = 0;
                 const QString d = errorText(e, number);
-                Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(number)
-                              + QStringLiteral(" в пп frmHeaderList.cmdOK_click\r\n") + d);
+                QString text = QStringLiteral("Ошибка № ") + QString::number(number)
+                               + QStringLiteral(" в пп frmHeaderList.cmdOK_click\r\n") + d;
+                if (number == Dao::errDiskFull) {
+                    // Every later letter would fail the same way: one message, and the rest stays
+                    // on the server. QUIT applies the deletions of the letters stored so far.
+                    text += QStringLiteral("\r\nНа диске нет места: приём остановлен. Принято писем: ")
+                            + QString::number(storedNow) + QStringLiteral(", остальные остались на сервере.");
+                    status(QStringLiteral("На диске нет места. Принято писем: ") + QString::number(storedNow), true);
+                    Boxes::MsgBox(text, Boxes::vbCritical);
+                    if (!unsynced || m_perivo.SyncStoredLetters())
+                        quit();
+                    m_sock.Close();
+                    m_finished = true;
+                    m_diskFull = true;
+                    return false;
+                }
+                Boxes::MsgBox(text);
                 mayDelete = item.storedKey != 0;  // not stored: it stays on the server
             }
+        }
+        if (item.remove && mayDelete && unsynced) {
+            // Deleted on the server only once the letters stored are on disk.
+            if (!m_perivo.SyncStoredLetters())
+                mayDelete = false;
+            else
+                unsynced = false;
         }
         if (item.remove && mayDelete) {
             status(QStringLiteral("Удаление сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from);

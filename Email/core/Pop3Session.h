@@ -56,8 +56,10 @@ class Pop3Session {
 public:
     using StatusPanel = std::function<void(const QString &text, bool error)>;
     // Stores one received letter; returns its key. The default stores it into "Inbox" through
-    // Perivo::StoreLetter with strEmail as the account. A failure raises.
-    using Store = std::function<qint32(mailHeader &mHeader, qint32 size)>;
+    // Perivo::StoreLetter with strEmail as the account; alsoStore writes the letter's server id
+    // in the same transaction. A failure raises.
+    using Store = std::function<qint32(mailHeader &mHeader, qint32 size,
+                                       const std::function<void(Dao::Database &)> &alsoStore)>;
 
     Pop3Session(Perivo &perivo, Winsock &Winsock1);
     ~Pop3Session();
@@ -124,6 +126,8 @@ public:
     void Close();
     // True once the session ended with QUIT (the window unloads).
     bool finished() const { return m_finished; }
+    // The last Execute stopped at a letter that found the disk full (one message said so).
+    bool stoppedByFullDisk() const { return m_diskFull; }
 
     // The socket's events (wired by the constructor).
     void Winsock_DataArrival();
@@ -165,6 +169,7 @@ private:
     bool m_tlsWait = false;
     bool m_closed = false;
     bool m_finished = false;
+    bool m_diskFull = false;    // the last run stopped because a letter found the disk full
     bool m_allowPlain = true;
     LineReader m_lines{kMaxLine};
     qint64 m_replyBytes = 0;    // bytes of the awaited reply so far

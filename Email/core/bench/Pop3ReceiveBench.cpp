@@ -180,9 +180,9 @@ void BM_Pop3Session(benchmark::State &state)
         s.setReplyTimeout(30000);
         QElapsedTimer storeTimer;
         qint64 storeNs = 0;
-        s.setStore([&](mailHeader &h, qint32 size) {
+        s.setStore([&](mailHeader &h, qint32 size, const std::function<void(Dao::Database &)> &alsoStore) {
             storeTimer.start();
-            const qint32 key = p.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, s.strEmail);
+            const qint32 key = p.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, s.strEmail, alsoStore);
             storeNs += storeTimer.nsecsElapsed();
             return key;
         });

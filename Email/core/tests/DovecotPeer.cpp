@@ -264,3 +264,12 @@ bool DovecotPeer::removeLetter(const QString &name) const
     }
     return false;
 }
+
+void DovecotPeer::clear() const
+{
+    for (const char *sub : {"Maildir/new", "Maildir/cur"}) {
+        QDir dir(path(QLatin1String(sub)));
+        for (const QString &file : dir.entryList(QDir::Files))
+            dir.remove(file);
+    }
+}

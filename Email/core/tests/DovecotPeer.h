@@ -45,6 +45,8 @@ public:
     qsizetype letterCount() const;
     // Takes a letter out of the Maildir, as another client's delete does; its file name from addLetter.
     bool removeLetter(const QString &name) const;
+    // Takes every letter out of the Maildir.
+    void clear() const;
 
 private:
     QString path(const QString &relative) const { return m_dir.path() + u'/' + relative; }

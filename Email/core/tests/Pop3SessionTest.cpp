@@ -16,7 +16,30 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <atomic>
+#include <csignal>
+#include <dlfcn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A forked child armed here kills itself just after its n-th write into a database file (the
+// engine writes its pages with pwrite64), so a test can end a receive at every point of a store.
+std::atomic<int> g_writesLeft{0};
+
+} // namespace
+
+extern "C" ssize_t pwrite64(int fd, const void *buf, size_t n, off64_t offset)
+{
+    using Pwrite = ssize_t (*)(int, const void *, size_t, off64_t);
+    static const Pwrite real = reinterpret_cast<Pwrite>(::dlsym(RTLD_NEXT, "pwrite64"));
+    const ssize_t rc = real(fd, buf, n, offset);
+    if (g_writesLeft.load() > 0 && g_writesLeft.fetch_sub(1) == 1)
+        ::raise(SIGKILL);
+    return rc;
+}
 
 namespace {
 
@@ -144,10 +167,10 @@ TEST_F(Pop3Session_, LetterWhoseStoringFailsStaysOnServer)
 {
     Pop3Server server({simpleLetter(1), simpleLetter(2), simpleLetter(3)});
     ASSERT_TRUE(server.ready());
-    s->setStore([this](mailHeader &h, qint32 size) {
+    s->setStore([this](mailHeader &h, qint32 size, const std::function<void(Dao::Database &)> &alsoStore) {
         if (h.subject == u"letter 2")
             Vb::raise(3022, QStringLiteral("disk full"));
-        return p.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, s->strEmail);
+        return p.StoreLetter(h, QStringLiteral("Inbox"), size, {}, false, 0, s->strEmail, alsoStore);
     });
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("frmHeaderList.cmdOK_click"));
     ASSERT_TRUE(start(server));
@@ -531,6 +554,49 @@ TEST_F(Pop3Dovecot, IdsOfLettersGoneFromTheServerAreForgotten)
     EXPECT_EQ(count(ids), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT [UID] FROM [ReceivedIds]")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM [Letters]")), 3) << "nothing was stored again";
+}
+
+// A receive that deletes on the server, killed after each write of the database in turn: the
+// next receive leaves every letter in Email.mdb exactly once and none lost, and the server empty.
+TEST_F(Pop3Dovecot, AReceiveKilledAtAnyWriteStoresEachLetterOnceAtTheNextReceive)
+{
+    ASSERT_TRUE(peer.start()) << peer.error().toStdString();
+    const QString subjectsTwice =
+        QStringLiteral("SELECT [Subject] FROM [Letters] GROUP BY [Subject] HAVING count(*) > 1");
+    const auto receive = [this] {
+        s = std::make_unique<Pop3Session>(p, m_sock);
+        setUpSession();
+        s->User = peer.user();
+        s->Password = peer.password();
+        s->POPport = peer.port();
+        if (!s->Start())
+            return false;
+        return s->items.isEmpty() || (s->Execute() && s->finished());  // an empty mailbox: nothing to do
+    };
+    int kills = 0;
+    for (int killAt = 1;; ++killAt) {
+        exec({"DELETE FROM [Files]", "DELETE FROM [LetterIds]", "DELETE FROM [Letters]", "DELETE FROM [ReceivedIds]"});
+        peer.clear();
+        for (int n = 1; n <= 3; ++n)
+            peer.addLetter(simpleLetter(n));
+        s.reset();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            g_writesLeft = killAt;
+            receive();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (!WIFSIGNALED(status))
+            break;  // the receive ended before its killAt-th write: every point has been tried
+        ++kills;
+        ASSERT_EQ(count(subjectsTwice), 0) << "killed at write " << killAt;
+        ASSERT_TRUE(receive()) << "killed at write " << killAt << ": " << statuses.join('\n').toStdString();
+        EXPECT_EQ(subjects(), QStringLiteral("letter 1;letter 2;letter 3")) << "killed at write " << killAt;
+        EXPECT_EQ(peer.letterCount(), 0) << "killed at write " << killAt;
+    }
+    EXPECT_GT(kills, 6);
 }
 
 TEST_F(Pop3Dovecot, CyrillicPasswordLogsIn)
