@@ -560,8 +560,7 @@ bool Pop3Session::Execute()
                             + QString::number(storedNow) + QStringLiteral(", остальные остались на сервере.");
                     status(QStringLiteral("На диске нет места. Принято писем: ") + QString::number(storedNow), true);
                     Boxes::MsgBox(text, Boxes::vbCritical);
-                    if (!unsynced || m_perivo.SyncStoredLetters())
-                        quit();
+                    quit();  // each letter deleted so far was on disk before its DELE
                     m_sock.Close();
                     m_finished = true;
                     m_diskFull = true;

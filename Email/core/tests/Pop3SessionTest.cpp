@@ -6,6 +6,7 @@
 #include "Platform/Socket/Winsock.h"
 #include "Email/core/tests/DovecotPeer.h"
 #include "Email/core/tests/Pop3TestServer.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -597,6 +598,52 @@ TEST_F(Pop3Dovecot, AReceiveKilledAtAnyWriteStoresEachLetterOnceAtTheNextReceive
         EXPECT_EQ(peer.letterCount(), 0) << "killed at write " << killAt;
     }
     EXPECT_GT(kills, 6);
+}
+
+// The disk fills while letters arrive: one message says how many were stored, the receive stops
+// there, and every letter not stored stays on the server for the next receive.
+TEST_F(Pop3Dovecot, AFullDiskStopsTheReceiveWithOneMessageAndLeavesTheRestOnTheServer)
+{
+    const QString folder = TestEnv::makeDir(QStringLiteral("Малый диск"));
+    SmallDisk disk(folder, 4096);
+    if (!disk.available())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const QString small = folder + QStringLiteral("/Email.mdb");
+    ASSERT_TRUE(QFile::copy(WinPath::toNative(m_path), small));
+    p.setDatabaseName(WinPath::fromNative(small));
+    for (int n = 1; n <= 8; ++n)
+        peer.addLetter(letterOfLines("letter " + QByteArray::number(n), 400));  // about 40 KB each
+    ASSERT_TRUE(disk.leaveRoom(150 * 1024));
+    s.reset();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("На диске нет места"));
+    ASSERT_TRUE(begin()) << peer.error().toStdString();
+    EXPECT_FALSE(s->Execute());
+    EXPECT_TRUE(s->stoppedByFullDisk());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    Dao::Database db = Dao::DBEngine::OpenDatabase(WinPath::fromNative(small));
+    Dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT count(*) AS n FROM Letters"), Dao::dbOpenSnapshot);
+    const int stored = rs.value(QStringLiteral("n")).toInt();
+    rs.Close();
+    db.Close();
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 8);
+    const QString box = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(box.contains(QStringLiteral("Принято писем: ") + QString::number(stored))) << box.toStdString();
+    EXPECT_EQ(peer.letterCount(), 8 - stored) << "the letters not stored stay on the server";
+
+    // With room again the next receive takes the rest, each once.
+    disk.release();
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(s->Execute());
+    EXPECT_EQ(peer.letterCount(), 0);
+    db = Dao::DBEngine::OpenDatabase(WinPath::fromNative(small));
+    rs = db.OpenRecordset(QStringLiteral("SELECT count(*) AS n, count(DISTINCT Subject) AS d FROM Letters"), Dao::dbOpenSnapshot);
+    EXPECT_EQ(rs.value(QStringLiteral("n")).toInt(), 8);
+    EXPECT_EQ(rs.value(QStringLiteral("d")).toInt(), 8);
+    rs.Close();
+    db.Close();
 }
 
 TEST_F(Pop3Dovecot, CyrillicPasswordLogsIn)
