@@ -35,30 +35,7 @@ inline void deleteAll(Dao::Recordset &rs)
 }
 
 // Rolls a transaction back unless it was committed.
-class Transaction {
-public:
-    explicit Transaction(Dao::Database &db) : m_db(db) { m_db.BeginTrans(); }
-    ~Transaction()
-    {
-        if (!m_done) {
-            try {
-                m_db.Rollback();
-            } catch (...) {
-            }
-        }
-    }
-    void commit()
-    {
-        m_db.CommitTrans();
-        m_done = true;
-    }
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-
-private:
-    Dao::Database &m_db;
-    bool m_done = false;
-};
+using Dao::Transaction;
 
 // Closes a database on every way out, ignoring a failure of the close.
 class DbCloser {

@@ -226,9 +226,10 @@ void MailSendRun::SendAccountLetters(int item)
             }
             everConnected = true;
         }
-        if (smtp.SendLetter(h, m_sock, panel)) {
-            ++SentCount;
-            result.sent = true;
+        // Marked sent, with the id it went out under (so that a reply to it joins its thread), in
+        // one transaction at once when the server has taken it.
+        const auto markSent = [&] {
+            Dao::Transaction tx(db);
             Dao::Recordset rs = db.OpenRecordset(
                 QStringLiteral("SELECT * FROM Letters WHERE [key]=") + QString::number(row.key), Dao::dbOpenDynaset);
             if (!rs.eof()) {
@@ -238,8 +239,12 @@ void MailSendRun::SendAccountLetters(int item)
                 rs.Update();
             }
             rs.Close();
-            // The id it went out under, so that a reply to it joins its thread.
             m_perivo.WriteLetterIds(db, row.key, {h.message_id, h.in_reply_to, h.references});
+            tx.commit();
+        };
+        if (smtp.SendLetter(h, m_sock, panel, markSent)) {
+            ++SentCount;
+            result.sent = true;
         } else {
             ++UnsentCount;
             result.error = m_stopped ? QStringLiteral("Отправка остановлена пользователем")

@@ -273,16 +273,39 @@ QString PerivoMime::EncodeWords(const QString &value, const QString &Delim)
     return out;
 }
 
+bool PerivoMime::HasLineBreak(QStringView value)
+{
+    return value.contains(u'\r') || value.contains(u'\n');
+}
+
+QString PerivoMime::OneLine(const QString &value)
+{
+    if (!HasLineBreak(value))
+        return value;
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\r' && value[i] != u'\n') {
+            out += value[i];
+            continue;
+        }
+        while (i + 1 < value.size() && (value[i + 1] == u'\r' || value[i + 1] == u'\n'))
+            ++i;
+        out += u' ';
+    }
+    return out;
+}
+
 QString PerivoMime::CreateStrField(const QString &FieldName, const QString &value, const QString &Delim)
 {
     if (value.isEmpty())
         return FieldName + QStringLiteral(": ") + kWordStart + kWordEnd;
-    return FieldName + QStringLiteral(": ") + EncodeWords(value, Delim);
+    return FieldName + QStringLiteral(": ") + EncodeWords(OneLine(value), Delim);
 }
 
 QString PerivoMime::EncodePhrase(const QString &name, const QString &Delim)
 {
-    QString n = name;
+    QString n = OneLine(name);
     n.remove(u'"');
     n = trimBlanks(n);
     if (n.isEmpty())
@@ -297,7 +320,7 @@ QString PerivoMime::EncodePhrase(const QString &name, const QString &Delim)
 QString PerivoMime::EncodeAddressList(const QString &list, const QString &Delim)
 {
     QStringList out;
-    for (const QString &piece : splitAddresses(list)) {
+    for (const QString &piece : splitAddresses(OneLine(list))) {
         const QString p = trimBlanks(piece);
         if (p.isEmpty())
             continue;

@@ -34,6 +34,10 @@ public:
     static QString EncodeAddressList(const QString &list, const QString &Delim = QStringLiteral("\r\n"));
     // An address list split at the commas that stand outside quotes and angle brackets.
     static QStringList SplitAddressList(const QString &list);
+    // Whether a text meant for one header line (an address, a name, a subject) holds CR or LF.
+    static bool HasLineBreak(QStringView value);
+    // The text on one line, as an unfolded header reads: each run of CR and LF becomes a blank.
+    static QString OneLine(const QString &value);
 
     // Base64 of the windows-1251 bytes of a text, one line.
     static QString AsciiToBase64(const QString &sSource);

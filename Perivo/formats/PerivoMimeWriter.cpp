@@ -210,9 +210,14 @@ QString fileNameParams(const QString &name, const QString &d)
 // One single part: its header lines, an empty line, the body and D. The letter's text comes
 // as text (text set), every other part as bytes (data); convertedPlain receives the text as
 // the LF delimiter turns it.
-void writeSinglePart(QByteArray &out, const PartSpec &p, Role role, const QString *text, QByteArrayView data,
+void writeSinglePart(QByteArray &out, const PartSpec &spec, Role role, const QString *text, QByteArrayView data,
                      const QByteArray &D, bool eightBit, QByteArray *convertedPlain)
 {
+    // Every value of the part's header stays on its own line (a file name may hold a line break);
+    // the id keeps its own 7-bit form below.
+    PartSpec p = spec;
+    for (QString *value : {&p.type, &p.subtype, &p.fileName, &p.disposition, &p.location, &p.charset})
+        *value = PerivoMime::OneLine(*value);
     const QString d = QString::fromLatin1(D);
     QString charset = charsetName(p.charset) ? p.charset.trimmed() : QStringLiteral("windows-1251");
     QByteArray bytes;

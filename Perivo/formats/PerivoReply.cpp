@@ -2,6 +2,7 @@
 
 #include "Perivo/formats/DateTime.h"
 #include "Perivo/formats/PerivoHtml.h"
+#include "Perivo/formats/PerivoMime.h"
 #include "Platform/Core/Vb.h"
 
 #include <QHash>
@@ -189,7 +190,8 @@ QString PerivoReply::GetReplyRecipient(const QString &from)
 {
     if (from.isEmpty())
         return {};
-    const QString name = Vb::Trim(PerivoHtml::GetName(from));
+    // A received name may decode to several lines: the recipient's name is kept on one.
+    const QString name = Vb::Trim(PerivoMime::OneLine(PerivoHtml::GetName(from)));
     const QString address = PerivoHtml::GetEmail(from);
     if (!name.isEmpty())
         return u'"' + name + QStringLiteral("\"<") + address + u'>';

@@ -202,6 +202,12 @@ void PerivoSmtp::expectReply(QList<int> codes)
 
 bool PerivoSmtp::command(Winsock &s, const QByteArray &line, QList<int> expect)
 {
+    // A command is one line: a line break inside it would be a second command.
+    if (line.contains('\r') || line.contains('\n')) {
+        m_lastError = QStringLiteral("Команда сервера содержит перевод строки");
+        rqStat = ErrRq;
+        return false;
+    }
     expectReply(std::move(expect));
     s.SendData(line + "\r\n");
     WaitRq();
@@ -290,7 +296,7 @@ QByteArray PerivoSmtp::BuildMessage(mailHeader &mHeader, const QString &helloDom
     const QString D = QStringLiteral("\r\n");
     QStringList lines;
     lines << QStringLiteral("Date: ") + DateTime::GetMailDateFormat(DateTime::GMTtoLocalTZ(DateTime::NowGMT()));
-    const QString s = mHeader.from.trimmed();
+    const QString s = PerivoMime::OneLine(mHeader.from).trimmed();
     const qsizetype p = s.indexOf(u'<');
     const QString address = PerivoHtml::GetEmail(s);
     if (p > 0) {
@@ -307,7 +313,7 @@ QByteArray PerivoSmtp::BuildMessage(mailHeader &mHeader, const QString &helloDom
             domain = helloDomain.isEmpty() ? QStringLiteral("localhost") : helloDomain;
         mHeader.message_id = u'<' + QUuid::createUuid().toString(QUuid::Id128) + u'@' + domain + u'>';
     }
-    lines << QStringLiteral("Message-ID: ") + mHeader.message_id;
+    lines << QStringLiteral("Message-ID: ") + PerivoMime::OneLine(mHeader.message_id);
     // A reply names the letter it answers and its thread; ids are ASCII on one line each,
     // a long References folded at its blanks.
     const auto idField = [&](const QString &name, const QString &ids) {
@@ -368,13 +374,26 @@ QByteArray PerivoSmtp::DotStuff(QByteArrayView m)
     return out;
 }
 
-bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &Panel1)
+bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &Panel1,
+                            const std::function<void()> &accepted)
 {
     if (m_inDialogue || m_wait.busy()) {
         m_lastError = QStringLiteral("Сеанс уже идёт");
         return false;
     }
     DialogueGuard guard(m_inDialogue);
+    // An address is one line: one that holds a line break (not only around it, as between the
+    // lines of a pasted list) is refused before anything is sent.
+    for (const QString *field : {&mHeader.from, &mHeader.to}) {
+        for (const QString &piece : PerivoMime::SplitAddressList(*field)) {
+            if (PerivoMime::HasLineBreak(piece.trimmed())) {
+                m_lastError = QStringLiteral("Адрес содержит перевод строки: ") + PerivoMime::OneLine(piece.trimmed());
+                rqStat = ErrRq;
+                status(Panel1, m_lastError);
+                return false;
+            }
+        }
+    }
     try {
         m_State = SMTP_FROM;
         status(Panel1, QStringLiteral("Отправка имени Отправителя ") + mHeader.from);
@@ -408,6 +427,8 @@ bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &
             s.Close();
             return false;
         }
+        if (accepted)
+            accepted();
         status(Panel1, QStringLiteral("Передача сообщения успешно завершена"));
         return true;
     } catch (const Vb::VbError &e) {

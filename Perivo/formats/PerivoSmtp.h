@@ -47,7 +47,11 @@ public:
     bool SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &Winsock1,
                      const StatusPanel &Panel1 = {}, bool isAuth = false, const QString &User = {},
                      const QString &Password = {}, QString strHello = {});
-    bool SendLetter(mailHeader &mHeader, Winsock &Winsock1, const StatusPanel &Panel1 = {});
+    // accepted runs as soon as the server's answer to the letter's end has been read as taken,
+    // before anything else (the letter marked sent in the same step, so that a kill between the
+    // two resends as few letters as may be).
+    bool SendLetter(mailHeader &mHeader, Winsock &Winsock1, const StatusPanel &Panel1 = {},
+                    const std::function<void()> &accepted = {});
     // False when QUIT failed, else True (also for a closed socket, where it does nothing).
     bool SMTPDisconnect(Winsock &Winsock1, const StatusPanel &Panel1 = {}, const QString &SMTPserver = {});
     bool SendOneLetter(mailHeader &mHeader, const QString &SMTPserver, int SMTPport, Winsock &Winsock1,

@@ -353,6 +353,33 @@ private:
     std::shared_ptr<Connection> m_c;
 };
 
+// A transaction of db that rolls back unless committed: begun when made, rolled back when it
+// goes out of scope without commit() (an exception on the way), a failed roll-back ignored.
+class Transaction {
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.BeginTrans(); }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_db.Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_db.CommitTrans();
+        m_done = true;
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
 // The engine: one set of functions for the process.
 class DBEngine {
 public:

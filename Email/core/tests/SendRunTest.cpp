@@ -155,6 +155,29 @@ TEST_F(SendRun_, FailedLetterInTheMiddleDoesNotStopTheLaterOnesAndEachIsReported
         EXPECT_FALSE(shown.prompt.contains(kPassword));
 }
 
+// The letter is marked sent in the step that reads the server's taking it, before anything else
+// is said or done: a kill after that answer resends as few letters as may be.
+TEST_F(SendRun_, ALetterTheServerTookIsMarkedSentBeforeAnythingElseHappens)
+{
+    OutboxServer server;
+    ASSERT_TRUE(server.ready());
+    addAccount(server.port());
+    const qint32 key = addOutbox(1, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"), "one");
+    QString folderWhenTold;
+    MailSendRun::Hooks hooks = recording();
+    hooks.statusText = [&](const QString &t) {
+        texts << t;
+        if (t == u"Передача сообщения успешно завершена")
+            folderWhenTold = rows(QStringLiteral("SELECT MailFolder FROM Letters WHERE key=%1").arg(key), {"MailFolder"});
+    };
+    MailSendRun run(p, sock);
+    run.setHooks(hooks);
+    run.setReplyTimeout(10000);
+    run.SendAccountLetters(1);
+    EXPECT_EQ(run.SentCount, 1);
+    EXPECT_EQ(folderWhenTold, QStringLiteral("Sent")) << texts.join('\n').toStdString();
+}
+
 TEST_F(SendRun_, NothingWaitingAndNoLetterOfTheAccount)
 {
     addAccount(Peers::freePort());

@@ -43,6 +43,7 @@ TEST(Reply, RecipientGreetingAndDateLine)
 {
     EXPECT_EQ(PerivoReply::GetReplyRecipient(" \"Иван\" <i@x.ru> "), QStringLiteral("\"Иван\"<i@x.ru>"));
     EXPECT_EQ(PerivoReply::GetReplyRecipient("i@x.ru"), "i@x.ru");
+    EXPECT_EQ(PerivoReply::GetReplyRecipient("\"Иван\r\nBcc: e@x.ru\" <i@x.ru>"), QStringLiteral("\"Иван Bcc: e@x.ru\"<i@x.ru>"));
     EXPECT_EQ(PerivoReply::GetReplyRecipient(""), "");
     DateTime::setZoneRecord(DateTime::ZoneRecord{});  // a zone at GMT
     const QString text = PerivoReply::BuildReplyText(QStringLiteral("Иван Петров <i@x.ru>"),

@@ -144,6 +144,62 @@ TEST_F(SmtpRealServer, SendsLetterServerStoresExactBytesWithCrLfAndRequiredHeade
     EXPECT_EQ(m_sock.State(), Winsock::sckClosed);
 }
 
+// An address, a name or a header value is one line, whatever line breaks reach it (a pasted
+// text, a command line, a received From turned into a reply's recipient): a line break inside an
+// address or its name refuses the letter before a command goes out; one in the subject or a file
+// name is folded into a blank. The server never sees a line of its own come of it.
+TEST_F(SmtpRealServer, LineBreaksInAddressesAndHeaderValuesNeverMakeALineOfTheirOwn)
+{
+    RealServer server(QStringLiteral("plain"));
+    ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
+    const struct {
+        const char *name;
+        QString to;
+    } refused[] = {
+        {"CR LF before a command", QStringLiteral("anna@example.org\r\nRCPT TO:<evil@example.org>")},
+        {"lone CR before a header", QStringLiteral("anna@example.org\rBcc: evil@example.org")},
+        {"LF inside a bracketed address", QStringLiteral("Анна <anna@example.org\n>")},
+        {"CR LF in a quoted name", QStringLiteral("\"Sid\r\nBcc: x\" <sid@example.org>")},
+    };
+    for (const auto &row : refused) {
+        mailHeader h = letter();
+        h.to = row.to;
+        EXPECT_FALSE(m_smtp.SendOneLetter(h, QStringLiteral("127.0.0.1"), server.port(), m_sock, m_status.panel()))
+            << row.name;
+        EXPECT_TRUE(m_smtp.lastError().startsWith(QStringLiteral("Адрес содержит перевод строки"))) << row.name;
+    }
+    mailHeader from = letter();
+    from.from = QStringLiteral("ivan@example.org\r\nRCPT TO:<evil@example.org>");
+    EXPECT_FALSE(m_smtp.SendOneLetter(from, QStringLiteral("127.0.0.1"), server.port(), m_sock, m_status.panel()));
+
+    from.from = QStringLiteral("Иван\rПетров <ivan@example.org>");
+    EXPECT_FALSE(m_smtp.SendOneLetter(from, QStringLiteral("127.0.0.1"), server.port(), m_sock, m_status.panel()));
+    EXPECT_EQ(server.received(), 0) << "nothing was sent";
+
+    // A list pasted one address a line still goes to each; the subject and a file name with
+    // line breaks arrive folded on their one line.
+    mailHeader h = letter();
+    h.to = QStringLiteral("anna@example.org,\r\n\"Sid\" <sid@example.org>\r\n");
+    h.subject = QStringLiteral("Отчёт\rBcc: evil@example.org");
+    h.attFiles[0].fname = QStringLiteral("a\nBcc: evil@example.org.bin");
+    ASSERT_TRUE(m_smtp.SendOneLetter(h, QStringLiteral("127.0.0.1"), server.port(), m_sock, m_status.panel()))
+        << m_smtp.lastError().toStdString();
+    QByteArray raw;
+    for (int i = 0; i < 200 && (raw = server.letter(1)).isEmpty(); ++i)
+        QThread::msleep(20);
+    ASSERT_FALSE(raw.isEmpty());
+    EXPECT_EQ(server.envelope(1)["to"].toVariant().toStringList(), QStringList({"anna@example.org", "sid@example.org"}));
+    EXPECT_FALSE(raw.contains("\r\nBcc:")) << raw.left(800).toStdString();
+    EXPECT_EQ(server.received(), 1);
+    EXPECT_FALSE(raw.contains("\nBcc:"));
+    mailHeader back;
+    PerivoMime::GetSubItems(raw, back);
+    EXPECT_TRUE(back.bcc.isEmpty());
+    EXPECT_EQ(back.subject, QStringLiteral("Отчёт Bcc: evil@example.org"));
+    ASSERT_EQ(back.attFiles.size(), 1);
+    EXPECT_EQ(back.attFiles[0].fname, QStringLiteral("a Bcc: evil@example.org.bin"));
+}
+
 // What we send, as Python's email package reads it off a real server (aiosmtpd refuses a line
 // longer than SMTP allows): the letter's text, every file byte for byte under its own name, the
 // header texts whatever their characters, and 8-bit text only where the server takes it.
