@@ -1,6 +1,9 @@
 #include "Sorvik/SorvikPlaces.h"
 
 #include "Quenta/cQuenta.h"
+#include "Platform/Core/WinPath.h"
+
+#include <QDir>
 
 namespace Sorvik {
 
@@ -44,6 +47,21 @@ void GetPrjKeyByPath(const QString &path, QString &rProject, int &tRoot)
     };
     tRoot = under(q.GetArchiveProjectsRoot()) ? InsArc : under(q.GetProjectsRoot()) ? InsPrj : InsRoot;
     rProject = GetRelPrjPath(path, tRoot);
+}
+
+bool IsPlaceInsideRoots(const QString &rProject, int tRoot)
+{
+    if (tRoot == InsRoot)
+        return true;
+    if (tRoot != InsPrj && tRoot != InsArc)
+        return false;
+    const QString root = GetRootFolder(tRoot);
+    if (root.trimmed().isEmpty() || rProject.trimmed().isEmpty())
+        return false;
+    const QString rootNative = QDir::cleanPath(WinPath::toNative(root));
+    const QString place = QDir::cleanPath(WinPath::toNative(GetAbsPath(rProject, tRoot)));
+    return place.compare(rootNative, Qt::CaseInsensitive) == 0
+           || place.startsWith(rootNative + u'/', Qt::CaseInsensitive);
 }
 
 } // namespace Sorvik

@@ -20,6 +20,10 @@ QString GetRelPrjPath(const QString &path, int tRoot);
 // The root and key of a full path: the archive root is tested first (it may lie under the
 // projects root); a path outside both gives 0 and an empty key.
 void GetPrjKeyByPath(const QString &path, QString &rProject, int &tRoot);
+// Whether a place given from outside (another program on the bus) is one of the panels' own: a
+// known root, and for a root other than 0 a key that stays at or under that root's folder (no
+// "..", absolute or native path leading elsewhere).
+bool IsPlaceInsideRoots(const QString &rProject, int tRoot);
 // The mail library's flag for a root.
 inline bool IsArcRoot(int tRoot) { return tRoot == InsArc; }
 

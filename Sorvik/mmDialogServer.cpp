@@ -1,6 +1,7 @@
 #include "Sorvik/mmDialogServer.h"
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
+#include "Sorvik/SorvikPlaces.h"
 #include "Perivo/mmDialog/SorvikBus.h"
 
 #include "Platform/Core/VbError.h"
@@ -39,6 +40,14 @@ void mmDialogServer::setUp(Form1 *panel, int side, qint32 pack, const QString &p
         panel->SelectItem(pack != 0 ? QStringLiteral("ReturnFolder") : QStringLiteral("DirUp"), QStringLiteral(".."));
 }
 
+void mmDialogServer::checkPlace(const QString &rProject, int tRoot)
+{
+    // Another program names the place: one outside the projects root and the archive is refused,
+    // as a place the user chooses is, so that no later command acts there.
+    if (!IsPlaceInsideRoots(rProject, tRoot))
+        throw Vb::VbError(5, QStringLiteral("Место вне папки проектов и архива: ") + rProject);
+}
+
 void mmDialogServer::answer(const std::function<void()> &member)
 {
     QString error;
@@ -58,6 +67,8 @@ void mmDialogServer::Show(int Left_PackNumber, int Right_PackNumber, const QStri
                           const QString &Right_rProject, int Left_tRoot, int Right_tRoot)
 {
     answer([&] {
+        checkPlace(Left_rProject, Left_tRoot);
+        checkPlace(Right_rProject, Right_tRoot);
         MDIForm1 *w = m_window();
         setUp(w->GetPanel(1, true), 1, Right_PackNumber, Right_rProject, Right_tRoot, true);
         setUp(w->GetPanel(0, true), 0, Left_PackNumber, Left_rProject, Left_tRoot, true);
@@ -67,6 +78,7 @@ void mmDialogServer::Show(int Left_PackNumber, int Right_PackNumber, const QStri
 void mmDialogServer::FromNotSortedtoPack(const QString &rProject, int tRoot, int PackNumber)
 {
     answer([&] {
+        checkPlace(rProject, tRoot);
         MDIForm1 *w = m_window();
         setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
         setUp(w->GetPanel(0, true), 0, 0, QString(), 0, false);
@@ -76,6 +88,7 @@ void mmDialogServer::FromNotSortedtoPack(const QString &rProject, int tRoot, int
 void mmDialogServer::FromCurPrjtoPack(const QString &rProject, int tRoot, int PackNumber)
 {
     answer([&] {
+        checkPlace(rProject, tRoot);
         MDIForm1 *w = m_window();
         setUp(w->GetPanel(1, true), 1, PackNumber, rProject, tRoot, true);
         setUp(w->GetPanel(0, true), 0, 0, rProject, tRoot, true);

@@ -36,6 +36,8 @@ private:
     static void setUp(Form1 *panel, int side, qint32 pack, const QString &project, int root, bool selectUp);
     // Runs a member; an error it raises becomes the call's error reply.
     void answer(const std::function<void()> &member);
+    // Raises when a place given on the bus lies outside the panels' roots.
+    static void checkPlace(const QString &rProject, int tRoot);
     std::function<MDIForm1 *()> m_window;
 };
 

@@ -123,6 +123,45 @@ TEST_F(SorvikBusTest, ACallStartsTheLetterManagerAndOpensBothPlaces)
     EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 1 1 2 ") + project));
 }
 
+// A place another program names is one of the panels' own roots or under one: any other is
+// refused with an error and the panels stay where they are.
+TEST_F(SorvikBusTest, APlaceOutsideTheProjectsRootAndTheArchiveIsRefused)
+{
+    const QString project = QStringLiteral("Проекты\\Клиент");
+    mmDialog first;
+    ASSERT_TRUE(first.FromCurPrjtoPack(project, mmDialog::InsPrj, 1)) << first.lastError().toStdString();
+    ASSERT_TRUE(waitFor([this] { return readyLines().size() >= 4; }, 20000));
+    const struct {
+        const char *what;
+        QString place;
+        int root;
+    } cases[] = {
+        {"up out of the roots", QStringLiteral("..\\.."), mmDialog::InsPrj},
+        {"up out from inside", QStringLiteral("Проекты\\..\\..\\etc"), mmDialog::InsPrj},
+        {"into another root than named", QStringLiteral("Проекты\\..\\Архив"), mmDialog::InsPrj},
+        {"a Windows path", QStringLiteral("C:\\Windows"), mmDialog::InsPrj},
+        {"a native path", QStringLiteral("/etc"), mmDialog::InsArc},
+        {"no root of that number", project, 7},
+        {"a negative root", project, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(m_ready);
+        mmDialog d;
+        EXPECT_FALSE(d.FromCurPrjtoPack(c.place, mmDialog::RootType(c.root), 1));
+        EXPECT_TRUE(d.lastError().contains(QStringLiteral("вне папки проектов"))) << d.lastError().toStdString();
+        mmDialog e;
+        e.Left_rProject = c.place;
+        e.Left_tRoot = mmDialog::RootType(c.root);
+        EXPECT_FALSE(e.Show());
+        mmDialog f;
+        EXPECT_FALSE(f.FromNotSortedtoPack(c.place, mmDialog::RootType(c.root), 1));
+        EXPECT_TRUE(readyLines().isEmpty()) << "no panel moved";
+    }
+    mmDialog again;
+    EXPECT_TRUE(again.FromCurPrjtoPack(project, mmDialog::InsPrj, 1)) << again.lastError().toStdString();
+}
+
 TEST_F(SorvikBusTest, ALetterShownBesideItsProjectsPackIsMovedIntoIt)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
