@@ -72,10 +72,15 @@ test)
     fi
     cd "$build"
     export QT_QPA_PLATFORM=offscreen
-    # A test that fails once is run once more: a few tests against loopback servers have been
-    # seen to wait out a 60 s server timeout when every core runs a test; a fault that repeats
-    # still fails the run.
-    ctest --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+    # A test that fails is run once more, alone, and named either way: a test that needed the
+    # second run is a flaky test to mend, and a fault that repeats still fails the run.
+    if ! ctest --output-on-failure -j "$jobs" --timeout 600; then
+        failed=$(sed 's/^[0-9]*:/  /' Testing/Temporary/LastTestsFailed.log 2>/dev/null || true)
+        [ -n "$failed" ] || exit 1
+        printf 'Failed in the full run, run again alone:\n%s\n' "$failed" >&2
+        ctest --output-on-failure --timeout 600 --rerun-failed
+        printf 'These tests needed a second run (flaky: mend them):\n%s\n' "$failed" >&2
+    fi
     ;;
 bench)
     install_packages
