@@ -352,10 +352,8 @@ void ensureTheme()
         QStringList paths = QIcon::themeSearchPaths();
         QStringList wanted;
         wanted << QDir::homePath() + QStringLiteral("/.icons");
-        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
-        wanted << dataHome + QStringLiteral("/icons");
-        const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-        for (const QString &d : dataDirs.split(u':', Qt::SkipEmptyParts))
+        wanted << WinPath::nativeDataHome() + QStringLiteral("/icons");
+        for (const QString &d : WinPath::nativeDataDirs())
             wanted << d + QStringLiteral("/icons");
         if (!wanted.contains(QStringLiteral("/usr/share/icons")))
             wanted << QStringLiteral("/usr/share/icons");

@@ -304,6 +304,26 @@ QString nativeConfigHome()
     return QDir::cleanPath(envOr("XDG_CONFIG_HOME", nativeHome() + QStringLiteral("/.config")));
 }
 
+QString nativeDataHome()
+{
+    return QDir::cleanPath(envOr("XDG_DATA_HOME", nativeHome() + QStringLiteral("/.local/share")));
+}
+
+QStringList nativeDataDirs()
+{
+    QStringList out;
+    for (const QString &d : envOr("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")).split(u':', Qt::SkipEmptyParts))
+        out << QDir::cleanPath(d);
+    return out;
+}
+
+std::string platformFolderKey()
+{
+    const char *home = ::getenv("HOME");
+    const char *config = ::getenv("XDG_CONFIG_HOME");
+    return std::string(home ? home : "") + '\0' + (config ? config : "");
+}
+
 QString platformFolder()
 {
     return nativeConfigHome() + QStringLiteral("/TovrelPlatform");

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace WinPath {
 
 struct Mapping {
@@ -34,8 +36,14 @@ QString nameFromNative(const QString &nativeName);
 QString profileFolder();
 // The folder of the layer's own files (drive map, registry), native.
 QString platformFolder();
-// $XDG_CONFIG_HOME or ~/.config, native.
+// The desktop's base folders, native: $XDG_CONFIG_HOME or ~/.config; $XDG_DATA_HOME or
+// ~/.local/share; the folders of $XDG_DATA_DIRS, or /usr/local/share and /usr/share.
 QString nativeConfigHome();
+QString nativeDataHome();
+QStringList nativeDataDirs();
+// What the layer's own folder is made of (the home and the configuration variable), cheap to ask
+// at every value: a key that changes when platformFolder() would.
+std::string platformFolderKey();
 
 // The maps in force, longest prefixes first.
 QList<Mapping> mappings();

@@ -1,5 +1,7 @@
 #include "Platform/FileOperation/Trash.h"
 
+#include "Platform/Core/WinPath.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -72,10 +74,7 @@ QString canonical(const QString &p)
 
 QString Trash::homeTrash()
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(data) + QStringLiteral("/Trash");
+    return WinPath::nativeDataHome() + QStringLiteral("/Trash");
 }
 
 QString Trash::mountTop(const QString &nativePath)

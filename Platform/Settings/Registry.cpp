@@ -327,17 +327,15 @@ QString storeFile()
     // Asked at every value: made again only when the variables its folder is made of changed.
     struct Made {
         bool made = false;
-        std::string home, config;
+        std::string key;
         QString file;
     };
     thread_local Made last;
-    const char *home = ::getenv("HOME");
-    const char *config = ::getenv("XDG_CONFIG_HOME");
-    if (last.made && last.home == (home ? home : "") && last.config == (config ? config : ""))
+    std::string key = WinPath::platformFolderKey();
+    if (last.made && last.key == key)
         return last.file;
     last.made = true;
-    last.home = home ? home : "";
-    last.config = config ? config : "";
+    last.key = std::move(key);
     last.file = WinPath::platformFolder() + QStringLiteral("/registry.json");
     return last.file;
 }

@@ -59,14 +59,8 @@ QString CommonStartMenu()
 QStringList ApplicationFolders()
 {
     QStringList out;
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty())
-        home = QDir::homePath() + QStringLiteral("/.local/share");
-    out << home + QStringLiteral("/applications");
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString &d : dirs.split(u':', Qt::SkipEmptyParts))
+    out << WinPath::nativeDataHome() + QStringLiteral("/applications");
+    for (const QString &d : WinPath::nativeDataDirs())
         out << d + QStringLiteral("/applications");
     return out;
 }
