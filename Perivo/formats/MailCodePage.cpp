@@ -1,6 +1,6 @@
 #include "Perivo/formats/MailCodePage.h"
 
-#include "Perivo/formats/MailCodePageTables.h"
+#include "Platform/Settings/CyrillicTables.h"
 
 #include <array>
 
@@ -10,10 +10,10 @@ namespace {
 const std::uint16_t *table(Code code)
 {
     switch (code) {
-    case Win: return MailCodePageTables::kWin;
-    case Dos: return MailCodePageTables::kDos;
-    case Koi: return MailCodePageTables::kKoi;
-    case Iso: return MailCodePageTables::kIso;
+    case Win: return CyrillicTables::kWin;
+    case Dos: return CyrillicTables::kDos;
+    case Koi: return CyrillicTables::kKoi;
+    case Iso: return CyrillicTables::kIso;
     default: return nullptr;
     }
 }
@@ -30,8 +30,8 @@ struct Reverse {
 
 const Reverse &reverse(Code code)
 {
-    static const Reverse win(MailCodePageTables::kWin), dos(MailCodePageTables::kDos),
-        koi(MailCodePageTables::kKoi), iso(MailCodePageTables::kIso);
+    static const Reverse win(CyrillicTables::kWin), dos(CyrillicTables::kDos),
+        koi(CyrillicTables::kKoi), iso(CyrillicTables::kIso);
     switch (code) {
     case Dos: return dos;
     case Koi: return koi;
@@ -48,7 +48,7 @@ QString decode(QByteArrayView bytes, Code code)
         return QString::fromUtf8(bytes);
     const std::uint16_t *t = table(code);
     if (!t)
-        t = MailCodePageTables::kWin;
+        t = CyrillicTables::kWin;
     QString out(bytes.size(), Qt::Uninitialized);
     QChar *d = out.data();
     const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());

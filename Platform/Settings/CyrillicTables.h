@@ -1,10 +1,12 @@
-// High halves (bytes 128-255) of the single-byte Cyrillic code pages, as Unicode code points.
+// High halves (bytes 128-255) of the single-byte Cyrillic code pages (windows-1251, 866, KOI8-R,
+// ISO-8859-5), as Unicode code points: the one copy the platform's conversions and the mail
+// formats share.
 // Undefined bytes map to the C1 control of the same value, so every table is one-to-one.
 #pragma once
 
 #include <cstdint>
 
-namespace MailCodePageTables {
+namespace CyrillicTables {
 
 inline constexpr std::uint16_t kWin[128] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -82,4 +84,4 @@ inline constexpr std::uint16_t kIso[128] = {
     0x0458, 0x0459, 0x045A, 0x045B, 0x045C, 0x00A7, 0x045E, 0x045F,
 };
 
-} // namespace MailCodePageTables
+} // namespace CyrillicTables
