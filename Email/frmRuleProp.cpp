@@ -296,7 +296,7 @@ void frmRuleProp::selectPack()
     Dao::Recordset &packs = editor.DataPacks.recordset();
     if (!column("Pack_N").isEmpty() && packs.isValid() && packs.isOpen() && !packs.eof() && !packs.bof())
         pack = m_perivo.NullConvLng(packs.value(QStringLiteral("N")));
-    const bool chosen = m_perivo.SelectPack(pack, {}, false, Allmsg, true);
+    const bool chosen = m_perivo.SelectPack(pack, {}, false, Allmsg, true, statusText);
     editor.PackChosen(chosen ? pack : 0);
     showRule();
 }

@@ -7,6 +7,7 @@
 #include "Platform/Forms/Form.h"
 
 #include <array>
+#include <functional>
 
 class Perivo;
 class QLabel;
@@ -29,6 +30,9 @@ public:
 
     // The navigator and the new-rule and delete buttons shown (the list of all rules).
     void showAllRules();
+
+    // Where the pack chooser's count goes ("Всего пачек: n"): the main window's status bar.
+    std::function<void(const QString &)> statusText;
 
     RuleEditor editor;
     Forms::TextBox *txtRuleName = nullptr, *txtRuleComments = nullptr, *txtSubject = nullptr;

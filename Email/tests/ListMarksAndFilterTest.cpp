@@ -4,6 +4,7 @@
 
 #include "Email/frmSortOk.h"
 #include "Email/tests/ListFixture.h"
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/SSTab.h"
 #include "Perivo/windows/LetterProjects.h"
@@ -43,6 +44,8 @@ protected:
         form->resize(1200, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->Form_Activate();
+        // The unsorted letters, as a user who picks them.
+        form->tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     }
     void press(const char *key) const { UserInput::press(form->tbPrj->Buttons().Item(QLatin1String(key))->widget()); }
     QAbstractItemView *view() const { return form->ListView1->currentView(); }
@@ -278,9 +281,9 @@ TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTh
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
-// "Исключить из Пачки" in a pack's letters listed with Shift+Enter: the letter leaves the pack
-// and the list goes on listing that pack, without it.
-TEST_F(ListMarksAndFilter, ALetterTakenOutOfAPackListingLeavesThePackListed)
+// "Исключить из Пачки" in a pack's letters listed with Shift+Enter: the letter leaves the pack at
+// once, and the folder tree's click lists what the packs folder holds now: its packs.
+TEST_F(ListMarksAndFilter, ALetterTakenOutOfAPackListingIsRefreshedThroughTheFolderTree)
 {
     exec({QStringLiteral("UPDATE Files SET AVPchecked = 1"), R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 2))"});
     press("AllMsg");
@@ -293,15 +296,15 @@ TEST_F(ListMarksAndFilter, ALetterTakenOutOfAPackListingLeavesThePackListed)
     const QString subject = QStringLiteral("Простое");
     UserInput::clickRow(view(), UserInput::rowWithText(view(), subject));
     const QPoint at = view()->viewport()->mapTo(form->ListView1, view()->visualRect(UserInput::rowWithText(view(), subject)).center());
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Исключить Сообщение из Пачки?"));
     EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(form->ListView1, at, Qt::RightButton); },
                                                {QStringLiteral("Исключить из Пачки")}),
               QString());
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << "no question";
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1 AND Msg_N=2")), 0);
-    EXPECT_EQ(form->List->PackNumber, 1);
-    EXPECT_EQ(column(1), QStringList{QStringLiteral("С вложением")});
-    EXPECT_EQ(form->ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Имя пачки"));
+    EXPECT_EQ(form->List->PackNumber, 0);
+    EXPECT_EQ(form->TreeView1->SelectedItem()->Text(), QStringLiteral("Пачки"));
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("Счета")}) << "the packs folder listed again";
+    EXPECT_EQ(form->ListView1->ListItems().Item(1)->Icon(), QStringLiteral("Pack"));
 }
 
 // A letter being written opens in the composer, by a double-click, with its HTML body as shown
@@ -397,8 +400,7 @@ TEST_F(ListMarksAndFilter, TheProjectsTabGivesTheProjectListTheKeyboard)
     press("AllMsg");
     chooseFolder(QStringLiteral("Входящие"));
     UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
-    QTabBar *bar = form->Text->SSTab1->tabBar();
-    UserInput::click(bar, bar->tabRect(3).center());
+    UserInput::click(form->Text->SSTab1, MakeGlimra::instance().drawnTabRect(form->Text->SSTab1, 3).center());
     ASSERT_EQ(form->Text->SSTab1->Tab(), 3);
     QWidget *list = form->Text->Projects->LvwPrj;
     EXPECT_TRUE(UserInput::waitUntil([&] {
