@@ -492,3 +492,23 @@ TEST_F(ListMarksAndFilter, SaveAndPrintOfAPackAndOfALettersPage)
     ASSERT_TRUE(images.waitForFinished(30000));
     EXPECT_GE(QString::fromUtf8(images.readAllStandardOutput()).count(u'\n'), 3) << "a heading, a rule and a picture";
 }
+
+// "Отправить в Архив" on the "Проекты" tab leaves a link selected in the refilled list, so that
+// the button pressed again takes the link back.
+TEST_F(ListMarksAndFilter, TheProjectsTabsArchiveButtonCanBePressedAgain)
+{
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Входящие"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    UserInput::click(form->Text->SSTab1, MakeGlimra::instance().drawnTabRect(form->Text->SSTab1, 3).center());
+    ASSERT_EQ(form->Text->SSTab1->Tab(), 3);
+    QAbstractItemView *links = form->Text->Projects->LvwPrj->currentView();
+    UserInput::clickRow(links, UserInput::rowWithText(links, QStringLiteral("Проекты\\Дом")));
+    QWidget *arc = form->Text->Projects->tbPrj->Buttons().Item(QStringLiteral("InsArcPrj"))->widget();
+    const QString link = QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Obj ID]=2 AND ObjType=0");
+    UserInput::press(arc);
+    EXPECT_EQ(rows(link, {"Project", "InsArcPrj"}), QStringLiteral("Архив\\Дом|T"));
+    ASSERT_NE(form->Text->Projects->LvwPrj->SelectedItem(), nullptr) << "a link stays selected";
+    UserInput::press(arc);
+    EXPECT_EQ(rows(link, {"Project", "InsArcPrj"}), QStringLiteral("Проекты\\Дом|F"));
+}
