@@ -512,3 +512,24 @@ TEST_F(ListMarksAndFilter, TheProjectsTabsArchiveButtonCanBePressedAgain)
     UserInput::press(arc);
     EXPECT_EQ(rows(link, {"Project", "InsArcPrj"}), QStringLiteral("Проекты\\Дом|F"));
 }
+
+// Delete in the letter list moves the selected letter into the recycle bin, as the toolbar's
+// button does; there it deletes it for good after the library's question.
+TEST_F(ListMarksAndFilter, DeleteInTheListMovesTheLetterToTheRecycleBin)
+{
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Входящие"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    view()->setFocus();
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters WHERE [key]=2"), {"MailFolder"}), QStringLiteral("Recycle"));
+    EXPECT_FALSE(column(1).contains(QStringLiteral("Простое")));
+
+    chooseFolder(QStringLiteral("Удалённые"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    view()->setFocus();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("без возможности восстановления"));
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE [key]=2")), 0);
+}
