@@ -1,8 +1,8 @@
 #pragma once
-// One mail client per user takes the "mailto:" links: a running Email listens on a local socket
-// in the user's runtime folder, and a second Email started on a link hands the link over to it
-// and ends. Only peers of the same user are served. One line each way: "mailto <command line>"
-// answered by "ok".
+// One mail client per user: a running Email listens on a local socket in the user's runtime
+// folder, and a second Email hands its command line over to it and ends (a "mailto:" link opens a
+// composer there, an empty line shows the running main window). Only peers of the same user are
+// served. One line each way: "mailto <command line>" answered by "ok".
 
 #include <QObject>
 #include <QString>

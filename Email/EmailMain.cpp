@@ -2,7 +2,8 @@
 // by the settings dialog when it is missing, the main window loaded and shown on the current
 // project, and for a command line ("mailto:" link) the composer on the link's address alone: the
 // main window is loaded but not shown, and the program ends when its last composer closes. A
-// link for a user whose Email runs already is handed over to it, and this copy ends.
+// user whose Email runs already has his command line handed over to it (a link opens its
+// composer there, none shows its main window), and this copy ends.
 
 #include "Email/EmailInstance.h"
 #include "Email/EmailLogic.h"
@@ -36,7 +37,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QString commandLine = EmailLogic::joinArguments(QCoreApplication::arguments().mid(1));
     const EmailLogic::CommandLine line = EmailLogic::parseCommandLine(commandLine);
-    if (line.composer && EmailInstance::handOver(commandLine))
+    // One Email per user on its database: a later copy hands its command line over (a link opens
+    // a composer there, an empty line shows the running main window) and ends.
+    if (EmailInstance::handOver(commandLine))
         return 0;
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
@@ -93,9 +96,9 @@ int main(int argc, char **argv)
     };
     // Without the main window on the screen the program lasts as long as its composers: when the
     // last window closes (or none opened), the main window closes as on any other close.
-    const bool mainWindowShown = !line.composer;
-    const auto endWithoutMainWindow = [&form, mainWindowShown] {
-        QTimer::singleShot(0, &form, [&form, mainWindowShown] {
+    bool mainWindowShown = !line.composer;
+    const auto endWithoutMainWindow = [&form, &mainWindowShown] {
+        QTimer::singleShot(0, &form, [&form, &mainWindowShown] {
             if (mainWindowShown || !form.Loaded())
                 return;
             for (const QWidget *w : QApplication::topLevelWidgets())
@@ -108,10 +111,25 @@ int main(int argc, char **argv)
     // Links handed over by later copies.
     EmailInstance instance;
     instance.listen();
-    QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter](const QString &text) {
+    // The main window on the screen, filtered on the current project the first time.
+    const auto showMainWindow = [&form, &mainWindowShown] {
+        if (!mainWindowShown) {
+            mainWindowShown = true;
+            form.prepareFilter();
+            form.Show(Forms::vbModeless);
+            form.Form_Activate();
+        }
+        if (form.WindowState() == Forms::vbMinimized)
+            form.setWindowStateValue(Forms::vbNormal);
+        form.raise();
+        form.activateWindow();
+    };
+    QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter, showMainWindow](const QString &text) {
         const EmailLogic::CommandLine link = EmailLogic::parseCommandLine(text);
         if (link.composer)
             newLetter(link);
+        else
+            showMainWindow();
     });
 
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder

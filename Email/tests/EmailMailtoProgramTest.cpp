@@ -161,6 +161,26 @@ TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkShowsOnlyItsComposersAndEndsOnSi
     EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb"))) << "the main window's close ran";
 }
 
+// Email started again without a link (the shell's Alt+E) while one runs on the same home hands
+// over to the running one and ends: the running Email shows its main window, and no second one
+// opens the database.
+TEST_F(EmailMailtoProgram, ASecondEmailWithoutALinkShowsTheRunningOnesMainWindowAndEnds)
+{
+    ASSERT_TRUE(start({QStringLiteral("mailto:a@b?subject=S")}));
+    Composer composer;
+    ASSERT_TRUE(waitForComposer(composer)) << output();
+    ASSERT_TRUE(m_run.visibleWindow(QStringLiteral("Почта")).isEmpty()) << m_run.windowTitles().toStdString();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(m_run.onDisplay(program(), {})) << "the second Email ends well";
+    EXPECT_LT(t.elapsed(), 8000) << "the second Email ends at once";
+    EXPECT_TRUE(waitFor([this] { return !m_run.visibleWindow(QStringLiteral("Почта")).isEmpty(); }, 20000))
+        << m_run.windowTitles().toStdString();
+    EXPECT_FALSE(m_run.visibleWindow(QStringLiteral("Редактирование письма")).isEmpty()) << "its composer stays";
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_TRUE(endedWell());
+}
+
 TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkEndsByItselfWhenItsLetterIsSent)
 {
     ASSERT_TRUE(sendThroughSmtp());
