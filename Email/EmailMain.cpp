@@ -20,6 +20,7 @@
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ProgramEndWindows.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+
+#include <functional>
 
 int main(int argc, char **argv)
 {
@@ -124,6 +127,13 @@ int main(int argc, char **argv)
         form.raise();
         form.activateWindow();
     };
+    // A folder the shell renamed: the window follows what it shows (the ready file says so again).
+    std::function<void()> readyAgain;
+    QObject::connect(&instance, &EmailInstance::folderMoved, &form, [&form, &readyAgain](const QString &o, const QString &n) {
+        form.followMovedFolder(o, n);
+        if (readyAgain)
+            readyAgain();
+    });
     QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter, showMainWindow](const QString &text) {
         const EmailLogic::CommandLine link = EmailLogic::parseCommandLine(text);
         if (link.composer)
@@ -133,10 +143,12 @@ int main(int argc, char **argv)
     });
 
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
-    // listed (on a link: once its composer is shown), holding the process id and the status line (for scripts and tests). With
+    // listed (on a link: once its composer is shown), and again after the window followed a
+    // renamed folder, holding the process id and the status line (for scripts and tests). With
     // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
     // of the toolbar's Send, Get, New, Re, Sort, Adjustment and Help buttons, for tests that drive the
-    // program with the mouse; "<key>Menu <x> <y>" the drop-down arrow of a button that has one.
+    // program with the mouse; "<key>Menu <x> <y>" the drop-down arrow of a button that has one;
+    // "txtPrj <key>" the project box.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
     const auto writeReady = [&form, ready, probe] {
@@ -155,10 +167,13 @@ int main(int argc, char **argv)
                 text += QByteArray(key) + "Menu " + QByteArray::number(arrow.x()) + ' ' + QByteArray::number(arrow.y()) + '\n';
             }
         }
-        if (probe)
+        if (probe) {
+            text += "txtPrj " + form.txtPrj->Text().toUtf8() + '\n';
             text += form.Text->probeLines();
+        }
         AtomicFile::writeFile(ready, text);
     };
+    readyAgain = writeReady;
     running = true;
     if (line.composer) {
         newLetter(line);

@@ -606,6 +606,23 @@ void MDIForm1::refreshList()
     NodeClick(TreeView1->SelectedItem());
 }
 
+void MDIForm1::followMovedFolder(const QString &oldPath, const QString &newPath)
+{
+    cQuenta &q = cQuenta::instance();
+    const QString old = q.PathAndSlash(oldPath);
+    const QString current = q.PathAndSlash(CurPrjPath);
+    if (CurPrjPath.isEmpty() || !current.startsWith(old, Qt::CaseInsensitive))
+        return;
+    CurPrjPath = newPath + CurPrjPath.mid(qMin(CurPrjPath.size(), oldPath.size()));
+    if (!txtPrj->Text().isEmpty()) {
+        // The key names the project from the folder above its root.
+        QString root = IsInsArc() ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+        txtPrj->setText(q.Rel_Path(CurPrjPath, q.Dir_parent(root)));
+    }
+    if (isActivated)
+        refreshList();
+}
+
 void MDIForm1::RereadData()
 {
     List->RereadData();
