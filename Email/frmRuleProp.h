@@ -55,6 +55,8 @@ public:
 
 private:
     void build();
+    // In a visual style: the tabs, the buttons, the frames and the check boxes drawn themed.
+    void applyLook();
     void selectPack();
     void browseProject();
     QString column(const char *name);

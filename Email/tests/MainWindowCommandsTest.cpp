@@ -6,6 +6,7 @@
 #include "Email/EmailStartup.h"
 #include "Email/frmRuleProp.h"
 #include "Email/tests/ListFixture.h"
+#include "Glimra/MakeGlimra.h"
 #include "Lomdex/LomdexDb.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/StatusBar.h"
@@ -103,7 +104,7 @@ TEST_F(MainWindowCommands, AReplyIsFiledUnderTheProjectOfTheRowInView)
 }
 
 // "Выбрать Пачку" of the rule editor opened from the Sort button's menu: the pack chooser tells
-// the main window's status bar how many packs it offered.
+// the main window's status bar how many packs it offered; the editor is drawn themed.
 TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
 {
     exec({R"(INSERT INTO Rules (N, RuleName, Flags, Action) VALUES (1, "Счета", 2, 1))"});
@@ -111,8 +112,19 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {{QStringLiteral("Request"), false},
                                                                      {QStringLiteral("Count"), 2}});
     bool driven = false;
+    QStringList undrawn;
     const TestEnv::RealWindow editor(QStringLiteral("frmRuleProp"), [&](QWidget &w) {
         auto &rules = dynamic_cast<Email::frmRuleProp &>(w);
+        // In a visual style its tabs, buttons, frames and check boxes are drawn themed.
+        QList<QWidget *> themed{rules.SSTab1, rules.cmdSelectPack, rules.cmdBrowsePrj, rules.cmdNewRule, rules.cmdDelRule,
+                                rules.chkAutoSearch};
+        for (Forms::CheckBox *c : rules.chk)
+            themed << c;
+        for (const char *frame : {"Frame1", "Frame2", "Frame3", "Frame4"})
+            themed << rules.findChild<QWidget *>(QLatin1String(frame));
+        for (QWidget *c : themed)
+            if (!c || !MakeGlimra::instance().isRegistered(c))
+                undrawn << (c ? c->objectName() : QStringLiteral("?"));
         UserInput::press(rules.cmdSelectPack);
         UserInput::press(rules.cmdOK);
         driven = true;
@@ -124,6 +136,7 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     ASSERT_TRUE(UserInput::waitUntil([&] { return driven; }));
     EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 2"));
+    EXPECT_TRUE(undrawn.isEmpty()) << undrawn.join(u' ').toStdString();
 }
 
 // The view's restore button on a deleted pack in the recycle bin brings back the letter on view
