@@ -2,7 +2,8 @@
 // by the settings dialog when it is missing, the main window loaded and shown on the current
 // project, and for a command line ("mailto:" link) the composer on the link's address alone: the
 // main window is loaded but not shown, and the program ends when its last composer closes. A
-// link for a user whose Email runs already is handed over to it, and this copy ends.
+// user whose Email runs already has his command line handed over to it (a link opens its
+// composer there, none shows its main window), and this copy ends.
 
 #include "Email/EmailInstance.h"
 #include "Email/EmailLogic.h"
@@ -19,6 +20,7 @@
 #include "Platform/Dialogs/QtBoxes.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ProgramEndWindows.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cQuenta.h"
@@ -28,6 +30,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <functional>
+
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
@@ -36,7 +40,9 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QString commandLine = EmailLogic::joinArguments(QCoreApplication::arguments().mid(1));
     const EmailLogic::CommandLine line = EmailLogic::parseCommandLine(commandLine);
-    if (line.composer && EmailInstance::handOver(commandLine))
+    // One Email per user on its database: a later copy hands its command line over (a link opens
+    // a composer there, an empty line shows the running main window) and ends.
+    if (EmailInstance::handOver(commandLine))
         return 0;
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
@@ -93,9 +99,9 @@ int main(int argc, char **argv)
     };
     // Without the main window on the screen the program lasts as long as its composers: when the
     // last window closes (or none opened), the main window closes as on any other close.
-    const bool mainWindowShown = !line.composer;
-    const auto endWithoutMainWindow = [&form, mainWindowShown] {
-        QTimer::singleShot(0, &form, [&form, mainWindowShown] {
+    bool mainWindowShown = !line.composer;
+    const auto endWithoutMainWindow = [&form, &mainWindowShown] {
+        QTimer::singleShot(0, &form, [&form, &mainWindowShown] {
             if (mainWindowShown || !form.Loaded())
                 return;
             for (const QWidget *w : QApplication::topLevelWidgets())
@@ -108,17 +114,41 @@ int main(int argc, char **argv)
     // Links handed over by later copies.
     EmailInstance instance;
     instance.listen();
-    QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter](const QString &text) {
+    // The main window on the screen, filtered on the current project the first time.
+    const auto showMainWindow = [&form, &mainWindowShown] {
+        if (!mainWindowShown) {
+            mainWindowShown = true;
+            form.prepareFilter();
+            form.Show(Forms::vbModeless);
+            form.Form_Activate();
+        }
+        if (form.WindowState() == Forms::vbMinimized)
+            form.setWindowStateValue(Forms::vbNormal);
+        form.raise();
+        form.activateWindow();
+    };
+    // A folder the shell renamed: the window follows what it shows (the ready file says so again).
+    std::function<void()> readyAgain;
+    QObject::connect(&instance, &EmailInstance::folderMoved, &form, [&form, &readyAgain](const QString &o, const QString &n) {
+        form.followMovedFolder(o, n);
+        if (readyAgain)
+            readyAgain();
+    });
+    QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter, showMainWindow](const QString &text) {
         const EmailLogic::CommandLine link = EmailLogic::parseCommandLine(text);
         if (link.composer)
             newLetter(link);
+        else
+            showMainWindow();
     });
 
     // TOVREL_READY_FILE: a file written once the main window is shown and its first folder
-    // listed (on a link: once its composer is shown), holding the process id and the status line (for scripts and tests). With
+    // listed (on a link: once its composer is shown), and again after the window followed a
+    // renamed folder, holding the process id and the status line (for scripts and tests). With
     // TOVREL_TEST_PROBE set, lines "<button key> <x> <y>" follow: the screen point in the middle
     // of the toolbar's Send, Get, New, Re, Sort, Adjustment and Help buttons, for tests that drive the
-    // program with the mouse; "<key>Menu <x> <y>" the drop-down arrow of a button that has one.
+    // program with the mouse; "<key>Menu <x> <y>" the drop-down arrow of a button that has one;
+    // "txtPrj <key>" the project box.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     const bool probe = qEnvironmentVariableIsSet("TOVREL_TEST_PROBE");
     const auto writeReady = [&form, ready, probe] {
@@ -137,10 +167,13 @@ int main(int argc, char **argv)
                 text += QByteArray(key) + "Menu " + QByteArray::number(arrow.x()) + ' ' + QByteArray::number(arrow.y()) + '\n';
             }
         }
-        if (probe)
+        if (probe) {
+            text += "txtPrj " + form.txtPrj->Text().toUtf8() + '\n';
             text += form.Text->probeLines();
+        }
         AtomicFile::writeFile(ready, text);
     };
+    readyAgain = writeReady;
     running = true;
     if (line.composer) {
         newLetter(line);

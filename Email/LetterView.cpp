@@ -26,11 +26,28 @@ bool cmdDel(Perivo &perivo, Dao::DataControl &Data1, const DeleteRequest &reques
         }
         switch (request.index) {
         case 1:
-            db.Close();
-            if (request.inRecycleBin)
-                perivo.RestoreLetter2(key);
-            else
+            if (request.inRecycleBin) {
+                // Back into the folder it left (a letter that names none into the inbox, so that
+                // it stays in a folder); only a pack chosen in the list is restored with it.
+                db.BeginTrans();
+                try {
+                    db.Execute(QStringLiteral("UPDATE Letters SET MailFolder = iif(IsNull(OldMailFolder) OR OldMailFolder = '', "
+                                              "'Inbox', OldMailFolder), OldMailFolder = Null WHERE [key]=")
+                               + num);
+                    if (request.selectedPack)
+                        db.Execute(QStringLiteral("UPDATE Packs SET Deleted = False WHERE N=")
+                                   + QString::number(request.selectedPack));
+                    db.CommitTrans();
+                } catch (...) {
+                    db.Rollback();
+                    db.Close();
+                    throw;
+                }
+                db.Close();
+            } else {
+                db.Close();
                 perivo.DeleteLetter2(key, {}, false, 0, 0);
+            }
             Data1.Refresh();
             return true;
         case 2:

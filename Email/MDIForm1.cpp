@@ -47,6 +47,7 @@
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/OpenFolderDlg.h"
+#include "Quenta/cPath.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>
@@ -400,7 +401,9 @@ void MDIForm1::setProjectButtons()
 
 void MDIForm1::prepareFilter()
 {
-    if (!CurPrjPath.isEmpty()) {
+    // The folder the shell's view window showed last (the current project, else the projects
+    // root) decides: the filter then names the current project, or the projects root itself.
+    if (!cPath().iPath(1).isEmpty()) {
         txtPrj->setText(EmailLogic::CurrentProjectRelPath(CurPrjPath));
         prjfiltr = CurPrj;
     } else {
@@ -601,6 +604,23 @@ void MDIForm1::wireTransfer()
 void MDIForm1::refreshList()
 {
     NodeClick(TreeView1->SelectedItem());
+}
+
+void MDIForm1::followMovedFolder(const QString &oldPath, const QString &newPath)
+{
+    cQuenta &q = cQuenta::instance();
+    const QString old = q.PathAndSlash(oldPath);
+    const QString current = q.PathAndSlash(CurPrjPath);
+    if (CurPrjPath.isEmpty() || !current.startsWith(old, Qt::CaseInsensitive))
+        return;
+    CurPrjPath = newPath + CurPrjPath.mid(qMin(CurPrjPath.size(), oldPath.size()));
+    if (!txtPrj->Text().isEmpty()) {
+        // The key names the project from the folder above its root.
+        QString root = IsInsArc() ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+        txtPrj->setText(q.Rel_Path(CurPrjPath, q.Dir_parent(root)));
+    }
+    if (isActivated)
+        refreshList();
 }
 
 void MDIForm1::RereadData()
@@ -847,8 +867,16 @@ void MDIForm1::Toolbar1_ButtonClick(const QString &key)
         }
         if (!letter)
             return;
-        // The reply composer opens modally.
-        guarded([this, letter] { m_perivo->ReplyLetter(letter, 1, txtPrj->Text(), IsInsArc()); });
+        // The reply is to the row the view stands on: its project (or its pack) is the reply's.
+        Dao::Recordset &rs = Data1->recordset();
+        if (!rs.isValid() || !rs.isOpen() || rs.AbsolutePosition() < 0
+            || m_perivo->NullConvLng(rs.value(QStringLiteral("key"))) != letter)
+            return;
+        // The reply composer opens modally; an HTML letter is quoted from its body.
+        guarded([this, letter] {
+            const QString html = m_perivo->CreateHTML(letter, m_perivo->MailFilesFolder());
+            m_perivo->ReplyLetter(*Data1, html.isEmpty() ? 0 : 1, html, 1, 0, IsInsArc());
+        });
     } else if (key == u"NewPack") {
         guarded([this] { ToolbarMenus::newPack(*this); });
     } else if (key == u"Adjustment") {

@@ -92,6 +92,9 @@ public:
     // The folder tree's click on node (the list and the view rebuilt for its folder).
     void NodeClick(Forms::Node *node);
     Q_INVOKABLE void refreshList();
+    // A folder renamed (Windows paths): a current project in it or below it takes the new path,
+    // the project box its new key, and the list is read again.
+    void followMovedFolder(const QString &oldPath, const QString &newPath);
     // Appends the letters of the view's data to the list, last record first.
     void RereadData();
     // The letter list's click.

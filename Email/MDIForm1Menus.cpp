@@ -157,6 +157,10 @@ void registerRuleList(MDIForm1 &main)
         if (!owner)
             return QVariantMap();
         frmRuleProp rules(owner->perivo(), owner);
+        rules.statusText = [](const QString &text) {
+            if (owner)
+                owner->StatusBar1->Panels().Item(1)->setText(text);
+        };
         rules.showAllRules();
         rules.Show(Forms::vbModal, owner);
         rules.runUnload(Forms::vbFormCode);
@@ -187,7 +191,13 @@ void MDIForm1::Toolbar1_ButtonMenuClick(const QString &buttonKey, const QString 
         if (a.cancelled)
             return;
         try {
-            LetterImport::ImportLetter(*m_perivo, a.fileName, IsInsArc());
+            // The hourglass on the main window while the letter is read.
+            LetterImport::ImportLetter(*m_perivo, a.fileName, IsInsArc(), [this](bool busy) {
+                if (busy)
+                    setCursor(Qt::WaitCursor);
+                else
+                    unsetCursor();
+            });
         } catch (const Vb::VbError &) {
         }
         refreshList();

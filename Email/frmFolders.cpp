@@ -15,6 +15,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Jet/DataControl.h"
+#include "Quenta/Lvwscroll.h"
 
 namespace Email {
 
@@ -174,6 +175,7 @@ void frmFolders::mailFolderClick(const QString &image)
                                               QString::fromUtf16(f->sortField), m.IsInsArc()));
     letters.Refresh();
     list.RereadData();
+    Lvwscroll::instance().SetMaxColWidth(list.ListView1);
     // An empty folder shows no letter: the view follows its data, which holds none.
     if (list.ListView1->ListItems().Count() == 0)
         m.Text->Data1_Reposition();
@@ -216,6 +218,7 @@ void frmFolders::packsClick(int remembered)
     cols.Item(1)->setText(QStringLiteral("Имя пачки"));
     frmList::RenumLvwItems(*list.ListView1, 8);
     m.setStatus(EmailLogic::countText(n, m.prjfiltr));
+    Lvwscroll::instance().SetMaxColWidth(list.ListView1);
 }
 
 } // namespace Email

@@ -88,7 +88,8 @@ frmHTMLReport::frmHTMLReport(QWidget *owner)
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] { cmdOK_Click(); });
     connect(DHTMLEdit1, &Html::HtmlView::contextMenuRequested, this, [this](const QPoint &p) { DHTMLEdit1_oncontextmenu(p); });
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
-        StatusBar1->Panels().Item(1)->setText(m_perivo->DHTMLEdit_GetStatusText(e));
+        // The link under the mouse; the window shows the hourglass while the view is busy.
+        StatusBar1->Panels().Item(1)->setText(m_perivo->DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
     });
     connect(DHTMLEdit1, &Html::HtmlView::keyUp, this, [this](int &keyCode, int) { DHTMLEdit1_onkeyup(keyCode); });
     connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });

@@ -6,6 +6,7 @@
 #include "Email/MDIForm1.h"
 #include "Email/frmFolders.h"
 #include "Email/frmText.h"
+#include "Glimra/MakeGlimra.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/windows/frmLetter2.h"
 #include "Perivo/formats/DateTime.h"
@@ -22,6 +23,7 @@
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Html/HtmlView.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cQuenta.h"
 
@@ -154,6 +156,20 @@ void frmList::Form_Load()
         d->setDatabaseName(db);
         d->setConnect(QStringLiteral("Access"));
     }
+    // In a visual style the list is drawn themed and "NoSort" takes the shell's icon 14; any
+    // failure leaves the standard look.
+    if (!MakeGlimra::themeActive())
+        return;
+    try {
+        MakeGlimra::instance().MakeXPListview(ListView1);
+        QImage icon;
+        const int at = imlMenu->IndexOf(QStringLiteral("NoSort"));
+        if (at > 0 && cQuenta::instance().Get32bitIcon(14, IconSize::Icon16, icon) && !icon.isNull()) {
+            imlMenu->Remove(at);
+            imlMenu->Add(at, QStringLiteral("NoSort"), Forms::Picture(QPixmap::fromImage(icon)));
+        }
+    } catch (...) {
+    }
 }
 
 void frmList::Form_Activate()
@@ -264,6 +280,8 @@ void frmList::RereadData()
         it->setSubItemBold(7, true);
         it->setSubItemBold(8, false);
     }
+    // The subject column as wide as its widest text.
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
     if (r.error && r.error != 3021)
         Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
                           r.description,
@@ -423,6 +441,13 @@ void frmList::ListView1_DblClick()
 
 void frmList::ListView1_KeyDown(int &KeyCode, int Shift)
 {
+    // Delete does what the toolbar's delete button of the folder does: into the recycle bin,
+    // and in the bin, where that button is hidden, for good (the library asks first).
+    if (KeyCode == 46 && Shift == 0 && ListView1->SelectedItem()) {
+        const bool toBin = m_main.Toolbar1->Buttons().Item(QStringLiteral("Del"))->Visible();
+        m_main.Toolbar1_ButtonClick(toBin ? QStringLiteral("Del") : QStringLiteral("Del1"));
+        return;
+    }
     if (KeyCode != 13)
         return;
     if (Shift == 0) {
@@ -667,8 +692,7 @@ void frmList::mnuPopNoSort_Click()
     const qint32 key = letterKey(sel);
     static const QStringList folders = {QStringLiteral("Inbox"), QStringLiteral("Outbox"), QStringLiteral("Sent"),
                                         QStringLiteral("Rough copies")};
-    if (!key || !folders.contains(sel->Icon()) ||
-        !confirmed(QStringLiteral("Исключить письмо из всех Составных проектов и Пачек?")))
+    if (!key || !folders.contains(sel->Icon()))
         return;
     command("frmList.mnuPopNoSort", [this, key] {
         LetterList::markUnsorted(m_main.perivo(), key);
@@ -678,19 +702,15 @@ void frmList::mnuPopNoSort_Click()
 
 void frmList::mnuPopNoPack_Click()
 {
-    Perivo &p = m_main.perivo();
     Forms::ListItem *sel = ListView1->SelectedItem();
-    const qint32 key = letterKey(sel);
-    if (!key || PackNumber == 0 || !confirmed(QStringLiteral("Исключить Сообщение из Пачки?")))
+    if (!letterKey(sel) || PackNumber == 0)
         return;
     const int index = sel->Index();
-    try {
-        // The letter leaves the pack on show and joins the pack's project when it has one.
-        p.RemoveLetter(key, {}, false, PackNumber, PackProject, sel->SubItemTag(1).toBool(), 0);
-    } catch (const Vb::VbError &e) {
-        p.msgError(e, QStringLiteral("frmList.mnuPopNoPack"));
-    }
-    relistPack(index);
+    // The view on the chosen letter, its delete command "out of the pack", then the folder
+    // tree's click lists what the folder holds now.
+    ListView1_ItemClick(sel);
+    m_text.cmdDel_Click(3);
+    LvwRefresh(index);
 }
 
 void frmList::relistPack(int index)

@@ -3,6 +3,8 @@
 
 #include "Email/frmRuleProp.h"
 
+#include "Glimra/MakeGlimra.h"
+
 #include "Email/MDIForm1.h"
 #include "Perivo/Perivo.h"
 #include "Platform/Forms/PlainControls.h"
@@ -19,6 +21,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace Email {
 
 namespace {
@@ -34,9 +38,32 @@ frmRuleProp::frmRuleProp(Perivo &perivo, QWidget *owner)
     setCaption(QStringLiteral("Свойства Правила Сортировки"));
     build();
     connect(this, &Forms::Form::Load, this, [this] {
+        applyLook();
         editor.Load();
         showRule();
     });
+}
+
+void frmRuleProp::applyLook()
+{
+    if (!MakeGlimra::themeActive())
+        return;
+    MakeGlimra &g = MakeGlimra::instance();
+    const auto attempt = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    attempt([&] { g.MakeXPSStab(SSTab1); });
+    for (QWidget *b : std::initializer_list<QWidget *>{cmdSelectPack, cmdBrowsePrj, cmdNewRule, cmdDelRule})
+        attempt([&] { g.MakeXPButton(b); });
+    for (const char *frame : {"Frame1", "Frame2", "Frame3", "Frame4"})
+        if (QWidget *f = findChild<QGroupBox *>(QLatin1String(frame)))
+            attempt([&] { g.MakeXPFrame(f); });
+    attempt([&] { g.MakeXPButton(chkAutoSearch); });
+    for (Forms::CheckBox *c : chk)
+        attempt([&] { g.MakeXPButton(c); });
 }
 
 QString frmRuleProp::column(const char *name)
@@ -94,6 +121,7 @@ void frmRuleProp::build()
         });
     }
     auto *frame1 = new QGroupBox;
+    frame1->setObjectName(QStringLiteral("Frame1"));
     auto *criteria = new QVBoxLayout(frame1);
     auto *subject = new QHBoxLayout;
     chk[RuleEditor::chkSubject]->setCaption(QStringLiteral("Тема писем"));
@@ -126,6 +154,7 @@ void frmRuleProp::build()
         }
         auto *dates = new QGroupBox(k == 0 ? QStringLiteral("Дата отправки Ответного письма:")
                                            : QStringLiteral("Дата отправки письма:"));
+        dates->setObjectName(k == 0 ? QStringLiteral("Frame4") : QStringLiteral("Frame3"));
         auto *dl = new QGridLayout(dates);
         for (int d = 0; d < 2; ++d) {
             const int box = k * 2 + d;  // From1, To1, From2, To2
@@ -157,6 +186,7 @@ void frmRuleProp::build()
     top->addWidget(frame1);
 
     auto *frame2 = new QGroupBox;
+    frame2->setObjectName(QStringLiteral("Frame2"));
     auto *action = new QGridLayout(frame2);
     cmbAction = AddControl<Forms::ComboBox>(QStringLiteral("cmbAction"));
     for (const char *item : {"Поместить в Пачку", "Поместить в Папку", "Поместить в папку Архива"})
@@ -296,7 +326,7 @@ void frmRuleProp::selectPack()
     Dao::Recordset &packs = editor.DataPacks.recordset();
     if (!column("Pack_N").isEmpty() && packs.isValid() && packs.isOpen() && !packs.eof() && !packs.bof())
         pack = m_perivo.NullConvLng(packs.value(QStringLiteral("N")));
-    const bool chosen = m_perivo.SelectPack(pack, {}, false, Allmsg, true);
+    const bool chosen = m_perivo.SelectPack(pack, {}, false, Allmsg, true, statusText);
     editor.PackChosen(chosen ? pack : 0);
     showRule();
 }

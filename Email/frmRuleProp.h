@@ -7,6 +7,7 @@
 #include "Platform/Forms/Form.h"
 
 #include <array>
+#include <functional>
 
 class Perivo;
 class QLabel;
@@ -30,6 +31,9 @@ public:
     // The navigator and the new-rule and delete buttons shown (the list of all rules).
     void showAllRules();
 
+    // Where the pack chooser's count goes ("Всего пачек: n"): the main window's status bar.
+    std::function<void(const QString &)> statusText;
+
     RuleEditor editor;
     Forms::TextBox *txtRuleName = nullptr, *txtRuleComments = nullptr, *txtSubject = nullptr;
     Forms::TextBox *txtSender[2] = {}, *txtName[2] = {}, *txtOrg[2] = {};  // [0]: "Получатель" (1), [1]: "Отправитель" (2)
@@ -51,6 +55,8 @@ public:
 
 private:
     void build();
+    // In a visual style: the tabs, the buttons, the frames and the check boxes drawn themed.
+    void applyLook();
     void selectPack();
     void browseProject();
     QString column(const char *name);

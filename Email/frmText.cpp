@@ -8,6 +8,8 @@
 #include "Perivo/windows/CodePageMenus.h"
 #include "Email/MDIForm1.h"
 #include "Email/frmList.h"
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Perivo/windows/LetterProjects.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/DateTime.h"
@@ -23,6 +25,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Html/HtmlView.h"
@@ -44,6 +47,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace Email {
 
@@ -51,7 +55,7 @@ namespace {
 
 namespace CodePageMenus = PerivoWindows::CodePageMenus;
 
-const char *const kTabCaptions[] = {"Текст", "HTML", "Вложения", "Проекты", "Пачки"};
+const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
 
 // A 32-pixel picture from the icon theme, or a drawn page with the key's first letters.
 Forms::Picture partPicture(const char *names, const QString &label)
@@ -80,6 +84,31 @@ frmText::frmText(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLiteral("
     buildMenus();
     pdAttIconsCount = ImageList2->Count();
     SSTab1_Click(0);
+    connect(this, &Forms::Form::Load, this, [this] { applyLook(); });
+    // The part list's container is released from the list drawing, registered or not.
+    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { Mirvane().UnSubClassContainer(ListView1->parentWidget()); });
+}
+
+void frmText::applyLook()
+{
+    if (!MakeGlimra::themeActive())
+        return;
+    MakeGlimra &g = MakeGlimra::instance();
+    const auto attempt = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    attempt([&] { g.MakeXPSStab(SSTab1); });
+    attempt([&] { g.MakeXPButton(cmdDel[1]); });
+    attempt([&] { g.MakeXPData(Data1, Picture1); });
+    attempt([&] { g.MakeXPListview(lvwTo); });
+    attempt([&] { g.MakeXPListview(ListView1); });
+    attempt([&] { Mirvane().AddListview(ListView1); });
+    attempt([&] { g.MakeXPListview(Projects->LvwPrj); });
+    attempt([&] { g.MakeXPListview(Projects->LvwPacks); });
+    attempt([&] { g.MakeXPToolbar(Projects->tbPacks); });
 }
 
 frmText::~frmText() = default;
@@ -644,7 +673,8 @@ QByteArray frmText::probeLines() const
         if (top.isValid())
             line("Letter", v->viewport(), v->visualRect(top).center());
     }
-    line("Files", SSTab1->tabBar(), SSTab1->tabBar()->tabRect(2).center());
+    // Where the tab is drawn (in a visual style the library draws the strip).
+    line("Files", SSTab1, MakeGlimra::instance().drawnTabRect(SSTab1, 2).center());
     line("Parts", SSTab1->currentWidget(), QPoint(40, 30));
     return out;
 }
@@ -948,6 +978,8 @@ void frmText::cmdDel_Click(int Index)
     Forms::ListItem *sel = list ? list->ListView1->SelectedItem() : nullptr;
     const int remembered = sel ? sel->Index() : 0;
     const bool packRow = sel && sel->Icon() == u"Pack";
+    if (packRow && r.inRecycleBin)
+        r.selectedPack = sel->Tag().toInt();
     if (!LetterView::cmdDel(m_main.perivo(), *Data1, r))
         return;
     Data1_Reposition();

@@ -136,6 +136,9 @@ public:
 private:
     void buildControls();
     void buildMenus();
+    // At load, in a visual style: the tabs, the first delete button, the navigator, the lists and
+    // the packs' toolbar handed to the drawing libraries, each failure ignored.
+    void applyLook();
     void reloadParts();
     // The Files rows of the letter on view, opened when needed; released after each command.
     Dao::Recordset &attachRows();

@@ -48,7 +48,8 @@ void LetterImport::WarnLongTo(Perivo &p, const QString &to, const QString &accou
                       Boxes::vbExclamation | Boxes::vbOKOnly);
 }
 
-qint32 LetterImport::ImportLetter(Perivo &p, const QString &FilePath, bool InsArcPrj)
+qint32 LetterImport::ImportLetter(Perivo &p, const QString &FilePath, bool InsArcPrj,
+                                  const std::function<void(bool)> &busyPointer)
 {
     QFile f(WinPath::toNative(FilePath));
     if (!f.open(QIODevice::ReadOnly))
@@ -57,7 +58,17 @@ qint32 LetterImport::ImportLetter(Perivo &p, const QString &FilePath, bool InsAr
     f.close();
 
     mailHeader h;
-    p.GetSubItems(text, h);
+    if (busyPointer)
+        busyPointer(true);
+    try {
+        p.GetSubItems(text, h);
+    } catch (...) {
+        if (busyPointer)
+            busyPointer(false);
+        throw;
+    }
+    if (busyPointer)
+        busyPointer(false);
     const qint32 k = FindAccountByEmail(p, h);
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelectMailFolder"),
                                              {{QStringLiteral("txtReceiver"), h.to},

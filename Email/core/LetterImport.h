@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Perivo;
 
 class LetterImport {
@@ -22,6 +24,8 @@ public:
     //
     // The chooser gets "txtSender", "txtReceiver", "txtSubject", "txtDate" and "Option" (1..4);
     // it answers "dlgCancel", "MailFolder", "txtPathPack" (the project path) and "PackTag" (the
-    // pack number as text, "0" for none).
-    static qint32 ImportLetter(Perivo &perivo, const QString &FilePath, bool InsArcPrj = false);
+    // pack number as text, "0" for none). busyPointer, when given, is told true before the
+    // letter is parsed and false after (the caller's hourglass).
+    static qint32 ImportLetter(Perivo &perivo, const QString &FilePath, bool InsArcPrj = false,
+                               const std::function<void(bool)> &busyPointer = {});
 };

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+#include "Glimra/MakeGlimra.h"
 #include "Lomdex/cAddressbook.h"
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/dbPhoto.h"
@@ -13,10 +14,13 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/PictureBox.h"
 
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/Twips.h"
+#include "Quenta/IconExtract.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/PlainControls.h"
@@ -27,9 +31,11 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
+#include <QPainter>
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 
 // The address book the card reads, with the data controls of its look-ups.
 struct frmHeaderList::AddressBook {
@@ -39,7 +45,24 @@ struct frmHeaderList::AddressBook {
 };
 
 namespace {
-const QString kCheck = QStringLiteral("Check"), kUnCheck = QStringLiteral("UnCheck");
+const QString kCheck = QStringLiteral("Check"), kUnCheck = QStringLiteral("UnCheck"), kError = QStringLiteral("Error");
+
+// A mark of the list: a box, ticked for "Check".
+Forms::Picture markPicture(bool checked)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 2.5, 11, 11));
+    if (checked) {
+        p.setPen(QPen(QColor(0x10, 0x80, 0x10), 2));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 11), QPointF(12, 4.5)}));
+    }
+    return Forms::Picture(pm);
+}
 }
 
 const QString frmHeaderList::kName = QStringLiteral("frmHeaderList");
@@ -77,9 +100,15 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     setCaption(QStringLiteral("Список писем на сервере"));
     setWidth(10245);
     setHeight(4875);
+    ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
+    ImageList1->Add(kCheck, markPicture(true));
+    ImageList1->Add(kUnCheck, markPicture(false));
+    ImageList1->Add(kError, Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(
+                                QStringLiteral("dialog-error"), QStringLiteral("!"), 16))));
     ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
     ListView1->Move(1890, 30, 8265, 3975);
     ListView1->setView(Forms::ListView::lvwReport);
+    attachImages();
     const struct { const char *text, *key; double width; } cols[] = {
         {"Тема", "", 2000}, {"От", "", 1440}, {"Размер", "", 1440}, {"Получить", "Получить", 800},
         {"Удалить", "Удалить", 800}, {"№", "№", 500}, {"Oтправлено", "", 1700}};
@@ -150,12 +179,18 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     });
     Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"));
     Progressbar1->Move(1890, 4140, 4755, 285);
-    StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"));
-    StatusBar1->Move(1860, 4500, 8265, 315);
+    // The status strip beside the sender card; its one panel carries every text.
+    Picture1 = AddControl<Forms::PictureBox>(QStringLiteral("Picture1"));
+    Picture1->setBorderStyle(0);
+    Picture1->Move(1860, 4500, 8265, 315);
+    StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"), Picture1);
     StatusBar1->Panels().Add();
+    StatusBar1->Panels().Item(1)->setWidth(StatusBar1->Width());
 
+    // A failed step shows the "Error" picture beside its text; it stays until cleared.
     m_session.setStatusPanel([this](const QString &text, bool error) {
-        statusError = error;
+        if (error)
+            setStatusPicture(true);
         StatusBar1->Panels().Item(1)->setText(text);
     });
     m_session.setProgress([this](qint64 value, qint64 maximum) {
@@ -167,20 +202,30 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         Progressbar1->show();
     });
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
+        if (clearMainStatusPicture)
+            clearMainStatusPicture();
         readMarks();
         cmdOK->setEnabled(false);
+        const bool listed = !m_session.items.isEmpty();
         const bool stores = std::any_of(m_session.items.cbegin(), m_session.items.cend(),
                                         [](const Pop3Item &it) { return it.receive && it.storedKey == 0; });
         if (stores && beforeStoring)
             beforeStoring();
-        m_session.Execute();
+        const bool done = m_session.Execute();
         fillList();
-        if (m_session.finished())
+        if (m_session.finished()) {
             runUnload(Forms::vbFormCode);
-        else
-            setButtons();
+            return;
+        }
+        // A page done that does not hold message 1: the progress starts again from nothing.
+        if (listed && done)
+            Progressbar1->setValue(0);
+        setButtons();
     });
     connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
+        setStatusPicture(false);
+        if (clearMainStatusPicture)
+            clearMainStatusPicture();
         m_session.Cancel();
         cmdCancel->setCaption(QStringLiteral("Отмена"));
         runUnload(Forms::vbFormCode);
@@ -223,6 +268,7 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) { ListView1_ItemClick(row); });
     connect(ListView1, &Forms::ListView::MouseUp, this,
             [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
+    connect(this, &Forms::Form::Load, this, [this] { Form_Load(); });
     connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
     connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
     connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
@@ -271,7 +317,9 @@ void frmHeaderList::Form_Resize()
     ListView1->Move(ListView1->Left(), ListView1->Top(), listW, listH);
     const double statusH = Forms::Twips::fromPixelsY(20);
     const double statusTop = innerHeight - statusH - 30;
-    StatusBar1->Move(StatusBar1->Left(), statusTop, qMax(0.0, inner - StatusBar1->Left() - 100), statusH);
+    Picture1->Move(Picture1->Left(), statusTop, qMax(0.0, inner - Picture1->Left()), statusH);
+    StatusBar1->Move(0, 0, qMax(0.0, Picture1->Width() - 100), statusH);
+    StatusBar1->Panels().Item(1)->setWidth(StatusBar1->Width());
     // The button strip (3465 wide) right-aligned under the list; the buttons at their places in it.
     const double stripLeft = ListView1->Left() + listW - 3465, stripTop = ListView1->Top() + listH + 30;
     const struct {
@@ -417,9 +465,53 @@ void frmHeaderList::showJob(qint32 job)
     }
 }
 
+void frmHeaderList::Form_Load()
+{
+    // In a visual style the list, the paging buttons and the status bar are drawn themed, and
+    // the "Error" picture is the shell's icon 16; any failure leaves the standard look.
+    if (!MakeGlimra::themeActive())
+        return;
+    MakeGlimra &g = MakeGlimra::instance();
+    const auto attempt = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    attempt([&] { g.MakeXPListview(ListView1); });
+    for (Forms::CommandButton *b : {cmdPrev, cmdNext, cmdFirst, cmdLast})
+        attempt([&] { g.MakeXPButton(b); });
+    attempt([&] { g.MakeXPStatusBar(StatusBar1); });
+    attempt([&] {
+        QImage icon;
+        if (!cQuenta::instance().Get32bitIcon(16, IconSize::Icon16, icon) || icon.isNull())
+            return;
+        ListView1->setSmallIcons(nullptr);
+        ListView1->setIcons(nullptr);
+        ListView1->setColumnHeaderIcons(nullptr);
+        const int at = ImageList1->IndexOf(kError);
+        ImageList1->Remove(at);
+        ImageList1->Add(at, kError, Forms::Picture(QPixmap::fromImage(icon)));
+        attachImages();
+    });
+}
+
+void frmHeaderList::attachImages()
+{
+    ListView1->setSmallIcons(ImageList1);
+    ListView1->setIcons(ImageList1);
+    ListView1->setColumnHeaderIcons(ImageList1);
+}
+
+void frmHeaderList::setStatusPicture(bool error)
+{
+    statusError = error;
+    StatusBar1->Panels().Item(1)->setPicture(error ? ImageList1->Item(kError)->Picture() : Forms::Picture());
+}
+
 void frmHeaderList::Form_Activate()
 {
-    statusError = false;
+    setStatusPicture(false);
     if (isActivated)
         return;
     isActivated = true;
@@ -465,6 +557,8 @@ void frmHeaderList::fillList()
     const QuentaSettings::ReadOnce settings;
     for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
         ListView1_ItemClick(ListView1->ListItems().Item(i));
+    // The subjects' column as wide as its widest text.
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
 }
 
 void frmHeaderList::readMarks()

@@ -15,6 +15,7 @@ enum class Code : int;
 
 namespace Forms {
 class CommandButton;
+class ImageList;
 class Label;
 class ListItem;
 class Menu;
@@ -52,7 +53,10 @@ public:
     Pop3Session &session() { return m_session; }
     bool isActivated = false;
 
-    // The first activation starts the session and lists the first page.
+    // In a visual style: the list, the paging buttons and the status bar drawn themed.
+    void Form_Load();
+    // The first activation starts the session and lists the first page; every activation
+    // clears the status picture.
     void Form_Activate();
     // Toggles a mark of row (1-based): column 4 "Получить", 5 "Удалить".
     void ToggleMark(int row, int column);
@@ -82,6 +86,8 @@ public:
     Forms::ListView *ListView1 = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdDelUnknown = nullptr;
     Forms::CommandButton *cmdFirst = nullptr, *cmdPrev = nullptr, *cmdNext = nullptr, *cmdLast = nullptr;
+    Forms::ImageList *ImageList1 = nullptr;  // "Check", "UnCheck", "Error"
+    Forms::PictureBox *Picture1 = nullptr;   // the status strip holding StatusBar1
     Forms::StatusBar *StatusBar1 = nullptr;
     Forms::ProgressBar *Progressbar1 = nullptr;
     Forms::PictureBox *Picture2 = nullptr, *ScaledPhoto = nullptr;
@@ -90,9 +96,12 @@ public:
     Forms::Menu *mnuPop = nullptr, *mnuPopCP = nullptr;
     Forms::Menu *mnuPopCPWin = nullptr, *mnuPopCPKoi = nullptr, *mnuPopCPIso = nullptr, *mnuPopCPDos = nullptr;
     bool statusError = false;  // panel 1 shows the "Error" picture
+    // The "Error" picture in panel 1, or none.
+    void setStatusPicture(bool error);
 
 private:
     void showJob(qint32 job);  // the card's job title and organisation
+    void attachImages();       // ImageList1 as the list's icons
     frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *session, QWidget *owner);
     void fillList();
     void readMarks();

@@ -5,6 +5,7 @@
 
 #include "Perivo/AntivirusLogic.h"
 #include "Email/MDIForm1.h"
+#include "Glimra/MakeGlimra.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Email/frmText.h"
@@ -86,6 +87,8 @@ TEST_F(AntivirusTest, AvpButtonReportsAnInfectedLetter)
     form.runLoad();
     form.prepareFilter();
     form.Form_Activate();
+    // The unsorted letters, as a user who picks them.
+    form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Обнаружены вирусы!"));
     form.Toolbar1_ButtonClick(QStringLiteral("avp"));
@@ -108,8 +111,10 @@ TEST_F(AntivirusTest, PartsMenuChecksTheSelectedPartsOnly)
     form.resize(1200, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Form_Activate();
+    // The unsorted letters, as a user who picks them.
+    form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     Forms::SSTab *tabs = form.Text->SSTab1;
-    UserInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 2).center());
     QAbstractItemView *parts = form.Text->ListView1->currentView();
     ASSERT_TRUE(UserInput::waitUntil([&] { return parts->isVisible() && parts->model()->rowCount(parts->rootIndex()) == 2; }));
     const QModelIndex plain = UserInput::rowWithText(parts, QStringLiteral("b.txt"));
@@ -166,6 +171,8 @@ TEST_F(AntivirusTest, VirusCheckItemsShowTheProgramsIcon)
     form.resize(1200, 800);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.Form_Activate();
+    // The unsorted letters, as a user who picks them.
+    form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     const QString caption = QStringLiteral("Проверить на вирусы");
 
     QAbstractItemView *letters = form.ListView1->currentView();
@@ -179,7 +186,7 @@ TEST_F(AntivirusTest, VirusCheckItemsShowTheProgramsIcon)
     EXPECT_EQ(inList.pixel(8, 8), qRgba(200, 0, 0, 255));
 
     Forms::SSTab *tabs = form.Text->SSTab1;
-    UserInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 2).center());
     QAbstractItemView *parts = form.Text->ListView1->currentView();
     ASSERT_TRUE(UserInput::waitUntil([&] { return parts->isVisible() && parts->model()->rowCount(parts->rootIndex()) == 2; }));
     const QModelIndex part = UserInput::rowWithText(parts, QStringLiteral("b.txt"));

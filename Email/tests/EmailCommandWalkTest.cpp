@@ -69,6 +69,8 @@ protected:
         form->resize(1200, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->Form_Activate();
+        // The unsorted letters, as a user who picks them.
+        form->tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     }
     void TearDown() override
     {

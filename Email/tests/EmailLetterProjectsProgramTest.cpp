@@ -16,8 +16,10 @@ protected:
 TEST_F(EmailLetterProjectsProgramTest, NewOpensTheComposerFiledUnderTheCurrentProject)
 {
     QDir(m_projects).mkpath(QStringLiteral("Клиент"));
-    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"),
-                             WinPath::fromNative(m_projects + QStringLiteral("/Клиент")));
+    // The shell shows its current project.
+    for (const char *key : {"CurrentProject", "Path1"})
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QLatin1String(key),
+                                 WinPath::fromNative(m_projects + QStringLiteral("/Клиент")));
     ASSERT_TRUE(start());
     const QStringList at = probePoint(readyLines(), QStringLiteral("New"));
     ASSERT_EQ(at.size(), 2) << output();

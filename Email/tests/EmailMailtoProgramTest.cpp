@@ -6,6 +6,7 @@
 // ends when the last of them closes.
 
 #include "Email/EmailInstance.h"
+#include "Perivo/mmDialog/EmailService.h"
 #include "Email/tests/EmailProgramFixture.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,27 @@ TEST(EmailInstance, RequestLines)
         QString got;
         EXPECT_EQ(EmailInstance::parseRequest(c.line, got), c.commandLine != nullptr) << c.line.constData();
         EXPECT_EQ(got, QString::fromUtf8(c.commandLine ? c.commandLine : "")) << c.line.constData();
+    }
+}
+
+TEST(EmailInstance, MovedFolderLines)
+{
+    const struct {
+        QByteArray line;
+        const char *oldPath, *newPath;  // nullptr: not understood
+    } cases[] = {
+        {"moved C:\\P\\Сад\tC:\\P\\Огород\n", "C:\\P\\Сад", "C:\\P\\Огород"},
+        {"moved C:\\P\\a\tC:\\P\\b\r\n", "C:\\P\\a", "C:\\P\\b"},
+        {"moved C:\\P\\a\n", nullptr, nullptr},
+        {"moved \tC:\\P\\b\n", nullptr, nullptr},
+        {"moved a\tb\tc\n", nullptr, nullptr},
+        {"mailto mailto:a@b\n", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        QString from, to;
+        EXPECT_EQ(EmailInstance::parseMoved(c.line, from, to), c.oldPath != nullptr) << c.line.constData();
+        EXPECT_EQ(from, QString::fromUtf8(c.oldPath ? c.oldPath : "")) << c.line.constData();
+        EXPECT_EQ(to, QString::fromUtf8(c.newPath ? c.newPath : "")) << c.line.constData();
     }
 }
 
@@ -159,6 +181,52 @@ TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkShowsOnlyItsComposersAndEndsOnSi
     ASSERT_TRUE(endBySigterm());
     EXPECT_TRUE(endedWell());
     EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb"))) << "the main window's close ran";
+}
+
+// Email started again without a link (the shell's Alt+E) while one runs on the same home hands
+// over to the running one and ends: the running Email shows its main window, and no second one
+// opens the database.
+TEST_F(EmailMailtoProgram, ASecondEmailWithoutALinkShowsTheRunningOnesMainWindowAndEnds)
+{
+    ASSERT_TRUE(start({QStringLiteral("mailto:a@b?subject=S")}));
+    Composer composer;
+    ASSERT_TRUE(waitForComposer(composer)) << output();
+    ASSERT_TRUE(m_run.visibleWindow(QStringLiteral("Почта")).isEmpty()) << m_run.windowTitles().toStdString();
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(m_run.onDisplay(program(), {})) << "the second Email ends well";
+    EXPECT_LT(t.elapsed(), 8000) << "the second Email ends at once";
+    EXPECT_TRUE(waitFor([this] { return !m_run.visibleWindow(QStringLiteral("Почта")).isEmpty(); }, 20000))
+        << m_run.windowTitles().toStdString();
+    EXPECT_FALSE(m_run.visibleWindow(QStringLiteral("Редактирование письма")).isEmpty()) << "its composer stays";
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_TRUE(endedWell());
+}
+
+// A project the shell renamed while Email shows it: told over Email's socket, the window takes the
+// new name into its project box and lists the project's letters under it.
+TEST_F(EmailMailtoProgram, TheMainWindowFollowsAProjectTheShellRenamed)
+{
+    QDir(m_projects).mkpath(QStringLiteral("Сад"));
+    const QString garden = WinPath::fromNative(m_projects + QStringLiteral("/Сад"));
+    for (const char *key : {"CurrentProject", "Path1"})
+        QuentaSettings::IniWrite(QStringLiteral("Path"), QLatin1String(key), garden);
+    addLetters(2);
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, 'Проекты\\Сад')")});
+    ASSERT_TRUE(start());
+    ASSERT_EQ(readyLines().at(1), QStringLiteral("Всего сообщений: 1"));
+    ASSERT_EQ(probeValue(readyLines(), QStringLiteral("txtPrj")), QStringLiteral("Проекты\\Сад"));
+
+    // The shell's rename: the folder, the links, then the word to Email.
+    ASSERT_TRUE(QDir(m_projects).rename(QStringLiteral("Сад"), QStringLiteral("Огород")));
+    exec({QStringLiteral("UPDATE Projects SET Project='Проекты\\Огород'")});
+    ASSERT_TRUE(EmailService::folderMoved(garden, WinPath::fromNative(m_projects + QStringLiteral("/Огород"))));
+    EXPECT_TRUE(waitFor([this] { return probeValue(readyLines(), QStringLiteral("txtPrj")) == QStringLiteral("Проекты\\Огород"); },
+                        20000))
+        << readyLines().join(u'|').toStdString();
+    EXPECT_EQ(readyLines().value(1), QStringLiteral("Всего сообщений: 1"));
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_TRUE(endedWell());
 }
 
 TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkEndsByItselfWhenItsLetterIsSent)

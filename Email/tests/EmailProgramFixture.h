@@ -8,6 +8,7 @@
 #include "Lomdex/cAddressbook.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Jet/JetSql.h"
+#include "Quenta/QuentaSettings.h"
 #include "tests/support/Peers.h"
 #include "tests/support/ProgramRun.h"
 
@@ -28,8 +29,12 @@ protected:
     {
         if (const QString tool = ProgramRun::missingXTool(xTools()); !tool.isEmpty())
             GTEST_SKIP() << "no " << tool.toStdString();
-        if (withDatabase())
+        if (withDatabase()) {
             MailDb::SetUp();
+            // The shell's view window shows no folder: Email opens on the unsorted letters,
+            // which these tests store.
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Path1"), QString());
+        }
     }
     void TearDown() override
     {

@@ -45,6 +45,19 @@ TEST_F(EmailProgramTest, MainWindowListsTheInboxAndTheCloseCompacts)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 5);
 }
 
+// The shell's view window last showed the projects root and no project is current: Email opens on
+// the letters of the projects root itself, the root's name in its project box.
+TEST_F(EmailProgramTest, WithoutACurrentProjectItOpensOnTheProjectsRoot)
+{
+    addLetters(3);
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, 'Проекты')")});
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Path1"), WinPath::fromNative(m_projects));
+    ASSERT_TRUE(start({}, false));
+    EXPECT_EQ(readyLines().at(1), QStringLiteral("Всего сообщений: 1"));
+    ASSERT_TRUE(endBySigterm());
+    EXPECT_TRUE(endedWell());
+}
+
 TEST_F(EmailProgramTest, MailtoLinkOpensTheComposerAndAnUntouchedLetterClosesUnstored)
 {
     if (const QString tool = ProgramRun::missingXTool({QStringLiteral("xwininfo")}); !tool.isEmpty())

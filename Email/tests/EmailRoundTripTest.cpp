@@ -43,6 +43,8 @@ TEST_F(MailDb, EmailSendsAnOutboxLetterAndReceivesItBack)
     form.runLoad();
     form.prepareFilter();
     form.Form_Activate();
+    // The unsorted letters, as a user who picks them.
+    form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     form.setReplyTimeout(10000);
     form.socket().addCaCertificates(QSslCertificate::fromPath(pop.certificatePath()));
     ASSERT_EQ(form.Toolbar1->Buttons().Item(QStringLiteral("Send"))->ButtonMenus().Count(), 1);

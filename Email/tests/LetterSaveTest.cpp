@@ -101,6 +101,8 @@ TEST_F(LetterSaveTest, SaveButtonWritesTheChosenFileAndRefusesAMissingExtension)
     form.runLoad();
     form.prepareFilter();
     form.Form_Activate();
+    // The unsorted letters, as a user who picks them.
+    form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
     Boxes::FileDialogAnswer a;
     a.cancelled = false;

@@ -110,17 +110,11 @@ TEST_F(ListCommandsTest, RecycleBinMenuHasNoPackItemAndOneSeparatorThere)
     EXPECT_TRUE(itemOn(*shown, "l3", true));
 }
 
-TEST_F(ListCommandsTest, UnsortingAsksAndTakesOnlyTheSelectedLettersRows)
+TEST_F(ListCommandsTest, UnsortingTakesOnlyTheSelectedLettersRowsWithoutAQuestion)
 {
-    const QString before = links(), items = packItems();
     rightClick(b);
-    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("Исключить письмо из всех"));
     form->List->mnPop_Click(form->List->mnPop->IndexForKey(QStringLiteral("NoSort")));
-    EXPECT_EQ(links(), before) << "Cancel changes nothing";
-    EXPECT_EQ(packItems(), items);
-
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Исключить письмо из всех"));
-    form->List->mnPop_Click(form->List->mnPop->IndexForKey(QStringLiteral("NoSort")));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << "no question";
     EXPECT_EQ(links(), QStringLiteral("%1|0|Проекты\\A|F;%2|1|Проекты\\P|F").arg(c).arg(b))
         << "letter c's link and pack 2's own link stay";
     EXPECT_EQ(packItems(), QStringLiteral("2|%1").arg(c));
@@ -215,7 +209,7 @@ TEST_F(ListCommandsTest, CodePageCommandChangesOnlyTheListTexts)
     EXPECT_EQ(form->ListView1->ListItems().Item(3)->Text(), koi);
 }
 
-TEST_F(ListCommandsTest, ExcludingFromThePackOnShowAsksAndLinksTheLetterToThePacksProject)
+TEST_F(ListCommandsTest, ExcludingFromThePackOnShowLinksTheLetterToThePacksProject)
 {
     selectFolder(QStringLiteral("Пачки"));
     ASSERT_EQ(column(1).first(), QStringLiteral("Акты"));
@@ -226,16 +220,13 @@ TEST_F(ListCommandsTest, ExcludingFromThePackOnShowAsksAndLinksTheLetterToThePac
     rightClick(c);
     ASSERT_EQ(shown, form->List->mnPop);
     EXPECT_TRUE(itemOn(*shown, "NoPack", false)) << "a pack view";
-    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("Исключить Сообщение из Пачки?"));
-    form->List->mnuPopNoPack_Click();
-    EXPECT_EQ(packItems(), QStringLiteral("1|%1;2|%2").arg(b).arg(c));
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Исключить Сообщение из Пачки?"));
     form->List->mnuPopNoPack_Click();
     EXPECT_EQ(packItems(), QStringLiteral("1|%1").arg(b)) << "only the shown pack's row goes";
     EXPECT_EQ(rows(QStringLiteral("SELECT Project FROM Projects WHERE ObjType=0 AND [Obj ID]=%1 ORDER BY Project").arg(c),
                    {"Project"}),
               QStringLiteral("Проекты\\A;Проекты\\P")) << "the pack's project";
-    EXPECT_EQ(form->ListView1->ListItems().Count(), 0) << "the pack's letters listed anew";
+    EXPECT_EQ(form->List->PackNumber, 0) << "the folder tree's click lists the packs again";
+    EXPECT_EQ(column(1).first(), QStringLiteral("Акты"));
 }
 
 TEST_F(ListCommandsTest, SenderGoesIntoTheAddressBookOnceForEveryCommand)

@@ -4,6 +4,7 @@
 
 #include "Email/frmSortOk.h"
 #include "Email/tests/ListFixture.h"
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/SSTab.h"
 #include "Perivo/windows/LetterProjects.h"
@@ -43,6 +44,8 @@ protected:
         form->resize(1200, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->Form_Activate();
+        // The unsorted letters, as a user who picks them.
+        form->tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     }
     void press(const char *key) const { UserInput::press(form->tbPrj->Buttons().Item(QLatin1String(key))->widget()); }
     QAbstractItemView *view() const { return form->ListView1->currentView(); }
@@ -278,9 +281,9 @@ TEST_F(ListMarksAndFilter, ALettersHtmlBodyKeepsThePacksCaptionAndGivesTheListTh
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
-// "Исключить из Пачки" in a pack's letters listed with Shift+Enter: the letter leaves the pack
-// and the list goes on listing that pack, without it.
-TEST_F(ListMarksAndFilter, ALetterTakenOutOfAPackListingLeavesThePackListed)
+// "Исключить из Пачки" in a pack's letters listed with Shift+Enter: the letter leaves the pack at
+// once, and the folder tree's click lists what the packs folder holds now: its packs.
+TEST_F(ListMarksAndFilter, ALetterTakenOutOfAPackListingIsRefreshedThroughTheFolderTree)
 {
     exec({QStringLiteral("UPDATE Files SET AVPchecked = 1"), R"(INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 2))"});
     press("AllMsg");
@@ -293,15 +296,15 @@ TEST_F(ListMarksAndFilter, ALetterTakenOutOfAPackListingLeavesThePackListed)
     const QString subject = QStringLiteral("Простое");
     UserInput::clickRow(view(), UserInput::rowWithText(view(), subject));
     const QPoint at = view()->viewport()->mapTo(form->ListView1, view()->visualRect(UserInput::rowWithText(view(), subject)).center());
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Исключить Сообщение из Пачки?"));
     EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(form->ListView1, at, Qt::RightButton); },
                                                {QStringLiteral("Исключить из Пачки")}),
               QString());
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << "no question";
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1 AND Msg_N=2")), 0);
-    EXPECT_EQ(form->List->PackNumber, 1);
-    EXPECT_EQ(column(1), QStringList{QStringLiteral("С вложением")});
-    EXPECT_EQ(form->ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Имя пачки"));
+    EXPECT_EQ(form->List->PackNumber, 0);
+    EXPECT_EQ(form->TreeView1->SelectedItem()->Text(), QStringLiteral("Пачки"));
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("Счета")}) << "the packs folder listed again";
+    EXPECT_EQ(form->ListView1->ListItems().Item(1)->Icon(), QStringLiteral("Pack"));
 }
 
 // A letter being written opens in the composer, by a double-click, with its HTML body as shown
@@ -397,8 +400,7 @@ TEST_F(ListMarksAndFilter, TheProjectsTabGivesTheProjectListTheKeyboard)
     press("AllMsg");
     chooseFolder(QStringLiteral("Входящие"));
     UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
-    QTabBar *bar = form->Text->SSTab1->tabBar();
-    UserInput::click(bar, bar->tabRect(3).center());
+    UserInput::click(form->Text->SSTab1, MakeGlimra::instance().drawnTabRect(form->Text->SSTab1, 3).center());
     ASSERT_EQ(form->Text->SSTab1->Tab(), 3);
     QWidget *list = form->Text->Projects->LvwPrj;
     EXPECT_TRUE(UserInput::waitUntil([&] {
@@ -489,4 +491,45 @@ TEST_F(ListMarksAndFilter, SaveAndPrintOfAPackAndOfALettersPage)
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     ASSERT_TRUE(images.waitForFinished(30000));
     EXPECT_GE(QString::fromUtf8(images.readAllStandardOutput()).count(u'\n'), 3) << "a heading, a rule and a picture";
+}
+
+// "Отправить в Архив" on the "Проекты" tab leaves a link selected in the refilled list, so that
+// the button pressed again takes the link back.
+TEST_F(ListMarksAndFilter, TheProjectsTabsArchiveButtonCanBePressedAgain)
+{
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Входящие"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    UserInput::click(form->Text->SSTab1, MakeGlimra::instance().drawnTabRect(form->Text->SSTab1, 3).center());
+    ASSERT_EQ(form->Text->SSTab1->Tab(), 3);
+    QAbstractItemView *links = form->Text->Projects->LvwPrj->currentView();
+    UserInput::clickRow(links, UserInput::rowWithText(links, QStringLiteral("Проекты\\Дом")));
+    QWidget *arc = form->Text->Projects->tbPrj->Buttons().Item(QStringLiteral("InsArcPrj"))->widget();
+    const QString link = QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Obj ID]=2 AND ObjType=0");
+    UserInput::press(arc);
+    EXPECT_EQ(rows(link, {"Project", "InsArcPrj"}), QStringLiteral("Архив\\Дом|T"));
+    ASSERT_NE(form->Text->Projects->LvwPrj->SelectedItem(), nullptr) << "a link stays selected";
+    UserInput::press(arc);
+    EXPECT_EQ(rows(link, {"Project", "InsArcPrj"}), QStringLiteral("Проекты\\Дом|F"));
+}
+
+// Delete in the letter list moves the selected letter into the recycle bin, as the toolbar's
+// button does; there it deletes it for good after the library's question.
+TEST_F(ListMarksAndFilter, DeleteInTheListMovesTheLetterToTheRecycleBin)
+{
+    press("AllMsg");
+    chooseFolder(QStringLiteral("Входящие"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    view()->setFocus();
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters WHERE [key]=2"), {"MailFolder"}), QStringLiteral("Recycle"));
+    EXPECT_FALSE(column(1).contains(QStringLiteral("Простое")));
+
+    chooseFolder(QStringLiteral("Удалённые"));
+    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
+    view()->setFocus();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("без возможности восстановления"));
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE [key]=2")), 0);
 }

@@ -40,6 +40,8 @@ protected:
         form->setProjectButtons();
         form->prepareFilter();
         form->Form_Activate();
+        // The unsorted letters, as a user who picks them.
+        form->tbPrj_ButtonClick(QStringLiteral("NoPrj"));
     }
 
     QStringList subjects() const

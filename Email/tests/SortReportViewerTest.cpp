@@ -14,6 +14,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Html/HtmlView.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -234,4 +235,25 @@ TEST_F(SortReportViewerTest, MissingReportOpensNothingAndSaysNothing)
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(frmHTMLReport::openViewer(), nullptr);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The mouse over a document still being laid out shows the hourglass on the viewer, and the
+// pointer over a document shown is the window's own again.
+TEST_F(SortReportViewerTest, TheMouseOverADocumentBeingLaidOutShowsTheHourglass)
+{
+    const QString file = TestEnv::writeFile(QStringLiteral("koi.htm"), kKoiDocument);
+    frmHTMLReport *w = openDocument(file);
+    ASSERT_NE(w, nullptr);
+    if (!w->DHTMLEdit1->pageWidget())
+        GTEST_SKIP() << "no HTML engine: " << Html::HtmlView::engineError().toStdString();
+    // The page's surface as it stands now (the engine may make it anew for a document).
+    const auto page = [w] { return w->DHTMLEdit1->pageWidget()->focusProxy(); };
+    ASSERT_TRUE(w->LoadReport(file));
+    ASSERT_TRUE(w->DHTMLEdit1->Busy());
+    ASSERT_NE(page(), nullptr);
+    UserInput::move(page(), QPoint(30, 30));
+    EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
+    ASSERT_TRUE(w->DHTMLEdit1->waitIdle());
+    UserInput::move(page(), QPoint(40, 40));
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }

@@ -387,3 +387,41 @@ TEST_F(frmMailOptionsTest, TheRequiredFieldsCaptionsAreDrawnBold)
     }
     w.close();
 }
+
+// "Новая" pressed again while the new account on view is not stored adds no second nameless row:
+// a blank one stays selected, an unfinished one gets the warning, a finished one is stored and
+// the next one begins beside it.
+TEST_F(frmMailOptionsTest, NewAgainBeforeTheNewAccountIsStoredAddsNoSecondRow)
+{
+    Email::frmMailOptions w(m_path, 1);
+    w.runLoad();
+    w.Show(Forms::vbModeless);
+    w.Form_Activate();
+    ASSERT_EQ(w.ListView1->ListItems().Count(), 1) << "an empty table opens on a new account";
+    QWidget *add = w.Toolbar1->Buttons().Item(QStringLiteral("Add"))->widget();
+    UserInput::press(add);
+    EXPECT_EQ(w.ListView1->ListItems().Count(), 1) << "a blank new account is kept";
+    EXPECT_EQ(w.ListView1->SelectedItem(), w.ListView1->ListItems().Item(1));
+
+    UserInput::click(w.txtboxName, w.txtboxName->rect().center());
+    UserInput::type(QStringLiteral("Рабочий"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Неверный формат поля \"Email адрес\""));
+    UserInput::press(add);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(w.ListView1->ListItems().Count(), 1) << "an unfinished one is kept with the warning";
+
+    for (const auto &[box, text] : {std::pair{w.txtEmail, QStringLiteral("ivan@firm.ru")},
+                                    std::pair{w.txtPOP, QStringLiteral("pop.firm.ru")},
+                                    std::pair{w.txtSMTP, QStringLiteral("smtp.firm.ru")}}) {
+        UserInput::click(box, box->rect().center());
+        UserInput::type(text);
+    }
+    UserInput::press(add);
+    ASSERT_EQ(w.ListView1->ListItems().Count(), 2);
+    EXPECT_EQ(w.ListView1->ListItems().Item(1)->Text(), QStringLiteral("Рабочий"));
+    EXPECT_EQ(w.ListView1->SelectedItem(), w.ListView1->ListItems().Item(2));
+    EXPECT_EQ(rows("SELECT boxName, [User], POP FROM Accounts", {"boxName", "User", "POP"}),
+              QStringLiteral("Рабочий|ivan|pop.firm.ru"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    UserInput::key(Qt::Key_Escape);
+}

@@ -144,6 +144,9 @@ void LetterProjects::showLetter(qint32 letterKey)
             m_prjList->insert(m_prjList->count() + 1, project, icon);
         }
         m_prjList->fitFirstColumn();
+        // As a list view fills: its first item stands selected, so that the toolbar acts on it.
+        if (!LvwPrj->SelectedItem() && LvwPrj->ListItems().Count() > 0)
+            LvwPrj->setSelectedItem(LvwPrj->ListItems().Item(1));
         LvwPrj_ItemClick();
     }
     // The database stays closed while the letter is only on view; a command opens it again.

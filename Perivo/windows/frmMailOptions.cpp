@@ -352,6 +352,22 @@ void frmMailOptions::ListView1_ItemClick(int index)
 void frmMailOptions::Toolbar1_ButtonClick(const QString &key)
 {
     if (key == u"Add") {
+        // One new account at a time: the one on view stays until it is stored whole (a blank
+        // one is simply kept; one begun and unfinished gets the warning), then the next begins.
+        if (m_accounts.isNew()) {
+            ListView1->setSelectedItem(ListView1->ListItems().Item(ListView1->ListItems().Count()));
+            if (newAccountBlank())
+                return;
+            if (const QString warning = newAccountWarning(); !warning.isEmpty()) {
+                Boxes::MsgBox(warning, Boxes::vbExclamation, QStringLiteral("Perivo"));
+                return;
+            }
+            keepFields();
+            if (const QString error = m_accounts.save(); !error.isEmpty()) {
+                Boxes::MsgBox(error, Boxes::vbExclamation, QStringLiteral("Perivo"));
+                return;
+            }
+        }
         keepFields();
         m_accounts.addNew();
         Forms::ListItem *it = ListView1->ListItems().Add(0, {}, {}, QStringLiteral("box"), QStringLiteral("box"));

@@ -4,13 +4,60 @@
 #include "Platform/Forms/CollectionKeys.h"
 #include "Platform/Forms/Twips.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
 
 namespace Forms {
+
+namespace {
+
+// A panel's face: its picture at the left edge, the text after it, as a Windows status bar
+// draws a panel with a picture.
+class PanelLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setPicture(const QPixmap &picture)
+    {
+        m_picture = picture;
+        indentText();
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QLabel::resizeEvent(e);
+        indentText();
+    }
+    void paintEvent(QPaintEvent *e) override
+    {
+        QLabel::paintEvent(e);
+        if (m_picture.isNull())
+            return;
+        QPainter p(this);
+        const int s = side();
+        p.drawPixmap(QRect(frameWidth() + 1, (height() - s) / 2, s, s), m_picture);
+    }
+
+private:
+    // The text starts after the picture (left aligned; otherwise it keeps its place).
+    void indentText() { setIndent(m_picture.isNull() ? -1 : side() + 4); }
+    // Square, at most the picture's own size, within the panel's height.
+    int side() const
+    {
+        const int room = std::max(0, height() - 2 * frameWidth() - 2);
+        return std::min(std::max(m_picture.width(), m_picture.height()), room);
+    }
+    QPixmap m_picture;
+};
+
+} // namespace
 
 int Panel::Index() const { return m_owner->m_panels.indexOf(this); }
 
@@ -43,7 +90,12 @@ void Panel::setBevel(int bevel)
     m_label->setFrameShape(bevel == 0 ? QFrame::NoFrame : QFrame::Panel);
 }
 
-void Panel::setPicture(const Forms::Picture &picture) { m_picture = picture; }
+void Panel::setPicture(const Forms::Picture &picture)
+{
+    m_picture = picture;
+    static_cast<PanelLabel *>(m_label)->setPicture(picture.isNull() ? QPixmap() : picture.pixmap());
+    m_owner->update();
+}
 void Panel::setVisible(bool on) { m_visible = on; m_owner->relayout(); }
 
 Panel *PanelCollection::Add(int index, const QString &key, const QString &text, int style, const Forms::Picture &picture)
@@ -61,7 +113,8 @@ Panel *PanelCollection::Add(int index, const QString &key, const QString &text, 
     p->m_text = text;
     p->m_style = style;
     p->m_picture = picture;
-    p->m_label = new QLabel(text, m_owner);
+    p->m_label = new PanelLabel(text, m_owner);
+    static_cast<PanelLabel *>(p->m_label)->setPicture(picture.isNull() ? QPixmap() : picture.pixmap());
     p->m_label->setFrameShape(QFrame::Panel);
     p->m_label->setFrameShadow(QFrame::Sunken);
     p->m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -180,7 +233,8 @@ void StatusBar::relayout()
         Panel *p = m_panels.Item(i);
         int w = Twips::toPixelsX(p->m_width);
         if (p->m_autoSize == Panel::sbrContents)
-            w = std::max(Twips::toPixelsX(p->m_minWidth), p->m_label->fontMetrics().horizontalAdvance(p->m_label->text()) + 12);
+            w = std::max(Twips::toPixelsX(p->m_minWidth), p->m_label->fontMetrics().horizontalAdvance(p->m_label->text()) + 12
+                                                                      + std::max(0, p->m_label->indent()));
         if (p->m_autoSize == Panel::sbrSpring) {
             ++springs;
             w = Twips::toPixelsX(p->m_minWidth);

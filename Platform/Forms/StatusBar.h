@@ -1,7 +1,8 @@
 #pragma once
-// StatusBar: panels by key with text, tool tip, width in twips, auto-size (none, spring,
-// contents), styles (text, caps, num, insert, scroll, time, date), alignment; simple mode with
-// SimpleText; the PanelClick / PanelDblClick events.
+// StatusBar: panels by key with text, picture (drawn at the panel's left edge, the text after
+// it), tool tip, width in twips, auto-size (none, spring, contents), styles (text, caps, num,
+// insert, scroll, time, date), alignment; simple mode with SimpleText; the PanelClick /
+// PanelDblClick events.
 
 #include "Platform/Forms/Control.h"
 #include "Platform/Forms/Picture.h"

@@ -60,6 +60,13 @@ void click(QWidget *widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModif
     settle();
 }
 
+void move(QWidget *widget, QPoint at)
+{
+    QWindow *window = windowOf(widget, at);
+    QTest::mouseMove(window, at);
+    settle();
+}
+
 void doubleClick(QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers)
 {
     QWindow *window = windowOf(widget, at);

@@ -29,6 +29,8 @@ QString plainCaption(const QString &caption);
 void click(QWidget *widget, QPoint at, Qt::MouseButton button = Qt::LeftButton,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void doubleClick(QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The mouse moved to a point of a widget, no button held.
+void move(QWidget *widget, QPoint at);
 // The left button pressed at a point of a widget, the mouse moved by offset in a few steps with
 // the button held, and released there: a drag, through the top-level window.
 void drag(QWidget *widget, QPoint from, QPoint offset);

@@ -228,6 +228,35 @@ TEST(ControlsTest, StatusBarPanelsByKeyWithSpringAndClicks)
     EXPECT_EQ(clicked, command);
 }
 
+// A panel's picture is drawn at its left edge and its text after it, without any themed look;
+// clearing the picture gives the room back to the text.
+TEST(ControlsTest, StatusBarPanelDrawsItsPictureBeforeItsText)
+{
+    StatusBar bar(nullptr, QStringLiteral("StatusBar1"));
+    bar.resize(300, Twips::toPixelsY(270));
+    Panel *panel = bar.Panels().Add(0, {}, QStringLiteral("Отправлено писем: 1"));
+    panel->setWidth(Twips::fromPixelsX(300));
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    const auto redPixels = [&] {
+        const QImage face = panel->label()->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x)
+                red += face.pixelColor(x, y) == QColor(Qt::red);
+        return red;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    panel->setPicture(Picture(red));
+    EXPECT_GT(redPixels(), 60) << "the picture is drawn";
+    EXPECT_GE(panel->label()->indent(), 16) << "the text after it";
+    panel->setPicture(Picture());
+    EXPECT_EQ(redPixels(), 0);
+    EXPECT_EQ(panel->label()->indent(), -1);
+}
+
 TEST(ControlsTest, ProgressBarRefusesValuesOutsideItsRange)
 {
     ProgressBar bar(nullptr, QStringLiteral("ProgressBar1"));

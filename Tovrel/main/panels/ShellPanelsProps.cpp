@@ -1,6 +1,10 @@
 // Renaming of every kind of panel object, their properties, the context menu's states.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+
+#ifdef TOVREL_HAS_PERIVO_WINDOWS
+#include "Perivo/mmDialog/EmailService.h"
+#endif
 #include "Tovrel/panels/PanelSource.h"
 
 #include "Platform/Core/Boxes.h"
@@ -561,6 +565,10 @@ void ShellPanels::followRenamedFolder(int index, const QString &kind, const QStr
     ab.setInsArcPrj(arc);
     Dao::DataControl projects;
     ab.FolderMoved(projects, oldKey, arc, newKey, arc);
+#endif
+#ifdef TOVREL_HAS_PERIVO_WINDOWS
+    // A running Email showing the folder follows it.
+    EmailService::folderMoved(oldPath, newPath);
 #endif
     Q_UNUSED(oldKey);
     Q_UNUSED(newKey);

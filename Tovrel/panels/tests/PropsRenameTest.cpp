@@ -20,6 +20,14 @@
 
 #ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
+#include "Perivo/mmDialog/EmailService.h"
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <QThread>
+
+#include <future>
+#include <memory>
 #include "Platform/Jet/Dao.h"
 #endif
 #ifdef TOVREL_PANELS_ADDRESSBOOK
@@ -414,6 +422,43 @@ TEST_F(PropsRenameDatabases, ProjectLinksFollowTheFolderByItsOwnKeyQuotedThrough
     ASSERT_TRUE(onDisk(QStringLiteral("Проекты/''a_d''")));
     EXPECT_EQ(mailKeys(), (QStringList{"Проекты\\''a_d''", "Проекты\\abc", "Проекты\\alpha\\sub"}));
     EXPECT_EQ(bookKeys(), (QStringList{"Проекты\\''a_d''", "Проекты\\abc"}));
+}
+
+// A running Email is told of the renamed folder, by both its paths, once the links followed.
+TEST_F(PropsRenameDatabases, ARunningEmailIsToldOfTheRenamedFolder)
+{
+    // The running Email: a socket of its own thread that answers one line.
+    std::promise<void> listening;
+    std::promise<QByteArray> told;
+    std::unique_ptr<QThread> email(QThread::create([&] {
+        QLocalServer server;
+        QLocalServer::removeServer(EmailService::socketName());
+        const bool ok = server.listen(EmailService::socketName());
+        listening.set_value();
+        QByteArray line;
+        if (ok && server.waitForNewConnection(10000)) {
+            QLocalSocket *peer = server.nextPendingConnection();
+            while (!peer->canReadLine() && peer->waitForReadyRead(10000)) {
+            }
+            line = peer->readLine().trimmed();
+            peer->write("ok\n");
+            peer->waitForBytesWritten(2000);
+        }
+        told.set_value(line);
+    }));
+    email->start();
+    listening.get_future().wait();
+    Forms::ListItem *ac = row(1, QStringLiteral("a_c"), QStringLiteral("CloseFold"));
+    select(1, ac);
+    answerName(QStringLiteral("a_d"));
+    panels().RenamePrj(1);
+    std::future<QByteArray> line = told.get_future();
+    const bool answered = line.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
+    email->wait();
+    ASSERT_TRUE(answered);
+    ASSERT_TRUE(onDisk(QStringLiteral("Проекты/a_d")));
+    EXPECT_EQ(QString::fromUtf8(line.get()), QStringLiteral("moved ") + prj + QStringLiteral("\\a_c\t") + prj + QStringLiteral("\\a_d"));
+    EXPECT_TRUE(mailKeys().contains(QStringLiteral("Проекты\\a_d")));
 }
 
 TEST_F(PropsRenameDatabases, TheProjectsRootMovesWithItsDatabasesAndTheSettingsFollowOnlyOnSuccess)

@@ -1,5 +1,6 @@
 // The POP3 session window driven through its controls against the POP3 server on loopback.
 
+#include "Glimra/MakeGlimra.h"
 #include "Lomdex/cAddressbook.h"
 #include "Email/core/frmHeaderList.h"
 #include "Perivo/tests/MailDbFixture.h"
@@ -87,6 +88,7 @@ TEST_F(frmHeaderList_, RefusedLoginShowsErrorStatusAndLeavesTheWindowOpen)
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("-ERR"));
     form.Form_Activate();
     EXPECT_TRUE(form.statusError);
+    EXPECT_FALSE(form.StatusBar1->Panels().Item(1)->Picture().isNull()) << "the \"Error\" picture";
     EXPECT_EQ(form.StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Ошибка при передаче пароля"));
     EXPECT_FALSE(form.cmdOK->isEnabled());
     EXPECT_EQ(form.ListView1->ListItems().Count(), 0);
@@ -268,7 +270,8 @@ TEST_F(frmHeaderList_, AnEmployeesCardShowsThePhotoTheJobAndTheOrganisation)
 }
 
 // The list takes the room of a larger window; the buttons end where the list ends, below it,
-// the progress bar ends left of them and the status strip stays inside the window.
+// the progress bar ends left of them and the status strip stays inside the window, right of the
+// sender card, its panel across the whole bar.
 TEST_F(frmHeaderList_, LayoutFollowsTheWindowsSize)
 {
     Winsock sock;
@@ -286,8 +289,14 @@ TEST_F(frmHeaderList_, LayoutFollowsTheWindowsSize)
         EXPECT_NEAR(form.cmdCancel->Left() + form.cmdCancel->Width(), listRight, 30) << width;
         EXPECT_NEAR(form.cmdOK->Top(), listBottom + 60, 30) << width;
         EXPECT_LT(form.Progressbar1->Left() + form.Progressbar1->Width(), form.cmdFirst->Left()) << width;
-        EXPECT_LE(form.StatusBar1->Top() + form.StatusBar1->Height(), form.ScaleHeight()) << width;
-        EXPECT_GT(form.StatusBar1->Top(), form.cmdOK->Top() + form.cmdOK->Height()) << width;
+        EXPECT_LE(form.Picture1->Top() + form.Picture1->Height(), form.ScaleHeight()) << width;
+        EXPECT_GT(form.Picture1->Top(), form.cmdOK->Top() + form.cmdOK->Height()) << width;
+        // The status strip lies right of the sender card, to the window's right edge, and its
+        // one panel is as wide as the bar, so that no text is cut at a default width.
+        EXPECT_GE(form.Picture1->Left(), form.Picture2->Left() + form.Picture2->Width()) << width;
+        EXPECT_NEAR(form.Picture1->Left() + form.Picture1->Width(), form.ScaleWidth(), 30) << width;
+        EXPECT_NEAR(form.StatusBar1->Width(), form.Picture1->Width() - 100, 30) << width;
+        EXPECT_NEAR(form.StatusBar1->Panels().Item(1)->Width(), form.StatusBar1->Width(), 30) << width;
     }
     form.runUnload(Forms::vbFormControlMenu);
 }
@@ -305,4 +314,59 @@ TEST_F(frmHeaderList_, AWindowOverItsOpenersSessionShowsItsReportsWhileItLives)
     }
     // The session outlives the window and reports to nobody.
     session.Winsock_Error(10054, QStringLiteral("Connection reset"));
+}
+
+// The marks are pictures the user sees and toggles with the mouse; the subjects' column fits
+// its longest subject; in a visual style the list, the paging buttons and the status bar are
+// drawn themed; a page done that does not hold message 1 starts its progress again from 0.
+TEST_F(frmHeaderList_, MarksShowAndToggleUnderTheMouseAndAPageDoneResetsTheProgress)
+{
+    const QByteArray longSubject = "From: a@example.org\r\nSubject: " + QByteArray(90, 'w') + "\r\n\r\nbody\r\n";
+    Pop3Server server({simpleLetter(1), simpleLetter(2), longSubject});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    pointAt(form, server);
+    form.session().strEmail = QStringLiteral("box@example.org");
+    form.session().MsgListCount = 2;  // the first page holds 2 and 3
+    form.runLoad();
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
+
+    MakeGlimra &g = MakeGlimra::instance();
+    for (QWidget *w : std::initializer_list<QWidget *>{form.ListView1, form.cmdNext, form.cmdLast, form.StatusBar1})
+        EXPECT_TRUE(g.isRegistered(w)) << w->objectName().toStdString();
+
+    QTreeView *view = form.ListView1->reportView();
+    const QString subject = form.ListView1->ListItems().Item(2)->Text();
+    EXPECT_GE(view->header()->sectionSize(0), view->fontMetrics().horizontalAdvance(subject)) << "the subject is not cut";
+
+    // What a row's "Получить" cell shows, and a click on it.
+    Forms::ListItem *row = form.ListView1->ListItems().Item(1);
+    const QRect cell = form.ListView1->SubItemRect(row, 3);
+    const QRect inViewport(view->viewport()->mapFrom(form.ListView1, cell.topLeft()), cell.size());
+    const auto cellImage = [&] {
+        view->viewport()->repaint();
+        return view->viewport()->grab(inViewport).toImage();
+    };
+    // A mark is a picture: the cell is not blank.
+    const QImage checked = cellImage();
+    int inked = 0;
+    for (int y = 0; y < checked.height(); ++y)
+        for (int x = 0; x < checked.width(); ++x)
+            inked += checked.pixelColor(x, y) != checked.pixelColor(checked.width() - 1, y);
+    EXPECT_GT(inked, 20) << "a mark shows as a picture";
+    UserInput::click(view->viewport(), inViewport.center());
+    EXPECT_EQ(row->SubItemReportIcon(3), QStringLiteral("UnCheck"));
+    EXPECT_NE(cellImage(), checked) << "the user sees the mark change";
+
+    // "Выполнить" on a page that does not hold message 1: the window stays, its progress at 0.
+    UserInput::press(form.cmdOK);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form.cmdOK->isEnabled(); }, 20000));
+    EXPECT_TRUE(form.Loaded());
+    EXPECT_EQ(rows("SELECT Subject FROM Letters", {"Subject"}), QString::fromLatin1(QByteArray(90, 'w')));
+    EXPECT_EQ(form.Progressbar1->Value(), 0);
+    form.runUnload(Forms::vbFormControlMenu);
 }

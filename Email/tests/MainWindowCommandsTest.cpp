@@ -1,0 +1,175 @@
+// Commands of the mail client's main window as a user gives them, through the program's own
+// start-up: the project filter it opens on, the reply filed where the letter on view is filed,
+// the rule editor's pack chooser counting into the main window's status bar, and the letter
+// view's restore button in the recycle bin.
+
+#include "Email/EmailStartup.h"
+#include "Email/frmRuleProp.h"
+#include "Email/tests/ListFixture.h"
+#include "Glimra/MakeGlimra.h"
+#include "Lomdex/LomdexDb.h"
+#include "Platform/Files/Fso.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/cQuenta.h"
+#include "tests/support/UserInput.h"
+
+#include <QApplication>
+#include <QtTest/QTest>
+
+class MainWindowCommands : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Perivo::setLetterManager({});
+        Perivo::setWebLinkOpener({});
+        Lomdex::setShellRequest({});
+    }
+    // The main window as the program opens it, on the current project of Tovrel.ini.
+    void start()
+    {
+        form = std::make_unique<Email::MDIForm1>();
+        form->CurPrjPath = cQuenta::instance().GetCurrentProjectFolder();
+        form->runLoad();
+        form->setProjectButtons();
+        form->prepareFilter();
+        form->Show();
+        form->resize(1200, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->Form_Activate();
+    }
+    QAbstractItemView *view() const { return form->ListView1->currentView(); }
+    void clickRow(const QString &text) const
+    {
+        const QModelIndex row = UserInput::rowWithText(view(), text);
+        ASSERT_TRUE(row.isValid()) << text.toStdString() << ": " << column(1).join(u'|').toStdString();
+        UserInput::clickRow(view(), row);
+    }
+    void chooseFolder(const QString &text) const
+    {
+        UserInput::clickRow(form->TreeView1, UserInput::rowWithText(form->TreeView1, text));
+        ASSERT_TRUE(UserInput::waitUntil([&] { return form->TreeView1->SelectedItem()->Text() == text; }));
+    }
+    bool pressed(const char *key) const
+    {
+        return form->tbPrj->Buttons().Item(QLatin1String(key))->Value() == Forms::Button::tbrPressed;
+    }
+};
+
+// With no current project the window opens on the projects root itself: its letters listed, its
+// name in the project box, "CurPrj" pressed, the status without the suffix of unsorted letters.
+TEST_F(MainWindowCommands, WithoutACurrentProjectItOpensOnTheProjectsRoot)
+{
+    const QString root = Fso::GetFileName(cQuenta::instance().GetProjectsRoot());
+    store(plain("В корне"), "Inbox", 1);
+    store(plain("Без проекта"), "Inbox", 2);
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, '%1')").arg(root)});
+    start();
+    EXPECT_EQ(form->txtPrj->Text(), root);
+    EXPECT_EQ(form->prjfiltr, int(CurPrj));
+    EXPECT_TRUE(pressed("CurPrj"));
+    EXPECT_FALSE(pressed("NoPrj"));
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("В корне")});
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего сообщений: 1"));
+}
+
+// A letter filed under two projects: the reply goes under the project the list shows it for.
+TEST_F(MainWindowCommands, AReplyIsFiledUnderTheProjectOfTheRowInView)
+{
+    const qint32 key = store(plain("Смета", "Ann <ann@example.org>"), "Inbox", 1);
+    for (const char *project : {"Проекты\\A", "Проекты\\B"}) {
+        TestEnv::makeDir(QString::fromUtf8(project).replace(u'\\', u'/'));
+        exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (%1, 0, '%2')")
+                  .arg(key)
+                  .arg(QString::fromUtf8(project))});
+    }
+    start();
+    UserInput::click(form->txtPrj, form->txtPrj->rect().center());
+    form->txtPrj->selectAll();
+    UserInput::type(QStringLiteral("Проекты\\B"));
+    UserInput::key(Qt::Key_Return);
+    ASSERT_EQ(column(1), QStringList{QStringLiteral("Смета")});
+    clickRow(QStringLiteral("Смета"));
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Re"))->widget());
+    const QVariantMap reply = TestEnv::shownDialog(QStringLiteral("NewLetter2"));
+    ASSERT_FALSE(reply.isEmpty()) << "the reply's composer";
+    EXPECT_EQ(reply.value(QStringLiteral("Project")).toString(), QStringLiteral("Проекты\\B"));
+    EXPECT_EQ(reply.value(QStringLiteral("txtSubject")).toString(), QStringLiteral("Re: Смета"));
+}
+
+// "Выбрать Пачку" of the rule editor opened from the Sort button's menu: the pack chooser tells
+// the main window's status bar how many packs it offered; the editor is drawn themed.
+TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
+{
+    exec({R"(INSERT INTO Rules (N, RuleName, Flags, Action) VALUES (1, "Счета", 2, 1))"});
+    start();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {{QStringLiteral("Request"), false},
+                                                                     {QStringLiteral("Count"), 2}});
+    bool driven = false;
+    QStringList undrawn;
+    const TestEnv::RealWindow editor(QStringLiteral("frmRuleProp"), [&](QWidget &w) {
+        auto &rules = dynamic_cast<Email::frmRuleProp &>(w);
+        // In a visual style its tabs, buttons, frames and check boxes are drawn themed.
+        QList<QWidget *> themed{rules.SSTab1, rules.cmdSelectPack, rules.cmdBrowsePrj, rules.cmdNewRule, rules.cmdDelRule,
+                                rules.chkAutoSearch};
+        for (Forms::CheckBox *c : rules.chk)
+            themed << c;
+        for (const char *frame : {"Frame1", "Frame2", "Frame3", "Frame4"})
+            themed << rules.findChild<QWidget *>(QLatin1String(frame));
+        for (QWidget *c : themed)
+            if (!c || !MakeGlimra::instance().isRegistered(c))
+                undrawn << (c ? c->objectName() : QStringLiteral("?"));
+        UserInput::press(rules.cmdSelectPack);
+        UserInput::press(rules.cmdOK);
+        driven = true;
+    });
+    QWidget *face = form->Toolbar1->Buttons().Item(QStringLiteral("Sort"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [face] { UserInput::click(face, QPoint(face->width() - 3, face->height() / 2)); },
+        {QStringLiteral("Список Правил")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return driven; }));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 2"));
+    EXPECT_TRUE(undrawn.isEmpty()) << undrawn.join(u' ').toStdString();
+}
+
+// The view's restore button on a deleted pack in the recycle bin brings back the letter on view
+// and that pack, and no other pack the letter belongs to; a letter that names no folder it
+// came from goes back into the inbox, without a question.
+TEST_F(MainWindowCommands, TheViewsRestoreButtonRestoresTheLetterAndTheChosenPackOnly)
+{
+    const qint32 letter = store(plain("Удалённое"), "Recycle", 1);
+    const qint32 orphan = store(plain("Без папки"), "Recycle", 2);
+    exec({QStringLiteral("UPDATE Letters SET OldMailFolder='Inbox' WHERE [key]=%1").arg(letter),
+          R"(INSERT INTO Packs (N, Name, Deleted) VALUES (7, "Старая", True))",
+          R"(INSERT INTO Packs (N, Name, Deleted) VALUES (8, "Другая", True))",
+          QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (7, %1)").arg(letter),
+          QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (8, %1)").arg(letter),
+          QStringLiteral("INSERT INTO Packs (N, Name, Deleted) VALUES (9, \"Третья\", True)"),
+          QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (9, %1)").arg(orphan)});
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    chooseFolder(QStringLiteral("Удалённые"));
+    clickRow(QStringLiteral("Старая"));
+    ASSERT_EQ(keyOnView(), letter);
+    ASSERT_TRUE(form->Text->cmdDel[1]->isVisible());
+    UserInput::press(form->Text->cmdDel[1]);
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters WHERE [key]=%1").arg(letter), {"MailFolder"}),
+              QStringLiteral("Inbox"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT N, Deleted FROM Packs ORDER BY N"), {"N", "Deleted"}),
+              QStringLiteral("7|F;8|T;9|T")) << "only the pack chosen in the list";
+
+    clickRow(QStringLiteral("Третья"));
+    ASSERT_EQ(keyOnView(), orphan);
+    UserInput::press(form->Text->cmdDel[1]);
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder, OldMailFolder FROM Letters WHERE [key]=%1").arg(orphan),
+                   {"MailFolder", "OldMailFolder"}),
+              QStringLiteral("Inbox|~"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}

@@ -1,0 +1,150 @@
+// What the user sees of the mail client's main window through the program's own start-up, with
+// the mouse: the send commands' pictures in the status bar, the letter list's first column as
+// wide as its longest subject or pack name, the letter view's tab captions and, in a visual
+// style, the letter list and the letter view drawn by the drawing libraries.
+
+#include "Email/EmailStartup.h"
+#include "Email/tests/ListFixture.h"
+#include "Glimra/MakeGlimra.h"
+#include "Lomdex/LomdexDb.h"
+#include "Mirvane/Mirvane.h"
+#include "Perivo/windows/LetterProjects.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/StatusBar.h"
+#include "tests/support/UserInput.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+namespace {
+
+// The pointer shapes a window takes, in order, each change once.
+class PointerLog : public QObject {
+public:
+    explicit PointerLog(QWidget *w) : m_w(w) { w->installEventFilter(this); }
+    QList<Qt::CursorShape> shapes;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_w && e->type() == QEvent::CursorChange && (shapes.isEmpty() || shapes.last() != m_w->cursor().shape()))
+            shapes << m_w->cursor().shape();
+        return false;
+    }
+
+private:
+    QWidget *m_w;
+};
+
+} // namespace
+
+class MainWindowLook : public ListFixture {
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+        form = std::make_unique<Email::MDIForm1>();
+        form->runLoad();
+        form->setProjectButtons();
+        form->prepareFilter();
+        form->Show();
+        form->resize(1200, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->Form_Activate();
+        // The unsorted letters, as a user who picks them.
+        form->tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Perivo::setLetterManager({});
+        Perivo::setWebLinkOpener({});
+        Lomdex::setShellRequest({});
+    }
+
+    void chooseFolder(const QString &text)
+    {
+        const QModelIndex node = UserInput::rowWithText(form->TreeView1, text);
+        ASSERT_TRUE(node.isValid()) << text.toStdString();
+        UserInput::clickRow(form->TreeView1, node);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return form->TreeView1->SelectedItem()->Text() == text; }));
+    }
+    // Whether the first column shows the whole of a text of the list.
+    bool firstColumnHolds(const QString &text) const
+    {
+        QTreeView *view = form->ListView1->reportView();
+        return view->header()->sectionSize(0) >= view->fontMetrics().horizontalAdvance(text);
+    }
+};
+
+// The send commands put their picture beside their text in the first panel, drawn there.
+TEST_F(MainWindowLook, SendShowsItsPictureBesideItsStatusText)
+{
+    Forms::Panel *panel = form->StatusBar1->Panels().Item(1);
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Send"))->widget());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return panel->Text() == QStringLiteral("Отправлено писем: 0"); }));
+    ASSERT_FALSE(panel->Picture().isNull()) << "the \"OK\" picture";
+    const QImage shown = panel->label()->grab().toImage();
+    panel->setPicture(Forms::Picture());
+    EXPECT_NE(panel->label()->grab().toImage(), shown) << "the picture is drawn in the panel";
+}
+
+// A long subject and a long pack name are shown whole in the first column, in a mail folder and
+// in the packs node alike.
+TEST_F(MainWindowLook, TheFirstColumnFitsItsLongestText)
+{
+    const QString subject = QStringLiteral("Очень длинная тема письма, которую нельзя обрезать на середине слова ") +
+                            QString(20, u'ж');
+    store(plain(subject.toUtf8().constData()), "Inbox", 5);
+    const QString pack = QStringLiteral("Пачка с очень длинным именем, какое дают договорам ") + QString(20, u'ш');
+    exec({QStringLiteral("INSERT INTO Packs (N, Name) VALUES (1, '%1')").arg(pack)});
+    chooseFolder(QStringLiteral("Исходящие"));
+    chooseFolder(QStringLiteral("Входящие"));
+    ASSERT_EQ(column(1).value(0), subject);
+    EXPECT_TRUE(firstColumnHolds(subject));
+    chooseFolder(QStringLiteral("Пачки"));
+    ASSERT_EQ(column(1).value(0), pack);
+    EXPECT_TRUE(firstColumnHolds(pack));
+}
+
+// The letter view's tabs read as designed; in a visual style the list and the view's controls
+// are drawn by the drawing libraries.
+TEST_F(MainWindowLook, TheViewsTabsAndThemedControls)
+{
+    const QStringList captions = {QStringLiteral("Текст"), QStringLiteral("HTML"), QStringLiteral("Files"),
+                                  QStringLiteral("Проекты"), QStringLiteral("Пачки")};
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(form->Text->SSTab1->TabCaption(i), captions[i]) << i;
+    ASSERT_TRUE(MakeGlimra::themeActive());
+    MakeGlimra &g = MakeGlimra::instance();
+    Email::frmText &t = *form->Text;
+    for (QWidget *w : std::initializer_list<QWidget *>{form->ListView1, t.SSTab1, t.cmdDel[1], t.lvwTo, t.ListView1,
+                                                       t.Projects->LvwPrj, t.Projects->LvwPacks, t.Projects->tbPacks})
+        EXPECT_TRUE(g.isRegistered(w)) << w->objectName().toStdString();
+    EXPECT_TRUE(Mirvane().isRegistered(t.ListView1));
+}
+
+// Importing a letter file shows the hourglass on the main window while the letter is read; the
+// pointer is the window's own again before the folder chooser asks where it goes.
+TEST_F(MainWindowLook, ImportingALetterShowsTheHourglassWhileItIsRead)
+{
+    Boxes::FileDialogAnswer chosen;
+    chosen.cancelled = false;
+    chosen.fileName = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("letter.eml"), plain("импорт")));
+    TestEnv::boxes().answerFile(chosen, QStringLiteral("Импорт письма из файла"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectMailFolder"), {{QStringLiteral("dlgCancel"), true}});
+    PointerLog log(form.get());
+    QWidget *face = form->Toolbar1->Buttons().Item(QStringLiteral("New"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [face] { UserInput::click(face, QPoint(face->width() - 3, face->height() / 2)); },
+        {QStringLiteral("Импорт писем ...")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !TestEnv::shownDialog(QStringLiteral("frmSelectMailFolder")).isEmpty(); }));
+    EXPECT_EQ(log.shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmSelectMailFolder")).value(QStringLiteral("txtSubject")).toString(),
+              QStringLiteral("импорт"));
+}
