@@ -127,7 +127,8 @@ bool dropMovedRows(PanelCommandHost &host, const Selection &sel, const Finished:
     // The panel lists the folder itself (not one of its Works).
     if (sel.panel != 1 || s.WN.toInt() != -1 || !WinPath::samePath(s.Path1, sel.base))
         return false;
-    if (!s.Par_dir.isEmpty() || ps.filter.ShowHidden || out.cancelled ||
+    // A folder that keeps files the user would not have replaced is still there.
+    if (!s.Par_dir.isEmpty() || ps.filter.ShowHidden || out.cancelled || !out.keptBack.isEmpty() ||
         !out.refused.isEmpty() || !out.stayed.isEmpty() || plan.projectsTree ||
         !plan.works.isEmpty() || !plan.plans.isEmpty() || !plan.packs.isEmpty() || !plan.letters.isEmpty() ||
         !plan.book.isEmpty() || sel.items.size() != plan.disk.size() || out.moved.size() != plan.disk.size())

@@ -1191,6 +1191,8 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
                 : DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing, log);
         if (r.done) {
             out.moved << p.source;
+            if (r.keptBack)
+                out.keptBack << p.source;
             if (r.renamed && renamed)
                 *renamed << p.source;
             continue;

@@ -78,6 +78,7 @@ struct Refusal {
 // What a run did, for the caller's report.
 struct Outcome {
     QStringList moved;      // sources that are now whole in their target
+    QStringList keptBack;   // of those, the folders still holding files the user kept from replacing
     QStringList stayed;     // sources left whole in place (cancelled, declined, failed)
     QList<Refusal> refused; // why each stayed, plans included
     int worksWritten = 0;

@@ -318,6 +318,8 @@ TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\doc.txt")))), QByteArray("older"));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\Sub\\deep.txt")))), QByteArray("deep"));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    // The folder that stayed with the declined file is still listed, as a new listing shows it.
+    EXPECT_TRUE(UserInput::rowWithText(view(), QStringLiteral("Beta")).isValid());
 }
 
 TEST_F(ArchiveWindow, APlanSentOverOneOfTheSameNameLeavesTheOldOneInTheTrash)
