@@ -210,9 +210,9 @@ public:
         qApp->removeEventFilter(this);
         m_host.hideProgress();
     }
-    bool next(const QString &source, int done, int total)
+    bool next(const QString &text, int done, int total)
     {
-        m_host.showProgress(source.section(u'\\', -1), done, total);
+        m_host.showProgress(text, done, total);
         QCoreApplication::processEvents();
         m_shown.invalidate();
         return !m_stopped && !ProgramEnd::requested();
@@ -289,13 +289,16 @@ void closeKeptWhenIdle()
     idle->start();
 }
 
-// Runs a move or a backup on the selection with its progress shown and Escape heard.
+// Runs a move or a backup on the selection with its progress shown and Escape heard. step: the
+// status text while objects go (empty: the name of each object on its way).
 template <typename Run>
-Finished::Outcome withProgress(PanelCommandHost &host, const Selection &sel, Run run)
+Finished::Outcome withProgress(PanelCommandHost &host, const Selection &sel, Run run, const QString &step = {})
 {
     RunProgress progress(host);
     Finished::Context c = contextOf(host, sel);
-    c.progress = [&progress](const QString &source, int done, int total) { return progress.next(source, done, total); };
+    c.progress = [&progress, step](const QString &source, int done, int total) {
+        return progress.next(step.isEmpty() ? source.section(u'\\', -1) : step, done, total);
+    };
     c.stillGoing = [&progress] { return progress.stillGoing(); };
     return run(c);
 }
@@ -340,7 +343,7 @@ void mnuPopArc_click(PanelCommandHost &host)
     try {
         plan = Finished::plan(sel.rows, sel.base, roots, d, ShellNames::panelTable(sel.panel));
     } catch (const Vb::VbError &e) {
-        Boxes::msgError(e.number(), QStringLiteral("mnuPopArc_click"), e.description());
+        Finished::commandError(QStringLiteral("mnuPopArc_click"), e.number(), e.description());
         return;
     }
     if (sel.panel == 3)
@@ -382,14 +385,15 @@ void mnuPopRez_click(PanelCommandHost &host)
     try {
         plan = Finished::plan(sel.rows, sel.base, roots, Finished::Direction::Send, ShellNames::panelTable(sel.panel));
     } catch (const Vb::VbError &e) {
-        Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
+        Finished::commandError(QStringLiteral("mnuPopRez_click"), e.number(), e.description());
         return;
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
     status(host, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
     const Finished::Outcome out =
-        withProgress(host, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); });
+        withProgress(host, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); },
+                     QStringLiteral("Копирование файлов ..."));
     for (Forms::ListItem *item : sel.items)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);

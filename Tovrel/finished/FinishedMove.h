@@ -120,6 +120,10 @@ Outcome move(const Plan &plan, const Context &c, Direction d);
 // twinned from the original's and its own Works, plans and packages pointed at itself.
 Outcome backup(const Plan &plan, const Context &c);
 
+// The error box of the two menu commands ("mnuPopArc_click", "mnuPopRez_click"): "Ошибка в
+// модуле <routine> ", a line break, the number, a blank and the description, OK alone.
+void commandError(const QString &routine, int number, const QString &description);
+
 // Closes the connections the moves kept (Context::keepDatabases); also done at the application's end.
 void closeKeptDatabases();
 
