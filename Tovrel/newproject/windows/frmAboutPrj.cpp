@@ -51,8 +51,10 @@ frmAboutPrj::frmAboutPrj(const QString &fPath, int typeObject, QWidget *owner)
 void frmAboutPrj::store()
 {
     const QString text = m_text->toPlainText();
-    if (m_type == ProjectInfo::Package)
-        m_stored = Pkg::WritePackageHeader(m_packageName, m_path, true, QString(), text);
+    if (m_type == ProjectInfo::Package) {
+        QString inPlace;
+        m_stored = Pkg::WritePackageHeader(m_packageName, m_path, true, inPlace, text);
+    }
     else
         m_stored = ProjectInfo::storeComments(m_path, m_type, text);
 }
