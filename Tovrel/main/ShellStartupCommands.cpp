@@ -5,7 +5,9 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -99,12 +101,28 @@ std::shared_ptr<StartMenu::StartMenuHost> folderMenuHost(Form1 &form)
     return (kept ? kept : new FolderMenuHost(form))->host;
 }
 
+// The picture of a side button's overlay, or of the main window's picture list by key, for a
+// menu's title row.
+QIcon overlayPicture(Form1 &form, const char *box)
+{
+    if (auto *pic = form.Controls<Forms::PictureBox>(QString::fromLatin1(box)))
+        return pic->Picture().icon();
+    return {};
+}
+QIcon listPicture(Form1 &form, const char *key)
+{
+    if (Forms::ImageList *list = form.panels().ImageList1())
+        if (Forms::ListImage *image = list->Item(QString::fromLatin1(key)))
+            return image->Picture().icon();
+    return {};
+}
+
 void openFolderMenu(Form1 &form, QWidget *anchor, const StartMenu::LevelSpec &spec, const QString &title,
-                    const QString &archiveCaption, bool archiveItems, bool below)
+                    const QString &archiveCaption, bool archiveItems, bool below, const QIcon &picture)
 {
     auto host = folderMenuHost(form);
     StartMenu::StartMenuWindow::openFolderMenu(*host, screenRect(anchor), spec, title, archiveCaption, archiveItems,
-                                               below && anchor);
+                                               below && anchor, picture);
 }
 
 QString shellFolder(quint32 root, const char *name)
@@ -129,7 +147,8 @@ void sideFolderMenu(Form1 &form, const char *button, bool archive)
     const QString root = archive ? form.state().ArcPrj : form.state().prj;
     openFolderMenu(form, form.button(QLatin1String(button)), specOf(root),
                    archive ? QStringLiteral("Архив законченных проектов") : QStringLiteral("Проекты"),
-                   archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"), true, false);
+                   archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"), true, false,
+                   overlayPicture(form, archive ? "piccmdArch" : "piccmdPrj"));
 }
 
 // The toolbar's folder menus: projects, archive, desktop, Start Menu. A folder of the desktop or
@@ -139,22 +158,25 @@ void toolbarFolderMenu(Form1 &form, Forms::Button *b)
     const QString key = b->Key();
     QWidget *anchor = b->widget();
     if (key == QLatin1String("Projects_Navigate")) {
-        openFolderMenu(form, anchor, specOf(form.state().prj), QStringLiteral("Проекты"), QStringLiteral("Отправить в Архив"), true, true);
+        openFolderMenu(form, anchor, specOf(form.state().prj), QStringLiteral("Проекты"), QStringLiteral("Отправить в Архив"), true, true,
+                       overlayPicture(form, "piccmdPrj"));
     } else if (key == QLatin1String("Archives_Navigate")) {
         if (!archiveMissing(form))
             openFolderMenu(form, anchor, specOf(form.state().ArcPrj), QStringLiteral("Архив законченных проектов"),
-                           QStringLiteral("Восстановить из Архива"), true, true);
+                           QStringLiteral("Восстановить из Архива"), true, true, overlayPicture(form, "piccmdArch"));
     } else if (key == QLatin1String("Desktop")) {
         const QString desktop = shellFolder(Registry::HKEY_CURRENT_USER, "Desktop");
         StartMenu::LevelSpec spec = specOf(desktop, shellFolder(Registry::HKEY_LOCAL_MACHINE, "Common Desktop"), true);
         spec.parPath = form.state().DirPath;
         spec.rootDir = desktop;
-        openFolderMenu(form, anchor, spec, QStringLiteral("Рабочий стол"), QStringLiteral("Отправить в Архив"), false, true);
+        openFolderMenu(form, anchor, spec, QStringLiteral("Рабочий стол"), QStringLiteral("Отправить в Архив"), false, true,
+                       listPicture(form, "Desktop"));
     } else {
         StartMenu::LevelSpec spec = specOf(StartMenu::UserStartMenu(), StartMenu::CommonStartMenu(), true);
         spec.parPath = form.state().DirPath;
         spec.rootDir = spec.path;
-        openFolderMenu(form, anchor, spec, QStringLiteral("Главное меню"), QStringLiteral("Отправить в Архив"), false, true);
+        openFolderMenu(form, anchor, spec, QStringLiteral("Главное меню"), QStringLiteral("Отправить в Архив"), false, true,
+                       listPicture(form, "Start"));
     }
 }
 
