@@ -564,7 +564,7 @@ void ToolbarClick(Form1 &form, const QString &key)
                     // A drive the right panel was given before is let go: the next work mode
                     // asks for a work.
                     form.wFlag = false;
-                    p.mnuWorksEdit_Click();
+                    p.OpenWorksEditor();
                     return;
                 }
                 // The works go off: an FTP site or the cache view of the right panel is left
