@@ -46,7 +46,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -336,6 +338,47 @@ TEST_F(ToolsInShell, AddressesOpenAsOneArgumentFoldersInThePanelAndMissingPathsS
     const size_t started = m_runner->requests.size();
     enter(QString());
     EXPECT_EQ(m_runner->requests.size(), started);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// A local file typed as the address opens as a web address does: the "Command" field cleared,
+// the view window's "HTML_PRJ" and "Path1Visible" released. A site that cannot be reached still
+// has the target panel listed again.
+TEST_F(ToolsInShell, AFileOpensAsAWebAddressAndAFailedFetchStillListsThePanel)
+{
+    load();
+    m_form->Ind_listview = 1;
+    m_form->state().webViewFlag = 1;
+    auto enter = [&](const QString &address) {
+        TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", address}});
+        EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Ввод Адреса")}),
+                  QString());
+    };
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Данные")));
+    const QString note = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Данные/заметки.txt"), "x"));
+    enter(folder);
+    Forms::Button *path1 = m_form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"));
+    ASSERT_EQ(path1->Value(), 1);
+    m_form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->setText(QStringLiteral("Выделено: 1"));
+    enter(note);
+    ASSERT_FALSE(m_runner->requests.empty());
+    EXPECT_EQ(m_runner->requests.back().arguments, QStringList{QUrl::fromLocalFile(WinPath::toNative(note)).toString()});
+    EXPECT_EQ(path1->Value(), 0);
+    EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QStringLiteral("HTML_PRJ"))->Value(), 0);
+    EXPECT_EQ(m_form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->Text(), QString());
+
+    // Nothing listens on the site's port: the failure is told, and the panel shows the folder
+    // as it is now.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    TestEnv::writeFile(QStringLiteral("Данные/новый.txt"), "x");
+    ASSERT_EQ(lv(1)->FindItem(QStringLiteral("новый")), nullptr);
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    enter(QStringLiteral("ftp://127.0.0.1:%1/pub/файл.txt").arg(port));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_NE(lv(1)->FindItem(QStringLiteral("новый")), nullptr);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
