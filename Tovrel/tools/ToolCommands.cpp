@@ -527,7 +527,9 @@ void DownloadFile(PanelCommandHost &host)
         // Through the panels' transfer; an address of a folder of a site, with or without its
         // closing "/", shows the folder over the connection that found it.
         FtpPanels::Downloaded got;
-        if (FtpPanelSource::of(p).downloadAddress(target == 0 ? 1 : target, url, local, &got) != FtpPanels::AddressKind::File)
+        const FtpPanels::AddressKind kind = FtpPanelSource::of(p).downloadAddress(target, url, local, &got);
+        // A site not reached was told of; the panel is listed again as after any failure.
+        if (kind == FtpPanels::AddressKind::FolderShown)
             return;
         r = got.result == TransferResult::Done     ? FileDownload::Result::Done
             : got.result == TransferResult::Failed ? FileDownload::Result::Failed

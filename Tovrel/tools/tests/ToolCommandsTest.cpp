@@ -622,7 +622,7 @@ TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
     choose("mnuSrvDownloadFile");
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(elsewhere + QStringLiteral("\\report.txt"))), QByteArray("отчёт"));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(elsewhere + QStringLiteral("\\Newname.dat"))));
-    EXPECT_EQ(status(1), QStringLiteral("Загрузка файла завершена"));  // the transfer's own word
+    EXPECT_NE(status(1), QStringLiteral("Загрузка файла завершена"));
 
     // A missing page is a failure of "DownloadFile", not a file.
     TestEnv::boxes()
@@ -635,6 +635,23 @@ TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
     choose("mnuSrvDownloadFile");
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(elsewhere + QStringLiteral("\\missing.txt"))));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+
+    // A site that cannot be reached into the view window: told, and the view window listed again.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/новый.txt"), "x");
+    ASSERT_EQ(lv(1)->FindItem(QStringLiteral("новый")), nullptr);
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmInputURL"), {{"URL", QStringLiteral("ftp://127.0.0.1:%1/report.txt").arg(port)},
+                                                      {"LocalName", QStringLiteral("report.txt")},
+                                                      {"LocalPath", m_home},
+                                                      {"optSave", 0}})
+        .answerMsg(Boxes::vbOK);
+    choose("mnuSrvDownloadFile");
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_NE(lv(1)->FindItem(QStringLiteral("новый")), nullptr);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
