@@ -19,6 +19,7 @@
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
 #include "Tovrel/commands/projects/NewRelative.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Tovrel/main/Form1.h"
@@ -248,12 +249,12 @@ void upOneLevel(Form1 &form)
         form.panels().ListView1_DblClick(1);
 }
 
-// "В корневой проект".
+// "В корневой проект": refused while the view window shows the cache.
 void toProjectsRoot(Form1 &form)
 {
     ShellPanels &p = form.panels();
-    // The cache view is left for the projects root.
-    const bool leavesCache = p.panel[1].ieCache;
+    if (p.panel[1].ieCache)
+        return;
     ShellState &st = form.state();
     form.fold = form.fold_old = st.prj;
     st.Par_dir.clear();
@@ -277,12 +278,6 @@ void toProjectsRoot(Form1 &form)
     }
     if (!listed || !WinPath::samePath(st.DirPath, st.prj))
         form.setDir1Path(st.prj);
-    if (leavesCache && p.panel[1].ieCache) {
-        // The root was the view window's folder already: it is listed again here.
-        st.Path1 = st.prj;
-        p.SelectNavigate(1);
-        p.FindTwoDots(1);
-    }
     Lvwscroll::instance().SetMaxColWidth(form.ListView1(1));
 }
 
@@ -297,9 +292,11 @@ void refreshAll(Form1 &form)
         p.cacheView->refresh(p.panel[1].ieCache ? 1 : 4);
     auto relist = [&p](int n) {
         const PanelState &ps = p.panel[size_t(n)];
-        if (ps.ftpConnected) {
-            if (PanelSource *site = p.sourceOf(n))
-                site->refresh(n);  // connected anew, its remote folder listed again
+        if (ps.ftpShown) {
+            // The site is connected anew (either panel) and its remote folder listed again.
+            FtpPanelSource::of(p).reconnect(n, {});
+            p.AntiThreeDots(n);
+            p.FindTwoDots(n);
             return;
         }
         if (ps.ieCache)

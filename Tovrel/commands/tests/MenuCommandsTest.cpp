@@ -86,13 +86,13 @@ TEST_F(MenuCommandsTest, UpGoesToTheParentProjectAndTheRootCommandToTheProjectsR
     EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
     EXPECT_EQ(form->ListView1(3)->ListItems().Count(), 0);
     EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
-    // While the view window shows the browser's cache, the view is left for the root.
+    // While the view window shows the browser's cache, the command is refused.
     form->setDir1Path(garden);
     form->panels().panel[1].ieCache = true;
     command("Projects");
-    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects));
-    EXPECT_FALSE(form->panels().panel[1].ieCache);
-    EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden));
+    EXPECT_TRUE(form->panels().panel[1].ieCache);
+    form->panels().panel[1].ieCache = false;
 }
 
 // "Открыть Составной проект...": the project chosen in the folder browser opens in the view
