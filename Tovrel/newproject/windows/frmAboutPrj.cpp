@@ -20,6 +20,8 @@ frmAboutPrj::frmAboutPrj(const QString &fPath, int typeObject, QWidget *owner)
     setWindowTitle(QStringLiteral("О проекте"));
     setModal(true);
     m_text = new QPlainTextEdit(this);
+    // Tab moves to the buttons; the comments take no tab characters.
+    m_text->setTabChangesFocus(true);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Закрыть"), this);
