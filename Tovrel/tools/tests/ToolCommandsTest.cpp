@@ -41,6 +41,7 @@
 #include "NewNameTable/DlgFO.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPointer>
 #include <QDir>
@@ -379,6 +380,23 @@ TEST_F(ToolsInShell, AFileOpensAsAWebAddressAndAFailedFetchStillListsThePanel)
     enter(QStringLiteral("ftp://127.0.0.1:%1/pub/файл.txt").arg(port));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_NE(lv(1)->FindItem(QStringLiteral("новый")), nullptr);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The address window closed with Escape gives the keys back to the panel: Ctrl+U opens it again.
+TEST_F(ToolsInShell, CtrlUOpensTheAddressWindowAgainAfterEscapeClosedIt)
+{
+    load();
+    m_form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_form.get()));
+    QAbstractItemView *view = lv(1)->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("план")));
+    const TestEnv::RealWindow address(QStringLiteral("frmInputURL"), [](QWidget &) { UserInput::key(Qt::Key_Escape); });
+    for (int time = 1; time <= 2; ++time) {
+        UserInput::key(Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(address.shown(), time);
+        QApplication::processEvents();
+    }
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
