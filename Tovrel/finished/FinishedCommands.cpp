@@ -348,6 +348,18 @@ void mnuPopArc_click(PanelCommandHost &host)
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
+    // Nothing chosen that could go (the ".." row stands for no object): the user is told where
+    // a project is sent from.
+    if (plan.disk.isEmpty() && plan.works.isEmpty() && plan.plans.isEmpty() && plan.packs.isEmpty() &&
+        plan.letters.isEmpty() && plan.book.isEmpty() && !plan.projectsTree) {
+        const bool restore = d == Finished::Direction::Restore;
+        Boxes::MsgBox(restore ? QStringLiteral("Выделите в списке проекты, которые нужно восстановить из Архива. Проект, "
+                                               "открытый в Окне Просмотра, восстанавливается из списка папки, в которой он лежит.")
+                              : QStringLiteral("Выделите в списке проекты, которые нужно отправить в Архив. Проект, "
+                                               "открытый в Окне Просмотра, отправляется из списка папки, в которой он лежит."),
+                      Boxes::vbInformation, QStringLiteral("Архив законченных проектов"));
+        return;
+    }
     const Finished::Outcome out =
         withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
     closeKeptWhenIdle();
