@@ -428,6 +428,31 @@ TEST_F(FolderMenusTest, AWorkRowGoesToTheArchiveFromItsContextMenu)
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.at(0).Name, QStringLiteral("Поливка"));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(Works::fileOf(garden))));
+
+    // A project not in the archive yet: the archive's list gets the work sent alone, and the
+    // project keeps its other work.
+    const QString orchard = dir(QStringLiteral("Проекты/Сад2"));
+    addWork(orchard, QStringLiteral("Обрезка"), orchard, QStringLiteral("*.*"));
+    addWork(orchard, QStringLiteral("Сбор"), orchard, QStringLiteral("*.*"));
+    QDir(WinPath::toNative(m_archive + QStringLiteral("\\Сад"))).removeRecursively();
+    QDir(WinPath::toNative(garden)).removeRecursively();
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    deeper = level->frm();
+    ASSERT_EQ(rowOf(deeper, QStringLiteral("Обрезка")) >= 0, true);
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(deeper, QStringLiteral("Обрезка"), Qt::RightButton); },
+                                                 {QStringLiteral("Отправить в Архив")})
+                    .isEmpty());
+    WorkList sent, kept;
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        return Works::Works_read(m_archive + QStringLiteral("\\Сад2"), sent), !sent.isEmpty();
+    }, 3000));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.at(0).Name, QStringLiteral("Обрезка"));
+    ASSERT_TRUE(Works::Works_read(orchard, kept));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).Name, QStringLiteral("Сбор"));
 }
 
 // A work's "Свойства" from a folder menu: Enter cancels, nothing is written. A folder sent to the
