@@ -402,6 +402,17 @@ void mnuPopRez_click(PanelCommandHost &host)
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
+    // The hourglass for the whole copy, the normal pointer on every way out.
+    struct WaitPointer {
+        Forms::Form *form;
+        ~WaitPointer()
+        {
+            if (form)
+                form->setMousePointer(0);
+        }
+    } wait{host.window()};
+    if (wait.form)
+        wait.form->setMousePointer(11);
     status(host, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
     const Finished::Outcome out =
         withProgress(host, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); },

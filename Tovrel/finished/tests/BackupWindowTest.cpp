@@ -223,18 +223,22 @@ TEST_F(BackupWindow, AfterTheCopyOnlyTheCurrentRowStaysSelected)
         makeProject(QString::fromLatin1(name));
     ASSERT_NO_FATAL_FAILURE(load(roots.projects));
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
-    // The texts the status bar shows while the command runs.
+    // The texts the status bar shows while the command runs, and the pointer over the window.
     QStringList texts;
+    bool busy = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const QString now = form->StatusBar1()->Panels().Item(1)->Text();
         if (texts.isEmpty() || texts.last() != now)
             texts << now;
+        busy |= form->cursor().shape() == Qt::WaitCursor;
     });
     watch.start(0);
     ASSERT_NO_FATAL_FAILURE(backUp());
     watch.stop();
     EXPECT_TRUE(texts.contains(QStringLiteral("Копирование файлов ..."))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(busy);
+    EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Sub\\deep.txt"))));
     EXPECT_TRUE(there(arc(QStringLiteral("Gamma\\Sub\\deep.txt"))));
     EXPECT_FALSE(there(arc(QStringLiteral("Beta"))));
