@@ -294,8 +294,12 @@ void Form::Show(int modal, QWidget *owner)
         // A form closed while it was being shown (its load served events) ends the wait at once.
         if (isVisible())
             loop.exec();
+        // The window it was shown over is active again, its keys and shortcuts with it.
+        QWidget *owner = parentWidget() ? parentWidget()->window() : m_modalOwner.data();
         m_modalOwner = nullptr;
         setWindowModality(Qt::NonModal);
+        if (owner && owner->isVisible() && !isVisible())
+            owner->activateWindow();
         return;
     }
     show();

@@ -24,14 +24,6 @@ namespace {
 
 const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 
-// The box of a kind without a packer, after "В папке " and the program folder.
-const char *const kNoPacker[4] = {
-    " отсутствует файл ZIP.EXE, необходимый для создания архива. Создание архива в формате ZIP невозможно!",
-    " отсутствует файл RAR.EXE, необходимый для создания архива. Создание архива в формате RAR невозможно!",
-    " отсутствует файл ARJ32.EXE, необходимый для создания архива. Создание архива в формате ARJ невозможно!",
-    " отсутствует файл CABARC.EXE, необходимый для создания архива. Создание архива в формате CAB невозможно!",
-};
-
 bool folderExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(WinPath::toNative(path)).isDir();
@@ -162,9 +154,13 @@ bool ArcPacker::run(int kind, bool samePanel)
 {
     cQuenta &q = cQuenta::instance();
     const ArchiverRecord &rec = m_table.record(kind);
-    // No packer of the kind installed (the system has none for RAR).
+    // No packer of the kind installed (the system has none for RAR): the program the settings
+    // would take and where it is looked for.
     if (rec.PackPath.trimmed().isEmpty()) {
-        Boxes::MsgBox(QStringLiteral("В папке ") + m_host.programFolder() + QString::fromUtf8(kNoPacker[kind]),
+        Boxes::MsgBox(QStringLiteral("Программа ") + ArchiverTable::packerProgram(kind) +
+                          QStringLiteral(", необходимая для создания архива, не найдена ни в папке ") + m_host.programFolder() +
+                          QStringLiteral(", ни в папках поиска программ (PATH). Создание архива в формате ") +
+                          ArchiverTable::extensionOfKind(kind).toUpper() + QStringLiteral(" невозможно!"),
                       Boxes::vbCritical);
         return false;
     }

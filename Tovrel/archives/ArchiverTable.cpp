@@ -73,6 +73,11 @@ QString ArchiverTable::extensionOfKind(int kind)
     return kind >= 0 && kind < KindCount ? QString::fromLatin1(kExt[kind]) : QString();
 }
 
+QString ArchiverTable::packerProgram(int kind)
+{
+    return kind >= 0 && kind < KindCount ? QString::fromLatin1(kDefaults[kind].pack) : QString();
+}
+
 void ArchiverTable::InitArchivers(const QString &programFolder)
 {
     for (int k = 0; k < KindCount; ++k) {

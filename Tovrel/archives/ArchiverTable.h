@@ -42,6 +42,9 @@ public:
     // "zip", "rar", "arj", "cab"; "" for another number.
     static QString extensionOfKind(int kind);
 
+    // The name of the packing program of a kind ("zip", "rar", "arj", "gcab"), looked for in the
+    // program folder and on the search path; "" for another number.
+    static QString packerProgram(int kind);
     // Built-in defaults: the archivers of this system in the program folder or on the path.
     void InitArchivers(const QString &programFolder);
     // Copies the common library's archiver settings (section Arc, its defaults for missing

@@ -499,6 +499,7 @@ Result transferNative(const QString &from, const QString &to, Mode mode, Clash c
     if (mode == Mode::Move && stage == from && folder && present(from) && !hiddenOrSystem(from) && declined.isEmpty())
         Trash::put(from);
     r.done = true;
+    r.keptBack = !declined.isEmpty();
     return r;
 }
 

@@ -29,6 +29,7 @@ struct Result {
     bool cancelled = false;    // the user cancelled at a question
     bool undoFailed = false;   // a step could not be taken back: both places hold parts
     bool renamed = false;      // moved by one rename to a free place: its tree is as it stood
+    bool keptBack = false;     // done, but files the user kept from replacing stay at the source
     QString why;               // for the user, when not done
 };
 

@@ -127,7 +127,8 @@ bool dropMovedRows(PanelCommandHost &host, const Selection &sel, const Finished:
     // The panel lists the folder itself (not one of its Works).
     if (sel.panel != 1 || s.WN.toInt() != -1 || !WinPath::samePath(s.Path1, sel.base))
         return false;
-    if (!s.Par_dir.isEmpty() || ps.filter.ShowHidden || out.cancelled ||
+    // A folder that keeps files the user would not have replaced is still there.
+    if (!s.Par_dir.isEmpty() || ps.filter.ShowHidden || out.cancelled || !out.keptBack.isEmpty() ||
         !out.refused.isEmpty() || !out.stayed.isEmpty() || plan.projectsTree ||
         !plan.works.isEmpty() || !plan.plans.isEmpty() || !plan.packs.isEmpty() || !plan.letters.isEmpty() ||
         !plan.book.isEmpty() || sel.items.size() != plan.disk.size() || out.moved.size() != plan.disk.size())
@@ -209,9 +210,9 @@ public:
         qApp->removeEventFilter(this);
         m_host.hideProgress();
     }
-    bool next(const QString &source, int done, int total)
+    bool next(const QString &text, int done, int total)
     {
-        m_host.showProgress(source.section(u'\\', -1), done, total);
+        m_host.showProgress(text, done, total);
         QCoreApplication::processEvents();
         m_shown.invalidate();
         return !m_stopped && !ProgramEnd::requested();
@@ -288,13 +289,16 @@ void closeKeptWhenIdle()
     idle->start();
 }
 
-// Runs a move or a backup on the selection with its progress shown and Escape heard.
+// Runs a move or a backup on the selection with its progress shown and Escape heard. step: the
+// status text while objects go (empty: the name of each object on its way).
 template <typename Run>
-Finished::Outcome withProgress(PanelCommandHost &host, const Selection &sel, Run run)
+Finished::Outcome withProgress(PanelCommandHost &host, const Selection &sel, Run run, const QString &step = {})
 {
     RunProgress progress(host);
     Finished::Context c = contextOf(host, sel);
-    c.progress = [&progress](const QString &source, int done, int total) { return progress.next(source, done, total); };
+    c.progress = [&progress, step](const QString &source, int done, int total) {
+        return progress.next(step.isEmpty() ? source.section(u'\\', -1) : step, done, total);
+    };
     c.stillGoing = [&progress] { return progress.stillGoing(); };
     return run(c);
 }
@@ -339,11 +343,23 @@ void mnuPopArc_click(PanelCommandHost &host)
     try {
         plan = Finished::plan(sel.rows, sel.base, roots, d, ShellNames::panelTable(sel.panel));
     } catch (const Vb::VbError &e) {
-        Boxes::msgError(e.number(), QStringLiteral("mnuPopArc_click"), e.description());
+        Finished::commandError(QStringLiteral("mnuPopArc_click"), e.number(), e.description());
         return;
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
+    // Nothing chosen that could go (the ".." row stands for no object): the user is told where
+    // a project is sent from.
+    if (plan.disk.isEmpty() && plan.works.isEmpty() && plan.plans.isEmpty() && plan.packs.isEmpty() &&
+        plan.letters.isEmpty() && plan.book.isEmpty() && !plan.projectsTree) {
+        const bool restore = d == Finished::Direction::Restore;
+        Boxes::MsgBox(restore ? QStringLiteral("Выделите в списке проекты, которые нужно восстановить из Архива. Проект, "
+                                               "открытый в Окне Просмотра, восстанавливается из списка папки, в которой он лежит.")
+                              : QStringLiteral("Выделите в списке проекты, которые нужно отправить в Архив. Проект, "
+                                               "открытый в Окне Просмотра, отправляется из списка папки, в которой он лежит."),
+                      Boxes::vbInformation, QStringLiteral("Архив законченных проектов"));
+        return;
+    }
     const Finished::Outcome out =
         withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
     closeKeptWhenIdle();
@@ -381,14 +397,26 @@ void mnuPopRez_click(PanelCommandHost &host)
     try {
         plan = Finished::plan(sel.rows, sel.base, roots, Finished::Direction::Send, ShellNames::panelTable(sel.panel));
     } catch (const Vb::VbError &e) {
-        Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
+        Finished::commandError(QStringLiteral("mnuPopRez_click"), e.number(), e.description());
         return;
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
+    // The hourglass for the whole copy, the normal pointer on every way out.
+    struct WaitPointer {
+        Forms::Form *form;
+        ~WaitPointer()
+        {
+            if (form)
+                form->setMousePointer(0);
+        }
+    } wait{host.window()};
+    if (wait.form)
+        wait.form->setMousePointer(11);
     status(host, QStringLiteral("Подготовка списка копируемых файлов, корректировка баз писем и Адресной книги ..."));
     const Finished::Outcome out =
-        withProgress(host, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); });
+        withProgress(host, sel, [&](const Finished::Context &c) { return Finished::backup(plan, c); },
+                     QStringLiteral("Копирование файлов ..."));
     for (Forms::ListItem *item : sel.items)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);

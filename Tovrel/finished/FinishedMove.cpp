@@ -732,6 +732,13 @@ Plan plan(const QList<PanelFileOp::Row> &rows, const QString &base, const Roots 
     return p;
 }
 
+void commandError(const QString &routine, int number, const QString &description)
+{
+    Boxes::MsgBox(QStringLiteral("Ошибка в модуле ") + routine + QStringLiteral(" \r\n") + QString::number(number) + u' ' +
+                      description,
+                  Boxes::vbOKOnly);
+}
+
 void closeKeptDatabases()
 {
 #if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
@@ -1191,6 +1198,8 @@ void transferAll(const QList<Pair> &pairs, const Context &c, DiskMove::Mode mode
                 : DiskMove::transfer(p.source, p.target, mode, DiskMove::Clash::Ask, c.stillGoing, log);
         if (r.done) {
             out.moved << p.source;
+            if (r.keptBack)
+                out.keptBack << p.source;
             if (r.renamed && renamed)
                 *renamed << p.source;
             continue;
@@ -1213,27 +1222,6 @@ void transferPlans(const QStringList &names, const Context &c, const QString &ta
         if (!r.done)
             out.refused << Refusal{source, r.why};
     }
-}
-
-// The work.lst of folder copied whole into target (made with its parents), hidden; false when
-// folder has none. A copy that cannot be written raises.
-bool copyWorkList(const QString &folder, const QString &target)
-{
-    QFile source(WinPath::toNative(Works::fileOf(folder)));
-    if (!source.exists())
-        return false;
-    if (!source.open(QIODevice::ReadOnly))
-        Vb::raise(75, QStringLiteral("Path/File access error"));
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        Vb::raise(57, QStringLiteral("Device I/O error"));
-    QDir().mkpath(WinPath::toNative(target));
-    const QString file = Works::fileOf(target);
-    QString error;
-    if (!AtomicFile::writeFile(WinPath::toNative(file), bytes, &error))
-        Vb::raise(75, QStringLiteral("Path/File access error: ") + error);
-    hide(file);
-    return true;
 }
 
 } // namespace
@@ -1356,7 +1344,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
             for (const WorkEntry &w : works)
                 PanelFileOp::deleteWork(c.base, w.Name, w.Path());
         } catch (const Vb::VbError &e) {
-            Boxes::msgError(e.number(), QStringLiteral("mnuPopArc_click"), e.description());
+            commandError(QStringLiteral("mnuPopArc_click"), e.number(), e.description());
         }
     }
     if (!plan.plans.isEmpty() && !target.isEmpty())
@@ -1397,8 +1385,6 @@ Outcome backup(const Plan &plan, const Context &c)
     Outcome out;
     const Roots &roots = c.roots;
     const QString target = plan.targetFolder;
-    // Works into a mirror that is not there yet bring the whole list of their folder.
-    const bool mirrorWasThere = target.isEmpty() || existsAny(target);
     if (!plan.disk.isEmpty()) {
         // Each object is copied whole or not at all; only a complete copy gets links.
         bool undoFailed = false;
@@ -1420,11 +1406,9 @@ Outcome backup(const Plan &plan, const Context &c)
     if (!plan.works.isEmpty() && !target.isEmpty()) {
         const WorkList works = chosenWorks(plan.works, c.works);
         try {
-            if (!mirrorWasThere && copyWorkList(c.base, target))
-                out.worksWritten = int(works.size());
-            out.worksWritten += appendWorksOnce(target, works);
+            out.worksWritten = appendWorksOnce(target, works);
         } catch (const Vb::VbError &e) {
-            Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
+            commandError(QStringLiteral("mnuPopRez_click"), e.number(), e.description());
         }
     }
     if (!plan.plans.isEmpty() && !target.isEmpty())
@@ -1441,7 +1425,7 @@ Outcome backup(const Plan &plan, const Context &c)
                 for (qint32 n : plan.letters)
                     mail.pCopyLetter(n, archiveKey, true, 0);
             } catch (const Vb::VbError &e) {
-                Boxes::msgError(e.number(), QStringLiteral("mnuPopRez_click"), e.description());
+                commandError(QStringLiteral("mnuPopRez_click"), e.number(), e.description());
             }
         }
 #endif

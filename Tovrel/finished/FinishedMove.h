@@ -78,6 +78,7 @@ struct Refusal {
 // What a run did, for the caller's report.
 struct Outcome {
     QStringList moved;      // sources that are now whole in their target
+    QStringList keptBack;   // of those, the folders still holding files the user kept from replacing
     QStringList stayed;     // sources left whole in place (cancelled, declined, failed)
     QList<Refusal> refused; // why each stayed, plans included
     int worksWritten = 0;
@@ -118,6 +119,10 @@ Outcome move(const Plan &plan, const Context &c, Direction d);
 // Copies into the archive tree, each object whole or not at all; only a whole copy gets links
 // twinned from the original's and its own Works, plans and packages pointed at itself.
 Outcome backup(const Plan &plan, const Context &c);
+
+// The error box of the two menu commands ("mnuPopArc_click", "mnuPopRez_click"): "Ошибка в
+// модуле <routine> ", a line break, the number, a blank and the description, OK alone.
+void commandError(const QString &routine, int number, const QString &description);
 
 // Closes the connections the moves kept (Context::keepDatabases); also done at the application's end.
 void closeKeptDatabases();

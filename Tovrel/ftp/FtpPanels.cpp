@@ -479,10 +479,9 @@ FtpPanels::AddressKind FtpPanels::downloadAddress(int panel, const QString &addr
     }
     unloadProgress();
     FtpSite::DisConnect1(probe);
+    // What the download's callers show once it ended is theirs.
     if (r == TransferResult::Failed)
         ErrorOut(e, panel);
-    if (r == TransferResult::Done)
-        m_host.statusText(QStringLiteral("Загрузка файла завершена"));
     if (done)
         *done = Downloaded{r, batch.placed.isEmpty() ? localPath : batch.placed, batch.newName, batch.newExt};
     return AddressKind::File;
@@ -532,10 +531,9 @@ FtpPanels::AddressKind FtpPanels::downloadWebAddress(int panel, const QString &a
     }
     unloadProgress();
     InternetCloseHandle(session);
+    // What the download's callers show once it ended is theirs.
     if (r == TransferResult::Failed)
         ErrorOut(e, panel);
-    if (r == TransferResult::Done)
-        m_host.statusText(QStringLiteral("Загрузка файла завершена"));
     if (done)
         *done = Downloaded{r, batch.placed.isEmpty() ? localPath : batch.placed, batch.newName, batch.newExt};
     return AddressKind::File;

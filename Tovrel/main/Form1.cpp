@@ -1170,7 +1170,10 @@ void Form1::Command6_Click()
 
 void Form1::Command5_Click()
 {
-    suspend();
+    if (suspend() < 0)
+        Boxes::MsgBox(QStringLiteral("Программа systemctl, нужная для перевода в спящий режим, не найдена в папках поиска "
+                                     "программ (PATH). Перевод в спящий режим невозможен"),
+                      Boxes::vbCritical);
 }
 
 void Form1::raiseSplash()

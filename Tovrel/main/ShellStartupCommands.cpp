@@ -5,7 +5,9 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -17,6 +19,7 @@
 #include "Tovrel/commands/MainToolbarLayout.h"
 #include "Tovrel/commands/ServiceLaunchers.h"
 #include "Tovrel/commands/projects/NewRelative.h"
+#include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Tovrel/main/Form1.h"
@@ -99,12 +102,28 @@ std::shared_ptr<StartMenu::StartMenuHost> folderMenuHost(Form1 &form)
     return (kept ? kept : new FolderMenuHost(form))->host;
 }
 
+// The picture of a side button's overlay, or of the main window's picture list by key, for a
+// menu's title row.
+QIcon overlayPicture(Form1 &form, const char *box)
+{
+    if (auto *pic = form.Controls<Forms::PictureBox>(QString::fromLatin1(box)))
+        return pic->Picture().icon();
+    return {};
+}
+QIcon listPicture(Form1 &form, const char *key)
+{
+    if (Forms::ImageList *list = form.panels().ImageList1())
+        if (Forms::ListImage *image = list->Item(QString::fromLatin1(key)))
+            return image->Picture().icon();
+    return {};
+}
+
 void openFolderMenu(Form1 &form, QWidget *anchor, const StartMenu::LevelSpec &spec, const QString &title,
-                    const QString &archiveCaption, bool archiveItems, bool below)
+                    const QString &archiveCaption, bool archiveItems, bool below, const QIcon &picture)
 {
     auto host = folderMenuHost(form);
     StartMenu::StartMenuWindow::openFolderMenu(*host, screenRect(anchor), spec, title, archiveCaption, archiveItems,
-                                               below && anchor);
+                                               below && anchor, picture);
 }
 
 QString shellFolder(quint32 root, const char *name)
@@ -129,7 +148,8 @@ void sideFolderMenu(Form1 &form, const char *button, bool archive)
     const QString root = archive ? form.state().ArcPrj : form.state().prj;
     openFolderMenu(form, form.button(QLatin1String(button)), specOf(root),
                    archive ? QStringLiteral("Архив законченных проектов") : QStringLiteral("Проекты"),
-                   archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"), true, false);
+                   archive ? QStringLiteral("Восстановить из Архива") : QStringLiteral("Отправить в Архив"), true, false,
+                   overlayPicture(form, archive ? "piccmdArch" : "piccmdPrj"));
 }
 
 // The toolbar's folder menus: projects, archive, desktop, Start Menu. A folder of the desktop or
@@ -139,22 +159,25 @@ void toolbarFolderMenu(Form1 &form, Forms::Button *b)
     const QString key = b->Key();
     QWidget *anchor = b->widget();
     if (key == QLatin1String("Projects_Navigate")) {
-        openFolderMenu(form, anchor, specOf(form.state().prj), QStringLiteral("Проекты"), QStringLiteral("Отправить в Архив"), true, true);
+        openFolderMenu(form, anchor, specOf(form.state().prj), QStringLiteral("Проекты"), QStringLiteral("Отправить в Архив"), true, true,
+                       overlayPicture(form, "piccmdPrj"));
     } else if (key == QLatin1String("Archives_Navigate")) {
         if (!archiveMissing(form))
             openFolderMenu(form, anchor, specOf(form.state().ArcPrj), QStringLiteral("Архив законченных проектов"),
-                           QStringLiteral("Восстановить из Архива"), true, true);
+                           QStringLiteral("Восстановить из Архива"), true, true, overlayPicture(form, "piccmdArch"));
     } else if (key == QLatin1String("Desktop")) {
         const QString desktop = shellFolder(Registry::HKEY_CURRENT_USER, "Desktop");
         StartMenu::LevelSpec spec = specOf(desktop, shellFolder(Registry::HKEY_LOCAL_MACHINE, "Common Desktop"), true);
         spec.parPath = form.state().DirPath;
         spec.rootDir = desktop;
-        openFolderMenu(form, anchor, spec, QStringLiteral("Рабочий стол"), QStringLiteral("Отправить в Архив"), false, true);
+        openFolderMenu(form, anchor, spec, QStringLiteral("Рабочий стол"), QStringLiteral("Отправить в Архив"), false, true,
+                       listPicture(form, "Desktop"));
     } else {
         StartMenu::LevelSpec spec = specOf(StartMenu::UserStartMenu(), StartMenu::CommonStartMenu(), true);
         spec.parPath = form.state().DirPath;
         spec.rootDir = spec.path;
-        openFolderMenu(form, anchor, spec, QStringLiteral("Главное меню"), QStringLiteral("Отправить в Архив"), false, true);
+        openFolderMenu(form, anchor, spec, QStringLiteral("Главное меню"), QStringLiteral("Отправить в Архив"), false, true,
+                       listPicture(form, "Start"));
     }
 }
 
@@ -226,12 +249,12 @@ void upOneLevel(Form1 &form)
         form.panels().ListView1_DblClick(1);
 }
 
-// "В корневой проект".
+// "В корневой проект": refused while the view window shows the cache.
 void toProjectsRoot(Form1 &form)
 {
     ShellPanels &p = form.panels();
-    // The cache view is left for the projects root.
-    const bool leavesCache = p.panel[1].ieCache;
+    if (p.panel[1].ieCache)
+        return;
     ShellState &st = form.state();
     form.fold = form.fold_old = st.prj;
     st.Par_dir.clear();
@@ -255,12 +278,6 @@ void toProjectsRoot(Form1 &form)
     }
     if (!listed || !WinPath::samePath(st.DirPath, st.prj))
         form.setDir1Path(st.prj);
-    if (leavesCache && p.panel[1].ieCache) {
-        // The root was the view window's folder already: it is listed again here.
-        st.Path1 = st.prj;
-        p.SelectNavigate(1);
-        p.FindTwoDots(1);
-    }
     Lvwscroll::instance().SetMaxColWidth(form.ListView1(1));
 }
 
@@ -275,9 +292,11 @@ void refreshAll(Form1 &form)
         p.cacheView->refresh(p.panel[1].ieCache ? 1 : 4);
     auto relist = [&p](int n) {
         const PanelState &ps = p.panel[size_t(n)];
-        if (ps.ftpConnected) {
-            if (PanelSource *site = p.sourceOf(n))
-                site->refresh(n);  // connected anew, its remote folder listed again
+        if (ps.ftpShown) {
+            // The site is connected anew (either panel) and its remote folder listed again.
+            FtpPanelSource::of(p).reconnect(n, {});
+            p.AntiThreeDots(n);
+            p.FindTwoDots(n);
             return;
         }
         if (ps.ieCache)
@@ -542,7 +561,7 @@ void ToolbarClick(Form1 &form, const QString &key)
                     // A drive the right panel was given before is let go: the next work mode
                     // asks for a work.
                     form.wFlag = false;
-                    p.mnuWorksEdit_Click();
+                    p.OpenWorksEditor();
                     return;
                 }
                 // The works go off: an FTP site or the cache view of the right panel is left

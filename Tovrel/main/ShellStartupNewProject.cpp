@@ -45,14 +45,23 @@ QString FormNewProjectHost::panelFolder(int panel)
     return m_form ? m_form->panels().Get_Path(panel) : QString();
 }
 
-void FormNewProjectHost::relist(int panel, const QString &folder, const QString &iconKey, const QString &text)
+void FormNewProjectHost::relist(int panel, const QString &folder, const QString &iconKey, const QString &text,
+                                NewProject::Listing how)
 {
     if (!m_form)
         return;
     ShellPanels &p = m_form->panels();
-    // The folder written to, whole: a filter or a work shown before would hide the new object.
-    p.Navigate(folder.isEmpty() ? p.Get_Path(panel) : folder, QStringLiteral("*.*"), panel, 0, QString(),
-               ShellHelpers::PathCollection());
+    if (how == NewProject::Listing::Whole) {
+        p.Navigate(folder.isEmpty() ? p.Get_Path(panel) : folder, QStringLiteral("*.*"), panel, 0, QString(),
+                   ShellHelpers::PathCollection());
+    } else {
+        // The panel lists what it showed, with its template and its work (the new object may
+        // stay out of it).
+        ShellHelpers::PathCollection alt;
+        if (how == NewProject::Listing::AsShownWithAltFolders)
+            alt = p.panel[panel].altFolders.value_or(QStringList());
+        p.Navigate(p.Get_Path(panel), p.Get_Template(panel), panel, p.Get_WorkNumber(panel) + 1, QString(), alt);
+    }
     if (Forms::ListView *lv = m_form->ListView1(panel)) {
         Lvwscroll::instance().SetMaxColWidth(lv);
         QString icon = iconKey;

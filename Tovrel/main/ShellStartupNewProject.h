@@ -16,7 +16,7 @@ public:
     QString viewFolder() override;
     QString currentProject() override;
     QString panelFolder(int panel) override;
-    void relist(int panel, const QString &folder, const QString &iconKey, const QString &text) override;
+    void relist(int panel, const QString &folder, const QString &iconKey, const QString &text, NewProject::Listing how) override;
     void fitColumns() override;
     bool runKind(NewProject::Kind kind) override;
     void refreshCache() override;

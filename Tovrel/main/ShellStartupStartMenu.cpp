@@ -1,6 +1,7 @@
 #include "Tovrel/main/ShellStartupStartMenu.h"
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/main/Form1.h"
@@ -190,7 +191,10 @@ void installStartMenu(Form1 &form)
             return;
         Forms::CommandButton *b = window->button(QStringLiteral("cmdStart"));
         const QRect anchor(b->mapToGlobal(QPoint(0, 0)), b->size());
-        StartMenu::StartMenuWindow::open(*host, anchor);
+        QIcon picture;
+        if (auto *pic = window->Controls<Forms::PictureBox>(QStringLiteral("piccmdStart")))
+            picture = pic->Picture().icon();
+        StartMenu::StartMenuWindow::open(*host, anchor, picture);
     };
 }
 

@@ -196,9 +196,9 @@ void Navigator::load()
     }
     case OpenPlan:
     case SavePlanAs:
-        // The caller's folder, or the view window's when it gave none: OK opens folders
-        // relative to Path, so the list shows Path.
-        if (Path.isEmpty())
+        // The view window's folder is listed (the caller's when there is none); Path follows
+        // it, so that the plan or folder OK answers lies in the folder shown.
+        if (!m_shell.dir1Path.isEmpty())
             Path = m_shell.dir1Path;
         navigatePlansPackages(Path, false);
         break;

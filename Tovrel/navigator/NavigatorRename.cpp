@@ -140,7 +140,8 @@ bool NavigatorRename::rename(int list, int index, const QString &answer)
             Works::WorksWrite(path, works);
             done = true;
         } else if (item.key == QLatin1String("Package")) {
-            done = Pkg::WritePackageHeader(answer, join(path, item.tag.toString()), false, QString(), QString());
+            QString inPlace;
+            done = Pkg::WritePackageHeader(answer, join(path, item.tag.toString()), false, inPlace, QString());
         } else {
             done = renameOnDisk(list, item, answer);
         }

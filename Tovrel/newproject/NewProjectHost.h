@@ -27,6 +27,13 @@ enum Kind : int {
     Relative = 14,   // "Родственный проект"
 };
 
+// How a panel is listed after a new object was written into its folder.
+enum class Listing {
+    Whole,                // the folder written to, every file ("*.*"), no work
+    AsShown,              // what the panel showed, with its own template and work
+    AsShownWithAltFolders // the same, with the panel's alternative folders
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -36,9 +43,9 @@ public:
     virtual QString currentProject() = 0;
     // Form1.Get_Path(panel).
     virtual QString panelFolder(int panel) { return panel == 1 ? viewFolder() : QString(); }
-    // Lists the folder a new object was written to in the panel, every file ("*.*") and no work,
-    // and selects the item of that icon key and text (an empty key: any picture).
-    virtual void relist(int panel, const QString &folder, const QString &iconKey, const QString &text) = 0;
+    // Lists the folder a new object was written to in the panel as how says, and selects the item
+    // of that icon key and text (an empty key: any picture).
+    virtual void relist(int panel, const QString &folder, const QString &iconKey, const QString &text, Listing how) = 0;
     // Fits the first column of the view window's list.
     virtual void fitColumns() {}
     // The main window's command for a kind it makes itself (letters, packs, persons,

@@ -156,7 +156,7 @@ Made makeShortcutProject(Kind kind, Host &host)
     }
     if (name.compare(fileName, Qt::CaseInsensitive) != 0)
         ShellNames::nnAppendRecord(folder, fileName, QStringLiteral("lnk"), name, QStringLiteral("lnk"), 0);
-    host.relist(1, folder, QString(), name);
+    host.relist(1, folder, QString(), name, Listing::Whole);
     made.created = true;
     made.file = lnk;
     made.displayName = name;

@@ -176,7 +176,7 @@ bool makeSimpleProject(NewProject::Host &host)
             Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
             return false;
         }
-        host.relist(1, folder, QString(), names.displayName);
+        host.relist(1, folder, QString(), names.displayName, NewProject::Listing::AsShown);
         host.fitColumns();
         return true;
     }

@@ -194,7 +194,7 @@ UrlMade makeUrlProject(Host &host, int panel)
     const QString folder = host.panelFolder(panel);
     const UrlOutcome o = askUrlLink(folder, {{QStringLiteral("LvwIndex"), panel}}, answer);
     if (o.result == UrlWrite::Written) {
-        host.relist(panel, folder, o.iconKey, o.name);
+        host.relist(panel, folder, o.iconKey, o.name, Listing::AsShownWithAltFolders);
         made.created = true;
         made.outcome = o;
     }

@@ -200,32 +200,53 @@ QString FreePackageFileName(const QString &folder, int &start)
     return QStringLiteral("package%1.dat").arg(n);
 }
 
-void ReadPackageHeader(const QString &file, QString &name, QString &comments, int &headerLength)
+namespace {
+
+// The header as far as it reads (headerLength grows with each part read, from 4 once "SPKG" is
+// there); true when it reads to its end.
+bool readHeader(const QString &file, QString &name, QString &comments, int &headerLength)
 {
     QFile f(WinPath::toNative(file));
     if (!f.exists()) {
         name.clear();
-        return;
+        return false;
     }
     if (!f.open(QIODevice::ReadOnly))
-        return;
+        return false;
     const QByteArray b = f.read(1 << 20);
-    if (b.size() < 8 || b.left(4) != "SPKG" || b[4] != 1 || b[5] != 0 || b[6] != 0 || b[7] != 0)
-        return;
+    if (b.size() < 4 || b.left(4) != "SPKG")
+        return false;
+    headerLength = 4;
+    if (b.size() < 8 || b[4] != 1 || b[5] != 0 || b[6] != 0 || b[7] != 0)
+        return false;
+    headerLength = 8;
     int pos = 8;
     QString text;
     if (!readText(b, pos, text))
-        return;
+        return false;
     name = text;
-    if (!expect12(b, pos) || !readText(b, pos, text))
-        return;
-    comments = text;
-    if (!expect12(b, pos))
-        return;
     headerLength = pos;
+    if (!expect12(b, pos))
+        return false;
+    headerLength = pos;
+    if (!readText(b, pos, text))
+        return false;
+    comments = text;
+    headerLength = pos;
+    if (!expect12(b, pos))
+        return false;
+    headerLength = pos;
+    return true;
 }
 
-bool WritePackageHeader(const QString &newName, const QString &file, bool newComments, const QString &target,
+} // namespace
+
+void ReadPackageHeader(const QString &file, QString &name, QString &comments, int &headerLength)
+{
+    readHeader(file, name, comments, headerLength);
+}
+
+bool WritePackageHeader(const QString &newName, const QString &file, bool newComments, QString &target,
                         const QString &comments)
 {
     QFile f(WinPath::toNative(file));
@@ -235,17 +256,19 @@ bool WritePackageHeader(const QString &newName, const QString &file, bool newCom
     f.close();
     QString oldName, oldComments;
     int headerLength = 0;
-    ReadPackageHeader(file, oldName, oldComments, headerLength);
+    const bool whole = readHeader(file, oldName, oldComments, headerLength);
     // A file that is no package yet gets the header in front of all it holds; a package header
     // cut short is refused: where its steps begin is not known.
-    if (headerLength <= 0 && old.startsWith("SPKG"))
+    if (!whole && old.startsWith("SPKG"))
         return false;
+    if (target.isEmpty())
+        target = file;
     QByteArray b("SPKG");
     b.append(char(1)).append(char(0)).append(char(0)).append(char(0));
     b.append(ansi(newName)).append('\0').append(char(12));
     b.append(ansi(newComments ? comments : oldComments)).append('\0').append(char(12));
-    b.append(old.mid(headerLength));
-    return PackageFile::write(target.isEmpty() ? file : target, b);
+    b.append(old.mid(whole ? headerLength : 0));
+    return PackageFile::write(target, b);
 }
 
 QString PackageNumberPart(const QString &fileName)

@@ -64,11 +64,14 @@ public:
 // else "package<n>.dat" for the first free n from start (start becomes n + 1).
 QString FreePackageFileName(const QString &folder, int &start);
 // The title, comments and header length of a package file; see the format above. The name
-// becomes "" when the file does not exist; outputs not reached are left as they were.
+// becomes "" when the file does not exist; outputs not reached are left as they were, and a
+// header cut short leaves headerLength at the end of what was read (4 after "SPKG", 8 after the
+// version, then behind each field and its closing byte).
 void ReadPackageHeader(const QString &file, QString &name, QString &comments, int &headerLength);
-// Rewrites the header of a package file (to target, or in place), keeping the rest byte for byte;
-// a file that does not begin with "SPKG" gets the header in front of its whole content.
-bool WritePackageHeader(const QString &newName, const QString &file, bool newComments, const QString &target,
+// Rewrites the header of a package file (to target, or in place: an empty target becomes file),
+// keeping the rest byte for byte; a file that does not begin with "SPKG" gets the header in front
+// of its whole content, one whose header is cut short is left alone (false).
+bool WritePackageHeader(const QString &newName, const QString &file, bool newComments, QString &target,
                         const QString &comments);
 // The number part of a package file name ("package12.dat" gives "12", "package.dat" "").
 QString PackageNumberPart(const QString &fileName);

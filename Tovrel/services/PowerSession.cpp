@@ -58,6 +58,8 @@ qint32 LogOffUser()
 
 qint32 SuspendPC()
 {
+    if (Proc::resolveProgram(QStringLiteral("systemctl")).isEmpty())
+        return -1;
     return run(QStringLiteral("systemctl"), {QStringLiteral("suspend")});
 }
 

@@ -16,6 +16,7 @@ void EnableShutdownPrivilege();
 qint32 ShutDownPC(bool atx);
 qint32 RebootPC();
 qint32 LogOffUser();
+// As above; -1 when the program that suspends (systemctl) is not there, and nothing was started.
 qint32 SuspendPC();
 
 } // namespace PowerSession

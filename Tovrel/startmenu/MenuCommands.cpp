@@ -91,6 +91,7 @@ QString failureText(const FileOperation::Result &result)
 // Writes the work into the work.lst of folder (made when missing), kept hidden.
 void appendWork(const QString &folder, const WorkEntry &work)
 {
+    QDir().mkpath(WinPath::toNative(folder));
     Works::WorksAppend(folder, WorkList{work});
 }
 
@@ -302,13 +303,8 @@ QString transfer(MenuLevel &level, int row, const QString &fromRoot, const QStri
             return QStringLiteral("Объект лежит вне папки %1").arg(fromRoot);
         const WorkEntry work = level.works().at(w - 1);
         try {
-            if (!FolderExists(targetFolder)) {
-                // A project not there yet receives the whole list; the source keeps it.
-                FileOperation op(FileOperation::FO_COPY, {Works::fileOf(level.path())}, {Works::fileOf(targetFolder)},
-                                 FileOperation::FOF_NOCONFIRMMKDIR);
-                const FileOperation::Result res = op.run();
-                return res.ok() ? QString() : failureText(res);
-            }
+            // The work alone goes into the mirror's list (made with its folder when missing):
+            // the works not chosen stay out of it.
             appendWork(targetFolder, work);
             if (move)
                 Works::WorksDeleteAt(level.path(), level.worksRef(), w);

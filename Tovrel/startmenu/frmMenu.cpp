@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/DataObject.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
 
@@ -155,21 +156,42 @@ QRect frmMenu::rowRect(int row) const
     return QRect(0, top, width(), h);
 }
 
-QIcon frmMenu::iconOf(const Row &row) const
+void frmMenu::setTitlePicture(const QIcon &picture)
+{
+    m_titlePicture = picture;
+    update();
+}
+
+QIcon frmMenu::iconOf(int i) const
 {
     static QHash<QString, QIcon> cache;
+    const Row &row = m_level.rows().at(i);
     QString name;
-    if (row.kind == QLatin1String("dir"))
+    if (row.kind == QLatin1String("dir")) {
         name = QStringLiteral("folder");
-    else if (row.kind == QLatin1String("Work"))
+    } else if (row.kind == QLatin1String("Work")) {
         name = QStringLiteral("folder-red");
-    else if (row.kind == QLatin1String("Root"))
+    } else if (row.kind == QLatin1String("Root")) {
+        if (!m_titlePicture.isNull())
+            return m_titlePicture;
         name = QStringLiteral("start-here");
-    else if (row.kind.compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0 ||
-             row.kind.compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0)
-        name = QStringLiteral("application-x-executable");
-    else
-        name = QStringLiteral("text-x-generic");
+    } else {
+        // A file shows its own icon.
+        auto own = m_fileIcons.find(i);
+        if (own == m_fileIcons.end()) {
+            QImage picture;
+            const QString file = m_level.objectPath(i);
+            own = m_fileIcons.insert(i, !file.isEmpty() && cQuenta::instance().Icon_Extract2(file, picture, IconSize::Icon16)
+                                            ? QIcon(QPixmap::fromImage(picture))
+                                            : QIcon());
+        }
+        if (!own->isNull())
+            return *own;
+        name = row.kind.compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0 ||
+                       row.kind.compare(QLatin1String("lnk"), Qt::CaseInsensitive) == 0
+                   ? QStringLiteral("application-x-executable")
+                   : QStringLiteral("text-x-generic");
+    }
     auto it = cache.find(name);
     if (it == cache.end())
         it = cache.insert(name, QIcon::fromTheme(name, style()->standardIcon(row.kind == QLatin1String("dir")
@@ -198,7 +220,7 @@ void frmMenu::paintEvent(QPaintEvent *)
         } else {
             p.setPen(pal.color(QPalette::Text));
         }
-        iconOf(r).paint(&p, QRect(4, band.top() + (h - kIcon) / 2, kIcon, kIcon));
+        iconOf(i).paint(&p, QRect(4, band.top() + (h - kIcon) / 2, kIcon, kIcon));
         QFont f = font();
         f.setBold(r.kind == QLatin1String("Root"));
         p.setFont(f);
@@ -653,7 +675,7 @@ void frmMenu::propertiesRow(int row)
     Boxes::Dialog(QStringLiteral("frmFileProp"), {{QStringLiteral("Path"), path}});
 }
 
-frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
+frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor, const QIcon &titlePicture)
 {
     if (firstLevel())
         firstLevel()->close();
@@ -665,6 +687,7 @@ frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
     spec.rootDir = user;
     auto *level = new frmMenu(host, spec, nullptr, false);
     level->level().addTitle(QStringLiteral("Главное меню"));
+    level->setTitlePicture(titlePicture);
     firstLevel() = level;
     level->placeAndShow(anchor, false);
     return level;
@@ -672,12 +695,13 @@ frmMenu *StartMenuWindow::open(StartMenuHost &host, const QRect &anchor)
 
 frmMenu *StartMenuWindow::openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
                                          const QString &title, const QString &archiveCaption, bool archiveItems,
-                                         bool below)
+                                         bool below, const QIcon &titlePicture)
 {
     if (firstLevel())
         firstLevel()->close();
     auto *level = new frmMenu(host, spec, nullptr, archiveItems, archiveCaption);
     level->level().addTitle(title);
+    level->setTitlePicture(titlePicture);
     firstLevel() = level;
     level->placeAndShow(anchor, false, below);
     return level;

@@ -8,6 +8,8 @@
 #include "Tovrel/startmenu/MenuActivation.h"
 #include "Tovrel/startmenu/StartMenuHost.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -72,6 +74,8 @@ public:
     void scrollPage(int index);
     // Closes the deeper level, if any.
     void Unload_frm();
+    // The picture of the title row (its opener's button); none: the start menu's.
+    void setTitlePicture(const QIcon &picture);
 
 signals:
     // A deeper level opened (for the tests and the benchmark).
@@ -98,7 +102,8 @@ private:
     void ensureVisible(int row);
     void layoutButtons();
     QString shortcutTargetOf(int row) const;
-    QIcon iconOf(const Row &row) const;
+    // The picture of row i: a folder's, a work's, the title's, or a file's own icon.
+    QIcon iconOf(int row) const;
 
     StartMenuHost &m_host;
     MenuLevel m_level;
@@ -122,6 +127,9 @@ private:
     // keys go to the parent.
     QPointer<frmMenu> m_parentLevel;
     bool m_entered = true;  // the bottom of the room the scroll buttons stand in (the status bar's top)
+    QIcon m_titlePicture;
+    // Each file's own icon, read when its row is first drawn.
+    mutable QHash<int, QIcon> m_fileIcons;
     QMenu *m_pop = nullptr;
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;
@@ -133,15 +141,16 @@ class StartMenuWindow {
 public:
     // Opens the menu afresh (an open one is closed first) in the project of the view window,
     // merged with the common Start Menu folder; returns its first level.
-    static frmMenu *open(StartMenuHost &host, const QRect &anchor);
+    static frmMenu *open(StartMenuHost &host, const QRect &anchor, const QIcon &titlePicture = {});
     // A folder menu of the same kind over folder with its title row, for the side frame's
     // projects and archive menus: their rows carry the archive items, whose caption
     // ("Отправить в Архив" or "Восстановить из Архива") gives the direction. Without
     // archiveItems (the desktop's and the Start Menu's menus of the toolbar) the rows have none.
-    // With below the level opens under anchor (the toolbar's buttons), else above it.
+    // With below the level opens under anchor (the toolbar's buttons), else above it. The title
+    // row shows titlePicture (the opener's button picture).
     static frmMenu *openFolderMenu(StartMenuHost &host, const QRect &anchor, const LevelSpec &spec,
                                    const QString &title, const QString &archiveCaption, bool archiveItems = true,
-                                   bool below = false);
+                                   bool below = false, const QIcon &titlePicture = {});
     // The first level in use, nullptr when closed.
     static frmMenu *current();
 };

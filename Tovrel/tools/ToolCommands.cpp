@@ -411,6 +411,15 @@ void sharedBrowser(const QVariantMap &answer, const QString &address)
     QApplication::processEvents();
 }
 
+// Before an address opens in the browser: the "Command" field is cleared and the view window's
+// two buttons of what it shows released.
+void leaveForTheWeb(PanelCommandHost &host)
+{
+    host.setStatusText(QStringLiteral("Command"), QString());
+    setToolbarButton(host, "HTML_PRJ", false);
+    setToolbarButton(host, "Path1Visible", false);
+}
+
 void openWeb(PanelCommandHost &host, const QString &address)
 {
     if (!openInBrowser(host, AddressEntry::webAddress(address)))
@@ -449,9 +458,9 @@ void EnterAddress(PanelCommandHost &host)
             break;
         }
         // Through the panels' transfer, as the download command; a folder of a site opens in
-        // the panel.
-        if (FtpPanelSource::of(p).downloadAddress(target, a, q.PathAndSlash(p.path(target)) + name) ==
-            FtpPanels::AddressKind::File)
+        // the panel. Otherwise the panel is listed again, also after a failure it reported.
+        if (FtpPanelSource::of(p).downloadAddress(target, a, q.PathAndSlash(p.path(target)) + name) !=
+            FtpPanels::AddressKind::FolderShown)
             relist(host, target);
         break;
     }
@@ -460,20 +469,22 @@ void EnterAddress(PanelCommandHost &host)
         modLAN::Connect(a);
         [[fallthrough]];
     case AddressEntry::Kind::Local:
-        if (Fso::FolderExists(a))
+        if (Fso::FolderExists(a)) {
             openFolder(host, a);
-        else if (Fso::FileExists(a) && host.state().webViewFlag == 0)
-            sharedBrowser(answer, QUrl::fromLocalFile(WinPath::toNative(a)).toString());
-        else if (Fso::FileExists(a))
-            openInBrowser(host, QUrl::fromLocalFile(WinPath::toNative(a)).toString()) ||
-                Proc::StartProgram(QStringLiteral("xdg-open"), {QUrl::fromLocalFile(WinPath::toNative(a)).toString()});
-        else
+        } else if (Fso::FileExists(a)) {
+            // A file opens as a web address does.
+            leaveForTheWeb(host);
+            const QString file = QUrl::fromLocalFile(WinPath::toNative(a)).toString();
+            if (host.state().webViewFlag == 0)
+                sharedBrowser(answer, file);
+            else
+                openInBrowser(host, file) || Proc::StartProgram(QStringLiteral("xdg-open"), {file});
+        } else {
             Boxes::MsgBox(QStringLiteral("Каталог или файл \r\n") + a + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
+        }
         break;
     case AddressEntry::Kind::Web:
-        p.setStatusText(QStringLiteral("Command"), QString());
-        setToolbarButton(host, "HTML_PRJ", false);
-        setToolbarButton(host, "Path1Visible", false);
+        leaveForTheWeb(host);
         if (host.state().webViewFlag == 0)
             sharedBrowser(answer, AddressEntry::webAddress(a));
         else
@@ -516,7 +527,9 @@ void DownloadFile(PanelCommandHost &host)
         // Through the panels' transfer; an address of a folder of a site, with or without its
         // closing "/", shows the folder over the connection that found it.
         FtpPanels::Downloaded got;
-        if (FtpPanelSource::of(p).downloadAddress(target == 0 ? 1 : target, url, local, &got) != FtpPanels::AddressKind::File)
+        const FtpPanels::AddressKind kind = FtpPanelSource::of(p).downloadAddress(target, url, local, &got);
+        // A site not reached was told of; the panel is listed again as after any failure.
+        if (kind == FtpPanels::AddressKind::FolderShown)
             return;
         r = got.result == TransferResult::Done     ? FileDownload::Result::Done
             : got.result == TransferResult::Failed ? FileDownload::Result::Failed

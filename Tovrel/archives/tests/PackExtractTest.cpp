@@ -181,8 +181,8 @@ TEST(Packing, MissingProgramOtherPanelAndHiddenRightPanel)
     // No RAR packer installed: the box of a missing packer, nothing started.
     w.table.record(1).PackPath.clear();
     auto previous = Proc::setRunner(std::make_unique<Proc::RecordingRunner>());
-    TestEnv::boxes().answerMsg(1, QStringLiteral("В папке ") + w.program
-                                      + QStringLiteral(" отсутствует файл RAR.EXE, необходимый для создания архива. "
+    TestEnv::boxes().answerMsg(1, QStringLiteral("Программа rar, необходимая для создания архива, не найдена ни в папке ") + w.program
+                                      + QStringLiteral(", ни в папках поиска программ (PATH). "
                                                        "Создание архива в формате RAR невозможно!"));
     EXPECT_FALSE(packer.Arc(1, true));
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbCritical);

@@ -17,6 +17,9 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemView>
+#include <QPainter>
+#include "Platform/Forms/PictureBox.h"
+#include "Quenta/cQuenta.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -134,6 +137,62 @@ TEST_F(FolderMenusTest, TheTitleRowStandsAtTheTopOfTheFirstLevelOnly)
     ASSERT_TRUE(intoFirstFolder(level));
     EXPECT_EQ(rowOf(level->frm(), QStringLiteral("Грядки")), 0);
     EXPECT_EQ(level->frm()->rowRect(0).top(), 0);
+}
+
+// The picture a level draws beside row i, as it is on the screen.
+QImage drawnIcon(StartMenu::frmMenu *level, int row)
+{
+    const QRect band = level->rowRect(row);
+    const int size = 16;
+    return level->grab(QRect(4, band.top() + (band.height() - size) / 2, size, size)).toImage().convertToFormat(QImage::Format_RGB32);
+}
+// A picture as the level draws it over its icon column.
+QImage asDrawn(StartMenu::frmMenu *level, const QIcon &icon)
+{
+    QImage out(16, 16, QImage::Format_RGB32);
+    out.fill(level->palette().color(QPalette::Button));
+    QPainter p(&out);
+    icon.paint(&p, QRect(0, 0, 16, 16));
+    return out;
+}
+
+// The title row of each side button's menu shows that button's picture; each file row its own
+// file's icon.
+TEST_F(FolderMenusTest, TheTitleRowShowsItsButtonsPictureAndEachFileItsOwnIcon)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/смета.zip"), "PK");
+    TestEnv::writeFile(QStringLiteral("Проекты/записка.txt"), "x");
+    load();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const struct {
+        const char *button, *picture, *title;
+    } sides[] = {
+        {"cmdStart", "piccmdStart", "Главное меню"},
+        {"Command2", "piccmdPrj", "Проекты"},
+        {"Command3", "piccmdArch", "Архив законченных проектов"},
+    };
+    QList<QImage> titles;
+    for (const auto &side : sides) {
+        StartMenu::frmMenu *level = openSide(side.button);
+        ASSERT_TRUE(level) << side.button;
+        const QIcon picture = form->Controls<Forms::PictureBox>(QString::fromLatin1(side.picture))->Picture().icon();
+        ASSERT_FALSE(picture.isNull()) << side.picture;
+        const QImage shown = drawnIcon(level, rowOf(level, QString::fromUtf8(side.title)));
+        EXPECT_EQ(shown, asDrawn(level, picture)) << side.button;
+        titles << shown;
+        if (QLatin1String(side.button) == QLatin1String("Command2")) {
+            for (const char *file : {"смета.zip", "записка.txt"}) {
+                QImage own;
+                ASSERT_TRUE(cQuenta::instance().Icon_Extract2(m_projects + u'\\' + QString::fromUtf8(file), own));
+                const QString caption = QString::fromUtf8(file).section(u'.', 0, 0);
+                EXPECT_EQ(drawnIcon(level, rowOf(level, caption)), asDrawn(level, QIcon(QPixmap::fromImage(own)))) << file;
+            }
+            EXPECT_NE(drawnIcon(level, rowOf(level, QStringLiteral("смета"))), drawnIcon(level, rowOf(level, QStringLiteral("записка"))));
+        }
+        level->close();
+    }
+    EXPECT_NE(titles[1], titles[2]);
 }
 
 TEST_F(FolderMenusTest, AStartMenuFolderOpensMergedWithTheCommonFolderInTheCurrentProject)
@@ -369,6 +428,31 @@ TEST_F(FolderMenusTest, AWorkRowGoesToTheArchiveFromItsContextMenu)
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved.at(0).Name, QStringLiteral("Поливка"));
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(Works::fileOf(garden))));
+
+    // A project not in the archive yet: the archive's list gets the work sent alone, and the
+    // project keeps its other work.
+    const QString orchard = dir(QStringLiteral("Проекты/Сад2"));
+    addWork(orchard, QStringLiteral("Обрезка"), orchard, QStringLiteral("*.*"));
+    addWork(orchard, QStringLiteral("Сбор"), orchard, QStringLiteral("*.*"));
+    QDir(WinPath::toNative(m_archive + QStringLiteral("\\Сад"))).removeRecursively();
+    QDir(WinPath::toNative(garden)).removeRecursively();
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(intoFirstFolder(level));
+    deeper = level->frm();
+    ASSERT_EQ(rowOf(deeper, QStringLiteral("Обрезка")) >= 0, true);
+    EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(deeper, QStringLiteral("Обрезка"), Qt::RightButton); },
+                                                 {QStringLiteral("Отправить в Архив")})
+                    .isEmpty());
+    WorkList sent, kept;
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        return Works::Works_read(m_archive + QStringLiteral("\\Сад2"), sent), !sent.isEmpty();
+    }, 3000));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.at(0).Name, QStringLiteral("Обрезка"));
+    ASSERT_TRUE(Works::Works_read(orchard, kept));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.at(0).Name, QStringLiteral("Сбор"));
 }
 
 // A work's "Свойства" from a folder menu: Enter cancels, nothing is written. A folder sent to the

@@ -16,6 +16,7 @@
 #include "Tovrel/startmenu/MenuLevel.h"
 #include "Tovrel/startmenu/frmMenu.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <algorithm>
 
 #include "Platform/Forms/Menu.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpPanelSource.h"
 
 namespace {
@@ -237,6 +239,23 @@ TEST_F(MainToolbarTest, WorkLetsGoOfTheDriveChoiceSoTheNextWorkModeAsksForAWork)
     EXPECT_EQ(editors(), 1);
     UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Рабочий Каталог")});
     EXPECT_EQ(editors(), 2);
+}
+
+// Without a current project "Work" still opens the works editor, on the view window's folder.
+TEST_F(MainToolbarTest, WorkWithoutACurrentProjectOpensTheWorksEditorOfTheViewWindowsFolder)
+{
+    load();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // Up from the projects root: the two roots, no current project.
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    UserInput::doubleClickRow(view, UserInput::rowWithText(view, QStringLiteral(". ..")));
+    ASSERT_TRUE(UserInput::waitUntil([] { return cQuenta::instance().GetCurrentProjectFolder().isEmpty(); }));
+    ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWork"), {});
+    UserInput::press(button("Work")->widget());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmWork")).value(QStringLiteral("Path")).toString(), form->state().DirPath);
 }
 
 // "AddCurDirToWorkLst" stores an FTP site as an FTP work (it asks for the work's name), not a

@@ -32,6 +32,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -86,13 +88,13 @@ TEST_F(MenuCommandsTest, UpGoesToTheParentProjectAndTheRootCommandToTheProjectsR
     EXPECT_EQ(form->state().WN, QStringLiteral("-1"));
     EXPECT_EQ(form->ListView1(3)->ListItems().Count(), 0);
     EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
-    // While the view window shows the browser's cache, the view is left for the root.
+    // While the view window shows the browser's cache, the command is refused.
     form->setDir1Path(garden);
     form->panels().panel[1].ieCache = true;
     command("Projects");
-    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, m_projects));
-    EXPECT_FALSE(form->panels().panel[1].ieCache);
-    EXPECT_TRUE(viewRows().contains(QStringLiteral("Сад")));
+    EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden));
+    EXPECT_TRUE(form->panels().panel[1].ieCache);
+    form->panels().panel[1].ieCache = false;
 }
 
 // "Открыть Составной проект...": the project chosen in the folder browser opens in the view
@@ -411,6 +413,30 @@ TEST_F(MenuCommandsTest, ProjectCommentAndOrganisationsOpenTheirWindows)
     EXPECT_EQ(shown.prompt, QStringLiteral("frmAboutPrj"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("fPath")).toString(), garden + QStringLiteral("\\dirinfo"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("typeObject")).toInt(), 0);
+}
+
+// In the real "О проекте" Tab leaves the comments for the buttons: no tab is typed into them.
+TEST_F(MenuCommandsTest, TabInTheProjectsCommentsMovesTheFocus)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    load();
+    form->setDir1Path(garden);
+    const TestEnv::RealWindow about(QStringLiteral("frmAboutPrj"), [](QWidget &w) {
+        auto *text = w.findChild<QPlainTextEdit *>();
+        ASSERT_TRUE(text);
+        text->setFocus();
+        ASSERT_TRUE(UserInput::waitUntil([text] { return text->hasFocus(); }));
+        UserInput::type(QStringLiteral("Сад"));
+        UserInput::key(Qt::Key_Tab);
+        EXPECT_FALSE(text->hasFocus());
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("Сад"));
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("OK"))
+                UserInput::press(b);
+    });
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("О Проекте")}), QString());
+    EXPECT_EQ(about.shown(), 1);
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(garden + QStringLiteral("\\dirinfo"))), CodePage::toAnsi(QStringLiteral("Сад\r\n")));
 }
 
 // "Люди" opens the address book on the view window's project, with the archive flag of its tree,

@@ -4,6 +4,7 @@
 #include "CommandsFixture.h"
 
 #include "Platform/Forms/PlainControls.h"
+#include "Tovrel/services/PowerSession.h"
 
 namespace {
 
@@ -50,6 +51,18 @@ TEST_F(SessionEndTest, ARefusedRequestSaysWhatWasRefusedAndTheShellGoesOn)
     form->panels().mnExit_Click(6);
     EXPECT_EQ(suspends, 2);
     EXPECT_TRUE(form->Loaded());
+    // With no program to suspend the system by, the user is told so and nothing is started.
+    form->suspend = [] { return PowerSession::SuspendPC(); };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", TestEnv::makeDir(QStringLiteral("empty-path")).toLocal8Bit());
+    TestEnv::boxes().clear();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Перевод в спящий режим невозможен"));
+    form->button(QStringLiteral("Command5"))->click();
+    qputenv("PATH", path);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].style, Boxes::vbCritical);
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(u' ').toStdString();
     // An accepted request ends the shell.
     form->logOff = [] { return 1; };
     form->button(QStringLiteral("Command6"))->click();

@@ -318,6 +318,23 @@ TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\doc.txt")))), QByteArray("older"));
     EXPECT_EQ(TestEnv::readFile(native(arc(QStringLiteral("Beta\\Sub\\deep.txt")))), QByteArray("deep"));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    // The folder that stayed with the declined file is still listed, as a new listing shows it.
+    EXPECT_TRUE(UserInput::rowWithText(view(), QStringLiteral("Beta")).isValid());
+}
+
+// Inside a project (its ".." row selected, as the listing leaves it) the command has nothing to
+// send: the user is told to choose the projects in the list of the folder that holds them.
+TEST_F(ArchiveWindow, InsideAProjectTheCommandSaysWhereProjectsAreSentFrom)
+{
+    makeProject(QStringLiteral("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(load(prj(QStringLiteral("Alpha"))));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("..")}));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выделите в списке проекты, которые нужно отправить в Архив"));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_FALSE(there(arc(QStringLiteral("Alpha"))));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
 TEST_F(ArchiveWindow, APlanSentOverOneOfTheSameNameLeavesTheOldOneInTheTrash)

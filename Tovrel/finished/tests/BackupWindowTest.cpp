@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -66,13 +67,14 @@ protected:
 TEST_F(BackupWindow, AWorkGoesIntoTheMirrorListOrBringsTheWholeListWhereThereIsNoMirrorYet)
 {
     // mirror: 0 no mirror folder, 1 an empty mirror folder, 2 a mirror list holding "Первая".
+    // Only the Works chosen are backed up, also where the mirror is not there yet.
     struct Case {
         int mirror;
         QStringList selected;
         QStringList backedUp;
     } const cases[] = {
-        {0, {"Вторая"}, {"Первая", "Вторая", "Третья"}},
-        {0, {"Первая", "Третья"}, {"Первая", "Вторая", "Третья"}},
+        {0, {"Вторая"}, {"Вторая"}},
+        {0, {"Первая", "Третья"}, {"Первая", "Третья"}},
         {1, {"Вторая"}, {"Вторая"}},
         {2, {"Первая", "Третья"}, {"Первая", "Третья"}},
     };
@@ -221,7 +223,22 @@ TEST_F(BackupWindow, AfterTheCopyOnlyTheCurrentRowStaysSelected)
         makeProject(QString::fromLatin1(name));
     ASSERT_NO_FATAL_FAILURE(load(roots.projects));
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha"), QStringLiteral("Gamma")}));
+    // The texts the status bar shows while the command runs, and the pointer over the window.
+    QStringList texts;
+    bool busy = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString now = form->StatusBar1()->Panels().Item(1)->Text();
+        if (texts.isEmpty() || texts.last() != now)
+            texts << now;
+        busy |= form->cursor().shape() == Qt::WaitCursor;
+    });
+    watch.start(0);
     ASSERT_NO_FATAL_FAILURE(backUp());
+    watch.stop();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Копирование файлов ..."))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(busy);
+    EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(there(arc(QStringLiteral("Alpha\\Sub\\deep.txt"))));
     EXPECT_TRUE(there(arc(QStringLiteral("Gamma\\Sub\\deep.txt"))));
     EXPECT_FALSE(there(arc(QStringLiteral("Beta"))));
@@ -230,6 +247,29 @@ TEST_F(BackupWindow, AfterTheCopyOnlyTheCurrentRowStaysSelected)
         selected << i.data().toString();
     EXPECT_EQ(selected, QStringList{QStringLiteral("Gamma")});
     EXPECT_EQ(form->StatusBar1()->Panels().Item(1)->Text(), QStringLiteral("Резервное копирование завершено"));
+}
+
+TEST_F(BackupWindow, AWorkThatCannotBeWrittenIsToldInTheCommandsOwnBox)
+{
+    const QString base = prj(QStringLiteral("Alpha"));
+    WorkEntry w;
+    w.Name = QStringLiteral("Первая");
+    w.Paths = {base};
+    w.Template = QStringLiteral("*.*");
+    QDir().mkpath(native(base));
+    Works::WorksAppend(base, {w});
+    // A file stands where the mirror folder would be made.
+    write(arc(QStringLiteral("Alpha")), "file");
+    ASSERT_NO_FATAL_FAILURE(load(base));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Первая")}));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле mnuPopRez_click"));
+    ASSERT_NO_FATAL_FAILURE(backUp());
+    ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &box = TestEnv::boxes().shown().back();
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("Ошибка в модуле mnuPopRez_click \r\n75 "))) << box.prompt.toStdString();
+    EXPECT_EQ(box.style, Boxes::vbOKOnly);
+    EXPECT_EQ(box.title, QStringLiteral("Товрель"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
 TEST_F(BackupWindow, TheArchiveRowIsNoSourceOfABackup)

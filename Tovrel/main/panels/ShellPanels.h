@@ -417,6 +417,9 @@ public:
     bool NewWork();
     // "Редактирование списка Рабочих каталогов": the Works list editor on the view window's folder.
     void mnuWorksEdit_Click();
+    // The works editor on the view window's folder (the menu's item asks for a current project
+    // first, the toolbar's "Work" does not).
+    void OpenWorksEditor();
     // "Составной" (Shift+F7): a composite project made in the view window's folder and opened there.
     void mnuProjNewFolder_Click();
     void AddCurrentViewAsWork(int index);

@@ -227,7 +227,8 @@ void ShellPanels::copyWorkPlanPackage(const KeyCommandContext &c)
     } else {
 #ifdef TOVREL_HAS_PACKAGES
         fileName = Pkg::FreePackageFileName(view, start);
-        written = Pkg::WritePackageHeader(typed, source, false, join(view, fileName), QString());
+        QString copy = join(view, fileName);
+        written = Pkg::WritePackageHeader(typed, source, false, copy, QString());
 #endif
     }
     Q_UNUSED(start);

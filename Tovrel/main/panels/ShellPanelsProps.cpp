@@ -219,8 +219,10 @@ void ShellPanels::renameOwnObject(int index, Forms::ListItem *item, const QStrin
         }
 #endif
 #ifdef TOVREL_HAS_PACKAGES
-        if (branch == PanelObjectRename::Branch::Package)
-            written = Pkg::WritePackageHeader(name, file, false, QString(), QString());
+        if (branch == PanelObjectRename::Branch::Package) {
+            QString inPlace;
+            written = Pkg::WritePackageHeader(name, file, false, inPlace, QString());
+        }
 #endif
         if (written)
             item->setText(name);

@@ -291,6 +291,11 @@ void ShellPanels::mnuWorksEdit_Click()
 {
     if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
         return;
+    OpenWorksEditor();
+}
+
+void ShellPanels::OpenWorksEditor()
+{
     try {
         Boxes::Dialog(QStringLiteral("frmWork"), {{QStringLiteral("Path"), state().DirPath}});
     } catch (const Vb::VbError &e) {

@@ -593,6 +593,25 @@ TEST_F(ShellFtpWindow, RefreshInTheRightPanelKeepsItsSession)
     EXPECT_EQ(said.mid(said.indexOf(QStringLiteral("USER user"))), QStringList{QStringLiteral("USER user")}) << said.join(u' ').toStdString();
 }
 
+// A site in the right panel: "Проекты" > "Обновить" connects it anew (a second login) and lists
+// its folder again.
+TEST_F(ShellFtpWindow, TheProjectsMenusRefreshConnectsTheRightPanelsSiteAnew)
+{
+    QFile::copy(work, local + QStringLiteral("/справа.url"));
+    Forms::ListView *right = form->ListView1(4);
+    refresh(right);
+    select(right, {QStringLiteral("справа")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Подключиться к FTP-серверу"));
+    key(4, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(4)) << rows(right).join(u'|').toStdString();
+    TestEnv::writeFile(QStringLiteral("srv/pub/новый.txt"), "new");
+    const qsizetype logins = commandsOf(peer, {"USER"}).size();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Обновить")}), QString());
+    EXPECT_EQ(commandsOf(peer, {"USER"}).size(), logins + 1);
+    EXPECT_EQ(rows(right), (QStringList{".", "..", "docs", "новый", "отчёт"})) << rows(right).join(u'|').toStdString();
+    EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(4));
+}
+
 // The listing of a site gives files the icon of their extension; the main toolbar shows the
 // view window's folder view and its status bar the connection's state; F9 in the site presses
 // the toolbar's "Work".

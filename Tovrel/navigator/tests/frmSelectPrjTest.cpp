@@ -81,9 +81,37 @@ TEST_F(frmSelectPrjTest, OpenPlanByDoubleClicks)
     EXPECT_EQ(answer.value(QStringLiteral("sTitle")).toString(), QStringLiteral("Вложенный"));
 }
 
+// "Открыть..." of a plan window whose folder the main window has left: the main window's folder
+// is listed, and the plan chosen there is answered with that folder.
+TEST_F(frmSelectPrjTest, OpenPlanListsTheViewWindowsFolderAndAnswersWithIt)
+{
+    QTimer::singleShot(0, [this] {
+        auto *w = qobject_cast<frmSelectPrj *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        struct Closer {
+            frmSelectPrj *w;
+            ~Closer() { if (w->isVisible()) w->reject(); }
+        } closer{w};
+        QTreeWidget *l = w->list(1);
+        EXPECT_EQ(row(l, QStringLiteral("Главный")), -1);
+        const int plan = row(l, QStringLiteral("Вложенный"));
+        ASSERT_GE(plan, 0);
+        UserInput::clickRow(l, l->model()->index(plan, 0));
+        UserInput::key(Qt::Key_Return);
+    });
+    QVariantMap a = args(1, m_root + QStringLiteral("\\P"));
+    a.insert(QStringLiteral("Dir1Path"), m_root + QStringLiteral("\\P\\Sub"));
+    const QVariantMap answer = frmSelectPrj::run(a);
+    EXPECT_TRUE(answer.value(QStringLiteral("ok")).toBool());
+    EXPECT_EQ(answer.value(QStringLiteral("Path")).toString(), m_root + QStringLiteral("\\P\\Sub"));
+    EXPECT_EQ(answer.value(QStringLiteral("sFile")).toString(), QStringLiteral("subprj.dat"));
+    EXPECT_EQ(answer.value(QStringLiteral("sTitle")).toString(), QStringLiteral("Вложенный"));
+}
+
 TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
 {
-    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    // The view window shows the plan's folder, as when the plan window saves it under a new title.
+    Navigator::Shell shell{m_root, {}, m_root + QStringLiteral("\\P"), m_root};
     {
         frmSelectPrj w(shell);
         w.navigator().action = Navigator::SavePlanAs;
@@ -149,7 +177,7 @@ TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
 TEST_F(frmSelectPrjTest, TheFocusedListIsTheActiveOneAndAClickOnANonPlanEmptiesTheTitle)
 {
     TestEnv::writeFile(QStringLiteral("Projects/P/Cache/Редактор.lnk"), "x");
-    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    Navigator::Shell shell{m_root, {}, m_root + QStringLiteral("\\P"), m_root};
     {
         frmSelectPrj w(shell);
         w.navigator().action = Navigator::ChooseObject;
@@ -233,7 +261,7 @@ TEST_F(frmSelectPrjTest, FilesShowTheirOwnIconsInTheRowsAndBesideTheName)
 TEST_F(frmSelectPrjTest, TheViewButtonSwitchesTheActiveListAndGivesItTheFocus)
 {
     TestEnv::writeFile(QStringLiteral("Projects/P/Cache/Редактор.lnk"), "x");
-    Navigator::Shell shell{m_root, {}, m_root, m_root};
+    Navigator::Shell shell{m_root, {}, m_root + QStringLiteral("\\P"), m_root};
     frmSelectPrj w(shell);
     w.navigator().action = Navigator::ChooseObject;
     w.navigator().Path = m_root + QStringLiteral("\\P");

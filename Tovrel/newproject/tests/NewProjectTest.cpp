@@ -38,7 +38,7 @@ struct RecordingHost : Host {
     QString viewFolder() override { return folder; }
     QString currentProject() override { return project; }
     QString panelFolder(int) override { return folder; }
-    void relist(int panel, const QString &, const QString &icon, const QString &text) override
+    void relist(int panel, const QString &, const QString &icon, const QString &text, Listing) override
     {
         relisted << QStringLiteral("%1|%2|%3").arg(panel).arg(icon, text);
     }

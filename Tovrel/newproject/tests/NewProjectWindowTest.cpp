@@ -52,6 +52,7 @@
 #include <QTabWidget>
 #include "Glimra/MakeGlimra.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -298,6 +299,56 @@ TEST_F(ChooserInShell, ANewLinkIsListedAndSelectedThoughTheViewWindowShowsAFilte
     ASSERT_NE(shell.GetShellLinkInfo(m_home + QStringLiteral("\\Смета.lnk"), target, work, args, icon, index, show), 0);
     EXPECT_EQ(target, u'"' + docs + QStringLiteral("\\смета.ods\""));
     EXPECT_EQ(args, QStringLiteral(" "));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The view window shows a Work of the project: after a new link or document shortcut it still
+// shows that Work with its template.
+TEST_F(ChooserInShell, AfterANewLinkOrDocumentShortcutTheViewWindowStillShowsItsWork)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/записка.txt"), "x");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Тексты/смета.ods"), "x");
+    WorkEntry w;
+    w.Name = QStringLiteral("Записки");
+    w.Paths = {m_home + QStringLiteral("\\Тексты")};
+    w.Template = QStringLiteral("*.txt");
+    Works::WorksAppend(m_home, {w});
+    auto form = load();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    const auto rows = [&] {
+        QStringList out;
+        for (Forms::ListItem *item : form->ListView1(1)->ListItems())
+            out << item->Text();
+        return out;
+    };
+    UserInput::doubleClickRow(view, UserInput::rowWithText(view, QStringLiteral("Записки")));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return rows().contains(QStringLiteral("записка")); })) << rows().join(u'|').toStdString();
+    ASSERT_FALSE(rows().contains(QStringLiteral("смета")));
+    const QString docs = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("docs")));
+    const struct {
+        NewProject::Kind kind;
+        const char *dialog;
+        QVariantMap answer;
+    } cases[] = {
+        {Url, "frmNewURLPrj", {{"CancelDlg", false}, {"name", "Сайт"}, {"address", "https://example.org/"}}},
+        {LinkNewDoc, "Form3",
+         {{"result", 1}, {"projectName", "Смета"}, {"document", "смета"}, {"extension", "ods"}, {"parameters", QString()},
+          {"documentFolder", docs}, {"application", -1}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dialog);
+        TestEnv::boxes()
+            .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(c.kind)}})
+            .answerDialog(QString::fromUtf8(c.dialog), c.answer);
+        view->setFocus();
+        UserInput::key(Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_EQ(form->state().WN, QStringLiteral("0"));
+        EXPECT_TRUE(rows().contains(QStringLiteral("записка"))) << rows().join(u'|').toStdString();
+        EXPECT_FALSE(rows().contains(QStringLiteral("смета"))) << rows().join(u'|').toStdString();
+    }
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

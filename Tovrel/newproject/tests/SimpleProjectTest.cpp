@@ -30,7 +30,7 @@ struct Host1 : Host {
     QStringList relisted;
     QString viewFolder() override { return folder; }
     QString currentProject() override { return folder; }
-    void relist(int panel, const QString &, const QString &, const QString &text) override
+    void relist(int panel, const QString &, const QString &, const QString &text, NewProject::Listing) override
     {
         relisted << QString::number(panel) + u'|' + text;
     }

@@ -20,6 +20,8 @@ frmAboutPrj::frmAboutPrj(const QString &fPath, int typeObject, QWidget *owner)
     setWindowTitle(QStringLiteral("О проекте"));
     setModal(true);
     m_text = new QPlainTextEdit(this);
+    // Tab moves to the buttons; the comments take no tab characters.
+    m_text->setTabChangesFocus(true);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("Закрыть"), this);
@@ -51,8 +53,10 @@ frmAboutPrj::frmAboutPrj(const QString &fPath, int typeObject, QWidget *owner)
 void frmAboutPrj::store()
 {
     const QString text = m_text->toPlainText();
-    if (m_type == ProjectInfo::Package)
-        m_stored = Pkg::WritePackageHeader(m_packageName, m_path, true, QString(), text);
+    if (m_type == ProjectInfo::Package) {
+        QString inPlace;
+        m_stored = Pkg::WritePackageHeader(m_packageName, m_path, true, inPlace, text);
+    }
     else
         m_stored = ProjectInfo::storeComments(m_path, m_type, text);
 }

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,30 @@ TEST_F(ArchivePanelWindowTest, TheStatusBarFollowsEachStepAndKeepsWhereItEnds)
     EXPECT_FALSE(status().startsWith(QStringLiteral("arc.zip"))) << status().toStdString();
     EXPECT_NE(status(), QStringLiteral("Навигация в 1й панели"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// Ctrl+R with no RAR packer in the settings: the box names the program the shell looks for and
+// where it looks for it, and nothing is made.
+TEST_F(ArchivePanelWindowTest, PackingWithoutARarProgramSaysWhichProgramAndWhereItWasLookedFor)
+{
+    form.reset();
+    ShellWindowFixture::writeIni(m_projects, m_projects + QStringLiteral("\\Дом"),
+                                 QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n[Arc]\r\nRarPackPath=\r\n"));
+    form = ShellWindowFixture::start(m_app);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("arc"));
+    ASSERT_TRUE(row.isValid());
+    UserInput::clickRow(view, row);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Программа rar"));
+    UserInput::key(Qt::Key_R, Qt::ControlModifier);
+    ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &box = TestEnv::boxes().shown().back();
+    EXPECT_EQ(box.prompt, QStringLiteral("Программа rar, необходимая для создания архива, не найдена ни в папке ") + m_app +
+                              QStringLiteral(", ни в папках поиска программ (PATH). Создание архива в формате RAR невозможно!"));
+    EXPECT_EQ(box.style, Boxes::vbCritical);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
 } // namespace

@@ -294,7 +294,10 @@ TEST(PackageFile, HeaderRoutinesKeepTheStepsByteForByte)
     EXPECT_EQ(comments, QStringLiteral("a\r\nb"));
     EXPECT_EQ(length, 20);
 
-    ASSERT_TRUE(WritePackageHeader(QStringLiteral("Новое"), file, true, {}, QStringLiteral("c")));
+    // An empty target is the file itself, handed back.
+    QString target;
+    ASSERT_TRUE(WritePackageHeader(QStringLiteral("Новое"), file, true, target, QStringLiteral("c")));
+    EXPECT_EQ(target, file);
     const QByteArray after = TestEnv::readFile(TestEnv::home() + QStringLiteral("/package.dat"));
     EXPECT_EQ(after.mid(after.indexOf(bytes({0, 12}), 8 + 5 + 2 + 1) + 2), workedExample().mid(20));
     ReadPackageHeader(file, name, comments, length);
@@ -306,16 +309,47 @@ TEST(PackageFile, HeaderRoutinesKeepTheStepsByteForByte)
     name = QStringLiteral("given");
     ReadPackageHeader(winHome() + QStringLiteral("\\package2.dat"), name, comments, length);
     EXPECT_EQ(name, QStringLiteral("given"));
-    EXPECT_FALSE(WritePackageHeader(QStringLiteral("x"), winHome() + QStringLiteral("\\package2.dat"), false, {}, {}));
+    target.clear();
+    EXPECT_FALSE(WritePackageHeader(QStringLiteral("x"), winHome() + QStringLiteral("\\package2.dat"), false, target, {}));
     // a file that is no package yet: the header goes in front of all it held
     TestEnv::writeFile(QStringLiteral("package3.dat"), "exe\x0c");
-    ASSERT_TRUE(WritePackageHeader(QStringLiteral("Новый"), winHome() + QStringLiteral("\\package3.dat"), true, {}, QStringLiteral("c")));
+    target.clear();
+    ASSERT_TRUE(WritePackageHeader(QStringLiteral("Новый"), winHome() + QStringLiteral("\\package3.dat"), true, target, QStringLiteral("c")));
     length = 0;
     ReadPackageHeader(winHome() + QStringLiteral("\\package3.dat"), name, comments, length);
     EXPECT_EQ(name, QStringLiteral("Новый"));
     EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/package3.dat")).mid(length), QByteArray("exe\x0c"));
     ReadPackageHeader(winHome() + QStringLiteral("\\none.dat"), name, comments, length);
     EXPECT_EQ(name, QString());
+}
+
+// A header cut short: the length reached so far, the fields read so far, the rest as it was.
+TEST(PackageFile, AHeaderCutShortGivesTheLengthReadSoFar)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        int length;  // -1: left as it was
+        const char *name, *comments;
+    } cases[] = {
+        {"no package", "MZ\x90\x00", -1, "старое", "старые"},
+        {"magic alone", "SPKG", 4, "старое", "старые"},
+        {"a wrong version", QByteArray("SPKG\x02\x00\x00\x00Nam", 11), 4, "старое", "старые"},
+        {"the name cut", QByteArray("SPKG\x01\x00\x00\x00Na", 10), 8, "старое", "старые"},
+        {"the name without its 12", QByteArray("SPKG\x01\x00\x00\x00Na\x00", 11), 11, "Na", "старые"},
+        {"the comments cut", QByteArray("SPKG\x01\x00\x00\x00Na\x00\x0c" "Co", 14), 12, "Na", "старые"},
+        {"the comments without their 12", QByteArray("SPKG\x01\x00\x00\x00Na\x00\x0c" "Co\x00", 15), 15, "Na", "Co"},
+        {"whole", QByteArray("SPKG\x01\x00\x00\x00Na\x00\x0c" "Co\x00\x0cSTEP", 20), 16, "Na", "Co"},
+    };
+    for (const auto &c : cases) {
+        TestEnv::writeFile(QStringLiteral("package.dat"), c.bytes);
+        QString name = QStringLiteral("старое"), comments = QStringLiteral("старые");
+        int length = -1;
+        ReadPackageHeader(winHome() + QStringLiteral("\\package.dat"), name, comments, length);
+        EXPECT_EQ(length, c.length) << c.what;
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.what;
+        EXPECT_EQ(comments, QString::fromUtf8(c.comments)) << c.what;
+    }
 }
 
 TEST(PackageFile, ReadBatAppendsOneStepPerLine)

@@ -253,13 +253,13 @@ TEST_F(MenuCommands, WorksGoBetweenTheRoots)
     EXPECT_EQ(ArchiveRow(a, rowNamed(a, QStringLiteral("W")), ArchiveWay::ToArchive, roots), QString());
     EXPECT_EQ(worksOf(QStringLiteral("Archive/A")).size(), 1);
     EXPECT_FALSE(exists(QStringLiteral("Projects/A/work.lst")));
-    // A project not yet in the archive receives the whole list; the source keeps it.
+    // A project not yet in the archive receives the work sent alone; the source keeps the other.
     MenuLevel n({win(QStringLiteral("Projects/N"))});
     EXPECT_EQ(ArchiveRow(n, rowNamed(n, QStringLiteral("Y")), ArchiveWay::ToArchive, roots), QString());
-    EXPECT_EQ(worksOf(QStringLiteral("Archive/N")).size(), 2);
-    EXPECT_EQ(worksOf(QStringLiteral("Projects/N")).size(), 2);
+    EXPECT_EQ(worksOf(QStringLiteral("Archive/N")).size(), 1);
+    EXPECT_EQ(worksOf(QStringLiteral("Projects/N")).size(), 1);
     // Backup of a work into an existing folder appends it and keeps the source.
     EXPECT_EQ(BackupRow(n, rowNamed(n, QStringLiteral("X")), roots), QString());
-    EXPECT_EQ(worksOf(QStringLiteral("Archive/N")).size(), 3);
-    EXPECT_EQ(worksOf(QStringLiteral("Projects/N")).size(), 2);
+    EXPECT_EQ(worksOf(QStringLiteral("Archive/N")).size(), 2);
+    EXPECT_EQ(worksOf(QStringLiteral("Projects/N")).size(), 1);
 }

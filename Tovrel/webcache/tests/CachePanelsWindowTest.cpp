@@ -412,7 +412,7 @@ TEST_F(CacheInShell, FileRowsShowTheIconsOfTheirExtensions)
 
 // The menus show the cache as Ctrl+E does; the home button and the drive menu leave it for a
 // folder, as ".." at its root does.
-TEST_F(CacheInShell, TheMenusShowTheCacheAndTheHomeButtonAndTheDriveMenuLeaveIt)
+TEST_F(CacheInShell, TheMenusShowTheCacheTheHomeButtonKeepsItAndTheDriveMenuLeavesIt)
 {
     auto form = load();
     Forms::ListView *lv = form->ListView1(1);
@@ -423,21 +423,16 @@ TEST_F(CacheInShell, TheMenusShowTheCacheAndTheHomeButtonAndTheDriveMenuLeaveIt)
     ASSERT_TRUE(form->panels().panel[1].ieCache);
     EXPECT_EQ(texts(lv), (QStringList{".", "..", "other.test", "site.test"}));
 
-    // "Корневой проект" on the main toolbar.
+    // "Корневой проект" on the main toolbar is refused in the cache view.
     Forms::Button *home = form->Toolbar1()->Buttons().Item(QStringLiteral("Projects"));
     ASSERT_TRUE(home && home->widget());
     UserInput::press(home->widget());
-    EXPECT_FALSE(form->panels().panel[1].ieCache);
-    EXPECT_FALSE(texts(lv).contains(QStringLiteral("site.test"))) << texts(lv).join(u' ').toStdString();
-    EXPECT_TRUE(texts(lv).contains(QStringLiteral("Дом"))) << texts(lv).join(u' ').toStdString();
-    EXPECT_FALSE(WebCache::CacheLists::shared().loaded());
+    EXPECT_TRUE(form->panels().panel[1].ieCache);
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "other.test", "site.test"}));
 
     // The drive menu of "Показать текущую папку".
     const QList<PanelDrives::Entry> drives = PanelDrives::entries(PanelDrives::probes(PanelDrives::mounts()));
     ASSERT_FALSE(drives.isEmpty());
-    lv->setFocus();
-    UserInput::key(Qt::Key_E, Qt::ControlModifier);
-    ASSERT_TRUE(form->panels().panel[1].ieCache);
     Forms::Button *path = form->Toolbar1()->Buttons().Item(QStringLiteral("Path1Visible"));
     ASSERT_TRUE(path && path->widget());
     QWidget *button = path->widget();
