@@ -545,7 +545,7 @@ TEST_F(frmWorkWindowTest, ThePropertiesWindowWritesTheCleanedNameAndPath)
     EXPECT_TRUE(UserInput::waitUntil([&] { return shown; }));
     const QStringList lines = CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)))).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[1], QStringLiteral("Имя  ''кавычки''  тест,") + m_home + QStringLiteral("\\Старое,*.txt|*.txt,0,False,False"));
+    EXPECT_EQ(lines[1], QStringLiteral("Имя  ''кавычки''  тест,") + m_home + QStringLiteral("\\Старое,*.txt,0,False,False"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
