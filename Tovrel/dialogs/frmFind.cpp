@@ -508,10 +508,12 @@ void frmFind::cmdBrowse_Click()
     const int noted = v.Ind_listview == 4 ? 4 : 1;
     const QString oldStart = StartPlace.Path;
     Hide();
+    // Over the main window: the search window is hidden meanwhile.
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmBrowse"),
                                              {{QStringLiteral("title"), QStringLiteral("Выбор Составного проекта, в котором начать поиск")},
                                               {QStringLiteral("Path"), oldStart},
-                                              {QStringLiteral("showHidden"), true}});
+                                              {QStringLiteral("showHidden"), true},
+                                              {QStringLiteral("owner"), QVariant::fromValue<QObject *>(s.mainWindow())}});
     if (answer.value(QStringLiteral("OKFlag")).toBool()) {
         QString S = answer.value(QStringLiteral("Path")).toString();
         if (S.isEmpty())
