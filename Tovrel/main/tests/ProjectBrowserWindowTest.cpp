@@ -4,6 +4,8 @@
 // as a user presses them.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
@@ -16,6 +18,7 @@
 #include "Tovrel/dialogs/frmFind.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
+#include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "Tovrel/navigator/RelFolders.h"
 #include "tests/support/TestEnv.h"
@@ -23,6 +26,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -264,4 +268,42 @@ TEST_F(ProjectBrowserWindowTest, TheSearchsStartFolderIsChosenOverTheMainWindow)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
+// A folder found by the file search shows the picture the panels give a folder.
+TEST_F(ProjectBrowserWindowTest, TheSearchsHitsShowThePanelsPictures)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Чертежи"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Найти...")}), QString());
+    Dialogs::frmFind *search = nullptr;
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<Dialogs::frmFind *>(top); f && f->isVisible())
+                search = f;
+        return search != nullptr;
+    }));
+    UserInput::click(search->txtTemplate, QPoint(4, search->txtTemplate->height() / 2));
+    UserInput::key(Qt::Key_A, Qt::ControlModifier);
+    UserInput::type(QStringLiteral("Чертежи"));
+    UserInput::press(search->cmdGoSearch);
+    Forms::ListItem *hit = nullptr;
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        for (Forms::ListItem *item : search->ListView1->ListItems())
+            if (item->Text() == QStringLiteral("Чертежи") && item->Icon() == QStringLiteral("CloseFold"))
+                hit = item;
+        return hit != nullptr;
+    }));
+    const QImage shown = search->ImageList1->Item(QStringLiteral("CloseFold"))->Picture().pixmap().toImage();
+    Forms::ImageList *panels = m_form->panels().SmallImages(1);
+    ASSERT_NE(panels, nullptr);
+    EXPECT_EQ(shown, panels->Item(QStringLiteral("CloseFold"))->Picture().pixmap().toImage());
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            colours.insert(shown.pixel(x, y));
+    EXPECT_GT(colours.size(), 1);
+    search->close();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 } // namespace
+
