@@ -203,13 +203,15 @@ void ShellPanels::Copy(int source, int target, bool multiply)
         QApplication::beep();
         return;
     }
+    // Nothing chosen in the source panel (an empty or freshly listed one): nothing to copy, as
+    // the panels' keys do without a selected row.
+    if (!from->SelectedItem())
+        return;
     WaitPointer wait(m_form);
     PanelState &ts = panel[size_t(target)];
     const QString targetFolder = panelFolder(target);
     const PanelFileOp::Place sourcePlace{panelFolder(source), panel[size_t(source)].altFolders.value_or(QStringList())};
     const PanelFileOp::Place targetPlace{targetFolder, ts.altFolders.value_or(QStringList())};
-    if (!from->SelectedItem())
-        Vb::raise(Vb::errObjectNotSet);
 
     QList<PanelFileOp::Row> rows;
     QList<Forms::ListItem *> items;
