@@ -340,6 +340,11 @@ void newRelative(Form1 &f)
     if (!BrowseInRoot(QStringLiteral("Выбор Составного проекта"), st.prj, inTree, 0) || inTree.isEmpty())
         return;
     const QString chosen = PathInRoot(st.prj, inTree);
+    // A folder typed outside the projects tree links nothing: said, not passed over.
+    if (!WinPath::isAtOrUnder(chosen, st.prj)) {
+        Boxes::MsgBox(QStringLiteral("Родственный проект выбирается в дереве проектов"), Boxes::vbExclamation);
+        return;
+    }
     const QString here = st.DirPath;
     const QVariantMap start = NewRelative::dialogArguments(here, chosen, st.prj);
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmRelativeProp"), start);

@@ -241,6 +241,30 @@ TEST_F(ProjectBrowserWindowTest, ANewRelativeIsChosenInTheProjectsTree)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
+// A folder typed into the path box outside the projects tree is no relative: said so, no link
+// dialog, nothing written.
+TEST_F(ProjectBrowserWindowTest, AFolderTypedOutsideTheProjectsTreeIsNoRelative)
+{
+    const QString outside = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Чужая")));
+    ASSERT_NO_FATAL_FAILURE(start());
+    const TestEnv::RealWindow browser(QStringLiteral("frmBrowse"), [&](QWidget &w) {
+        auto &b = static_cast<frmBrowse &>(w);
+        UserInput::click(b.txtPath, QPoint(4, b.txtPath->height() / 2));
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(outside);
+        UserInput::press(b.cmdOK);
+    });
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в дереве проектов"));
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                         QStringLiteral("Родственный проект")}),
+              QString());
+    ASSERT_EQ(browser.shown(), 1);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("frmRelativeProp")).isEmpty());
+    EXPECT_EQ(RelFolders(m_projects).Relatives_Read(m_home).size(), 1);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 // The file search's "..." hides the search window and shows the browser over the main window.
 TEST_F(ProjectBrowserWindowTest, TheSearchsStartFolderIsChosenOverTheMainWindow)
 {
