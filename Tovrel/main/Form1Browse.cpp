@@ -178,6 +178,9 @@ bool BrowseInRoot(const QString &title, const QString &root, QString &path, qint
     if (panel > 0 && filter)
         filterFromAnswer(*filter, answer);
     path = answer.value(QStringLiteral("Path")).toString().trimmed();
+    // A full path typed as the system writes it comes back as the shell writes its paths.
+    if (path.startsWith(u'/'))
+        path = WinPath::fromNative(path);
     return true;
 #else
     Q_UNUSED(panel);
