@@ -86,6 +86,8 @@ QVariantMap showBrowser(const QVariantMap &args)
     }
     answer.insert(QStringLiteral("OKFlag"), browser.OKFlag);
     Forms::Unload(&browser);
+    // The one instance outlives the window it was shown over (its variables keep their values).
+    browser.setParent(nullptr, browser.windowFlags());
     return answer;
 }
 #endif
