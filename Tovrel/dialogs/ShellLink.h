@@ -49,6 +49,9 @@ public:
     virtual void ListView1_DblClick(int number) = 0;
     // Form1.ImageListFiltr: the pictures of the filter buttons (null: none).
     virtual Forms::ImageList *ImageListFiltr() = 0;
+    // The panels' small pictures of the kinds of objects ("CloseFold", "Work", "Any_File", ...);
+    // null: none.
+    virtual Forms::ImageList *kindImages() { return nullptr; }
     // The main window, owner of the modal dialogs (may be null).
     virtual QWidget *mainWindow() = 0;
     // The program's themed flag: controls are handed to the themed drawing only when it is set.

@@ -63,8 +63,8 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
     setWindowFlags(windowFlags() | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWidth(7515);
-    setHeight(4680);
+    setWidth(kDesignWidth);
+    setHeight(kDesignHeight);
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     TreeView1 = new Forms::TreeView(this, QStringLiteral("TreeView1"));
     TreeView1->Move(0, 0, 7555, 3075);
@@ -142,6 +142,7 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
 
     connect(this, &Forms::Form::Load, this, &frmBrowse::onLoad);
     connect(this, &Forms::Form::Activate, this, &frmBrowse::onActivate);
+    connect(this, &Forms::Form::hidden, this, [this] { m_activated = false; });
     connect(this, &Forms::Form::Resize, this, &frmBrowse::onResize);
     connect(this, &Forms::Form::QueryUnload, this, &frmBrowse::onQueryUnload);
     connect(this, &Forms::Form::KeyDown, this, &frmBrowse::onKeyDown);
@@ -202,6 +203,11 @@ void frmBrowse::onLoad()
 
 void frmBrowse::onActivate()
 {
+    // Once a showing: the window becoming active again (after an input box or a question over
+    // it) leaves the selection, the path and the filter buttons as the user left them.
+    if (m_activated)
+        return;
+    m_activated = true;
     ShellVars &v = shell().vars();
     const bool projectTree = Root == v.prj;
     for (const char *k : {"Work", "Plans", "Relative", "Package", "mPack", "Mail", "User", "Org"})
@@ -269,6 +275,13 @@ void frmBrowse::onQueryUnload(int &, int)
     ShowArchives = false;
     ShowPrinters = false;
     releaseTree();
+    // The next showing starts as a window loaded afresh: its own size, not maximised, centred on
+    // the window it is shown over.
+    setWindowStateValue(Forms::vbNormal);
+    setWidth(kDesignWidth);
+    setHeight(kDesignHeight);
+    setAttribute(Qt::WA_Moved, false);
+    mnuPopResize->setCaption(QStringLiteral("Развернуть    F11"));
 }
 
 void frmBrowse::onKeyDown(int &KeyCode, int Shift)
@@ -280,6 +293,11 @@ void frmBrowse::onKeyDown(int &KeyCode, int Shift)
         sizeToggle();
         KeyCode = 0;
     } else if (KeyCode == Forms::vbKeyReturn && Shift == 1) {
+        if (cmdOK->isEnabled())
+            cmdOK_Click();
+        KeyCode = 0;
+    } else if (KeyCode == Forms::vbKeyReturn && Shift == 0 && (txtPath->hasFocus() || txtTemplate->hasFocus())) {
+        // Enter in the path or the template box presses OK, as its button does.
         if (cmdOK->isEnabled())
             cmdOK_Click();
         KeyCode = 0;

@@ -81,7 +81,9 @@ private:
     void onKeyDown(int &KeyCode, int Shift);
     void setDirinfoGeometry(double left, double top, double width, double height);
 
+    static constexpr double kDesignWidth = 7515, kDesignHeight = 4680;
     panelFiltr m_filtr;
+    bool m_activated = false;  // the activation steps ran in this showing
 };
 
 } // namespace Dialogs

@@ -15,6 +15,7 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/HelpPages.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 
@@ -43,12 +44,17 @@ QString noExtText()
     return QStringLiteral(" ?файл без расширения");
 }
 
-// A plain picture for the built-in images.
-Forms::Picture builtIn(Qt::GlobalColor color)
+// The picture of a kind of hit: the panels' own, else the icon theme's (a letter without one).
+Forms::Picture kindPicture(int kind)
 {
-    QPixmap p(16, 16);
-    p.fill(color);
-    return Forms::Picture(p);
+    if (Forms::ImageList *panels = shell().kindImages(); panels && panels->Exists(kKindKeys.at(kind)))
+        return panels->Item(kKindKeys.at(kind))->Picture();
+    static const char *const themed[][2] = {
+        {"text-x-generic", "Ф"},  {"folder", "П"},           {"folder-templates applications-system folder", "Р"},
+        {"folder-publicshare emblem-shared folder", "С"}, {"package-x-generic application-x-addon", "К"},
+        {"x-office-calendar x-office-spreadsheet", "Л"}};
+    return Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(themed[kind][0]),
+                                                                            QString::fromUtf8(themed[kind][1]), 16)));
 }
 
 } // namespace
@@ -105,9 +111,8 @@ frmFind::frmFind(QWidget *owner) : Forms::Form(QStringLiteral("frmFind"), owner)
     txtRezPath->Move(2340, 2100, 6495, 285);
     txtRezPath->setLocked(true);
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
-    const Qt::GlobalColor colors[] = {Qt::white, Qt::yellow, Qt::green, Qt::cyan, Qt::magenta, Qt::blue};
     for (int i = 0; i < kKindKeys.size(); ++i)
-        ImageList1->Add(kKindKeys.at(i), builtIn(colors[i]));
+        ImageList1->Add(kKindKeys.at(i), kindPicture(i));
     ListView1 = new Forms::ListView(this, QStringLiteral("ListView1"));
     ListView1->Move(0, 2400, 8835, 3615);
     ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 3000);
@@ -508,10 +513,12 @@ void frmFind::cmdBrowse_Click()
     const int noted = v.Ind_listview == 4 ? 4 : 1;
     const QString oldStart = StartPlace.Path;
     Hide();
+    // Over the main window: the search window is hidden meanwhile.
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmBrowse"),
                                              {{QStringLiteral("title"), QStringLiteral("Выбор Составного проекта, в котором начать поиск")},
                                               {QStringLiteral("Path"), oldStart},
-                                              {QStringLiteral("showHidden"), true}});
+                                              {QStringLiteral("showHidden"), true},
+                                              {QStringLiteral("owner"), QVariant::fromValue<QObject *>(s.mainWindow())}});
     if (answer.value(QStringLiteral("OKFlag")).toBool()) {
         QString S = answer.value(QStringLiteral("Path")).toString();
         if (S.isEmpty())

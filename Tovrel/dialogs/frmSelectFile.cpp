@@ -165,7 +165,9 @@ frmSelectFile::frmSelectFile(Forms::ImageList *images, QWidget *owner)
 void frmSelectFile::onLoad()
 {
     Cancel = true;
-    setDir1Path(Path);
+    // The folder model roots at the picker's folder and lists it.
+    if (!m_dir1.setRoot(Path))
+        Dir1_Change();
     const QString text = isDriveRoot(Path) ? Path : Fso::GetFileName(Path);
     Forms::Node *root = TreeView1->Nodes().Add(nullptr, Forms::NodeCollection::tvwLast, QStringLiteral("N1"), text,
                                                QStringLiteral("CloseFold"), QStringLiteral("CloseFold"));
@@ -182,10 +184,7 @@ void frmSelectFile::onLoad()
 
 void frmSelectFile::setDir1Path(const QString &path)
 {
-    if (path.compare(m_dir1Path, Qt::CaseInsensitive) == 0 && ListView1->ListItems().Count() > 0)
-        return;
-    m_dir1Path = path;
-    Dir1_Change();
+    m_dir1.setPath(path);
 }
 
 QString frmSelectFile::iconKeyOf(const QString &name) const

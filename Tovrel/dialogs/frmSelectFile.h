@@ -4,6 +4,7 @@
 // reads the names of ListView2 (bare file names, in list order).
 
 #include "Platform/Forms/Form.h"
+#include "Tovrel/panels/PanelNav.h"
 
 namespace Forms {
 class CommandButton;
@@ -27,7 +28,8 @@ public:
     bool Cancel = true;
     qint32 stIndex = 0;
 
-    // The folder whose files are listed (Dir1.Path); a new folder refills the list.
+    // The folder whose files are listed (Dir1.Path, under the picker's folder); a new folder
+    // refills the list, a missing one is reported and the list kept.
     QString Dir1Path() const { return m_dir1Path; }
     void setDir1Path(const QString &path);
     void Dir1_Change();
@@ -59,7 +61,8 @@ private:
     QString iconKeyOf(const QString &name) const;
 
     Forms::ImageList *m_images;
-    QString m_dir1Path;
+    QString m_dir1Root, m_dir1Path;
+    PanelNav::FolderModel m_dir1{m_dir1Root, m_dir1Path, [this] { Dir1_Change(); }};
 };
 
 } // namespace Dialogs

@@ -4,9 +4,13 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Quenta/cQuenta.h"
+
+#include <QApplication>
 
 #if defined(TOVREL_HAS_BROWSER)
 #include "Druve/BrowseArchivesReader.h"
+#include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #endif
 
@@ -46,8 +50,21 @@ void filterFromAnswer(panelFiltr &filter, const QVariantMap &a)
 }
 
 #if defined(TOVREL_HAS_BROWSER)
-// The window behind the named dialog: "title", "Path", "panel", "showArchives", "showHidden" in; "OKFlag",
-// "Path" and, for a panel, the filter buttons and "Template" out.
+// The window the browser is shown over: the caller's ("owner"), else the active window, else
+// the main window (a caller that hid itself first).
+QWidget *ownerOf(const QVariantMap &args, QWidget *browser)
+{
+    if (auto *given = qobject_cast<QWidget *>(args.value(QStringLiteral("owner")).value<QObject *>()))
+        return given;
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != browser && active->isVisible())
+        return active;
+    return Dialogs::shell().mainWindow();
+}
+
+// The window behind the named dialog: "title", "Root" (empty: every drive), "Path",
+// "panel", "showArchives", "showHidden" and "owner" in; "OKFlag", "Path" and, for a panel, the
+// filter buttons and "Template" out.
 QVariantMap showBrowser(const QVariantMap &args)
 {
     Dialogs::frmBrowse &browser = Dialogs::frmBrowse::instance();
@@ -56,11 +73,11 @@ QVariantMap showBrowser(const QVariantMap &args)
     browser.ShowArchives = args.value(QStringLiteral("showArchives")).toBool();
     browser.ShowHidden = args.value(QStringLiteral("showHidden")).toBool();
     browser.Path = args.value(QStringLiteral("Path")).toString();
-    browser.Root.clear();
+    browser.Root = args.value(QStringLiteral("Root")).toString();
     browser.cFlag = false;
     browser.OKFlag = false;
     browser.panelNumber = qint16(args.value(QStringLiteral("panel")).toInt());
-    browser.Show(Forms::vbModal);
+    browser.Show(Forms::vbModal, ownerOf(args, &browser));
     QVariantMap answer;
     if (browser.OKFlag) {
         if (browser.panelNumber > 0)
@@ -69,6 +86,8 @@ QVariantMap showBrowser(const QVariantMap &args)
     }
     answer.insert(QStringLiteral("OKFlag"), browser.OKFlag);
     Forms::Unload(&browser);
+    // The one instance outlives the window it was shown over (its variables keep their values).
+    browser.setParent(nullptr, browser.windowFlags());
     return answer;
 }
 #endif
@@ -146,4 +165,48 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
     const Boxes::FileDialogAnswer answer = Boxes::FileDialog(request);
     return answer.cancelled ? QString() : answer.fileName;
 #endif
+}
+
+bool BrowseInRoot(const QString &title, const QString &root, QString &path, qint16 panel, panelFiltr *filter)
+{
+#if defined(TOVREL_HAS_BROWSER)
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmBrowse"), {{QStringLiteral("title"), title},
+                                                                          {QStringLiteral("Root"), root},
+                                                                          {QStringLiteral("Path"), path},
+                                                                          {QStringLiteral("panel"), int(panel)},
+                                                                          {QStringLiteral("showArchives"), false}});
+    if (!answer.value(QStringLiteral("OKFlag")).toBool())
+        return false;
+    if (panel > 0 && filter)
+        filterFromAnswer(*filter, answer);
+    path = answer.value(QStringLiteral("Path")).toString().trimmed();
+    // A full path typed as the system writes it comes back as the shell writes its paths.
+    if (path.startsWith(u'/'))
+        path = WinPath::fromNative(path);
+    return true;
+#else
+    Q_UNUSED(panel);
+    Q_UNUSED(filter);
+    Boxes::FileDialogRequest request;
+    request.kind = Boxes::FileDialogRequest::Folder;
+    request.title = title;
+    request.initDir = root;
+    const Boxes::FileDialogAnswer answer = Boxes::FileDialog(request);
+    if (answer.cancelled)
+        return false;
+    cQuenta &q = cQuenta::instance();
+    QString r = root;
+    path = q.Rel_Path(answer.fileName, q.Dir_parent(r));
+    return true;
+#endif
+}
+
+QString PathInRoot(const QString &root, const QString &path)
+{
+    // A full path typed into the path box stands as it is.
+    if (path.startsWith(QLatin1String("\\\\")) || (path.size() >= 2 && path.at(1) == u':'))
+        return path;
+    cQuenta &q = cQuenta::instance();
+    QString r = root;
+    return q.PathAndSlash(q.Dir_parent(r)) + path;
 }

@@ -354,10 +354,16 @@ void newRelative(Form1 &f)
     if (newProjectRefused(p, QStringLiteral("mnuProjNewRelative")))
         return;
     ShellState &st = f.state();
-    QString title = QStringLiteral("Выбор Составного проекта");
-    const QString chosen = BrowseForFolder(0, title, 0, st.prj, 0, false, nullptr);
-    if (chosen.isEmpty())
+    // A project of the projects tree, from the root folder's own name on.
+    QString inTree;
+    if (!BrowseInRoot(QStringLiteral("Выбор Составного проекта"), st.prj, inTree, 0) || inTree.isEmpty())
         return;
+    const QString chosen = PathInRoot(st.prj, inTree);
+    // A folder typed outside the projects tree links nothing: said, not passed over.
+    if (!WinPath::isAtOrUnder(chosen, st.prj)) {
+        Boxes::MsgBox(QStringLiteral("Родственный проект выбирается в дереве проектов"), Boxes::vbExclamation);
+        return;
+    }
     const QString here = st.DirPath;
     const QVariantMap start = NewRelative::dialogArguments(here, chosen, st.prj);
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmRelativeProp"), start);

@@ -118,6 +118,11 @@ Forms::ImageList *FormShellLink::ImageListFiltr()
     return m_form ? m_form->panels().ImageListFiltr() : nullptr;
 }
 
+Forms::ImageList *FormShellLink::kindImages()
+{
+    return m_form ? m_form->panels().SmallImages(1) : nullptr;
+}
+
 QWidget *FormShellLink::mainWindow()
 {
     return m_form;

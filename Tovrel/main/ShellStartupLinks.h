@@ -28,6 +28,7 @@ public:
     void ListView1_KeyDown(int number, int keyCode, int shift) override;
     void ListView1_DblClick(int number) override;
     Forms::ImageList *ImageListFiltr() override;
+    Forms::ImageList *kindImages() override;
     QWidget *mainWindow() override;
     bool themed() override;
 

@@ -87,6 +87,9 @@ frmWork::Host hostOver(ShellPanels &panels)
         if (Forms::Menu *viewWork = panels.form().Menus(QStringLiteral("mnuViewWork")))
             viewWork->setChecked(false);
     };
+    // The list's last work deleted: the right panel's folder is emptied, so "Рабочий Каталог"
+    // lists nothing of it.
+    host.emptied = [&st] { st.Path4.clear(); };
     host.wn = &st.WN;
     host.wn4 = &st.WN4;
     return host;

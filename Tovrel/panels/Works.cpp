@@ -208,9 +208,9 @@ QString BuildWorkLine(const WorkEntry &w)
         paths += QLatin1Char('?') + add;
     }
     QString templates = QString(w.Template).replace(QLatin1Char(','), QLatin1Char('/'));
-    // The right panel's template is written even when it equals the left one (in any case):
-    // left out, it would read back empty.
-    if (!w.AddTemplate.isEmpty())
+    // The right panel's template only where it differs from the main one (case ignored): an
+    // empty field reads back as "the same as the main template".
+    if (!w.AddTemplate.isEmpty() && !Vb::TextEquals(w.AddTemplate, w.Template))
         templates += QLatin1Char('|') + QString(w.AddTemplate).replace(QLatin1Char(','), QLatin1Char('/'));
     const int flags = (w.Transparent ? 256 : 0) + (w.Sort & 0xFF);
     return w.Name + QLatin1Char(',') + paths + QLatin1Char(',') + templates + QLatin1Char(',') + QString::number(flags) +

@@ -427,6 +427,8 @@ void frmWork::cmdDel_Click()
     int next = 0;
     bool last = false;
     guarded([&] { last = m_editor.remove(k, next); });
+    if (last && m_host.emptied)
+        m_host.emptied();
     if (m_host.changed)
         m_host.changed();
     if (m_host.moved)

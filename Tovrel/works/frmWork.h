@@ -36,6 +36,7 @@ public:
         // Work k renamed in the list (k 0: by the properties window) from the first name to the second.
         std::function<void(int, const QString &, const QString &)> renamed;
         std::function<void()> closed;                // "Закрыть": the right panel leaves its work
+        std::function<void()> emptied;               // the only work deleted: the right panel keeps no folder
         QString *wn = nullptr;                       // the works the two panels show
         QString *wn4 = nullptr;
     };

@@ -152,12 +152,14 @@ TEST_F(MenuCommandsTest, OpenCompositeProjectWithoutACurrentProjectAsksWhichTree
 
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOption"), {{QStringLiteral("Cancel"), false}, {QStringLiteral("OptionNumber"), 2}});
     TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
-                                                                {QStringLiteral("Path"), old},
+                                                                {QStringLiteral("Path"), QStringLiteral("Архив\\Старый")},
                                                                 {QStringLiteral("CloseFold"), true},
                                                                 {QStringLiteral("File"), true}});
     command("mnuViewFold");
-    const QString startedAt = TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("Path")).toString();
-    EXPECT_TRUE(WinPath::samePath(startedAt, m_archive)) << startedAt.toStdString();
+    // The browser over the archive's tree, from its own name on; no project to start at.
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmBrowse"));
+    EXPECT_TRUE(WinPath::samePath(asked.value(QStringLiteral("Root")).toString(), m_archive));
+    EXPECT_EQ(asked.value(QStringLiteral("Path")).toString(), QString());
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, old));
 }
 

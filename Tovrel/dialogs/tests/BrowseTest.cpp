@@ -311,7 +311,11 @@ TEST(frmBrowse, FilterRowShowsOnlyForAPanel)
     emit b.Activate();
     EXPECT_TRUE(b.Picture2->isHidden());
     const double tree = b.TreeView1->Height();
+    // The next showing, for a panel.
+    b.Hide();
     b.panelNumber = 2;
+    b.Show();
+    QCoreApplication::processEvents();
     emit b.Activate();
     EXPECT_FALSE(b.Picture2->isHidden());
     EXPECT_FALSE(b.lblFiltr->isHidden());

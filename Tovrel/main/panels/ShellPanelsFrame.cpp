@@ -136,6 +136,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuLeftArcArjInRight", "*.arj", "mnuLeftArcInRight", ""},
     {"mnuLeftArcCabInRight", "*.cab", "mnuLeftArcInRight", ""},
     {"mnuWorks", "Правая", "", ""},
+    {"mnuViewAppList", "Список приложений", "mnuWorks", "Ctrl+A"},
     {"mnuWork0", "Рабочие каталоги", "mnuWorks", ""},
     {"line5", "-", "mnuWorks", ""},
     {"mnuWorksClose", "Скрыть Правую панель", "mnuWorks", ""},
@@ -174,7 +175,6 @@ constexpr MenuDef kMenus[] = {
     {"mnuView", "Вид", "", ""},
     {"mnuViewInstr", "Панель инструментов", "mnuView", ""},
     {"mnuViewSrv", "Сервисная", "mnuView", "Ctrl+F5"},
-    {"mnuViewAppList", "Список приложений", "mnuView", "Ctrl+A"},
     {"mnuViewWork", "Рабочий Каталог", "mnuView", "Ctrl+F4"},
     {"lineView0", "-", "mnuView", ""},
     {"mnuViewLarge", "Большие значки", "mnuView", "Ctrl+G"},
@@ -894,7 +894,9 @@ void ShellPanels::UpdateMenuVisibility()
         for (Forms::Menu *k : kids) {
             if (k->Caption() == QLatin1String("-")) {
                 k->setVisible(false);
-                if (shownBefore)
+                // The line after the Works submenu comes and goes with it.
+                const bool worksLine = k->Name() == QLatin1String("line5");
+                if (shownBefore && (!worksLine || (mnuWorksList && mnuWorksList->count() > 0)))
                     pendingLine = k;
                 continue;
             }
@@ -1153,7 +1155,14 @@ void ShellPanels::mnuViewWork_Click()
     // chooses one (its OK switches the mode on again for the chosen work).
     if (!m_form.wFlag) {
         m_form.Chk_work = false;
-        mnuWorksEdit_Click();
+        // The editor of the view window's folder, with or without a current project.
+        try {
+            Boxes::Dialog(QStringLiteral("frmWork"), {{QStringLiteral("Path"), st.DirPath}});
+        } catch (const Vb::VbError &e) {
+            if (e.number() != 400)
+                Boxes::MsgBox(QStringLiteral("Ошибка в модуле mnuViewWork_Click ") + QString::number(e.number()) + QStringLiteral("  ") +
+                              e.description());
+        }
         // A work the editor opened came on with the list already unchecked.
         if (item->Checked() && m_form.Chk_work)
             AppListWasShown = false;

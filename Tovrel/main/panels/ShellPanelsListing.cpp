@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 // Listing of panels 1 and 4: the window's part. The rows come from PanelListing; here they are
@@ -116,8 +117,18 @@ void ShellPanels::NavigateInsMailPack(int index)
     }
     srt_listview(index);
     Lvwscroll::instance().SetMaxColWidth(lv);
-    if (const std::optional<QString> name = PanelMail::PackName(m_form.appPath(), ps.packNumber))
-        m_form.setCaption(QStringLiteral("Товрель - пачка писем ") + u'"' + *name + u'"');
+    // The caption names the pack as one of the current project's packs (of no project's when
+    // there is none): a pack outside them is reported and the caption stays.
+    std::vector<PanelRow> packs;
+    PanelMail::PackRows(m_form.appPath(), GetrProject(cQuenta::instance().GetCurrentProjectFolder()).trimmed(), IsInsArcPrj(),
+                        packs);
+    if (!packs.empty()) {
+        const auto own = std::find_if(packs.cbegin(), packs.cend(), [&ps](const PanelRow &r) { return r.tag.toInt() == ps.packNumber; });
+        if (own != packs.cend())
+            m_form.setCaption(QStringLiteral("Товрель - пачка писем ") + u'"' + own->text + u'"');
+        else
+            Boxes::MsgBox(QStringLiteral("Ошибка: Пачка не найдена в базе"), Boxes::vbCritical);
+    }
     dbDisconnect();
 }
 

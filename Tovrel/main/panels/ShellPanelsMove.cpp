@@ -8,6 +8,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
+#include "Platform/Forms/Form.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -16,6 +17,7 @@
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelMove.h"
@@ -180,7 +182,10 @@ void ShellPanels::followMovedFolder(const QString &from, const QString &to)
 
 void ShellPanels::KeyChooseProject()
 {
-    // The main toolbar's "Folders" command chooses the composite project.
+    // The main toolbar's "Folders" command chooses the composite project, in the folder browser
+    // shown maximised.
+    if (auto *browser = qobject_cast<Forms::Form *>(BrowserWindow()))
+        browser->setWindowStateValue(Forms::vbMaximized);
     Forms::Toolbar *bar = m_form.Toolbar1();
     if (Forms::Button *b = bar ? bar->Buttons().Item(QStringLiteral("Folders")) : nullptr)
         emit bar->ButtonClick(b);
@@ -198,13 +203,15 @@ void ShellPanels::Copy(int source, int target, bool multiply)
         QApplication::beep();
         return;
     }
+    // Nothing chosen in the source panel (an empty or freshly listed one): nothing to copy, as
+    // the panels' keys do without a selected row.
+    if (!from->SelectedItem())
+        return;
     WaitPointer wait(m_form);
     PanelState &ts = panel[size_t(target)];
     const QString targetFolder = panelFolder(target);
     const PanelFileOp::Place sourcePlace{panelFolder(source), panel[size_t(source)].altFolders.value_or(QStringList())};
     const PanelFileOp::Place targetPlace{targetFolder, ts.altFolders.value_or(QStringList())};
-    if (!from->SelectedItem())
-        Vb::raise(Vb::errObjectNotSet);
 
     QList<PanelFileOp::Row> rows;
     QList<Forms::ListItem *> items;

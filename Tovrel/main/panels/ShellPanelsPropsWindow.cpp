@@ -116,12 +116,12 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &
     QObject::connect(browse, &QPushButton::clicked, &w, [&w, path, name, info] {
         cQuenta &q = cQuenta::instance();
         const QString root = q.GetProjectsRoot();
-        QString title = QStringLiteral("Выбор Составного проекта");
-        QString chosen = BrowseForFolder(0, title, 0, root, 0, false);
+        QString inTree;
+        if (!BrowseInRoot(QStringLiteral("Выбор Составного проекта"), root, inTree, 0) || inTree.isEmpty())
+            return;
+        QString chosen = PathInRoot(root, inTree);
         while (chosen.size() > 3 && chosen.endsWith(u'\\'))
             chosen.chop(1);
-        if (chosen.isEmpty())
-            return;
         if (root.isEmpty() || !WinPath::isAtOrUnder(chosen, root) || WinPath::samePath(chosen, root)) {
             Boxes::MsgBox(QStringLiteral("Родственный проект выбирается в дереве проектов"), Boxes::vbExclamation);
             return;

@@ -22,7 +22,6 @@
 #include "Tovrel/panels/PanelWorksMenu.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"
-#include "Tovrel/services/ShellHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,12 +152,13 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
             openWorkAdditionalPanel(w);
         }
     } else if (key == QLatin1String("Folders")) {
-        // A composite project chosen in the folder browser opens in the view window.
-        QString title = QStringLiteral("Выбор Составного проекта");
+        // A composite project chosen in the folder browser over the view window's tree opens in
+        // the view window.
         cQuenta &q = cQuenta::instance();
-        QString start = st.DirPath.isEmpty() ? st.prj : st.DirPath;
+        const QString current = q.GetCurrentProjectFolder();
+        QString root = st.DirRoot.isEmpty() ? st.prj : st.DirRoot;
         // Without a current project the user says which tree it lies in first.
-        if (q.GetCurrentProjectFolder().isEmpty()) {
+        if (current.isEmpty()) {
             cSelectOption pick;
             pick.Imagelist = SmallImages(1);
             pick.Prompt = QStringLiteral("Где находится Составной проект:");
@@ -167,12 +167,16 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
             pick.Show(1, &m_form, float(m_form.Width() / 2 - m_form.Left()), float(m_form.Height() / 2 - m_form.Top()));
             if (pick.Cancel || pick.Value < 1)
                 return;
-            start = pick.Value == 1 ? q.GetProjectsRoot() : q.GetArchiveProjectsRoot();
+            root = pick.Value == 1 ? q.GetProjectsRoot() : q.GetArchiveProjectsRoot();
         }
-        // The browser's filter buttons become the view window's filter when it is confirmed.
-        const QString picked = BrowseForFolder(0, title, 0, start, 1, false, &panel[1].filter);
-        if (picked.isEmpty())
+        // The current project from the root folder's own name on; the browser's filter buttons
+        // become the view window's filter when it is confirmed.
+        QString parent = root;
+        parent = q.Dir_parent(parent);
+        QString chosen = current.isEmpty() ? QString() : q.Rel_Path(current, parent);
+        if (!BrowseInRoot(QStringLiteral("Выбор Составного проекта"), root, chosen, 1, &panel[1].filter) || chosen.isEmpty())
             return;
+        const QString picked = PathInRoot(root, chosen);
         if (!QFileInfo(WinPath::toNative(picked)).isDir()) {
             Boxes::MsgBox(QStringLiteral("Путь \r\n") + picked + QStringLiteral("\r\nне найден!"), Boxes::vbCritical);
             return;
@@ -182,10 +186,7 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
         st.WN = QStringLiteral("-1");
         st.Template = QStringLiteral("*.*");
         History_clear(st.history.HistoryStep(1) + 1, 1);
-        // A project of the other tree takes the view window's root along.
-        const QString root = ShellHelpers::RootOfProject(picked, st.prj, st.ArcPrj);
-        if (!root.isEmpty())
-            st.DirRoot = root;
+        st.DirRoot = root;
         dirSetPath(picked);
         FindTwoDots(1);
     }

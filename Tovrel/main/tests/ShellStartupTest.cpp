@@ -518,12 +518,15 @@ TEST_F(ShellStartupTest, ANewRelativeLinksBothProjects)
     const RelFolders rel(root);
     for (bool ok : {false, true}) {
         TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"),
-                                      {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), root + QStringLiteral("\\Дом")}});
+                                      {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Дом")}});
         TestEnv::boxes().answerDialog(QStringLiteral("frmRelativeProp"), {{QStringLiteral("OKFlag"), ok},
                                                                          {QStringLiteral("txtName"), QStringLiteral("Дом")},
                                                                          {QStringLiteral("txtName2"), QStringLiteral("Огород")}});
         command();
         ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
+        // The browser over the projects root, no start path.
+        EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("Root")).toString(), root);
+        EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("Path")).toString(), QString());
         const QVariantMap shown = TestEnv::shownDialog(QStringLiteral("frmRelativeProp"));
         EXPECT_EQ(shown.value(QStringLiteral("txtPath")).toString(), QStringLiteral("Дом"));
         EXPECT_EQ(shown.value(QStringLiteral("txtPath2")).toString(), QStringLiteral("Сад"));

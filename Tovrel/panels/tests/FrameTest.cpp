@@ -26,6 +26,7 @@
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -652,7 +653,7 @@ TEST_F(FrameStartTest, TheWebArchiveFromTheMenuSetsTheFilterStripAsItIsListed)
 
 namespace {
 
-// The frames' switches chosen from the "Вид" menu: each is kept in the settings file at once,
+// The frames' switches chosen from the menus "Вид" and "Правая": each is kept in the settings file at once,
 // and the application list is the folder the settings name, with its status text.
 TEST_F(FrameStartTest, EachSwitchIsKeptAtOnceAndTheListIsTheFolderTheSettingsName)
 {
@@ -664,20 +665,24 @@ TEST_F(FrameStartTest, EachSwitchIsKeptAtOnceAndTheListIsTheFolderTheSettingsNam
         return Profile::GetPrivateProfileString(QStringLiteral("View"), QString::fromLatin1(name), QStringLiteral("?"),
                                                 ShellSettings::IniPath());
     };
-    auto choose = [&](const char *item) {
-        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QString::fromUtf8(item)}), QString()) << item;
+    auto choose = [&](const char *menu, const char *item) {
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QString::fromUtf8(menu), QString::fromUtf8(item)}), QString()) << item;
     };
-    choose("Сервисная");
+    choose("Вид", "Сервисная");
     EXPECT_FALSE(form->Frame1()->isVisibleTo(form.get()));
     EXPECT_EQ(key("Srv"), QStringLiteral("0"));
-    choose("Список приложений");
+    // The application list is the first item of "Правая".
+    const QList<QAction *> right = form->Menus(QStringLiteral("mnuWorks"))->subMenu()->actions();
+    ASSERT_FALSE(right.isEmpty());
+    EXPECT_EQ(UserInput::plainCaption(right.first()->text()), QStringLiteral("Список приложений"));
+    choose("Правая", "Список приложений");
     EXPECT_EQ(key("App"), QStringLiteral("1"));
     EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("редактор")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
     EXPECT_TRUE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty());
     EXPECT_EQ(form->panels().panel[4].statusText, QStringLiteral("Список Приложений"));
-    choose("Список приложений");
+    choose("Правая", "Список приложений");
     EXPECT_EQ(key("App"), QStringLiteral("0"));
     EXPECT_FALSE(form->Frame2()->isVisibleTo(form.get()));
 }

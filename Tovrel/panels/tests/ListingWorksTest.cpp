@@ -99,13 +99,14 @@ TEST(ListingWorksTest, TheReaderTakesWhatTheFormatCannotCarryAsThePartSays)
     }
     EXPECT_EQ(ParseWorkLine(QStringLiteral("n,p,a |,0,False,False")).Template, QStringLiteral("a"));
 
-    // An additional template equal to the main one, in another case or the very same, is
-    // written and reads back as it was.
+    // An additional template equal to the main one, the very same or in another case, is left
+    // out and reads back empty ("the same as the main one"); one that differs is written.
     for (const char *right : {"*.doc", "*.DOC"}) {
         const WorkEntry same = work("W", {"P"}, "*.DOC", {"Q"}, right);
-        EXPECT_EQ(BuildWorkLine(same), QStringLiteral("W,P?Q,*.DOC|%1,0,False,False").arg(QLatin1String(right))) << right;
-        EXPECT_EQ(ParseWorkLine(BuildWorkLine(same)), same) << right;
+        EXPECT_EQ(BuildWorkLine(same), QStringLiteral("W,P?Q,*.DOC,0,False,False")) << right;
+        EXPECT_TRUE(ParseWorkLine(BuildWorkLine(same)).AddTemplate.isEmpty()) << right;
     }
+    EXPECT_EQ(BuildWorkLine(work("W", {"P"}, "*.DOC", {"Q"}, "*.DOT")), QStringLiteral("W,P?Q,*.DOC|*.DOT,0,False,False"));
 }
 
 TEST(ListingWorksTest, StarListsSplitAndJoin)

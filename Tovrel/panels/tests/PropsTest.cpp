@@ -364,7 +364,7 @@ TEST(PropsWindows, TheRelativeWindowChoosesTheProjectAgain)
     };
     const Case cases[] = {
         {QString(), "Бета", "Бета", "", false},
-        {root + QStringLiteral("\\Сад\\Dom 1"), "Dom 1", "Сад\\Dom 1", "Крыша", false},
+        {QStringLiteral("Проекты\\Сад\\Dom 1"), "Dom 1", "Сад\\Dom 1", "Крыша", false},
         {WinPath::fromNative(TestEnv::home() + QStringLiteral("/Чужая")), "Бета", "Бета", "", true},
     };
     for (const Case &c : cases) {

@@ -245,15 +245,19 @@ TEST_F(WorksMenuWindowTest, ShiftCtrlF6OpensTheCompositeProjectChosenInTheBrowse
     auto form = load();
     ShellPanels &p = form->panels();
     const QString garden = m_projects + QStringLiteral("\\Сад");
+    // The browser over the projects root answers from the root folder's own name on.
     TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true},
-                                                                {QStringLiteral("Path"), garden},
+                                                                {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")},
                                                                 {QStringLiteral("CloseFold"), true},
                                                                 {QStringLiteral("File"), true}});
     Forms::ListView *view = form->ListView1(1);
     view->setSelectedItem(view->FindItem(QStringLiteral("..")));
     int key = 117, shift = 3;
     p.ListView1_KeyDown(1, key, shift);
-    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmBrowse")).value(QStringLiteral("title")).toString(), QStringLiteral("Выбор Составного проекта"));
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmBrowse"));
+    EXPECT_EQ(asked.value(QStringLiteral("title")).toString(), QStringLiteral("Выбор Составного проекта"));
+    EXPECT_EQ(asked.value(QStringLiteral("Root")).toString(), m_projects);
+    EXPECT_EQ(asked.value(QStringLiteral("Path")).toString(), QStringLiteral("Проекты\\Дом"));
     EXPECT_TRUE(WinPath::samePath(form->state().DirPath, garden)) << form->state().DirPath.toStdString();
     EXPECT_FALSE(texts(view).filter(QStringLiteral("план")).isEmpty()) << texts(view).join(u',').toStdString();
     // Moved on to a folder without Works, the submenu goes.

@@ -467,7 +467,7 @@ TEST_F(CacheInShell, CtrlEInTheRightPanelCaptionsItsFrame)
 {
     auto form = load();
     form->activateWindow();
-    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Список приложений")}), QString());
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Список приложений")}), QString());
     ASSERT_TRUE(form->Frame2()->isVisibleTo(form.get()));
     Forms::ListView *right = form->ListView1(4);
     UserInput::click(right->widget(), right->widget()->rect().center());

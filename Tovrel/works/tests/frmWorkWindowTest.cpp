@@ -8,9 +8,11 @@
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/TreeView.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
+#include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
@@ -545,7 +547,7 @@ TEST_F(frmWorkWindowTest, ThePropertiesWindowWritesTheCleanedNameAndPath)
     EXPECT_TRUE(UserInput::waitUntil([&] { return shown; }));
     const QStringList lines = CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)))).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[1], QStringLiteral("Имя  ''кавычки''  тест,") + m_home + QStringLiteral("\\Старое,*.txt|*.txt,0,False,False"));
+    EXPECT_EQ(lines[1], QStringLiteral("Имя  ''кавычки''  тест,") + m_home + QStringLiteral("\\Старое,*.txt,0,False,False"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
@@ -586,6 +588,70 @@ TEST_F(frmWorkWindowTest, TheViewWindowsWorkWithTheRightFrameHiddenIsStoredWitho
     const QStringList lines = CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[3], QStringLiteral("Старое,") + m_home + QStringLiteral("\\Старое,*.txt,0,False,True"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "Свойства" of a work's row, then "Добавить файлы" ("..."): the file picker on the work's
+// folder. A sub-folder that went meanwhile is named when its node is clicked, and the file list
+// keeps the files it showed.
+TEST_F(frmWorkWindowTest, TheFilePickerNamesAFolderThatWentAndKeepsItsList)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Старое/Главы/глава.txt"), "x");
+    Form1 form;
+    start(form);
+    QStringList before, after;
+    bool childless = false;
+    const TestEnv::RealWindow properties(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto *w = qobject_cast<frmWorkProp *>(&window);
+        ASSERT_NE(w, nullptr);
+        QListWidget *paths = w->LvwPath[0];
+        ASSERT_EQ(paths->count(), 1);
+        UserInput::click(paths->viewport(), paths->visualItemRect(paths->item(0)).center());
+        const TestEnv::RealWindow picker(
+            QStringLiteral("frmSelectWorkFiles"),
+            [&](QWidget &p) {
+                auto &f = static_cast<Dialogs::frmSelectFile &>(p);
+                for (Forms::ListItem *item : f.ListView1->ListItems())
+                    before << item->Text();
+                Forms::Node *chapters = f.TreeView1->Nodes().Count() > 1 ? f.TreeView1->Nodes().Item(2) : nullptr;
+                ASSERT_NE(chapters, nullptr);
+                EXPECT_EQ(chapters->Text(), QStringLiteral("Главы"));
+                QDir(WinPath::toNative(m_home + QStringLiteral("\\Старое\\Главы"))).removeRecursively();
+                TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
+                UserInput::clickRow(f.TreeView1, f.TreeView1->treeModel()->indexOf(chapters));
+                for (Forms::ListItem *item : f.ListView1->ListItems())
+                    after << item->Text();
+                childless = chapters->Children() == 0;
+                UserInput::press(f.cmdCancel);
+            },
+            QStringLiteral("frmSelectFile"));
+        UserInput::press(w->cmdAddFiles);
+        EXPECT_EQ(picker.shown(), 1);
+        UserInput::press(w->cmdCancel);
+    });
+    Forms::ListView *view = form.ListView1(1);
+    Forms::ListItem *row = nullptr;
+    for (Forms::ListItem *item : view->ListItems())
+        if (item->Text() == QStringLiteral("Шаблон") && item->Icon() == QStringLiteral("Work"))
+            row = item;
+    ASSERT_NE(row, nullptr);
+    const QPoint at = view->ItemRect(row, Forms::ListView::lvirLabel).center();
+    UserInput::click(view->widget(), at);
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(view->widget(), at, Qt::RightButton); }, {QStringLiteral("Свойства")}),
+              QString());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return properties.shown() == 1 && !before.isEmpty(); }));
+    EXPECT_EQ(before, QStringList{QStringLiteral("письмо.txt")});
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(childless);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    bool named = false;
+    for (const auto &s : TestEnv::boxes().shown())
+        named |= s.prompt == QStringLiteral("Папка ") + m_home + QStringLiteral("\\Старое\\Главы\r\n не существует!");
+    EXPECT_TRUE(named);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
