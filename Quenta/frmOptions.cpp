@@ -15,9 +15,7 @@
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/WinPath.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QPushButton>
 #include <QEvent>
 #include <QImage>
 #include <QStyle>
@@ -373,27 +371,12 @@ void frmOptions::connectEvents()
         if (key == kF1 && shift == 0) {
             key = 0;
             help();
-        } else if (key == kEnter && shift == 0 && entersOk(QApplication::focusWidget())) {
-            // Enter in the window presses "OK", except where a control takes it itself.
-            key = 0;
-            m_cmdOk->click();
         }
     });
     connect(m_cmdHelp, &Forms::CommandButton::Click, this, [this] { help(); });
     connect(m_cmdOk, &Forms::CommandButton::Click, this, [this] { close(true); });
     connect(m_cmdCancel, &Forms::CommandButton::Click, this, [this] { close(false); });
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_state.DlgCancel = true; });
-}
-
-bool frmOptions::entersOk(const QWidget *focus) const
-{
-    if (!focus || !isAncestorOf(focus) || !m_cmdOk->isEnabled())
-        return false;
-    // The command boxes commit their text and the command list edits a name; a button keeps
-    // the key for itself.
-    if (focus == m_txtName || focus == m_txtCommand || focus == m_list || m_list->isAncestorOf(focus))
-        return false;
-    return !qobject_cast<const QPushButton *>(focus);
 }
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)

@@ -80,8 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Whether Enter in that focused control presses "OK".
-    bool entersOk(const QWidget *focus) const;
     void build();
     void connectEvents();
     void browseRoot(int i);

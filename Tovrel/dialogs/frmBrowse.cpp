@@ -296,11 +296,6 @@ void frmBrowse::onKeyDown(int &KeyCode, int Shift)
         if (cmdOK->isEnabled())
             cmdOK_Click();
         KeyCode = 0;
-    } else if (KeyCode == Forms::vbKeyReturn && Shift == 0 && (txtPath->hasFocus() || txtTemplate->hasFocus())) {
-        // Enter in the path or the template box presses OK, as its button does.
-        if (cmdOK->isEnabled())
-            cmdOK_Click();
-        KeyCode = 0;
     } else if (KeyCode == F7) {
         newFolder();
         KeyCode = 0;
