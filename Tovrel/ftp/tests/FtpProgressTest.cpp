@@ -269,6 +269,9 @@ TEST(FrmProgressTest, UpdateShowsBytesSpeedAndTimeLeft)
         // 25 h 10 min left reads as days.
         {{50000, 90610, 10, 10}, 10000, 0, "10", "49" + nb + "990", "90" + nb + "600", "1 Б/с", "Осталось: 1 дней ",
          "Загрузка файлов:  Выполнено   0 %", 0, 0},
+        // 24 h 30 min left is a time of day.
+        {{100000, 88210, 10, 10}, 10000, 0, "10", "99" + nb + "990", "88" + nb + "200", "1 Б/с", "Осталось: 00:30:00",
+         "Загрузка файлов:  Выполнено   0 %", 0, 0},
         // A size not known.
         {{0, 0, 5000, 5000}, 10000, 0, "5" + nb + "000", "Не известно", "Не известно", "500 Б/с", "Осталось: Не известно",
          "Загрузка файла", 0, 0},
@@ -292,6 +295,10 @@ TEST(FrmProgressTest, UpdateShowsBytesSpeedAndTimeLeft)
         EXPECT_EQ(w.ProgressBar2->value(), r.bar2) << at;
         EXPECT_TRUE(w.lblTime1->text().startsWith(QStringLiteral("Прошло: 00:00:"))) << at;
     }
+    // The elapsed time counts modulo one day.
+    frmProgress w;
+    w.update({100, 100, 10, 10}, (86400 + 5) * 1000LL, 0);
+    EXPECT_EQ(w.lblTime1->text(), QStringLiteral("Прошло: 00:00:05"));
 }
 
 // "Отмена" and Esc set the flag and close the window; the timer shows it only after its second.
