@@ -986,13 +986,13 @@ void FtpPanels::FTP_GetFiles(int panel)
     const int notedIndex = lv && lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const QString noted = lv && lv->SelectedItem() ? lv->SelectedItem()->Text() : QString();
     const QList<Picked> picked = selection(panel);
+    const auto status = [this](const QString &text) { m_host.statusText(text); };
     for (const Picked &p : picked) {
         if (p.folder) {
-            m_host.statusText(QStringLiteral("Ищем файлы внутри папки ") + p.name);
             // A folder that cannot be entered or listed brings no files; its local folder is
             // made all the same and the download goes on.
             FtpSite::RemoteTree part;
-            if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e)) {
+            if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e, 1000000, status)) {
                 tree.files += part.files;
                 tree.sizes += part.sizes;
                 tree.folders += part.folders;
@@ -1223,7 +1223,8 @@ void FtpPanels::FTPdel(int panel)
         folders << p.name;
         FtpSite::RemoteTree tree;
         FtpError e;
-        if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e)) {
+        if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e, 1000000,
+                                            [this](const QString &text) { m_host.statusText(text); })) {
             failed << p.name + why(e);
             folders.removeLast();
             continue;

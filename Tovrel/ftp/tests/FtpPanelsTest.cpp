@@ -165,6 +165,26 @@ TEST_F(FtpPanelsTest, F5DownloadsTheSelectedRowsIntoTheOtherPanel)
     EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/pub/новый.txt")), QByteArray("new"));
 }
 
+// F5 of a folder tells what it searches in each folder it lists: the first file, then the others,
+// and an empty folder as one with no file (its local folder is made all the same).
+TEST_F(FtpPanelsTest, F5OfAFolderTellsTheSearchOfEachFolder)
+{
+    TestEnv::makeDir(QStringLiteral("srv/pub/docs/пустая"));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral("docs")});
+    int key = 116;
+    EXPECT_TRUE(view.FTP_KeyDown(1, key, 0));
+    const QString local = WinPath::toNative(host.folder4);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/docs/sub/b.txt")), QByteArray("b"));
+    EXPECT_TRUE(QFileInfo(local + QStringLiteral("/docs/пустая")).isDir());
+    for (const char *said : {"Ищем первый файл внутри папки docs", "Ищем другие файлы внутри папки docs",
+                             "Ищем первый файл внутри папки docs/sub", "Не найдено ни одного файла внктри папки docs/пустая"})
+        EXPECT_TRUE(host.statusLog.contains(QString::fromUtf8(said))) << said << "\n" << host.statusLog.join(u'\n').toStdString();
+    // One entry: no other files are looked for.
+    EXPECT_FALSE(host.statusLog.contains(QStringLiteral("Ищем другие файлы внутри папки docs/sub")));
+}
+
 TEST_F(FtpPanelsTest, DeletingAFolderAsksAndNamesItsContents)
 {
     FtpPanels view(host);
