@@ -43,6 +43,7 @@ private:
     Forms::ListView *panelList(int panel) const override { return m_host.panelList(panel); }
     QString localFolder(int panel) const override { return m_host.localFolder(panel); }
     void relistLocal(int panel) override { m_host.relistLocal(panel); }
+    void relistLocalAlone(int panel) override { m_host.relistLocalAlone(panel); }
     void setFtpShown(int panel, bool shown) override { m_host.setShown(panel, shown); }
     void statusText(const QString &text) override { m_host.statusText(text); }
     void setCaption(const QString &text) override { m_host.setCaption(text); }

@@ -333,6 +333,26 @@ void collectLocal(const QString &native, const QString &rel, QList<QPair<QString
             collectLocal(x.absoluteFilePath(), rel + u'/' + x.fileName(), files, folders, total);
 }
 
+// The main window's pointer is the hourglass while it lives, the default pointer after it.
+class Hourglass {
+public:
+    explicit Hourglass(QWidget *panel) : m_window(panel ? panel->window() : nullptr)
+    {
+        if (m_window)
+            m_window->setCursor(Qt::WaitCursor);
+    }
+    ~Hourglass()
+    {
+        if (m_window)
+            m_window->unsetCursor();
+    }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 FtpPanels::FtpPanels(FtpPanelHost &host) : m_host(host) {}
@@ -579,6 +599,7 @@ bool FtpPanels::connectPanel(int panel)
 {
     PanelFtpState &s = state(panel);
     FtpSite::DisConnect1(s);
+    const Hourglass busy(m_host.panelList(panel));
     if (!leaveOffline())
         return false;
     if (s.Server.isEmpty()) {
@@ -633,6 +654,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     if (!s.hConnect || !lv)
         return;
     m_busy[size_t(panel)] = true;
+    const Hourglass busy(lv);
     RowTextMaker rowTexts;
     // The list filled with `rows` in the panel's order (their texts when made already).
     const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts) {
@@ -747,7 +769,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         ErrorOut(e, panel);
 }
 
-void FtpPanels::leaveSite(int panel)
+void FtpPanels::leaveSite(int panel, bool altFolders)
 {
     PanelFtpState &s = state(panel);
     DisConnect1(panel);
@@ -758,8 +780,12 @@ void FtpPanels::leaveSite(int panel)
             m_host.localFolder(4).startsWith(W.Path(), Qt::CaseInsensitive))
             m_host.mainCommand(QStringLiteral("Work"));
     }
-    if (panel == 1 || panel == 4)
-        m_host.relistLocal(panel);
+    if (panel == 1 || panel == 4) {
+        if (altFolders)
+            m_host.relistLocal(panel);
+        else
+            m_host.relistLocalAlone(panel);
+    }
     if (s.WorkName.isEmpty())
         return;
     if (Forms::ListView *lv = m_host.panelList(panel)) {
@@ -770,6 +796,9 @@ void FtpPanels::leaveSite(int panel)
                     o->setSelected(false);
                 it->setSelected(true);
                 lv->setSelectedItem(it);
+                it->EnsureVisible();
+                // As the key Down does: the rows now shown get their icons.
+                lv->ScrollBy(0, 0);
                 it->EnsureVisible();
                 break;
             }
@@ -804,7 +833,7 @@ void FtpPanels::FTPDblClick(int panel)
         FtpNavigate(s.CurrentDir, panel);
     } else if (icon == QLatin1String("Root")) {
         s.CurrentDir.clear();
-        leaveSite(panel);
+        leaveSite(panel, false);
     } else if (icon == QLatin1String("DirUp")) {
         if (FtpNames::StripLeadingSlash(s.CurrentDir) == FtpNames::StripLeadingSlash(s.StartDir) || s.CurrentDir.isEmpty() ||
             s.CurrentDir == QLatin1String("/")) {

@@ -24,6 +24,8 @@ public:
     virtual QString localFolder(int panel) const = 0;
     // Lists the panel's local folder again (after the source left it, or after a copy into it).
     virtual void relistLocal(int panel) = 0;
+    // The same without the panel's alternative folders.
+    virtual void relistLocalAlone(int panel) { relistLocal(panel); }
     // Whether the source shows the panel: the flags the other panel commands test.
     virtual void setShown(int panel, bool shown) = 0;
     virtual void statusText(const QString &text) = 0;

@@ -30,7 +30,7 @@ public:
     {
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::gray);
-        for (const char *k : {"Root", "DirUp", "CloseFold", "OpenFold", "Any_File", "ComExe", "url", "pif", "lnk"})
+        for (const char *k : {"Root", "DirUp", "CloseFold", "OpenFold", "Any_File", "ComExe", "url", "pif", "lnk", "FTP_CloseFold"})
             images.Add(QString::fromLatin1(k), Forms::Picture(pixmap, Forms::Picture::vbPicTypeIcon));
         for (Forms::ListView *lv : {&one, &four}) {
             lv->setIcons(&images);
@@ -42,7 +42,28 @@ public:
     }
     Forms::ListView *panelList(int panel) const override { return panel == 1 ? &one : panel == 4 ? &four : nullptr; }
     QString localFolder(int panel) const override { return panel == 4 ? folder4 : QString(); }
-    void relistLocal(int panel) override { relisted << panel; }
+    void relistLocal(int panel) override
+    {
+        relisted << panel;
+        fillLocal(panel);
+    }
+    void relistLocalAlone(int panel) override
+    {
+        relistedAlone << panel;
+        fillLocal(panel);
+    }
+    // The local folder of panel 1: its "..", a folder and the FTP work's row.
+    void fillLocal(int panel)
+    {
+        if (panel != 1)
+            return;
+        one.ListItems().Clear();
+        one.ListItems().Add(0, {}, QStringLiteral(".."), QStringLiteral("DirUp"), QStringLiteral("DirUp"));
+        one.ListItems().Add(0, {}, QStringLiteral("docs"), QStringLiteral("CloseFold"), QStringLiteral("CloseFold"));
+        one.ListItems()
+            .Add(0, {}, QStringLiteral("сайт"), QStringLiteral("FTP_CloseFold"), QStringLiteral("FTP_CloseFold"))
+            ->setTag(QStringLiteral("сайт.url"));
+    }
     void setFtpShown(int panel, bool shown) override { ftp[size_t(panel)] = shown; }
     void statusText(const QString &text) override
     {
@@ -55,7 +76,7 @@ public:
     mutable Forms::ListView one, four;
     QString folder4, status, caption;
     QStringList statusLog;
-    QList<int> relisted;
+    QList<int> relisted, relistedAlone;
     std::array<bool, 5> ftp{};
 };
 
@@ -130,6 +151,69 @@ TEST_F(FtpPanelsTest, OpensListsEntersAndLeavesTheSite)
     EXPECT_FALSE(view.isFtpPanel(1));
     EXPECT_FALSE(host.ftp[1]);
     EXPECT_EQ(host.relisted, QList<int>{1});
+}
+
+// Leaving the site by ".." lists the local folder with its alternative folders and selects the
+// work's row, the rows now shown getting their icons; by "." without the alternative folders.
+TEST_F(FtpPanelsTest, LeavingTheSiteSelectsTheWorksRow)
+{
+    FtpPanels view(host);
+    int scrolls = 0;
+    QObject::connect(&host.one, &Forms::ListView::Scroll, [&scrolls] { ++scrolls; });
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral("..")});
+    scrolls = 0;
+    view.FTPDblClick(1);
+    EXPECT_EQ(host.relisted, QList<int>{1});
+    ASSERT_TRUE(host.one.SelectedItem());
+    EXPECT_EQ(host.one.SelectedItem()->Text(), QStringLiteral("сайт"));
+    EXPECT_GT(scrolls, 0);
+
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral(".")});
+    view.FTPDblClick(1);
+    EXPECT_EQ(host.relisted, QList<int>{1});
+    EXPECT_EQ(host.relistedAlone, QList<int>{1});
+    EXPECT_FALSE(view.isFtpPanel(1));
+}
+
+// The main window shows the hourglass while a panel connects and while it lists, also under the
+// boxes those steps show, and the default pointer once they end.
+TEST_F(FtpPanelsTest, TheHourglassShowsWhileConnectingAndListing)
+{
+    struct CursorBoxes : TestEnv::DialogBoxes {
+        QWidget *window = nullptr;
+        QStringList said;
+        QList<bool> busy;
+        int msgBox(const QString &prompt, int, const QString &) override
+        {
+            said << prompt;
+            busy << (window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor);
+            return Boxes::vbNo;
+        }
+        QVariantMap dialog(const QString &, const QVariantMap &) override { return {}; }
+    };
+    auto *boxes = new CursorBoxes;
+    boxes->window = &host.one;
+    std::unique_ptr<Boxes::BoxProvider> before = Boxes::setProvider(std::unique_ptr<Boxes::BoxProvider>(boxes));
+    FtpPanels view(host);
+    FtpWork::WorkProps p;
+    p.user = peer.user;
+    p.password = peer.password;
+    p.passiveMode = true;
+    const QString noServer = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("prj/без сервера.url"), ""));
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(noServer, QStringLiteral("ftp:///pub"), p));
+    view.openWork(1, noServer);
+    const QString missing = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("prj/нет папки.url"), ""));
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(missing, QStringLiteral("ftp://127.0.0.1:%1/нет").arg(peer.port()), p));
+    view.openWork(1, missing);
+    const bool busyAfter = host.one.cursor().shape() == Qt::WaitCursor;
+    Boxes::setProvider(std::move(before));
+    ASSERT_EQ(boxes->said.size(), 2) << boxes->said.join(u'|').toStdString();
+    EXPECT_EQ(boxes->said[0], QStringLiteral("Please enter a server name!"));
+    EXPECT_TRUE(boxes->said[1].endsWith(QStringLiteral("Вернуться в локальный каталог?")));
+    EXPECT_EQ(boxes->busy, (QList<bool>{true, true}));
+    EXPECT_FALSE(busyAfter);
 }
 
 // Several rows selected and no current row: F5 takes every selected file and folder tree.

@@ -2,6 +2,7 @@
 // cache): the host each source works through, and the hand-over points of the panel commands.
 #include "Tovrel/main/panels/ShellPanels.h"
 
+#include "Platform/Core/Vb.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -32,6 +33,18 @@ public:
     void relistLocal(int panel) override
     {
         p.relistPanel(panel, {});
+        p.FindTwoDots(panel);
+    }
+    void relistLocalAlone(int panel) override
+    {
+        ShellState &s = p.state();
+        if (panel == 1 || panel == 4) {
+            p.panel[size_t(panel)].altFolders = QStringList();
+            if (panel == 1)
+                p.Navigate(s.Path1, s.Template, 1, int(Vb::Val(s.WN)) + 1, QString(), QStringList());
+            else
+                p.Navigate(s.Path4, s.Template4, 4, int(Vb::Val(s.WN4)) + 1, QString(), QStringList());
+        }
         p.FindTwoDots(panel);
     }
     void setShown(int panel, bool shown) override
