@@ -1141,8 +1141,9 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
     std::optional<IdleWhileTransferring> idle(std::in_place, window);
     FtpError e;
-    QStringList failed;
-    bool lostServer = false;
+    bool failed = false;
+    const QString shownDir = s.CurrentDir;
+    const QPointer<frmProgress> shown(window);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const auto &[native, rel] = files.at(i);
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
@@ -1152,31 +1153,37 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
                             batch, h, &e);
         doneBefore += fileSize;
-        if (r == TransferResult::Cancelled)
-            break;
-        if (r != TransferResult::Failed)
-            continue;
-        // A refused or cut file does not end the batch; the end names it. A server that no
-        // longer answers at all ends it, told at once; what was left is named at the end too.
-        failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
-        if (!FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("NOOP"))) {
-            FtpError lost = FtpSite::lastError(QStringLiteral("FtpPutFilesCol"));
+        if (r == TransferResult::Cancelled) {
+            // The progress window's "Отмена": the site's connection opened anew at the folder
+            // shown when the upload began, so the panel stays usable. ("Отмена" of a question
+            // ends the upload as it is.)
+            const bool byWindow = shown && shown->CancelTransfer && !ProgramEnd::stopping();
             idle.reset();
             unloadProgress();
-            ErrorOut(lost, ftpPanel);
-            for (qsizetype j = i + 1; j < files.size(); ++j)
-                failed << files.at(j).second;
-            lostServer = true;
+            if (byWindow && connectPanel(ftpPanel)) {
+                s.IsFtpPanel = true;
+                s.CurrentDir = shownDir;
+                m_host.setFtpShown(ftpPanel, true);
+            }
             break;
         }
+        if (r != TransferResult::Failed)
+            continue;
+        // Each failure is told as it comes, with the question whether to go back; the upload
+        // goes on with the next file while the site stays.
+        failed = true;
+        FtpError told = e;
+        told.operation = QStringLiteral("FtpPutFilesCol");
+        ErrorOut(told, ftpPanel);
+        if (!s.hConnect)
+            break;
     }
     idle.reset();
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled || !failed.isEmpty() ? QStringLiteral("Загрузка файла прервана")
-                                                                          : QStringLiteral("Загрузка файла завершена"));
-    if (isFtpPanel(ftpPanel) && !lostServer)
+    m_host.statusText(r == TransferResult::Cancelled || failed ? QStringLiteral("Загрузка файла прервана")
+                                                               : QStringLiteral("Загрузка файла завершена"));
+    if (isFtpPanel(ftpPanel) && s.hConnect)
         FtpNavigate(s.CurrentDir, ftpPanel);
-    reportFailures(QStringLiteral("Не переданы на сервер:"), failed);
 }
 
 void FtpPanels::FTPCreateDir(int panel)

@@ -217,7 +217,8 @@ TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
     ProgramEnd::reset();
 }
 
-// An upload shows its window at once; "Отмена" stops it, the part sent stays on the server.
+// An upload shows its window at once; "Отмена" stops it, the part sent stays on the server, and
+// the site is connected anew.
 TEST_F(FtpProgressTest, CancelledUploadStopsAndKeepsThePartSent)
 {
     ASSERT_TRUE(peer.startSlow(root, kRate));
@@ -225,7 +226,13 @@ TEST_F(FtpProgressTest, CancelledUploadStopsAndKeepsThePartSent)
     FtpPanels view(host);
     open(view);
     Watch watch(3);
+    const WinInet::HINTERNET session = view.state(1).hConnect;
     view.uploadFiles(1, {host.folder4 + QStringLiteral("\\up.bin")});
+    // The site's connection is opened anew, at the folder it showed.
+    EXPECT_TRUE(view.isFtpPanel(1));
+    EXPECT_TRUE(view.state(1).Connected);
+    EXPECT_NE(view.state(1).hConnect, session);
+    EXPECT_EQ(view.state(1).CurrentDir, QString());
     ASSERT_GE(watch.done.size(), 3);
     EXPECT_LT(watch.firstShownMs, 900);
     EXPECT_LT(watch.done.last(), kBig);

@@ -3,6 +3,7 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -20,6 +21,8 @@
 #include "Tovrel/panels/WorksMenu.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
+
+#include <QFileInfo>
 
 class ShellPanels::SourceHost : public QObject, public PanelSourceHost {
 public:
@@ -218,15 +221,43 @@ void ShellPanels::FTP_PutFiles(int index, int ftpPanel)
     Forms::ListView *lv = list(index);
     if (!lv || !showsFtpSite(ftpPanel))
         return;
-    QList<PanelDrop::Row> selected;
-    for (Forms::ListItem *item : lv->ListItems())
-        if (item->Selected())
-            selected << PanelRows::rowOf(lv, item);
+    const int noted = lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const PanelState &ps = panel[size_t(index)];
-    const QStringList paths = PanelDrop::dragPaths(selected, Get_Path(index), ps.altPath, ps.altFolders.value_or(QStringList()),
-                                                   ShellNames::panelTable(index));
+    const QString base = Get_Path(index);
+    const QStringList alt = ps.altFolders.value_or(QStringList());
+    const NameTable &names = ShellNames::panelTable(index);
+    QStringList paths;
+    for (Forms::ListItem *item : lv->ListItems()) {
+        if (!item->Selected())
+            continue;
+        const PanelDrop::Row row = PanelRows::rowOf(lv, item);
+        if (row.kind != QLatin1String("CloseFold") && row.kind != QLatin1String("CloseFoldHidden")) {
+            paths << PanelDrop::dragPaths({row}, base, QString(), alt, names);
+            continue;
+        }
+        // A folder goes up from the panel's own folder and from the alternative folders of its
+        // name, from the one that shows it on (the first when it is the panel's own).
+        const QString name = row.tableIndex >= 1 && row.tableIndex <= names.size() ? names.at(row.tableIndex - 1).WinName : row.text;
+        const auto isDir = [](const QString &f) { return QFileInfo(WinPath::toNative(f)).isDir(); };
+        const QString own = cQuenta::instance().PathAndSlash(base) + name;
+        if (!base.isEmpty() && isDir(own))
+            paths << own;
+        for (int k = std::max(row.altNumber, 1); k <= alt.size(); ++k) {
+            const QString there = cQuenta::instance().PathAndSlash(alt.at(k - 1)) + name;
+            if (isDir(there) && !paths.contains(there, Qt::CaseInsensitive))
+                paths << there;
+        }
+    }
     if (PanelSource *site = sourceOf(ftpPanel); site && !paths.isEmpty())
         site->copyIn(ftpPanel, paths);
+    // The panel's selection is the row noted before, alone.
+    for (Forms::ListItem *item : lv->ListItems())
+        item->setSelected(false);
+    if (noted >= 1 && noted <= lv->ListItems().Count()) {
+        Forms::ListItem *again = lv->ListItems().Item(noted);
+        again->setSelected(true);
+        lv->setSelectedItem(again);
+    }
 }
 
 void ShellPanels::WriteFTPProp(int index, Forms::ListItem *item, const QString &folder)
