@@ -208,7 +208,7 @@ TEST_F(FtpPanelsTest, TheHourglassShowsWhileConnectingAndListing)
     ASSERT_TRUE(FtpWork::WriteFtpWorkProps(missing, QStringLiteral("ftp://127.0.0.1:%1/нет").arg(peer.port()), p));
     view.openWork(1, missing);
     const bool busyAfter = host.one.cursor().shape() == Qt::WaitCursor;
-    Boxes::setProvider(std::move(before));
+    const std::unique_ptr<Boxes::BoxProvider> mine = Boxes::setProvider(std::move(before));
     ASSERT_EQ(boxes->said.size(), 2) << boxes->said.join(u'|').toStdString();
     EXPECT_EQ(boxes->said[0], QStringLiteral("Please enter a server name!"));
     EXPECT_TRUE(boxes->said[1].endsWith(QStringLiteral("Вернуться в локальный каталог?")));
