@@ -1062,6 +1062,34 @@ TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
     }
 }
 
+// A windows-1251 page that names no charset, opened from a folder of Russian names, reads as
+// Russian, and the address box shows its folders by their names.
+TEST_F(BrowserWindowTest, ALocalRussianPageInARussianFolderReadsRight)
+{
+    QStringEncoder cp1251("windows-1251");
+    const struct {
+        QString title, body;
+    } cases[] = {{QStringLiteral("НОВОСТИ"), QString()}, {QStringLiteral("Мой дом"), QStringLiteral("Тут")}};
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Проекты/Дом/страница%1.htm").arg(++n);
+        TestEnv::writeFile(name, "<html><head><title>" + QByteArray(cp1251(c.title)) + "</title></head><body>" +
+                                     QByteArray(cp1251(c.body)) + "</body></html>");
+        ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+        typeAddress(w, TestEnv::home() + u'/' + name);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(titled(w, c.title)) << c.title.toStdString() << ": " << w->windowTitle().toStdString();
+        QString shown;
+        waitUntil([&] { return (shown = evaluate(w, QStringLiteral("document.body.innerText")).trimmed()) == c.body; }, 5000);
+        EXPECT_EQ(shown.toStdString(), c.body.toStdString());
+        EXPECT_TRUE(waitUntil([&] { return w->cboAddress()->currentText().endsWith(u'/' + name); }, 5000))
+            << w->cboAddress()->currentText().toStdString();
+    }
+}
+
 // A typed "ftp:" address of an archive or a program goes to the shell's download window; the
 // page stays.
 TEST_F(BrowserWindowTest, ATypedFtpArchiveGoesToTheDownloadWindow)
