@@ -530,9 +530,10 @@ TEST_F(CacheInShell, TheRootListsEveryHostOnce)
     lv->setFocus();
     QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(form->panels().panel[1].ieCache);
-    EXPECT_EQ(texts(lv), (QStringList{".", "..", "caps.test", "other.test", "secure.test", "site.test"}));
+    // A host is named as it was first visited.
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "Caps.Test", "other.test", "secure.test", "site.test"}));
     QAbstractItemView *v = lv->currentView();
-    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("caps.test")));
+    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("Caps.Test")));
     EXPECT_EQ(texts(lv), (QStringList{".", "..", "A"}));
 }
 
