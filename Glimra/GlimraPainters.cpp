@@ -618,10 +618,12 @@ void paintToolButton(QToolButton *b)
         else if (!b->autoRaise())
             face(p, r, Look::disabledBorder, Look::faceTop, Look::faceBottom, 2);  // a standard band's raised button
     };
-    // While the button's menu is open its arrow shows pressed and the button part hot.
-    part(area, hot || menuOpen, pressed && !menuOpen);
+    // A button looks pressed by its value alone, not while it is held; a drop-down button held
+    // shows both parts pressed, and while its menu is open its arrow pressed and the button
+    // part hot.
+    part(area, hot || menuOpen, split && pressed && !menuOpen);
     if (split) {
-        part(arrow, hot || menuOpen, menuOpen);
+        part(arrow, hot || menuOpen, menuOpen || pressed);
         const QPointF c = QRectF(arrow).center();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -635,12 +637,14 @@ void paintToolButton(QToolButton *b)
     const int t = caption.isEmpty() ? 0 : p.fontMetrics().height();
     QRect text = area;
     if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+        // The image at the left, the caption at the right of the button.
         const int ix = area.left() + 5, iy = area.top() + (area.height() - is.height()) / 2;
         if (hasIcon)
             p.drawPixmap(ix, iy, b->icon().pixmap(is, QIcon::Normal));
-        text = QRect(QPoint(ix + (hasIcon ? is.width() + 3 : 0), area.top()), QPoint(area.right() - 5, area.bottom()));
+        text = split ? QRect(QPoint(ix, iy), QPoint(area.right() - 5, area.bottom()))
+                     : QRect(area.topLeft(), QPoint(area.right() - 5, area.bottom()));
         p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+        p.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, caption);
         return;
     }
     const int ix = rnd(area.left() + area.width() / 2.0 - is.width() / 2.0);

@@ -759,6 +759,44 @@ TEST_F(Themed, DropDownArrowShowsPressedWhileItsMenuIsOpen)
     EXPECT_NE(shot(button).copy(arrow), open.copy(arrow));
 }
 
+// A default button held down keeps its face (a button of the toolbar looks pressed only by its
+// value); with the captions beside the images a caption stands at the button's right.
+TEST_F(Themed, AHeldButtonKeepsItsFaceAndACaptionBesideStandsRight)
+{
+    Forms::ImageList images;
+    images.Add(QStringLiteral("open"), Forms::Picture(solid(16, 16, Qt::blue), Forms::Picture::vbPicTypeIcon));
+    auto *bar = new Forms::Toolbar(&window, QStringLiteral("Toolbar1"));
+    bar->setGeometry(0, 0, 380, 40);
+    bar->setImageList(&images);
+    bar->setTextAlignment(1);
+    Forms::Button *open = bar->Buttons().Add(0, QStringLiteral("open"), QStringLiteral("Ок"), Forms::Button::tbrDefault,
+                                             QStringLiteral("open"));
+    open->setWidth(3000);
+    window.show();
+    MakeGlimra::instance().MakeXPToolbar(bar);
+    QApplication::processEvents();
+    auto *button = qobject_cast<QToolButton *>(open->widget());
+    ASSERT_TRUE(button);
+    ASSERT_GT(button->width(), 150);
+    const QImage normal = shot(button);
+    // The caption's dark pixels lie in the right part of the button, none just after the image.
+    int leftmost = button->width();
+    for (int y = 0; y < normal.height(); ++y)
+        for (int x = 22; x < normal.width(); ++x) {
+            const QColor c = normal.pixelColor(x, y);
+            if (c.red() < 90 && c.green() < 90 && c.blue() < 90)
+                leftmost = std::min(leftmost, x);
+        }
+    EXPECT_GT(leftmost, button->width() / 2) << leftmost;
+    EXPECT_LT(leftmost, button->width());
+
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, button->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(button->isDown());
+    EXPECT_EQ(shot(button), normal);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, button->height() / 2));
+}
+
 // A window of every themed kind closed while it is shown: the events its controls still get
 // while they are destroyed find them no longer of their classes and draw nothing (the
 // sanitizer build fails on a cast to a class the widget has already left).
