@@ -54,6 +54,7 @@ private:
     QString altPath(int panel) const override { return m_host.altPath(panel); }
     QStringList altFolders(int panel) const override { return m_host.altFolders(panel); }
     bool rightPanelShown() const override { return m_host.rightPanelShown(); }
+    bool offlineShown() const override { return m_host.offlineShown(); }
 
     PanelSourceHost &m_host;
     FtpPanels m_view;

@@ -585,10 +585,13 @@ void FtpPanels::relist(int panel)
 
 bool FtpPanels::leaveOffline()
 {
-    // Through the shell's own command where it has one, so its toolbar shows it.
-    if (InetIsOffline(0))
+    // The shell shown offline is switched by its own command, so its toolbar shows it; the
+    // connection then goes on whatever the command did.
+    if (m_host.offlineShown()) {
         m_host.mainCommand(QStringLiteral("mnuHTMLOffline"));
-    if (InetIsOffline(0) && !cQuenta::instance().SetGlobalOnline()) {
+        return true;
+    }
+    if (!cQuenta::instance().SetGlobalOnline()) {
         Boxes::MsgBox(QStringLiteral("Не удаётся выйти из Автономного режима"), Boxes::vbCritical, kTitle);
         return false;
     }

@@ -46,6 +46,9 @@ public:
     virtual QString altPath(int) const { return {}; }
     virtual QStringList altFolders(int) const { return {}; }
     virtual bool rightPanelShown() const { return false; }
+    // Whether the main window shows the shell offline (its toolbar's "Offline" button); its
+    // command "mnuHTMLOffline" then switches it.
+    virtual bool offlineShown() const { return false; }
     // The connection's state as it changes ("Передача данных", "Приём завершён", "" between).
     virtual void connectionText(const QString &) {}
 };

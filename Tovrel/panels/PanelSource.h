@@ -49,6 +49,8 @@ public:
     virtual QString localTemplate(int) const { return {}; }
     // Whether the right panel's frame is on screen.
     virtual bool rightPanelShown() const { return false; }
+    // Whether the main window shows the shell offline (its toolbar's "Offline" button).
+    virtual bool offlineShown() const { return false; }
     // The state of a source's connection ("Передача данных", …) where the main window shows it.
     virtual void connectionText(const QString &) {}
 };

@@ -4,6 +4,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "NewNameTable/DlgFO.h"
@@ -71,12 +72,16 @@ public:
         statusLog << text;
     }
     void setCaption(const QString &text) override { caption = text; }
+    bool offlineShown() const override { return shownOffline; }
+    void mainCommand(const QString &key) override { commands << key; }
 
     Forms::ImageList images;
     mutable Forms::ListView one, four;
     QString folder4, status, caption;
     QStringList statusLog;
     QList<int> relisted, relistedAlone;
+    bool shownOffline = false;
+    QStringList commands;
     std::array<bool, 5> ftp{};
 };
 
@@ -214,6 +219,30 @@ TEST_F(FtpPanelsTest, TheHourglassShowsWhileConnectingAndListing)
     EXPECT_TRUE(boxes->said[1].endsWith(QStringLiteral("Вернуться в локальный каталог?")));
     EXPECT_EQ(boxes->busy, (QList<bool>{true, true}));
     EXPECT_FALSE(busyAfter);
+}
+
+// A shell shown offline is switched by its own command, and the connection goes on whatever
+// that did (here nothing: the connection meets offline work and says so); a shell shown online
+// leaves offline work itself.
+TEST_F(FtpPanelsTest, OfflineWorkIsLeftThroughTheShellsOwnCommand)
+{
+    FtpPanels view(host);
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    host.shownOffline = true;
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    view.openWork(1, work);
+    EXPECT_EQ(host.commands, QStringList{QStringLiteral("mnuHTMLOffline")});
+    EXPECT_NE(WinInet::InetIsOffline(0), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(TestEnv::boxes().shown().back().title.contains(QStringLiteral("[InternetConnect]")))
+        << TestEnv::boxes().shown().back().title.toStdString();
+    EXPECT_FALSE(view.isFtpPanel(1));
+
+    host.shownOffline = false;
+    ASSERT_TRUE(view.openWork(1, work));
+    EXPECT_EQ(WinInet::InetIsOffline(0), 0);
+    EXPECT_TRUE(view.isFtpPanel(1));
+    EXPECT_EQ(host.commands.size(), 1);
 }
 
 // Several rows selected and no current row: F5 takes every selected file and folder tree.

@@ -87,6 +87,12 @@ public:
         return panel == 1 ? p.state().Template : panel == 4 ? p.state().Template4 : QString();
     }
     bool rightPanelShown() const override { return p.m_form.Frame2()->isVisibleTo(&p.m_form); }
+    bool offlineShown() const override
+    {
+        Forms::Toolbar *tb = p.m_form.Toolbar1();
+        const Forms::Button *b = tb ? tb->Buttons().Item(QStringLiteral("Offline")) : nullptr;
+        return b && b->Image() == QLatin1String("Disconnect");
+    }
     void connectionText(const QString &text) override
     {
         if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Command")))
