@@ -354,10 +354,10 @@ void paintArrow(QToolButton *arrow)
     p.fillRect(arrow->rect(), containerColor(upDown ? upDown->parentWidget() : nullptr));
     const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
     const bool pushed = upDown && flag(upDown, up ? "UPushed" : "DPushed");
-    const bool hot = flag(arrow, "Hot");
     // The control's halves, parted by row (column) m in the container's colour:
     // m = S / 2 - 1 of an even size S, (S + 1) / 2 - 1 of an odd one.
     QRect half = arrow->rect();
+    bool hot = false;
     if (upDown) {
         const bool horizontal = arrow->arrowType() == Qt::LeftArrow || arrow->arrowType() == Qt::RightArrow;
         const bool first = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::LeftArrow;
@@ -366,15 +366,23 @@ void paintArrow(QToolButton *arrow)
         const QRect inControl = horizontal ? (first ? QRect(0, 0, m, H) : QRect(QPoint(m + 1, 0), QPoint(W - 1, H - 1)))
                                            : (first ? QRect(0, 0, W, m) : QRect(QPoint(0, m + 1), QPoint(W - 1, H - 1)));
         half = inControl.translated(-arrow->pos()).intersected(arrow->rect());
+        // Hot where the pointer was at the last move, when the control was tracked before it:
+        // the point strictly between the half's edges along the control's direction.
+        const QPoint at = upDown->property("HotAt").toPoint();
+        const int a = horizontal ? at.x() : at.y();
+        const int from = horizontal ? inControl.left() : inControl.top();
+        const int to = horizontal ? inControl.right() + 1 : inControl.bottom() + 1;
+        hot = flag(upDown, "HotShown") && a > from && a < to;
     }
     if (half.isEmpty())
         return;
-    if (!arrow->isEnabled())
+    // Pressed, disabled, then hot over both.
+    if (hot)
+        face(p, half, Look::hot, Look::hotLight, Look::faceBottom, 2);
+    else if (!arrow->isEnabled())
         face(p, half, Look::disabledBorder, Look::disabledFace, Look::disabledFace, 2);
     else if (pushed)
         face(p, half, Look::border, Look::pressedTop, Look::pressedBottom, 2);
-    else if (hot)
-        face(p, half, Look::hot, Look::hotLight, Look::faceBottom, 2);
     else
         face(p, half, Look::listBorder, QColor(0xE1, 0xEA, 0xFE), QColor(0xB4, 0xC8, 0xF6), 2);
     const QPointF c = QRectF(half).center();
@@ -618,10 +626,12 @@ void paintToolButton(QToolButton *b)
         else if (!b->autoRaise())
             face(p, r, Look::disabledBorder, Look::faceTop, Look::faceBottom, 2);  // a standard band's raised button
     };
-    // While the button's menu is open its arrow shows pressed and the button part hot.
-    part(area, hot || menuOpen, pressed && !menuOpen);
+    // A button looks pressed by its value alone, not while it is held; a drop-down button held
+    // shows both parts pressed, and while its menu is open its arrow pressed and the button
+    // part hot.
+    part(area, hot || menuOpen, split && pressed && !menuOpen);
     if (split) {
-        part(arrow, hot || menuOpen, menuOpen);
+        part(arrow, hot || menuOpen, menuOpen || pressed);
         const QPointF c = QRectF(arrow).center();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
@@ -635,12 +645,14 @@ void paintToolButton(QToolButton *b)
     const int t = caption.isEmpty() ? 0 : p.fontMetrics().height();
     QRect text = area;
     if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon) {
+        // The image at the left, the caption at the right of the button.
         const int ix = area.left() + 5, iy = area.top() + (area.height() - is.height()) / 2;
         if (hasIcon)
             p.drawPixmap(ix, iy, b->icon().pixmap(is, QIcon::Normal));
-        text = QRect(QPoint(ix + (hasIcon ? is.width() + 3 : 0), area.top()), QPoint(area.right() - 5, area.bottom()));
+        text = split ? QRect(QPoint(ix, iy), QPoint(area.right() - 5, area.bottom()))
+                     : QRect(area.topLeft(), QPoint(area.right() - 5, area.bottom()));
         p.setPen(b->isEnabled() ? Look::text : Look::disabledText);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+        p.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, caption);
         return;
     }
     const int ix = rnd(area.left() + area.width() / 2.0 - is.width() / 2.0);
@@ -732,10 +744,11 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         return false;
     const QEvent::Type type = event->type();
 
-    // Hot tracking, shared by the kinds that show it.
-    if (type == QEvent::Enter || type == QEvent::HoverEnter)
+    // Hot tracking, shared by the kinds that show it (an up-down control follows its moves).
+    const bool upDownKind = kind == QLatin1String("UpDown") || kind == QLatin1String("UpDownArrow");
+    if (!upDownKind && (type == QEvent::Enter || type == QEvent::HoverEnter))
         setHot(watched, true);
-    else if (type == QEvent::Leave || type == QEvent::HoverLeave)
+    else if (!upDownKind && (type == QEvent::Leave || type == QEvent::HoverLeave))
         setHot(watched, false);
 
     if (kind == QLatin1String("Button") || kind == QLatin1String("ButtonEx")) {
@@ -776,16 +789,43 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
             return false;
         QWidget *upDown = w->parentWidget();
         const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
-        if (upDown && type == QEvent::MouseButtonPress) {
+        const auto repaint = [upDown] {
+            for (QToolButton *a : upDown->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+                a->update();
+        };
+        if (upDown && type == QEvent::MouseMove) {
+            // Each move paints with the tracking as it stood before it, then tracks: the hot
+            // look shows from the second move on, over a pressed arrow too.
+            const bool tracked = flag(upDown, "Hot");
+            upDown->setProperty("HotShown", tracked);
+            upDown->setProperty("HotAt", arrow->mapTo(upDown, static_cast<QMouseEvent *>(event)->position().toPoint()));
+            upDown->setProperty("Hot", 1);
+            repaint();
+        } else if (upDown && type == QEvent::MouseButtonPress) {
+            upDown->setProperty("Hot", QVariant());
+            upDown->setProperty("HotShown", false);
             upDown->setProperty(up ? "UPushed" : "DPushed", 1);
-            setHot(watched, false);
-            w->update();
+            upDown->setProperty(up ? "DPushed" : "UPushed", 0);
+            repaint();
         } else if (upDown && type == QEvent::MouseButtonRelease) {
-            upDown->setProperty(up ? "UPushed" : "DPushed", QVariant());
-            w->update();
+            upDown->setProperty("Hot", QVariant());
+            upDown->setProperty("HotShown", false);
+            upDown->setProperty("UPushed", 0);
+            upDown->setProperty("DPushed", 0);
+            repaint();
         } else if (type == QEvent::Paint) {
             paintArrow(arrow);
             return true;
+        }
+        return false;
+    }
+    if (kind == QLatin1String("UpDown")) {
+        // The pointer has left the control: no half is hot.
+        if (type == QEvent::Leave) {
+            w->setProperty("Hot", QVariant());
+            w->setProperty("HotShown", false);
+            for (QToolButton *a : w->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+                a->update();
         }
         return false;
     }

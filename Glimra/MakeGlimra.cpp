@@ -102,9 +102,11 @@ void MakeGlimra::MakeXPUpDown(QWidget *c)
     auto *upDown = qobject_cast<Forms::UpDown *>(c);
     if (!themeActive() || !upDown)
         return;
-    for (QToolButton *arrow : upDown->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+    for (QToolButton *arrow : upDown->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        arrow->setMouseTracking(true);  // the moves without a button, for the hot half
         GlimraPainters::instance().watch(arrow, "UpDownArrow");
-    c->setProperty("Glimra", QStringLiteral("UpDown"));
+    }
+    GlimraPainters::instance().watch(c, "UpDown");
 }
 
 void MakeGlimra::MakeXPListview(QWidget *c)

@@ -189,7 +189,9 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
         // Centred across its rectangle, at the rectangle's top in every view.
         const int left = iconView ? rnd(iconRect.left() + (iconRect.width() - c.W) / 2.0) : iconRect.left();
         iconRect.setLeft(left);
-        drawIcon(p, icon, left, iconRect.top(), c.W, c.H, c.selected && !c.editing);
+        // A selected item's icon is blended while the selection shows: with the focus, or with
+        // HideSelection off.
+        drawIcon(p, icon, left, iconRect.top(), c.W, c.H, c.selected && !c.editing && (c.focused || !c.list->HideSelection()));
     }
 
     if (checkboxes) {
@@ -322,7 +324,8 @@ bool plTovrelDraw(QPainter *p, const QStyleOptionViewItem &option, Forms::ListIt
         // Repaints while the box is open draw without asking again.
         if (!g_boxOpen) {
             g_boxOpen = true;
-            Boxes::msgError(e.number(), QStringLiteral("modMirvane\\plTovrelDraw"), e.description());
+            Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral("\r\n") + e.description(),
+                          Boxes::vbCritical | Boxes::vbOKOnly, QStringLiteral("Ошибка в модуле modMirvane\\plTovrelDraw"));
             g_boxOpen = false;
         }
     }

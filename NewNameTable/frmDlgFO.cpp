@@ -39,7 +39,8 @@ frmDlgFO::frmDlgFO(QWidget *parent) : QDialog(parent)
         b->setObjectName(QStringLiteral("cmd%1").arg(i + 1));
         b->setGeometry(px(lefts[i % 4]), px(i < 4 ? 780 : 1320), px(1515), px(375));
         b->setVisible(design.visible.at(i));
-        b->setAutoDefault(false);
+        // Enter presses the button that has the focus, as Space does.
+        b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, i] { click(i + 1); });
         m_cmd[i] = b;
     }

@@ -7,6 +7,7 @@
 #include "Quenta/QuentaSettings.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <algorithm>
 
 cQuenta::cQuenta() = default;
@@ -209,19 +210,39 @@ QString cQuenta::ReplNotAllowedSymb(QString &txt)
 
 QString cQuenta::DecodeUrl(const QString &URL)
 {
-    QString s = URL;
-    int p = 1;
-    for (;;) {
-        const int k = Vb::InStr(p, s, QStringLiteral("%"));
-        if (k == 0)
-            break;
-        if (k + 2 > s.size())
-            Vb::raise(Vb::errInvalidProcedureCall);
-        const int code = int(Vb::Val(QStringLiteral("&H") + s.mid(k, 2)));
-        s = s.left(k - 1) + CodePage::ansiChar(static_cast<unsigned char>(code & 0xFF)) + s.mid(k + 2);
-        p = k + 1;
+    // Each "%" and the two characters after it stand for one byte (their leading hexadecimal
+    // digits; none gives 0). A run of escapes that is UTF-8 text with letters beyond ASCII (as
+    // the browser engine writes addresses) reads as UTF-8; any other byte is a character of the
+    // ANSI code page. What decoding gives is not decoded again.
+    QString out;
+    out.reserve(URL.size());
+    qsizetype i = 0;
+    const qsizetype n = URL.size();
+    while (i < n) {
+        if (URL[i] != u'%') {
+            out += URL[i++];
+            continue;
+        }
+        QByteArray bytes;
+        while (i < n && URL[i] == u'%') {
+            if (i + 2 >= n)
+                Vb::raise(Vb::errInvalidProcedureCall);
+            bytes += char(int(Vb::Val(QStringLiteral("&H") + URL.mid(i + 1, 2))) & 0xFF);
+            i += 3;
+        }
+        bool wide = false;
+        for (const char b : bytes)
+            wide = wide || static_cast<unsigned char>(b) >= 0x80;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = wide ? QString(utf8(bytes)) : QString();
+        if (wide && !utf8.hasError()) {
+            out += text;
+            continue;
+        }
+        for (const char b : bytes)
+            out += CodePage::ansiChar(static_cast<unsigned char>(b));
     }
-    return s;
+    return out;
 }
 
 QString cQuenta::Del_VbNull(const QString &Path)

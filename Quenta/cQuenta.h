@@ -37,8 +37,9 @@ public:
     QString GetWindowsDirectory();
     // The system folder, with a trailing backslash.
     QString GetSysDirectory();
-    // "%XX" escapes decoded as code-page-1251 characters; a "%" among the last two
-    // characters raises Vb::VbError(5).
+    // "%XX" escapes decoded as code-page-1251 characters, a run of them that is UTF-8 text
+    // beyond ASCII (an address as the browser engine writes it) as UTF-8; a "%" among the last
+    // two characters raises Vb::VbError(5).
     QString DecodeUrl(const QString &URL);
     // The path with one trailing backslash (an empty text stays empty).
     QString PathAndSlash(const QString &Path);

@@ -1,5 +1,7 @@
 #include "Quenta/cSelectOption.h"
 
+#include "Glimra/MakeGlimra.h"
+
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"
@@ -60,8 +62,11 @@ void cSelectOption::AddOption(const QString &Caption, const QString &Icon)
             option->setWidth(form->lblPrompt()->Width() - picture->Width() * 1.25);
             if (!Icon.isEmpty()) {
                 try {
-                    if (Forms::ListImage *image = Imagelist->ItemOf(Icon))
+                    if (Forms::ListImage *image = Imagelist->ItemOf(Icon)) {
                         picture->setPicture(image->Picture());
+                        // The picture stands on the window's ground, its back colour left out.
+                        MakeGlimra::instance().MakeTransparentPicture(picture);
+                    }
                 } catch (const Vb::VbError &) {
                 }
             }

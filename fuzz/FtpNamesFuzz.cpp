@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QString &part : name.split(u'/'))
             if (!FtpNames::isSafeName(part))
                 __builtin_trap();
-    if (!FtpNames::IsMask(name, QStringLiteral("*")))
+    if (!NameMask::IsMask(name, QStringLiteral("*")))
         __builtin_trap();
-    (void)FtpNames::IsMask(name, other);
+    (void)NameMask::IsMask(name, other);
     (void)FtpNames::matchesTemplate(name, other);
     (void)FtpNames::LastPathSegment(text);
     (void)FtpNames::FtpParentPath(text);

@@ -618,6 +618,45 @@ TEST_F(Themed, UpDownArrowsArePartedByOneRow)
     }
 }
 
+// The pointer over an up-down control: the first move tracks it, the second shows the half under
+// it hot; a press shows the half pressed until the second move, from which on the hot look is
+// shown over it; after the release the hot look comes back with the moves, the pointer staying.
+TEST_F(Themed, TheHotHalfFollowsTheSecondMoveAlsoOverAPressedArrow)
+{
+    auto *upDown = new Forms::UpDown(&window, QStringLiteral("UpDown1"));
+    upDown->setGeometry(10, 10, 20, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MakeGlimra::instance().MakeXPUpDown(upDown);
+    QToolButton *up = nullptr;
+    for (QToolButton *a : upDown->findChildren<QToolButton *>())
+        if (a->arrowType() == Qt::UpArrow)
+            up = a;
+    ASSERT_TRUE(up);
+    QApplication::processEvents();
+    const QImage normal = shot(up);
+    const QPoint at(up->width() / 2, up->height() / 2), near = at + QPoint(1, 0);
+    QTest::mouseMove(up, at);
+    EXPECT_EQ(shot(up), normal);  // the first move only tracks the pointer
+    QTest::mouseMove(up, near);
+    const QImage hot = shot(up);
+    EXPECT_NE(hot, normal);
+    QTest::mousePress(up, Qt::LeftButton, Qt::NoModifier, at);
+    const QImage pressed = shot(up);
+    EXPECT_NE(pressed, normal);
+    EXPECT_NE(pressed, hot);
+    QTest::mouseMove(up, near);
+    EXPECT_EQ(shot(up), pressed);
+    QTest::mouseMove(up, at);
+    EXPECT_EQ(shot(up), hot);  // hot over the pressed arrow
+    QTest::mouseRelease(up, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(shot(up), normal);
+    // (The test's first move after a release may not reach the arrow: a third one is made.)
+    for (const QPoint &p : {near, at, near})
+        QTest::mouseMove(up, p);
+    EXPECT_EQ(shot(up), hot);  // back without the pointer leaving the control
+}
+
 // Under a control on a tab page lies exactly the piece of the body that the dialog draws around
 // it, with the tabs above or below the pages.
 TEST_F(Themed, TabPageBodyUnderAControlMatchesTheDialog)
@@ -682,7 +721,7 @@ TEST_F(Themed, HotAndPressedLooksFollowThePointer)
     EXPECT_EQ(upDown->property("UPushed").toInt(), 1);
     EXPECT_NE(shot(up), upNormal);
     send(up, QEvent::MouseButtonRelease);
-    EXPECT_FALSE(upDown->property("UPushed").isValid());
+    EXPECT_EQ(upDown->property("UPushed").toInt(), 0);  // written with 0 as a press ends
 
     // Toolbar: the button under the pointer is hot; leaving it clears the look.
     QToolButton *button = nullptr;
@@ -757,6 +796,48 @@ TEST_F(Themed, DropDownArrowShowsPressedWhileItsMenuIsOpen)
     EXPECT_NE(open.copy(arrow), hot.copy(arrow));
     EXPECT_NE(open.copy(arrow), normal.copy(arrow));
     EXPECT_NE(shot(button).copy(arrow), open.copy(arrow));
+}
+
+// A default button held down keeps its face (a button of the toolbar looks pressed only by its
+// value); with the captions beside the images a caption stands at the button's right.
+TEST_F(Themed, AHeldButtonKeepsItsFaceAndACaptionBesideStandsRight)
+{
+    Forms::ImageList images;
+    images.Add(QStringLiteral("open"), Forms::Picture(solid(16, 16, Qt::blue), Forms::Picture::vbPicTypeIcon));
+    auto *bar = new Forms::Toolbar(&window, QStringLiteral("Toolbar1"));
+    bar->setGeometry(0, 0, 380, 40);
+    bar->setImageList(&images);
+    bar->setTextAlignment(1);
+    Forms::Button *open = bar->Buttons().Add(0, QStringLiteral("open"), QStringLiteral("Ок"), Forms::Button::tbrDefault,
+                                             QStringLiteral("open"));
+    open->setWidth(3000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    MakeGlimra::instance().MakeXPToolbar(bar);
+    QApplication::processEvents();
+    auto *button = qobject_cast<QToolButton *>(open->widget());
+    ASSERT_TRUE(button);
+    ASSERT_GT(button->width(), 150);
+    QTest::mouseMove(&window, QPoint(390, 290));  // the pointer away from the button
+    QApplication::processEvents();
+    ASSERT_FALSE(button->property("Hot").toBool());
+    const QImage normal = shot(button);
+    // The caption's dark pixels lie in the right part of the button, none just after the image.
+    int leftmost = button->width();
+    for (int y = 0; y < normal.height(); ++y)
+        for (int x = 22; x < normal.width(); ++x) {
+            const QColor c = normal.pixelColor(x, y);
+            if (c.red() < 90 && c.green() < 90 && c.blue() < 90)
+                leftmost = std::min(leftmost, x);
+        }
+    EXPECT_GT(leftmost, button->width() / 2) << leftmost;
+    EXPECT_LT(leftmost, button->width());
+
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, button->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(button->isDown());
+    EXPECT_EQ(shot(button), normal);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, button->height() / 2));
 }
 
 // A window of every themed kind closed while it is shown: the events its controls still get

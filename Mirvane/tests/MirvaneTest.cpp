@@ -173,7 +173,7 @@ TEST_F(ItemPainter, SelectionFollowsFocusAndHideSelection)
     img = shot();
     EXPECT_EQ(img.pixelColor(fillPoint), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(subPoint), QColor(Qt::white));
-    EXPECT_NE(img.pixelColor(iconAt() + QPoint(3, 3)), QColor(0, 0, 255));  // still blended: the item is selected
+    EXPECT_EQ(img.pixelColor(iconAt() + QPoint(3, 3)), QColor(0, 0, 255));  // the selection hidden: not blended
 
     list->setHideSelection(false);
     img = shot();
@@ -232,20 +232,20 @@ TEST_F(ItemPainter, CheckBoxesFollowTheVisualStyleAndStandTwoPixelsInBesideTheNa
     }
 }
 
-// A step that fails shows the mail library's error box naming the painter; the cell is still
-// taken from the list view's own drawing.
-TEST_F(ItemPainter, AFailingStepShowsTheMailLibrarysErrorBox)
+// A step that fails shows the painter's error box: the number and the description, under the
+// title that names the painter's module; the cell is still taken from the list view's drawing.
+TEST_F(ItemPainter, AFailingStepShowsThePaintersErrorBox)
 {
     QImage canvas(300, 40, QImage::Format_RGB32);
     QPainter p(&canvas);
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, 100, 20);
-    TestEnv::boxes().answerMsg(1, QStringLiteral("plTovrelDraw"));
+    TestEnv::boxes().answerMsg(1, QStringLiteral("Ошибка №380"));
     EXPECT_TRUE(MirvaneDraw::plTovrelDraw(&p, option, item, 5, list));  // a column the list has not
     ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
     const auto &box = TestEnv::boxes().shown().back();
-    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("Ошибка № 380 в пп modMirvane\\plTovrelDraw\r\n"))) << box.prompt.toStdString();
-    EXPECT_EQ(box.title, QStringLiteral("Perivo"));
+    EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("Ошибка №380\r\n"))) << box.prompt.toStdString();
+    EXPECT_EQ(box.title, QStringLiteral("Ошибка в модуле modMirvane\\plTovrelDraw"));
     EXPECT_EQ(box.style & Boxes::vbCritical, Boxes::vbCritical);
 }
 

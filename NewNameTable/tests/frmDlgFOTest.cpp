@@ -5,6 +5,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -76,4 +77,30 @@ TEST(frmDlgFO, RegisteredWindowAnswersTheNameClash)
     s.cmdDefault = 2;
     const QVariantMap answer = factory(DlgFO::toArguments(s));
     EXPECT_EQ(DlgFO::cmdNumber(answer), 3);
+}
+
+// Enter presses the button that has the focus: the default one the caller named when the
+// question opens, and the one Tab moved to after that.
+TEST(frmDlgFO, EnterPressesTheFocusedButton)
+{
+    frmDlgFO::registerWindow();
+    const auto factory = Boxes::registeredDialog(DlgFO::kName);
+    ASSERT_TRUE(factory);
+    for (const bool tab : {false, true}) {
+        QTimer::singleShot(0, [tab] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *dlg = qobject_cast<frmDlgFO *>(top); dlg && dlg->isVisible()) {
+                    dlg->activateWindow();
+                    if (tab)
+                        UserInput::key(Qt::Key_Tab);
+                    UserInput::key(Qt::Key_Return);
+                    if (dlg->isVisible())
+                        dlg->cmd(4)->click();  // Enter answered nothing
+                }
+            }
+        });
+        DlgFO::Setup s = clashSetup(false);
+        s.cmdDefault = 2;
+        EXPECT_EQ(DlgFO::cmdNumber(factory(DlgFO::toArguments(s))), tab ? 3 : 2) << tab;
+    }
 }

@@ -383,12 +383,48 @@ bool fileExists(const IndexEntry &e)
     return QFileInfo(nativeFolder() + u'/' + e.file).isFile();
 }
 
-// Normal form of an address for lookups (the fragment plays no part).
+// Where the scheme and the authority of an address end ("http://Host:80" of
+// "http://Host:80/a?b"); 0 when it names none.
+qsizetype authorityEnd(const QString &url)
+{
+    const qsizetype at = url.indexOf(QLatin1String("://"));
+    if (at <= 0)
+        return 0;
+    qsizetype e = at + 3;
+    while (e < url.size() && url[e] != u'/' && url[e] != u'?' && url[e] != u'#')
+        ++e;
+    return e;
+}
+
+// The form an address is kept in: fully encoded, the fragment left out, its scheme and host
+// written as visited.
 QString key(const QString &url)
 {
-    QUrl u(url.trimmed());
+    const QString asked = url.trimmed();
+    QUrl u(asked);
     u.setFragment(QString());
-    return u.toString(QUrl::FullyEncoded);
+    QString k = u.toString(QUrl::FullyEncoded);
+    const qsizetype kept = authorityEnd(k), given = authorityEnd(asked);
+    if (kept > 0 && given > 0 && QStringView(k).left(kept).compare(QStringView(asked).left(given), Qt::CaseInsensitive) == 0)
+        k = asked.left(given) + k.mid(kept);
+    return k;
+}
+
+// The form two kept addresses are compared in: the scheme and host without regard to case.
+QString matchOf(const QString &kept)
+{
+    const qsizetype e = authorityEnd(kept);
+    return e > 0 ? kept.left(e).toLower() + kept.mid(e) : kept;
+}
+
+// Whether two kept addresses are one (as matchOf compares them), without making either form.
+bool sameAddress(const QString &a, const QString &b)
+{
+    const qsizetype e = authorityEnd(a);
+    if (a.size() != b.size() || authorityEnd(b) != e)
+        return false;
+    return QStringView(a).left(e).compare(QStringView(b).left(e), Qt::CaseInsensitive) == 0
+           && QStringView(a).mid(e) == QStringView(b).mid(e);
 }
 
 struct CacheFind {
@@ -426,7 +462,7 @@ QHash<QString, QString> urlCacheFiles()
     QHash<QString, QString> out;
     out.reserve(entries.size());
     for (const IndexEntry &e : entries)
-        out.insert(e.url, folder + e.file);
+        out.insert(matchOf(e.url), folder + e.file);
     return out;
 }
 
@@ -445,7 +481,7 @@ bool registerEntry(IndexLock &, const QString &k, const QString &file, quint64 s
 {
     QList<IndexEntry> &entries = state.entries;
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        if (entries[i].url == k) {
+        if (sameAddress(entries[i].url, k)) {
             if (entries[i].file.compare(file, Qt::CaseInsensitive) != 0)
                 QFile::remove(nativeFolder() + u'/' + entries[i].file);
             entries.removeAt(i);
@@ -489,7 +525,7 @@ QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
         if (keys[i].isEmpty())
             error = ERROR_INVALID_PARAMETER;
         else
-            holds.insert(keys[i], i);
+            holds.insert(matchOf(keys[i]), i);
     }
     if (holds.isEmpty()) {
         SetLastError(error);
@@ -501,7 +537,7 @@ QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
     QHash<QString, QString> fileOf;  // key -> the file of its entry; written again in place
     fileOf.reserve(state.entries.size());
     for (const IndexEntry &e : state.entries)
-        fileOf.insert(e.url, e.file);
+        fileOf.insert(matchOf(e.url), e.file);
     QSet<QString> taken = takenNames(state.entries);
 
     // The files first, written and synced together; nothing names them yet.
@@ -515,12 +551,12 @@ QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
     AtomicFile::Group group;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (qsizetype i = 0; i < writes.size(); ++i) {
-        if (keys[i].isEmpty() || holds.value(keys[i]) != i)
+        if (keys[i].isEmpty() || holds.value(matchOf(keys[i])) != i)
             continue;
         Entry e;
         e.write = i;
         e.line.url = keys[i];
-        e.line.file = fileOf.value(keys[i]);
+        e.line.file = fileOf.value(matchOf(keys[i]));
         e.replaces = !e.line.file.isEmpty();
         if (!e.replaces) {
             e.line.file = makeFileName(keys[i], taken, folder);
@@ -547,7 +583,7 @@ QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
         lines += indexLine(e.line);
         listed.emplace_back(&e, lines.size());
         if (e.replaces) {
-            replaced.insert(e.line.url);
+            replaced.insert(matchOf(e.line.url));
             ++state.superseded;
         }
     }
@@ -556,7 +592,7 @@ QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
         const bool append = appendable(state, state.entries.size() - replaced.size());
         // The index as it is after the change, which appendIndex remembers.
         if (!replaced.isEmpty())
-            state.entries.removeIf([&](const IndexEntry &e) { return replaced.contains(e.url); });
+            state.entries.removeIf([&](const IndexEntry &e) { return replaced.contains(matchOf(e.url)); });
         for (const auto &[e, end] : listed)
             state.entries.append(e->line);
         durable = append ? appendIndex(lines, state) : writeIndex(state.entries) ? lines.size() : 0;
@@ -574,7 +610,7 @@ QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
     }
     for (qsizetype i = 0; i < writes.size(); ++i)
         if (!keys[i].isEmpty())
-            stored[i] = stored[holds.value(keys[i])];
+            stored[i] = stored[holds.value(matchOf(keys[i]))];
     SetLastError(error);
     return stored;
 }
@@ -627,7 +663,7 @@ bool GetUrlCacheEntryInfo(const QString &url, INTERNET_CACHE_ENTRY_INFO *info, D
 {
     const QString k = key(url);
     for (const IndexEntry &e : readIndex()) {
-        if (e.url == k && fileExists(e))
+        if (sameAddress(e.url, k) && fileExists(e))
             return giveEntry(infoOf(e), info, size);
     }
     if (size)
@@ -643,7 +679,7 @@ bool DeleteUrlCacheEntry(const QString &url)
     QList<IndexEntry> entries = readIndex();
     bool found = false;
     for (int i = entries.size() - 1; i >= 0; --i) {
-        if (entries[i].url == k) {
+        if (sameAddress(entries[i].url, k)) {
             QFile::remove(nativeFolder() + u'/' + entries[i].file);
             entries.removeAt(i);
             found = true;
@@ -665,14 +701,15 @@ QStringList DeleteUrlCacheEntries(const QStringList &urls)
 {
     QHash<QString, QString> wanted;  // key -> address as asked
     for (const QString &u : urls)
-        wanted.insert(key(u), u);
+        wanted.insert(matchOf(key(u)), u);
     IndexLock lock;
     QList<IndexEntry> entries = readIndex();
     QStringList files;
     QSet<QString> found;
     for (int i = entries.size() - 1; i >= 0; --i) {
-        if (wanted.contains(entries[i].url)) {
-            found.insert(entries[i].url);
+        const QString match = matchOf(entries[i].url);
+        if (wanted.contains(match)) {
+            found.insert(match);
             files << entries[i].file;
             entries.removeAt(i);
         }

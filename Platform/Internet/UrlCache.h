@@ -1,6 +1,7 @@
 #pragma once
 // The URL cache: downloaded addresses kept as files of the cache folder
-// "<settings folder>\Internet Cache", listed in its index file "index.txt" (one entry a line; a
+// "<settings folder>\Internet Cache", each address as it was visited (its scheme and host
+// compared without regard to case), listed in its index file "index.txt" (one entry a line; a
 // new entry is a line added at the end, an entry written again a later line for its address,
 // which holds; a damaged line is skipped, and the next change then writes the index anew, to
 // a new file renamed over the old, as a deletion does).
@@ -85,9 +86,9 @@ bool FindCloseUrlCache(HINTERNET find);
 
 // All entries whose file still exists.
 QList<INTERNET_CACHE_ENTRY_INFO> urlCacheEntries();
-// Every entry's address, in the form the index keeps (fragment cut, fully encoded), with its
-// file (native path), as the index lists them: whether a file is still there is the caller's
-// to find out when it opens it.
+// Every entry's address, in the form it is compared in (fragment cut, fully encoded, scheme and
+// host in lower case), with its file (native path), as the index lists them: whether a file is
+// still there is the caller's to find out when it opens it.
 QHash<QString, QString> urlCacheFiles();
 
 } // namespace WinInet

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         MemberCase{"DecodeUrlOnce", &cQuenta::DecodeUrl, u"%2541"sv, u"%41"sv},
         MemberCase{"DecodeUrlNotHex", &cQuenta::DecodeUrl, u"50%off"sv, u"50\u0000f"sv},
         MemberCase{"DecodeUrlAnsi", &cQuenta::DecodeUrl, u"%C0%e0+"sv, u"Аа+"sv},
+        // Escapes that are UTF-8 text, as the browser writes an address, read as UTF-8.
+        MemberCase{"DecodeUrlUtf8", &cQuenta::DecodeUrl, u"/%D0%9F%D1%80%D0%BE/%D0%94%D0%BE%D0%BC"sv, u"/Про/Дом"sv},
+        MemberCase{"DecodeUrlNotUtf8", &cQuenta::DecodeUrl, u"%C0%D0%9F"sv, u"АРџ"sv},
         MemberCase{"DecodeUrlOneHexDigit", &cQuenta::DecodeUrl, u"%4g"sv, u"\u0004"sv},
         MemberCase{"DelVbNull", &cQuenta::Del_VbNull, u"abc\u0000def"sv, u"abc"sv},
         MemberCase{"DelVbNullFirst", &cQuenta::Del_VbNull, u"\u0000abc"sv, u""sv},

@@ -2,6 +2,7 @@
 // window's controls, a single option answered without a window, and pictures that select.
 
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/OleColor.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
@@ -111,6 +112,29 @@ TEST(cSelectOptionTest, PicturesMoveTheOptionsRightAndSelectTheirOption)
     EXPECT_EQ(picker.Value, 2);
     EXPECT_EQ(picker.OptionsCount, 0);
     EXPECT_TRUE(picker.Imagelist.isNull());
+}
+
+// An option's picture stands on the window's ground: what of it has the box's back colour is
+// left out.
+TEST(cSelectOptionTest, APictureStandsOnTheWindowsGround)
+{
+    cSelectOption picker;
+    frmSelectOption *form = picker.window();
+    const QColor ground = Forms::oleColor(form->Image1(1)->BackColor());
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(ground);
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x)
+            img.setPixelColor(x, y, Qt::red);
+    Forms::ImageList images;
+    images.Add(QStringLiteral("Arc"), Forms::Picture(QPixmap::fromImage(img), Forms::Picture::vbPicTypeBitmap));
+    picker.Imagelist = &images;
+    picker.AddOption(QStringLiteral("Отправить"), QStringLiteral("Arc"));
+    const Forms::Picture shown = form->Image1(1)->Picture();
+    EXPECT_EQ(shown.type(), Forms::Picture::vbPicTypeIcon);
+    const QImage kept = shown.pixmap().toImage();
+    EXPECT_EQ(kept.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(kept.pixelColor(7, 7), QColor(Qt::red));
 }
 
 TEST(cSelectOptionTest, AModalShowGoesThroughTheBoxLayer)

@@ -192,7 +192,7 @@ void FileSearch::Find(const QString &Template, const QString &Path, qint32 &HitC
     QString folder = Path;
     if (folder.size() == 2 && folder.at(1) == u':')
         folder += u'\\';
-    findIn(FindMask(Template.toLower()), Path, QFile::encodeName(WinPath::toNative(folder)), HitCount);
+    findIn(NameMask::Mask(Template.toLower()), Path, QFile::encodeName(WinPath::toNative(folder)), HitCount);
 }
 
 namespace {
@@ -311,7 +311,7 @@ bool listFolder(const QByteArray &native, Listing &out)
 
 } // namespace
 
-void FileSearch::findIn(const FindMask &mask, const QString &Path, const QByteArray &native, qint32 &HitCount)
+void FileSearch::findIn(const NameMask::Mask &mask, const QString &Path, const QByteArray &native, qint32 &HitCount)
 {
     if (!m_searching)
         return;

@@ -7,7 +7,7 @@
 // names. Each folder is read once (one directory listing, its entry types as the listing gives
 // them); the readers of work lists and links run only for folders that hold those files.
 
-#include "Tovrel/dialogs/FindMask.h"
+#include "Tovrel/services/NameMask.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -75,7 +75,7 @@ public:
     static QString packageName(const QString &file);
 
 private:
-    void findIn(const FindMask &mask, const QString &Path, const QByteArray &native, qint32 &HitCount);
+    void findIn(const NameMask::Mask &mask, const QString &Path, const QByteArray &native, qint32 &HitCount);
     bool stopCheck(qint32 HitCount);
     void hit(const FindHit &h, qint32 &HitCount);
     void status(int panel, const QString &text);

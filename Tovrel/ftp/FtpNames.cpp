@@ -9,54 +9,20 @@
 
 namespace FtpNames {
 
-namespace {
-
-bool sameChar(QChar a, QChar b)
-{
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
-}
-
-} // namespace
-
-bool IsMask(const QString &nameIn, const QString &maskIn)
-{
-    const QString name = nameIn.trimmed();
-    const QString mask = maskIn.trimmed();
-    // Greedy match with one back-track point: the last "*" seen and where it stood in the name.
-    qsizetype i = 0, j = 0, star = -1, mark = 0;
-    while (j < name.size()) {
-        if (i < mask.size() && mask[i] == u'*') {
-            star = i++;
-            mark = j;
-        } else if (i < mask.size() && (mask[i] == u'?' || sameChar(mask[i], name[j]))) {
-            ++i;
-            ++j;
-        } else if (star >= 0) {
-            i = star + 1;
-            j = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (i < mask.size() && mask[i] == u'*')
-        ++i;
-    return i == mask.size();
-}
-
 NameTemplate::NameTemplate(const QString &templ)
 {
     if (templ.trimmed().isEmpty())
         return;
     for (const QString &m : templ.split(u','))
-        m_masks.append(m.trimmed());
+        m_masks.append(NameMask::Mask(m));
 }
 
 bool NameTemplate::matches(const QString &name) const
 {
     if (m_masks.isEmpty())
         return true;
-    for (const QString &m : m_masks)
-        if (IsMask(name, m))
+    for (const NameMask::Mask &m : m_masks)
+        if (m.matches(name))
             return true;
     return false;
 }

@@ -2,16 +2,17 @@
 // Names and paths of FTP sites: the listing's wildcard match, remote path helpers, and the check
 // that a name sent by a server may become a local file name, and the time text of a listed entry.
 
+#include "Tovrel/services/NameMask.h"
+
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace FtpNames {
 
-// Wildcard match of a whole name ("*" any run, "?" one character, letters without case);
-// blanks around both are cut.
-bool IsMask(const QString &name, const QString &mask);
-// True when the name matches one of the comma-separated masks of a template ("" matches all).
+// True when the name matches one of the comma-separated masks of a template ("" matches all),
+// each by the shell's wildcard rule (NameMask::IsMask).
 bool matchesTemplate(const QString &name, const QString &templ);
 // A template split once, for the names of a whole listing.
 class NameTemplate {
@@ -20,7 +21,7 @@ public:
     bool matches(const QString &name) const;
 
 private:
-    QStringList m_masks;  // none: every name matches
+    QList<NameMask::Mask> m_masks;  // none: every name matches
 };
 // The last component of a path or URL ("/" and "\"; one trailing separator ignored).
 QString LastPathSegment(const QString &path);

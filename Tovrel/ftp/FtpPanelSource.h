@@ -43,6 +43,7 @@ private:
     Forms::ListView *panelList(int panel) const override { return m_host.panelList(panel); }
     QString localFolder(int panel) const override { return m_host.localFolder(panel); }
     void relistLocal(int panel) override { m_host.relistLocal(panel); }
+    void relistLocalAlone(int panel) override { m_host.relistLocalAlone(panel); }
     void setFtpShown(int panel, bool shown) override { m_host.setShown(panel, shown); }
     void statusText(const QString &text) override { m_host.statusText(text); }
     void setCaption(const QString &text) override { m_host.setCaption(text); }
@@ -53,6 +54,7 @@ private:
     QString altPath(int panel) const override { return m_host.altPath(panel); }
     QStringList altFolders(int panel) const override { return m_host.altFolders(panel); }
     bool rightPanelShown() const override { return m_host.rightPanelShown(); }
+    bool offlineShown() const override { return m_host.offlineShown(); }
 
     PanelSourceHost &m_host;
     FtpPanels m_view;

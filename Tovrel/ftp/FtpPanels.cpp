@@ -333,6 +333,26 @@ void collectLocal(const QString &native, const QString &rel, QList<QPair<QString
             collectLocal(x.absoluteFilePath(), rel + u'/' + x.fileName(), files, folders, total);
 }
 
+// The main window's pointer is the hourglass while it lives, the default pointer after it.
+class Hourglass {
+public:
+    explicit Hourglass(QWidget *panel) : m_window(panel ? panel->window() : nullptr)
+    {
+        if (m_window)
+            m_window->setCursor(Qt::WaitCursor);
+    }
+    ~Hourglass()
+    {
+        if (m_window)
+            m_window->unsetCursor();
+    }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 } // namespace
 
 FtpPanels::FtpPanels(FtpPanelHost &host) : m_host(host) {}
@@ -563,10 +583,13 @@ void FtpPanels::relist(int panel)
 
 bool FtpPanels::leaveOffline()
 {
-    // Through the shell's own command where it has one, so its toolbar shows it.
-    if (InetIsOffline(0))
+    // The shell shown offline is switched by its own command, so its toolbar shows it; the
+    // connection then goes on whatever the command did.
+    if (m_host.offlineShown()) {
         m_host.mainCommand(QStringLiteral("mnuHTMLOffline"));
-    if (InetIsOffline(0) && !cQuenta::instance().SetGlobalOnline()) {
+        return true;
+    }
+    if (!cQuenta::instance().SetGlobalOnline()) {
         Boxes::MsgBox(QStringLiteral("Не удаётся выйти из Автономного режима"), Boxes::vbCritical, kTitle);
         return false;
     }
@@ -577,6 +600,7 @@ bool FtpPanels::connectPanel(int panel)
 {
     PanelFtpState &s = state(panel);
     FtpSite::DisConnect1(s);
+    const Hourglass busy(m_host.panelList(panel));
     if (!leaveOffline())
         return false;
     if (s.Server.isEmpty()) {
@@ -631,6 +655,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     if (!s.hConnect || !lv)
         return;
     m_busy[size_t(panel)] = true;
+    const Hourglass busy(lv);
     RowTextMaker rowTexts;
     // The list filled with `rows` in the panel's order (their texts when made already).
     const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts) {
@@ -745,7 +770,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
         ErrorOut(e, panel);
 }
 
-void FtpPanels::leaveSite(int panel)
+void FtpPanels::leaveSite(int panel, bool altFolders)
 {
     PanelFtpState &s = state(panel);
     DisConnect1(panel);
@@ -756,8 +781,12 @@ void FtpPanels::leaveSite(int panel)
             m_host.localFolder(4).startsWith(W.Path(), Qt::CaseInsensitive))
             m_host.mainCommand(QStringLiteral("Work"));
     }
-    if (panel == 1 || panel == 4)
-        m_host.relistLocal(panel);
+    if (panel == 1 || panel == 4) {
+        if (altFolders)
+            m_host.relistLocal(panel);
+        else
+            m_host.relistLocalAlone(panel);
+    }
     if (s.WorkName.isEmpty())
         return;
     if (Forms::ListView *lv = m_host.panelList(panel)) {
@@ -768,6 +797,9 @@ void FtpPanels::leaveSite(int panel)
                     o->setSelected(false);
                 it->setSelected(true);
                 lv->setSelectedItem(it);
+                it->EnsureVisible();
+                // As the key Down does: the rows now shown get their icons.
+                lv->ScrollBy(0, 0);
                 it->EnsureVisible();
                 break;
             }
@@ -802,7 +834,7 @@ void FtpPanels::FTPDblClick(int panel)
         FtpNavigate(s.CurrentDir, panel);
     } else if (icon == QLatin1String("Root")) {
         s.CurrentDir.clear();
-        leaveSite(panel);
+        leaveSite(panel, false);
     } else if (icon == QLatin1String("DirUp")) {
         if (FtpNames::StripLeadingSlash(s.CurrentDir) == FtpNames::StripLeadingSlash(s.StartDir) || s.CurrentDir.isEmpty() ||
             s.CurrentDir == QLatin1String("/")) {
@@ -984,13 +1016,13 @@ void FtpPanels::FTP_GetFiles(int panel)
     const int notedIndex = lv && lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const QString noted = lv && lv->SelectedItem() ? lv->SelectedItem()->Text() : QString();
     const QList<Picked> picked = selection(panel);
+    const auto status = [this](const QString &text) { m_host.statusText(text); };
     for (const Picked &p : picked) {
         if (p.folder) {
-            m_host.statusText(QStringLiteral("Ищем файлы внутри папки ") + p.name);
             // A folder that cannot be entered or listed brings no files; its local folder is
             // made all the same and the download goes on.
             FtpSite::RemoteTree part;
-            if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e)) {
+            if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e, 1000000, status)) {
                 tree.files += part.files;
                 tree.sizes += part.sizes;
                 tree.folders += part.folders;
@@ -1110,8 +1142,9 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     const TransferHooks h = hooks(window, total, doneBefore, fileSize);
     std::optional<IdleWhileTransferring> idle(std::in_place, window);
     FtpError e;
-    QStringList failed;
-    bool lostServer = false;
+    bool failed = false;
+    const QString shownDir = s.CurrentDir;
+    const QPointer<frmProgress> shown(window);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const auto &[native, rel] = files.at(i);
         const QString remote = FtpNames::joinRemote(s.CurrentDir, rel);
@@ -1121,31 +1154,37 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
         r = FtpSite::upload(s.hConnect, WinPath::fromNative(native), remote, FtpSite::remoteFileSize(s.hConnect, remote),
                             batch, h, &e);
         doneBefore += fileSize;
-        if (r == TransferResult::Cancelled)
-            break;
-        if (r != TransferResult::Failed)
-            continue;
-        // A refused or cut file does not end the batch; the end names it. A server that no
-        // longer answers at all ends it, told at once; what was left is named at the end too.
-        failed << rel + QStringLiteral(" (") + e.text.trimmed().section(u'\n', 0, 0).trimmed() + u')';
-        if (!FtpCommand(s.hConnect, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("NOOP"))) {
-            FtpError lost = FtpSite::lastError(QStringLiteral("FtpPutFilesCol"));
+        if (r == TransferResult::Cancelled) {
+            // The progress window's "Отмена": the site's connection opened anew at the folder
+            // shown when the upload began, so the panel stays usable. ("Отмена" of a question
+            // ends the upload as it is.)
+            const bool byWindow = shown && shown->CancelTransfer && !ProgramEnd::stopping();
             idle.reset();
             unloadProgress();
-            ErrorOut(lost, ftpPanel);
-            for (qsizetype j = i + 1; j < files.size(); ++j)
-                failed << files.at(j).second;
-            lostServer = true;
+            if (byWindow && connectPanel(ftpPanel)) {
+                s.IsFtpPanel = true;
+                s.CurrentDir = shownDir;
+                m_host.setFtpShown(ftpPanel, true);
+            }
             break;
         }
+        if (r != TransferResult::Failed)
+            continue;
+        // Each failure is told as it comes, with the question whether to go back; the upload
+        // goes on with the next file while the site stays.
+        failed = true;
+        FtpError told = e;
+        told.operation = QStringLiteral("FtpPutFilesCol");
+        ErrorOut(told, ftpPanel);
+        if (!s.hConnect)
+            break;
     }
     idle.reset();
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled || !failed.isEmpty() ? QStringLiteral("Загрузка файла прервана")
-                                                                          : QStringLiteral("Загрузка файла завершена"));
-    if (isFtpPanel(ftpPanel) && !lostServer)
+    m_host.statusText(r == TransferResult::Cancelled || failed ? QStringLiteral("Загрузка файла прервана")
+                                                               : QStringLiteral("Загрузка файла завершена"));
+    if (isFtpPanel(ftpPanel) && s.hConnect)
         FtpNavigate(s.CurrentDir, ftpPanel);
-    reportFailures(QStringLiteral("Не переданы на сервер:"), failed);
 }
 
 void FtpPanels::FTPCreateDir(int panel)
@@ -1221,7 +1260,8 @@ void FtpPanels::FTPdel(int panel)
         folders << p.name;
         FtpSite::RemoteTree tree;
         FtpError e;
-        if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e)) {
+        if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e, 1000000,
+                                            [this](const QString &text) { m_host.statusText(text); })) {
             failed << p.name + why(e);
             folders.removeLast();
             continue;

@@ -30,6 +30,8 @@ public:
     virtual QString localFolder(int panel) const = 0;
     // Lists the panel's local folder again (after the site is left, or after a download).
     virtual void relistLocal(int panel) = 0;
+    // The same without the panel's alternative folders (the site left by its ".").
+    virtual void relistLocalAlone(int panel) { relistLocal(panel); }
     // The panel's flags that other panel commands test.
     virtual void setFtpShown(int panel, bool shown) = 0;
     virtual void statusText(const QString &text) = 0;
@@ -44,6 +46,9 @@ public:
     virtual QString altPath(int) const { return {}; }
     virtual QStringList altFolders(int) const { return {}; }
     virtual bool rightPanelShown() const { return false; }
+    // Whether the main window shows the shell offline (its toolbar's "Offline" button); its
+    // command "mnuHTMLOffline" then switches it.
+    virtual bool offlineShown() const { return false; }
     // The connection's state as it changes ("Передача данных", "Приём завершён", "" between).
     virtual void connectionText(const QString &) {}
 };
@@ -117,7 +122,8 @@ private:
     AddressKind downloadWebAddress(int panel, const QString &address, const QString &localPath, Downloaded *done);
     // Offline mode left; false (told) when it cannot be.
     bool leaveOffline();
-    void leaveSite(int panel);
+    // Back to the panel's local folder, with its alternative folders or (after ".") without.
+    void leaveSite(int panel, bool altFolders = true);
     // The progress window of a batch (owned by the main window) and the hooks that drive it.
     frmProgress *loadProgress(int panel);
     TransferHooks hooks(frmProgress *window, qint64 total, qint64 &doneBefore, qint64 &fileSize);

@@ -438,43 +438,63 @@ bool listFolder(const PanelFtpState &s, const QString &folder, QList<FtpEntry> *
     return true;
 }
 
-bool FilesRemoteCollection(HINTERNET connection, const QString &base, const QString &folder, RemoteTree &tree,
-                           FtpError *error, int maxEntries)
+namespace {
+
+// One folder of FilesRemoteCollection, then each of its sub-folders in the order met, once
+// its own listing has been read.
+bool collectFolder(HINTERNET connection, const QString &base, const QString &rel, RemoteTree &tree, FtpError *error,
+                   int maxEntries, int &seen, const std::function<void(const QString &)> &status)
 {
-    // Breadth-first, each folder listed once; folders stand before everything below them.
-    QStringList pending{folder};
-    int seen = 0;
-    while (!pending.isEmpty()) {
-        const QString rel = pending.takeFirst();
-        if (!FtpChangeDir(connection, FtpNames::joinRemote(base, rel), error))
+    if (!FtpChangeDir(connection, FtpNames::joinRemote(base, rel), error))
+        return false;
+    if (status)
+        status(QStringLiteral("Ищем первый файл внутри папки ") + rel);
+    QList<WIN32_FIND_DATA> all;
+    if (!findAll(connection, all, error))
+        return false;
+    if (all.isEmpty()) {
+        if (status)
+            status(QStringLiteral("Не найдено ни одного файла внктри папки ") + rel);
+        return true;
+    }
+    if (status && all.size() > 1)
+        status(QStringLiteral("Ищем другие файлы внутри папки ") + rel);
+    QStringList below;
+    for (const WIN32_FIND_DATA &d : all) {
+        const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        if (!FtpNames::isSafeName(name)) {
+            ++tree.refused;
+            continue;
+        }
+        if (++seen > maxEntries) {
+            setError(error, QStringLiteral("FilesRemoteCollection"), ERROR_INSUFFICIENT_BUFFER,
+                     QStringLiteral("Слишком много файлов в папке ") + rel);
             return false;
-        QList<WIN32_FIND_DATA> all;
-        if (!findAll(connection, all, error))
-            return false;
-        for (const WIN32_FIND_DATA &d : all) {
-            const QString name = d.cFileName.left(d.cFileName.indexOf(QChar(0)));
-            if (name == QLatin1String(".") || name == QLatin1String(".."))
-                continue;
-            if (!FtpNames::isSafeName(name)) {
-                ++tree.refused;
-                continue;
-            }
-            if (++seen > maxEntries) {
-                setError(error, QStringLiteral("FilesRemoteCollection"), ERROR_INSUFFICIENT_BUFFER,
-                         QStringLiteral("Слишком много файлов в папке ") + folder);
-                return false;
-            }
-            const QString path = rel + u'/' + name;
-            if (isFolder(d)) {
-                tree.folders.append(path);
-                pending.append(path);
-            } else {
-                tree.files.append(path);
-                tree.sizes.append(sizeOf(d));
-            }
+        }
+        const QString path = rel + u'/' + name;
+        if (isFolder(d)) {
+            tree.folders.append(path);
+            below.append(path);
+        } else {
+            tree.files.append(path);
+            tree.sizes.append(sizeOf(d));
         }
     }
+    for (const QString &sub : below)
+        if (!collectFolder(connection, base, sub, tree, error, maxEntries, seen, status))
+            return false;
     return true;
+}
+
+} // namespace
+
+bool FilesRemoteCollection(HINTERNET connection, const QString &base, const QString &folder, RemoteTree &tree,
+                           FtpError *error, int maxEntries, const std::function<void(const QString &)> &status)
+{
+    int seen = 0;
+    return collectFolder(connection, base, folder, tree, error, maxEntries, seen, status);
 }
 
 qint64 remoteFileSize(HINTERNET connection, const QString &remotePath)

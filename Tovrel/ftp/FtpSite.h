@@ -132,7 +132,11 @@ bool listFolder(const PanelFtpState &state, const QString &folder, QList<FtpEntr
                 int *refused = nullptr, const std::function<bool(const QList<FtpEntry> &fresh)> &rows = {});
 
 // Every file and folder below `folder` (relative to `base`): files and folders as relative
-// paths, folders before what they hold. Unsafe names are refused; `maxEntries` bounds the tree.
+// paths, a folder's own entries, then each of its sub-folders' in the order met (folders before
+// what they hold). Unsafe names are refused; `maxEntries` bounds the tree. `status` gets, for
+// each folder listed, "Ищем первый файл внутри папки " and the folder, then "Ищем другие файлы
+// внутри папки " while its further entries are read, or "Не найдено ни одного файла внктри
+// папки " for a folder without entries.
 struct RemoteTree {
     QStringList files;
     QList<quint64> sizes;
@@ -140,7 +144,8 @@ struct RemoteTree {
     int refused = 0;
 };
 bool FilesRemoteCollection(WinInet::HINTERNET connection, const QString &base, const QString &folder,
-                           RemoteTree &tree, FtpError *error, int maxEntries = 1000000);
+                           RemoteTree &tree, FtpError *error, int maxEntries = 1000000,
+                           const std::function<void(const QString &)> &status = {});
 
 // One file from the server into localPath (a Windows path). A cancelled download of a new file
 // leaves nothing; one over an existing file leaves that file as it was.

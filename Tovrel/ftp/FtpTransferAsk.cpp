@@ -94,20 +94,28 @@ QString durationText(qint64 seconds)
 {
     if (seconds < 0)
         seconds = 0;
-    const qint64 days = seconds / 86400;
     const qint64 rest = seconds % 86400;
-    const QString time = QStringLiteral("%1:%2:%3")
-                             .arg(rest / 3600, 2, 10, QLatin1Char('0'))
-                             .arg((rest / 60) % 60, 2, 10, QLatin1Char('0'))
-                             .arg(rest % 60, 2, 10, QLatin1Char('0'));
-    return days > 0 ? QStringLiteral("%1 дн. ").arg(days) + time : time;
+    return QStringLiteral("%1:%2:%3")
+        .arg(rest / 3600, 2, 10, QLatin1Char('0'))
+        .arg((rest / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(rest % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString restTimeText(qint64 r)
+{
+    // Days only past 24 hours; 24 hours and some minutes are a time of day that begins anew.
+    const qint64 h = r / 3600;
+    const qint64 d = h > 24 ? h / 24 : 0;
+    if (d != 0)
+        return QStringLiteral("Осталось: ") + QString::number(d) + QStringLiteral(" дней ");
+    return QStringLiteral("Осталось: ") + durationText(r);
 }
 
 QString remainingText(qint64 left, double bytesPerSecond)
 {
     if (bytesPerSecond <= 0 || left < 0)
         return QStringLiteral("Осталось: Не известно");
-    return QStringLiteral("Осталось: ") + durationText(qint64(double(left) / bytesPerSecond));
+    return restTimeText(qint64(double(left) / bytesPerSecond));
 }
 
 QString speedText(double bytesPerSecond)

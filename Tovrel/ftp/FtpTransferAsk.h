@@ -20,12 +20,16 @@ Conflict answerOf(int cmdNumber, bool batch);
 // Asks through the box layer; "Переименовать" asks for the new name at once ("" cancels it).
 ConflictReply ask(const ConflictAsk &ask);
 
-// "чч:мм:сс", with the days in front once a day has passed ("1 дн. 02:00:00").
 // The text of a connection's status code: "Передача данных", "Передача завершена",
 // "Приём данных", "Приём завершён"; "" for any other.
 QString statusText(quint32 status);
+// The time of day made of the hours, minutes and seconds, "чч:мм:сс": a time counts modulo one
+// day (25 hours read "01:00:00").
 QString durationText(qint64 seconds);
-// "Осталось: " and the time left for `left` bytes at `bytesPerSecond`; "Не известно" without a speed.
+// "Осталось: " and the time left of `seconds`: its days alone (" дней ") once the hours are more
+// than 24, else the time of day made of them (24 hours 30 minutes read "00:30:00").
+QString restTimeText(qint64 seconds);
+// The same for `left` bytes at `bytesPerSecond`; "Не известно" without a speed.
 QString remainingText(qint64 left, double bytesPerSecond);
 // " Б/с" below 1024 bytes a second, " кБ/с" with two decimals from there on (ru-RU digits).
 QString speedText(double bytesPerSecond);

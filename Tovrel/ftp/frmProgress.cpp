@@ -178,9 +178,7 @@ void frmProgress::reject()
 
 QString frmProgress::restTimeText(qint64 r)
 {
-    if (r >= 24 * 3600)
-        return QStringLiteral("Осталось: ") + QString::number(r / (24 * 3600)) + QStringLiteral(" дней ");
-    return QStringLiteral("Осталось: ") + FtpTransferAsk::durationText(r);
+    return FtpTransferAsk::restTimeText(r);
 }
 
 void frmProgress::update(const TransferProgress &p, qint64 elapsedMs, qint64 resumeBase)

@@ -46,7 +46,7 @@ public:
     QPushButton *cmdCancel;
     QTimer Timer1;
 
-    // "Осталось: " and the time left for `seconds`: "чч:мм:сс", or the days alone from a day on.
+    // "Осталось: " and the time left for `seconds` (FtpTransferAsk::restTimeText).
     static QString restTimeText(qint64 seconds);
 
 protected:

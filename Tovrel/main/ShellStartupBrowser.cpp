@@ -312,6 +312,8 @@ void installBrowser(Form1 &form, ShellInstance *instance)
             window->panels().GoForward(window->Ind_listview);
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLFile"), [] { WebCommands::OpenHtmlFile(); });
+    // "Запомнить адрес FTP каталога" is offered with no command attached.
+    panels.MenuCommands.insert(QStringLiteral("mnuHTMLShortcut"), [] {});
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLOffline"), [window] {
         const bool offline = WebCommands::ToggleOffline(nullptr);
         if (window)

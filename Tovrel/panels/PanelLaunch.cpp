@@ -4,10 +4,10 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/services/NameMask.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace PanelLaunch {
@@ -203,9 +203,10 @@ QString withoutPassword(const QString &address)
 
 bool isWebTarget(const QString &target)
 {
-    static const QRegularExpression web(QStringLiteral("(\\.php$)|(\\.[^\\\\/]*htm[^\\\\/]*$)|(\\.asp$)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return web.match(target).hasMatch();
+    for (const char *mask : {"*.php", "*.*htm*", "*.asp"})
+        if (NameMask::IsMask(target, QLatin1String(mask)))
+            return true;
+    return false;
 }
 
 bool ShellOpenFile(const QString &file)

@@ -77,7 +77,8 @@ bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &de
 // The address of an FTP ".url" without the password ("ftp://user@host/path").
 QString withoutPassword(const QString &address);
 
-// Whether a shell link's target names a web page (*.php, *.*htm*, *.asp in any case).
+// Whether a shell link's target names a web page: the wildcard rule (NameMask) of "*.php",
+// "*.*htm*" or "*.asp", in any case.
 bool isWebTarget(const QString &target);
 
 // Form1.ExecuteEx: opens file (a Windows path) by its extension in panel 1..4 (the panel an

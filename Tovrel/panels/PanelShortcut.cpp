@@ -1,6 +1,7 @@
 #include "Tovrel/panels/PanelShortcut.h"
 
 #include "Tovrel/panels/PanelMove.h"
+#include "Tovrel/services/NameMask.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -22,9 +23,9 @@ Make makeOf(const QString &kind, const QString &diskExtension)
         return Make::Skip;
     if (kind == QLatin1String("CloseFold") || kind == QLatin1String("CloseFoldHidden"))
         return Make::Folder;
-    const QString ext = diskExtension.toLower();
-    if (ext.contains(QLatin1String("htm")) || ext == QLatin1String("php") || ext == QLatin1String("asp"))
-        return Make::WebDocument;
+    for (const char *mask : {"*htm*", "php", "asp"})
+        if (NameMask::IsMask(diskExtension, QLatin1String(mask)))
+            return Make::WebDocument;
     return Make::File;
 }
 

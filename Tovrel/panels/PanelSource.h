@@ -24,6 +24,8 @@ public:
     virtual QString localFolder(int panel) const = 0;
     // Lists the panel's local folder again (after the source left it, or after a copy into it).
     virtual void relistLocal(int panel) = 0;
+    // The same without the panel's alternative folders.
+    virtual void relistLocalAlone(int panel) { relistLocal(panel); }
     // Whether the source shows the panel: the flags the other panel commands test.
     virtual void setShown(int panel, bool shown) = 0;
     virtual void statusText(const QString &text) = 0;
@@ -47,6 +49,8 @@ public:
     virtual QString localTemplate(int) const { return {}; }
     // Whether the right panel's frame is on screen.
     virtual bool rightPanelShown() const { return false; }
+    // Whether the main window shows the shell offline (its toolbar's "Offline" button).
+    virtual bool offlineShown() const { return false; }
     // The state of a source's connection ("Передача данных", …) where the main window shows it.
     virtual void connectionText(const QString &) {}
 };

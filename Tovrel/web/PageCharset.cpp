@@ -3,6 +3,8 @@
 #include "Tovrel/web/BrowserEngine.h"
 #include "Tovrel/web/WebRules.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -61,27 +63,45 @@ void PageCharset::started()
 void PageCharset::loaded(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (!m_page || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    const bool local = scheme == QLatin1String("file");
+    if (!m_page || (scheme != QLatin1String("http") && scheme != QLatin1String("https") && !local))
         return;
     const quint64 key = ++m_loads;
     QPointer<PageCharset> self(this);
-    m_page->query(QString::fromLatin1(kMarkScript).arg(key), [self, key, url](const QVariant &shown) {
+    // The document written anew in the charset its bytes are in, where the engine read another.
+    auto rewrite = [self, key](const QString &shown, const QByteArray &bytes, const QByteArray &type) {
+        if (!self || !self->m_page || key != self->m_loads || bytes.size() > kMaxPage)
+            return;
+        const QByteArray charset = WebRules::ShownCharset(type, bytes, shown.toLatin1());
+        if (charset.isEmpty())
+            return;
+        QStringDecoder decode(charset.constData());
+        if (!decode.isValid())
+            return;
+        const QString text = decode(bytes);
+        const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
+        const QString script = QString::fromLatin1(kWriteScript).arg(QString::number(key), literal, QString::fromLatin1(charset));
+        self->m_page->query(script, [](const QVariant &) {});
+    };
+    m_page->query(QString::fromLatin1(kMarkScript).arg(key), [self, key, url, local, rewrite](const QVariant &shown) {
         if (!self || !self->m_page || key != self->m_loads || shown.toString().isEmpty())
             return;
-        self->m_page->received(url, [self, key, shown = shown.toString()](bool found, const QByteArray &bytes,
-                                                                            const QByteArray &type) {
-            if (!self || !self->m_page || key != self->m_loads || !found || bytes.size() > kMaxPage)
+        if (local) {
+            // A local page: its bytes as they stand in the file, a page or a text by its name.
+            const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+            const QByteArray type = suffix.startsWith(QLatin1String("htm")) || suffix == QLatin1String("shtml")
+                                        ? QByteArray("text/html")
+                                        : suffix == QLatin1String("txt") ? QByteArray("text/plain") : QByteArray();
+            QFile file(url.toLocalFile());
+            if (type.isEmpty() || file.size() > kMaxPage || !file.open(QIODevice::ReadOnly))
                 return;
-            const QByteArray charset = WebRules::ShownCharset(type, bytes, shown.toLatin1());
-            if (charset.isEmpty())
-                return;
-            QStringDecoder decode(charset.constData());
-            if (!decode.isValid())
-                return;
-            const QString text = decode(bytes);
-            const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact));
-            const QString script = QString::fromLatin1(kWriteScript).arg(QString::number(key), literal, QString::fromLatin1(charset));
-            self->m_page->query(script, [](const QVariant &) {});
+            rewrite(shown.toString(), file.readAll(), type);
+            return;
+        }
+        self->m_page->received(url, [rewrite, shown = shown.toString()](bool found, const QByteArray &bytes,
+                                                                       const QByteArray &type) {
+            if (found)
+                rewrite(shown, bytes, type);
         });
     });
 }

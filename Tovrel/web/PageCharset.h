@@ -1,10 +1,11 @@
 #pragma once
-// Shows a page from the network that names no charset in the one its bytes are in, where the
-// engine's own guess took another (a short Russian text read as a western or Arabic code page):
+// Shows a page from the network or a local file that names no charset in the one its bytes are
+// in, where the engine's own guess took another (a short Russian text read as a western, Arabic
+// or Chinese code page):
 // once the page has loaded, the bytes the engine received are decoded in that charset and the
 // document is written anew with them, in place, so its address, origin and history step stay.
 // Pages with scripts (handlers in their tags included: they would run again) and pages the
-// engine kept no copy of are left as shown.
+// engine kept no copy of are left as shown. A local file's bytes are read from the file.
 
 #include <QObject>
 #include <QUrl>

@@ -299,7 +299,9 @@ void PageKeeper::keep(const QUrl &url, std::function<void(const QString &)> done
             if (!found && self->m_forcing && self->m_page) {
                 self->m_others.insert(address);
                 self->m_forced.insert(address);
-                emit self->forcedWrite(address, false);
+                // The status names the page written, not a file of it the server refused.
+                if (address == addressOf(self->m_page->url()))
+                    emit self->forcedWrite(address, false);
             }
             if (found)
                 self->hold({address, bytes, type}, answer);

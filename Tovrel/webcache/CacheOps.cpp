@@ -121,14 +121,17 @@ QStringList deleteAddresses(const QStringList &urls)
 SavePlan savePlan(const CacheLists &lists, const QList<CacheItem> &items, const QString &base)
 {
     SavePlan plan;
-    auto add = [&](const IECacheEntry &e, const QString &rel, bool ok) {
+    // hostRoot: the depth below base of the folder that stands for the site's root (below 0
+    // when that root lies above base).
+    auto add = [&](const IECacheEntry &e, const QString &rel, bool ok, int hostRoot) {
         const QString target = ok ? QDir::cleanPath(base + u'/' + rel) : QString();
         if (!ok || rel.isEmpty() || !WebSave::insideFolder(base, target)) {
             plan.refused << e.Url;
             return;
         }
         const QString kind = kindOf(target);
-        plan.steps.append({WinPath::toNative(e.LocalFile), e.Url, target, pageKinds().contains(kind)});
+        const WebSave::LinkPlace place{e.Url, int(rel.count(u'/')), hostRoot};
+        plan.steps.append({WinPath::toNative(e.LocalFile), e.Url, target, pageKinds().contains(kind), place});
     };
     for (const CacheItem &i : items) {
         if (i.icon == QLatin1String("Root") || i.icon == QLatin1String("DirUp"))
@@ -149,7 +152,9 @@ SavePlan savePlan(const CacheLists &lists, const QList<CacheItem> &items, const 
                 const QString rest = e.Url.mid(s + key.size());
                 bool ok = false;
                 const QString rel = relativeBelow(rest, &ok);
-                add(e, name + u'/' + rel, ok && nameOk);
+                // The folder of the key's name stands for the key's address: the site's root
+                // lies as many levels above it as the key has folders below its host.
+                add(e, name + u'/' + rel, ok && nameOk, 1 - int(key.count(u'/')));
             }
         } else if (i.tag >= 1 && i.tag <= lists.entryCount()) {
             const IECacheEntry &e = lists.entry(i.tag);
@@ -162,7 +167,9 @@ SavePlan savePlan(const CacheLists &lists, const QList<CacheItem> &items, const 
             QString rel = relativeBelow(rest, &ok);
             if (rel.contains(u'/'))
                 ok = false;  // a single file lands in the folder itself
-            add(e, rel, ok);
+            // The folder itself stands for the address's folder.
+            const QString hostAndPath = e.Url.mid(s, int(q < 0 ? e.Url.size() : s + q) - s);
+            add(e, rel, ok, 1 - int(hostAndPath.count(u'/')));
         }
     }
     return plan;
@@ -177,7 +184,7 @@ int runSavePlan(const SavePlan &plan, const std::function<void(int, int, const Q
         if (progress)
             progress(k + 1, n, s.url);
         QDir().mkpath(QFileInfo(s.target).absolutePath());
-        const bool ok = s.page ? WebSave::convertCachedPageFile(s.localFile, s.target, s.url,
+        const bool ok = s.page ? WebSave::convertCachedPageFile(s.localFile, s.target, s.place,
                                                               WebSave::ConvertAttributes | WebSave::ConvertAbsolute)
                                : copyOver(s.localFile, s.target);
         written += ok ? 1 : 0;

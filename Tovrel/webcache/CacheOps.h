@@ -7,6 +7,7 @@
 
 #include "Tovrel/webcache/CacheLists.h"
 #include "Tovrel/websave/PageDocument.h"
+#include "Tovrel/websave/RefConv.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,7 @@ struct SaveStep {
     QString url;
     QString target;     // native, inside the save folder
     bool page = false;  // its links are converted
+    WebSave::LinkPlace place;  // where the page lies among the saved copies, for its links
 };
 struct SavePlan {
     QList<SaveStep> steps;

@@ -34,6 +34,14 @@ const QStringList &imageExtensions()
     return e;
 }
 
+// Files shown as they are, no markup: scripts, style sheets, texts and data.
+const QStringList &plainTextExtensions()
+{
+    static const QStringList e{QStringLiteral("js"),  QStringLiteral("css"), QStringLiteral("txt"), QStringLiteral("text"),
+                               QStringLiteral("log"), QStringLiteral("csv"), QStringLiteral("json"), QStringLiteral("ini")};
+    return e;
+}
+
 QString lookupKey(const QString &url)
 {
     QUrl u(url.trimmed());
@@ -233,7 +241,7 @@ QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QStrin
                                            bool percent)
 {
     QHash<QString, QString> written;
-    QStringList readBack;  // scripts and style sheets: later steps read them by their names
+    QStringList readBack;  // style sheets: later steps read them by their names
     const int n = int(urls.size());
     for (int i = 0; i < n; ++i) {
         const QString &u = urls[i];
@@ -253,8 +261,7 @@ QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QStrin
             written.insert(u, p);
             m_written.insert(p);
             ++out.filesSaved;
-            const QString ext = extensionOf(u);
-            if (ext == QLatin1String("js") || ext == QLatin1String("css"))
+            if (extensionOf(u) == QLatin1String("css"))
                 readBack << u;
         } else if (copied == Copy::NoSource && !out.failed.contains(u)) {
             out.failed << u;
@@ -265,14 +272,6 @@ QHash<QString, QString> PageSaver::copyAll(const QStringList &urls, const QStrin
     if (!readBack.isEmpty()) {
         settle();
         written.removeIf([this](const QHash<QString, QString>::iterator &it) { return !m_written.contains(it.value()); });
-    }
-    // A script's links lead into the mirror as a page's do.
-    for (const QString &u : readBack) {
-        if (extensionOf(u) != QLatin1String("js") || !written.contains(u))
-            continue;
-        m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
-        m_progress->file(QUrl::fromPercentEncoding(u.toUtf8()));
-        ConvRef(written.value(u), folder, ConvertAttributes | ConvertAbsolute, m_progress);
     }
     m_progress->pump();
     return written;
@@ -337,10 +336,12 @@ void PageSaver::saveDocument(const PageDocument &doc, const QString &folder, Sav
                 sheets.insert(u, p);
     }
 
-    if (!imageExtensions().contains(extensionOf(a))) {
+    // A page's markup has its links converted; a picture, a script or a text shown as the
+    // page is kept as it came.
+    if (!imageExtensions().contains(extensionOf(a)) && !plainTextExtensions().contains(extensionOf(a))) {
         m_progress->file(decoded);
         m_progress->status(QStringLiteral("Преобразование ссылок в файле"));
-        ConvRef(page, folder, ConvertAttributes | ConvertAbsolute, m_progress);
+        ConvRef(page, folder, ConvertAttributes | ConvertAbsolute, a, m_progress);
         m_progress->pump();
     }
 

@@ -4,9 +4,10 @@
 // the URL cache (what the browser loaded is there); the page itself, when the cache has no
 // copy, is written from the document. The accompanying files are what the elements name in
 // "src" and "background", what the link tags of the saved page name in "href", and what saved
-// style sheets refer to; scripts and pages then have their links converted (RefConv.h). The
-// frames are saved the same way. "data:" and "javascript:" addresses are never saved as files,
-// and an address that would lead out of the folder is refused.
+// style sheets refer to; the pages' markup then has its links converted (RefConv.h), scripts and
+// texts are kept as they came. The frames are saved the same way. "data:" and "javascript:"
+// addresses are never saved as files, and an address that would lead out of the folder is
+// refused.
 
 #include "Tovrel/websave/PageDocument.h"
 
@@ -26,6 +27,8 @@ public:
     virtual void status(const QString &) {}
     virtual void file(const QString &) {}
     virtual void percent(int) {}
+    // A progress text of its own and the bar's value (below 0: the bar hidden, as with no text).
+    virtual void shown(const QString &, int value) { if (value >= 0) percent(value); }
     // Called now and then, so the windows stay responsive.
     virtual void pump() {}
 };

@@ -1,12 +1,20 @@
 #pragma once
-// Link conversion of saved pages, on the page's text. Saved pages lie in a mirror of the site
-// (MirrorPath.h); a page's "site prefix" is "../" once for each folder level of its page below
-// its host folder. Rewriting makes every " = " "=", then (bit 1) the site-relative ("/x",
-// "./x") and host-relative ("//host/x") values of "src=", "href=" and "background=" lead into
-// the mirror, then (bit 4) every "http://" and "https://" address anywhere in the text leads
-// to its host's folder beside the page's (an address whose host has no folder there becomes
-// "about:blank"). Files are handled as bytes: what is not converted keeps its bytes whatever
-// the page's encoding.
+// Link conversion of saved pages, on the page's markup. Saved pages lie in a mirror of the site
+// (MirrorPath.h), or in the layout of a save from the cache view; a page's "site prefix" is
+// "../" once for each folder level of its page below the folder that stands for its site's root.
+// Only the markup's tags and its style sheets are converted: in a tag, " = " between an
+// attribute's name and value becomes "=", then (bit 1) the site-relative ("/x", "./x") and
+// host-relative ("//host/x") values of "src=", "href=" and "background=" lead into the saved
+// copies, then (bit 4) every "http://" and "https://" address in an attribute's value (but the
+// scripts of event attributes) leads to its host's folder beside the page's (an address whose
+// host has no folder there becomes "about:blank"); a style block's or style attribute's url()
+// and @import references take the same rules. Scripts, text and comments stay as they are.
+// A converted reference never leads out of the save folder: its "." and ".." segments (also
+// written "%2e") are read as the server reads them, from the root of its site, and a relative
+// reference that would climb above the site's root is taken as the server takes it; where the
+// site's root has no folder inside the save, the reference becomes the web address it names.
+// Files are handled as bytes: what is not converted keeps its bytes whatever the page's
+// encoding.
 
 #include <QList>
 #include <QString>
@@ -38,7 +46,9 @@ bool isNonFileLink(const QString &link);
 struct TagAttribute {
     QString name;   // lower case
     QString value;  // as written, without its quotes
-    int valueStart = 0;
+    int nameStart = 0;
+    int nameEnd = 0;  // just after the name
+    int valueStart = -1;  // -1: no value
     int valueLength = 0;
 };
 // Calls `onTag` for every start tag outside comments, scripts and style blocks, with the tag's
@@ -55,16 +65,28 @@ QStringList collectLinks(const QString &html, const QString &pageUrl, const QStr
 QStringList refDocLink(const QString &file, const QString &pageUrl, const QString &tagName, const QString &attribute,
                        SaveProgress *progress = nullptr);
 
-// The text with its links rewritten for a page whose site prefix is `prefix`.
-QString RewriteLinks(const QString &text, const QString &prefix, int flags);
+// Where a saved page lies among the saved copies: the address it was saved from, its folder's
+// depth below the save folder, and the depth of the folder that stands for its site's root (in
+// the mirror its host folder, 1; below 0 when that root lies above the save folder).
+struct LinkPlace {
+    QString pageUrl;
+    int depth = 1;
+    int hostRootDepth = 1;
+};
+// The place of a page saved below folder in the mirror (native paths).
+LinkPlace mirrorPlace(const QString &file, const QString &folder, const QString &pageUrl);
+
+// The markup with its links rewritten for a page at `place`.
+QString RewriteLinks(const QString &markup, const LinkPlace &place, int flags);
 // The url() and @import references of a style sheet, as absolute addresses.
 QStringList cssLinks(const QString &css, const QString &cssUrl);
 
-// Converts a saved page or script file below folder in place (flags 0 leaves it). False when
-// it could not be written; the old file then stays, and the error has been shown.
-bool ConvRef(const QString &file, const QString &folder, int flags, SaveProgress *progress = nullptr);
-// Writes dest with the converted text of source (a cached copy of url). False, writing
-// nothing, when flags is 0, source is missing or empty or dest cannot be written.
-bool convertCachedPageFile(const QString &source, const QString &dest, const QString &url, int flags);
+// Converts a saved page below folder in place, the page of pageUrl (flags 0 leaves it). False
+// when it could not be written; the old file then stays, and the error has been shown.
+bool ConvRef(const QString &file, const QString &folder, int flags, const QString &pageUrl,
+             SaveProgress *progress = nullptr);
+// Writes dest with the converted markup of source (a cached copy of place.pageUrl). False,
+// writing nothing, when flags is 0, source is missing or empty or dest cannot be written.
+bool convertCachedPageFile(const QString &source, const QString &dest, const LinkPlace &place, int flags);
 
 } // namespace WebSave

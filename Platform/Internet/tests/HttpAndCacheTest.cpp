@@ -234,6 +234,30 @@ TEST_F(HttpTest, EntriesWrittenAgainKeepTheLastContentAndAShortIndex)
     EXPECT_TRUE(TestEnv::readFile(index).endsWith('\n'));
 }
 
+// An address is kept as it was visited; its scheme and host are compared without regard to
+// case, its path with it.
+TEST_F(HttpTest, AnAddressIsKeptAsVisited)
+{
+    const QString visited = QStringLiteral("http://Site.Test/Docs/Page.htm#top");
+    ASSERT_TRUE(StoreUrlCacheEntry(visited, "page"));
+    auto entries = urlCacheEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].lpszSourceUrlName, QStringLiteral("http://Site.Test/Docs/Page.htm"));
+    INTERNET_CACHE_ENTRY_INFO info;
+    DWORD size = 1u << 20;
+    EXPECT_TRUE(GetUrlCacheEntryInfo(QStringLiteral("HTTP://site.test/Docs/Page.htm"), &info, &size));
+    size = 1u << 20;
+    EXPECT_FALSE(GetUrlCacheEntryInfo(QStringLiteral("http://site.test/docs/page.htm"), &info, &size));
+    EXPECT_FALSE(urlCacheFiles().value(QStringLiteral("http://site.test/Docs/Page.htm")).isEmpty());
+    // Visited again in other letters: one entry, as last visited.
+    ASSERT_TRUE(StoreUrlCacheEntry(QStringLiteral("http://SITE.test/Docs/Page.htm"), "again"));
+    entries = urlCacheEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].lpszSourceUrlName, QStringLiteral("http://SITE.test/Docs/Page.htm"));
+    EXPECT_TRUE(DeleteUrlCacheEntries({QStringLiteral("http://site.TEST/Docs/Page.htm")}).isEmpty());
+    EXPECT_TRUE(urlCacheEntries().isEmpty());
+}
+
 TEST_F(HttpTest, OfflineModeIsSharedAndServesTheCache)
 {
     QString file;

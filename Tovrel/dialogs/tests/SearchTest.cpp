@@ -15,7 +15,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Tovrel/dialogs/FileSearch.h"
-#include "Tovrel/dialogs/FindMask.h"
+#include "Tovrel/services/NameMask.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
 #include "Tovrel/dialogs/frmFind.h"
@@ -29,7 +29,7 @@
 
 using namespace Dialogs;
 
-TEST(FindMask, MatchesAsTheShellDoes)
+TEST(NameMask, MatchesAsTheShellDoes)
 {
     struct Case {
         const char *name;
@@ -48,8 +48,8 @@ TEST(FindMask, MatchesAsTheShellDoes)
     };
     for (const Case &c : cases) {
         const QString name = QString::fromUtf8(c.name);
-        const FindMask mask(QString::fromUtf8(c.mask));
-        EXPECT_EQ(IsMask(name, QString::fromUtf8(c.mask)), c.match) << c.name << " " << c.mask;
+        const NameMask::Mask mask(QString::fromUtf8(c.mask));
+        EXPECT_EQ(NameMask::IsMask(name, QString::fromUtf8(c.mask)), c.match) << c.name << " " << c.mask;
         EXPECT_EQ(mask.matches(name), c.match) << c.name << " " << c.mask;
         if (name.toLatin1() == c.name)   // plain ASCII: the byte form answers the same
             EXPECT_EQ(mask.matchesAscii(c.name, std::strlen(c.name)), c.match) << c.name << " " << c.mask;

@@ -1,5 +1,6 @@
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
+#include "Tovrel/services/NameMask.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Profile.h"
@@ -15,19 +16,21 @@
 
 using namespace FtpNames;
 
+// The listing takes the shell's one wildcard rule: a run after "*" is its first occurrence only.
 TEST(FtpNames, MaskMatchesWholeNames)
 {
     struct Row {
         const char *name, *mask;
         bool match;
     } rows[] = {
-        {"Report1.doc", "report?.*", true}, {"a.txt", "*.TXT", true},     {"a.txt.txt", "*.txt", true},
+        {"Report1.doc", "report?.*", true}, {"a.txt", "*.TXT", true},     {"a.txt.txt", "*.txt", false},
         {"a.txt.doc", "*.txt", false},      {"abc", "a?", false},         {"anything", "*", true},
         {"  a.txt ", "*.txt  ", true},      {"README", "*.*", false},     {"ab.ab.abc", "*ab.abc", true},
         {"x", "?", true},                   {"", "?", false},             {"archive.tar.gz", "*.tar.*", true},
+        {"abab", "*ab", false},             {"abcbd", "*b?", false},      {"a.txt", "a.txt", true},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(IsMask(QString::fromUtf8(r.name), QString::fromUtf8(r.mask)), r.match) << r.name << " " << r.mask;
+        EXPECT_EQ(NameMask::IsMask(QString::fromUtf8(r.name), QString::fromUtf8(r.mask)), r.match) << r.name << " " << r.mask;
     EXPECT_TRUE(matchesTemplate(QStringLiteral("b.txt"), QStringLiteral("*.htm, *.txt")));
     EXPECT_FALSE(matchesTemplate(QStringLiteral("c.doc"), QStringLiteral("*.htm,*.txt")));
     EXPECT_TRUE(matchesTemplate(QStringLiteral("c.doc"), QString()));

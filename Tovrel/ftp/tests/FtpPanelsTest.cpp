@@ -4,6 +4,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "NewNameTable/DlgFO.h"
@@ -30,7 +31,7 @@ public:
     {
         QPixmap pixmap(16, 16);
         pixmap.fill(Qt::gray);
-        for (const char *k : {"Root", "DirUp", "CloseFold", "OpenFold", "Any_File", "ComExe", "url", "pif", "lnk"})
+        for (const char *k : {"Root", "DirUp", "CloseFold", "OpenFold", "Any_File", "ComExe", "url", "pif", "lnk", "FTP_CloseFold"})
             images.Add(QString::fromLatin1(k), Forms::Picture(pixmap, Forms::Picture::vbPicTypeIcon));
         for (Forms::ListView *lv : {&one, &four}) {
             lv->setIcons(&images);
@@ -42,7 +43,28 @@ public:
     }
     Forms::ListView *panelList(int panel) const override { return panel == 1 ? &one : panel == 4 ? &four : nullptr; }
     QString localFolder(int panel) const override { return panel == 4 ? folder4 : QString(); }
-    void relistLocal(int panel) override { relisted << panel; }
+    void relistLocal(int panel) override
+    {
+        relisted << panel;
+        fillLocal(panel);
+    }
+    void relistLocalAlone(int panel) override
+    {
+        relistedAlone << panel;
+        fillLocal(panel);
+    }
+    // The local folder of panel 1: its "..", a folder and the FTP work's row.
+    void fillLocal(int panel)
+    {
+        if (panel != 1)
+            return;
+        one.ListItems().Clear();
+        one.ListItems().Add(0, {}, QStringLiteral(".."), QStringLiteral("DirUp"), QStringLiteral("DirUp"));
+        one.ListItems().Add(0, {}, QStringLiteral("docs"), QStringLiteral("CloseFold"), QStringLiteral("CloseFold"));
+        one.ListItems()
+            .Add(0, {}, QStringLiteral("сайт"), QStringLiteral("FTP_CloseFold"), QStringLiteral("FTP_CloseFold"))
+            ->setTag(QStringLiteral("сайт.url"));
+    }
     void setFtpShown(int panel, bool shown) override { ftp[size_t(panel)] = shown; }
     void statusText(const QString &text) override
     {
@@ -50,12 +72,16 @@ public:
         statusLog << text;
     }
     void setCaption(const QString &text) override { caption = text; }
+    bool offlineShown() const override { return shownOffline; }
+    void mainCommand(const QString &key) override { commands << key; }
 
     Forms::ImageList images;
     mutable Forms::ListView one, four;
     QString folder4, status, caption;
     QStringList statusLog;
-    QList<int> relisted;
+    QList<int> relisted, relistedAlone;
+    bool shownOffline = false;
+    QStringList commands;
     std::array<bool, 5> ftp{};
 };
 
@@ -132,6 +158,93 @@ TEST_F(FtpPanelsTest, OpensListsEntersAndLeavesTheSite)
     EXPECT_EQ(host.relisted, QList<int>{1});
 }
 
+// Leaving the site by ".." lists the local folder with its alternative folders and selects the
+// work's row, the rows now shown getting their icons; by "." without the alternative folders.
+TEST_F(FtpPanelsTest, LeavingTheSiteSelectsTheWorksRow)
+{
+    FtpPanels view(host);
+    int scrolls = 0;
+    QObject::connect(&host.one, &Forms::ListView::Scroll, [&scrolls] { ++scrolls; });
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral("..")});
+    scrolls = 0;
+    view.FTPDblClick(1);
+    EXPECT_EQ(host.relisted, QList<int>{1});
+    ASSERT_TRUE(host.one.SelectedItem());
+    EXPECT_EQ(host.one.SelectedItem()->Text(), QStringLiteral("сайт"));
+    EXPECT_GT(scrolls, 0);
+
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral(".")});
+    view.FTPDblClick(1);
+    EXPECT_EQ(host.relisted, QList<int>{1});
+    EXPECT_EQ(host.relistedAlone, QList<int>{1});
+    EXPECT_FALSE(view.isFtpPanel(1));
+}
+
+// The main window shows the hourglass while a panel connects and while it lists, also under the
+// boxes those steps show, and the default pointer once they end.
+TEST_F(FtpPanelsTest, TheHourglassShowsWhileConnectingAndListing)
+{
+    struct CursorBoxes : TestEnv::DialogBoxes {
+        QWidget *window = nullptr;
+        QStringList said;
+        QList<bool> busy;
+        int msgBox(const QString &prompt, int, const QString &) override
+        {
+            said << prompt;
+            busy << (window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor);
+            return Boxes::vbNo;
+        }
+        QVariantMap dialog(const QString &, const QVariantMap &) override { return {}; }
+    };
+    auto *boxes = new CursorBoxes;
+    boxes->window = &host.one;
+    std::unique_ptr<Boxes::BoxProvider> before = Boxes::setProvider(std::unique_ptr<Boxes::BoxProvider>(boxes));
+    FtpPanels view(host);
+    FtpWork::WorkProps p;
+    p.user = peer.user;
+    p.password = peer.password;
+    p.passiveMode = true;
+    const QString noServer = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("prj/без сервера.url"), ""));
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(noServer, QStringLiteral("ftp:///pub"), p));
+    view.openWork(1, noServer);
+    const QString missing = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("prj/нет папки.url"), ""));
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(missing, QStringLiteral("ftp://127.0.0.1:%1/нет").arg(peer.port()), p));
+    view.openWork(1, missing);
+    const bool busyAfter = host.one.cursor().shape() == Qt::WaitCursor;
+    const std::unique_ptr<Boxes::BoxProvider> mine = Boxes::setProvider(std::move(before));
+    ASSERT_EQ(boxes->said.size(), 2) << boxes->said.join(u'|').toStdString();
+    EXPECT_EQ(boxes->said[0], QStringLiteral("Please enter a server name!"));
+    EXPECT_TRUE(boxes->said[1].endsWith(QStringLiteral("Вернуться в локальный каталог?")));
+    EXPECT_EQ(boxes->busy, (QList<bool>{true, true}));
+    EXPECT_FALSE(busyAfter);
+}
+
+// A shell shown offline is switched by its own command, and the connection goes on whatever
+// that did (here nothing: the connection meets offline work and says so); a shell shown online
+// leaves offline work itself.
+TEST_F(FtpPanelsTest, OfflineWorkIsLeftThroughTheShellsOwnCommand)
+{
+    FtpPanels view(host);
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    host.shownOffline = true;
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    view.openWork(1, work);
+    EXPECT_EQ(host.commands, QStringList{QStringLiteral("mnuHTMLOffline")});
+    EXPECT_NE(WinInet::InetIsOffline(0), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(TestEnv::boxes().shown().back().title.contains(QStringLiteral("[InternetConnect]")))
+        << TestEnv::boxes().shown().back().title.toStdString();
+    EXPECT_FALSE(view.isFtpPanel(1));
+
+    host.shownOffline = false;
+    ASSERT_TRUE(view.openWork(1, work));
+    EXPECT_EQ(WinInet::InetIsOffline(0), 0);
+    EXPECT_TRUE(view.isFtpPanel(1));
+    EXPECT_EQ(host.commands.size(), 1);
+}
+
 // Several rows selected and no current row: F5 takes every selected file and folder tree.
 TEST_F(FtpPanelsTest, F5DownloadsTheSelectedRowsIntoTheOtherPanel)
 {
@@ -163,6 +276,26 @@ TEST_F(FtpPanelsTest, F5DownloadsTheSelectedRowsIntoTheOtherPanel)
     EXPECT_TRUE(asked.label.contains(QStringLiteral("новый.txt")));
     EXPECT_EQ(asked.captions[2], QStringLiteral("Отменить"));
     EXPECT_EQ(TestEnv::readFile(root + QStringLiteral("/pub/новый.txt")), QByteArray("new"));
+}
+
+// F5 of a folder tells what it searches in each folder it lists: the first file, then the others,
+// and an empty folder as one with no file (its local folder is made all the same).
+TEST_F(FtpPanelsTest, F5OfAFolderTellsTheSearchOfEachFolder)
+{
+    TestEnv::makeDir(QStringLiteral("srv/pub/docs/пустая"));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    select(host.one, {QStringLiteral("docs")});
+    int key = 116;
+    EXPECT_TRUE(view.FTP_KeyDown(1, key, 0));
+    const QString local = WinPath::toNative(host.folder4);
+    EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/docs/sub/b.txt")), QByteArray("b"));
+    EXPECT_TRUE(QFileInfo(local + QStringLiteral("/docs/пустая")).isDir());
+    for (const char *said : {"Ищем первый файл внутри папки docs", "Ищем другие файлы внутри папки docs",
+                             "Ищем первый файл внутри папки docs/sub", "Не найдено ни одного файла внктри папки docs/пустая"})
+        EXPECT_TRUE(host.statusLog.contains(QString::fromUtf8(said))) << said << "\n" << host.statusLog.join(u'\n').toStdString();
+    // One entry: no other files are looked for.
+    EXPECT_FALSE(host.statusLog.contains(QStringLiteral("Ищем другие файлы внутри папки docs/sub")));
 }
 
 TEST_F(FtpPanelsTest, DeletingAFolderAsksAndNamesItsContents)
@@ -345,7 +478,10 @@ TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
 
     for (const char *f : {"1.txt", "bad2.txt", "cut.bin", "3.txt"})
         TestEnv::writeFile(QStringLiteral("local/") + QString::fromUtf8(f), QByteArray(f) == "cut.bin" ? QByteArray(8 << 20, 'c') : QByteArray("data"));
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("bad2.txt"));
+    // An upload tells each refused file as it comes and goes on while the site stays ("Нет").
+    const size_t before = TestEnv::boxes().shown().size();
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
     QStringList up;
     for (const char *f : {"1.txt", "bad2.txt", "cut.bin", "3.txt"})
         up << host.folder4 + u'\\' + QString::fromUtf8(f);
@@ -353,8 +489,8 @@ TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
     EXPECT_EQ(TestEnv::readFile(srv + QStringLiteral("/1.txt")), QByteArray("data"));
     EXPECT_EQ(TestEnv::readFile(srv + QStringLiteral("/3.txt")), QByteArray("data"));
     EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/bad2.txt")));
-    const QString upSaid = TestEnv::boxes().shown().back().prompt;
-    EXPECT_TRUE(upSaid.contains(QStringLiteral("bad2.txt")) && upSaid.contains(QStringLiteral("cut.bin"))) << upSaid.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), before + 2);
     EXPECT_EQ(host.status, QStringLiteral("/"));
     EXPECT_TRUE(view.isFtpPanel(1));
 }

@@ -217,7 +217,8 @@ TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
     ProgramEnd::reset();
 }
 
-// An upload shows its window at once; "Отмена" stops it, the part sent stays on the server.
+// An upload shows its window at once; "Отмена" stops it, the part sent stays on the server, and
+// the site is connected anew.
 TEST_F(FtpProgressTest, CancelledUploadStopsAndKeepsThePartSent)
 {
     ASSERT_TRUE(peer.startSlow(root, kRate));
@@ -225,7 +226,13 @@ TEST_F(FtpProgressTest, CancelledUploadStopsAndKeepsThePartSent)
     FtpPanels view(host);
     open(view);
     Watch watch(3);
+    const WinInet::HINTERNET session = view.state(1).hConnect;
     view.uploadFiles(1, {host.folder4 + QStringLiteral("\\up.bin")});
+    // The site's connection is opened anew, at the folder it showed.
+    EXPECT_TRUE(view.isFtpPanel(1));
+    EXPECT_TRUE(view.state(1).Connected);
+    EXPECT_NE(view.state(1).hConnect, session);
+    EXPECT_EQ(view.state(1).CurrentDir, QString());
     ASSERT_GE(watch.done.size(), 3);
     EXPECT_LT(watch.firstShownMs, 900);
     EXPECT_LT(watch.done.last(), kBig);
@@ -269,6 +276,9 @@ TEST(FrmProgressTest, UpdateShowsBytesSpeedAndTimeLeft)
         // 25 h 10 min left reads as days.
         {{50000, 90610, 10, 10}, 10000, 0, "10", "49" + nb + "990", "90" + nb + "600", "1 Б/с", "Осталось: 1 дней ",
          "Загрузка файлов:  Выполнено   0 %", 0, 0},
+        // 24 h 30 min left is a time of day.
+        {{100000, 88210, 10, 10}, 10000, 0, "10", "99" + nb + "990", "88" + nb + "200", "1 Б/с", "Осталось: 00:30:00",
+         "Загрузка файлов:  Выполнено   0 %", 0, 0},
         // A size not known.
         {{0, 0, 5000, 5000}, 10000, 0, "5" + nb + "000", "Не известно", "Не известно", "500 Б/с", "Осталось: Не известно",
          "Загрузка файла", 0, 0},
@@ -292,6 +302,10 @@ TEST(FrmProgressTest, UpdateShowsBytesSpeedAndTimeLeft)
         EXPECT_EQ(w.ProgressBar2->value(), r.bar2) << at;
         EXPECT_TRUE(w.lblTime1->text().startsWith(QStringLiteral("Прошло: 00:00:"))) << at;
     }
+    // The elapsed time counts modulo one day.
+    frmProgress w;
+    w.update({100, 100, 10, 10}, (86400 + 5) * 1000LL, 0);
+    EXPECT_EQ(w.lblTime1->text(), QStringLiteral("Прошло: 00:00:05"));
 }
 
 // "Отмена" and Esc set the flag and close the window; the timer shows it only after its second.

@@ -71,19 +71,28 @@ TEST(FtpTransferAsk, RenameAsksForTheName)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
-// Times past a day keep their days (a transfer of 25 hours does not read as one hour).
+// An elapsed time is a time of day (it counts modulo one day); the time left shows its days
+// alone once its hours are more than 24, and 24 hours and some minutes as a time of day.
 TEST(FtpTransferAsk, TimesSpeedsAndRemaining)
 {
     struct Row {
         qint64 seconds;
-        const char *text;
+        const char *elapsed, *left;
     } rows[] = {
-        {0, "00:00:00"}, {59, "00:00:59"}, {3 * 3600, "03:00:00"},
-        {24 * 3600, "1 дн. 00:00:00"}, {25 * 3600 + 600, "1 дн. 01:10:00"}, {3 * 86400 + 5, "3 дн. 00:00:05"},
+        {0, "00:00:00", "Осталось: 00:00:00"},
+        {59, "00:00:59", "Осталось: 00:00:59"},
+        {3 * 3600, "03:00:00", "Осталось: 03:00:00"},
+        {24 * 3600, "00:00:00", "Осталось: 00:00:00"},
+        {24 * 3600 + 1800, "00:30:00", "Осталось: 00:30:00"},
+        {25 * 3600 - 1, "00:59:59", "Осталось: 00:59:59"},
+        {25 * 3600 + 600, "01:10:00", "Осталось: 1 дней "},
+        {3 * 86400 + 5, "00:00:05", "Осталось: 3 дней "},
     };
-    for (const Row &r : rows)
-        EXPECT_EQ(FtpTransferAsk::durationText(r.seconds), QString::fromUtf8(r.text)) << r.seconds;
-    EXPECT_EQ(FtpTransferAsk::remainingText(1000LL * (25 * 3600 + 600), 1000), QStringLiteral("Осталось: 1 дн. 01:10:00"));
+    for (const Row &r : rows) {
+        EXPECT_EQ(FtpTransferAsk::durationText(r.seconds), QString::fromUtf8(r.elapsed)) << r.seconds;
+        EXPECT_EQ(FtpTransferAsk::restTimeText(r.seconds), QString::fromUtf8(r.left)) << r.seconds;
+    }
+    EXPECT_EQ(FtpTransferAsk::remainingText(1000LL * (25 * 3600 + 600), 1000), QStringLiteral("Осталось: 1 дней "));
     EXPECT_EQ(FtpTransferAsk::remainingText(1000LL * 3 * 3600, 1000), QStringLiteral("Осталось: 03:00:00"));
     EXPECT_EQ(FtpTransferAsk::remainingText(100, 0), QStringLiteral("Осталось: Не известно"));
     EXPECT_EQ(FtpTransferAsk::speedText(1023), QStringLiteral("1\u00a0023 Б/с"));

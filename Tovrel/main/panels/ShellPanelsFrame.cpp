@@ -110,6 +110,7 @@ constexpr MenuDef kMenus[] = {
     {"mnuLeftWebArc", "Показать архив Web - сайтов Ctrl+W", "mnuLeft", ""},
     {"mnuLeftIECache", "Показать Кэш Internet Explorer Ctrl+E", "mnuLeft", ""},
     {"mnuURL", "Ввод Адреса", "mnuLeft", "Ctrl+U"},
+    {"mnuHTMLShortcut", "Запомнить адрес FTP каталога", "mnuLeft", ""},
     {"mnuHTMLBack", "Назад", "mnuLeft", ""},
     {"mnuHTMLForward", "Вперёд", "mnuLeft", ""},
     {"mnuHTMLOffline", "Автономный/Подключённый режим", "mnuLeft", ""},

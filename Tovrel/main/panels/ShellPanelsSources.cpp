@@ -2,6 +2,8 @@
 // cache): the host each source works through, and the hand-over points of the panel commands.
 #include "Tovrel/main/panels/ShellPanels.h"
 
+#include "Platform/Core/Vb.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -20,6 +22,8 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
+#include <QFileInfo>
+
 class ShellPanels::SourceHost : public QObject, public PanelSourceHost {
 public:
     explicit SourceHost(ShellPanels &panels) : QObject(&panels), p(panels) {}
@@ -32,6 +36,18 @@ public:
     void relistLocal(int panel) override
     {
         p.relistPanel(panel, {});
+        p.FindTwoDots(panel);
+    }
+    void relistLocalAlone(int panel) override
+    {
+        ShellState &s = p.state();
+        if (panel == 1 || panel == 4) {
+            p.panel[size_t(panel)].altFolders = QStringList();
+            if (panel == 1)
+                p.Navigate(s.Path1, s.Template, 1, int(Vb::Val(s.WN)) + 1, QString(), QStringList());
+            else
+                p.Navigate(s.Path4, s.Template4, 4, int(Vb::Val(s.WN4)) + 1, QString(), QStringList());
+        }
         p.FindTwoDots(panel);
     }
     void setShown(int panel, bool shown) override
@@ -71,6 +87,12 @@ public:
         return panel == 1 ? p.state().Template : panel == 4 ? p.state().Template4 : QString();
     }
     bool rightPanelShown() const override { return p.m_form.Frame2()->isVisibleTo(&p.m_form); }
+    bool offlineShown() const override
+    {
+        Forms::Toolbar *tb = p.m_form.Toolbar1();
+        const Forms::Button *b = tb ? tb->Buttons().Item(QStringLiteral("Offline")) : nullptr;
+        return b && b->Image() == QLatin1String("Disconnect");
+    }
     void connectionText(const QString &text) override
     {
         if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Command")))
@@ -205,15 +227,43 @@ void ShellPanels::FTP_PutFiles(int index, int ftpPanel)
     Forms::ListView *lv = list(index);
     if (!lv || !showsFtpSite(ftpPanel))
         return;
-    QList<PanelDrop::Row> selected;
-    for (Forms::ListItem *item : lv->ListItems())
-        if (item->Selected())
-            selected << PanelRows::rowOf(lv, item);
+    const int noted = lv->SelectedItem() ? lv->SelectedItem()->Index() : 0;
     const PanelState &ps = panel[size_t(index)];
-    const QStringList paths = PanelDrop::dragPaths(selected, Get_Path(index), ps.altPath, ps.altFolders.value_or(QStringList()),
-                                                   ShellNames::panelTable(index));
+    const QString base = Get_Path(index);
+    const QStringList alt = ps.altFolders.value_or(QStringList());
+    const NameTable &names = ShellNames::panelTable(index);
+    QStringList paths;
+    for (Forms::ListItem *item : lv->ListItems()) {
+        if (!item->Selected())
+            continue;
+        const PanelDrop::Row row = PanelRows::rowOf(lv, item);
+        if (row.kind != QLatin1String("CloseFold") && row.kind != QLatin1String("CloseFoldHidden")) {
+            paths << PanelDrop::dragPaths({row}, base, QString(), alt, names);
+            continue;
+        }
+        // A folder goes up from the panel's own folder and from the alternative folders of its
+        // name, from the one that shows it on (the first when it is the panel's own).
+        const QString name = row.tableIndex >= 1 && row.tableIndex <= names.size() ? names.at(row.tableIndex - 1).WinName : row.text;
+        const auto isDir = [](const QString &f) { return QFileInfo(WinPath::toNative(f)).isDir(); };
+        const QString own = cQuenta::instance().PathAndSlash(base) + name;
+        if (!base.isEmpty() && isDir(own))
+            paths << own;
+        for (int k = std::max(row.altNumber, 1); k <= alt.size(); ++k) {
+            const QString there = cQuenta::instance().PathAndSlash(alt.at(k - 1)) + name;
+            if (isDir(there) && !paths.contains(there, Qt::CaseInsensitive))
+                paths << there;
+        }
+    }
     if (PanelSource *site = sourceOf(ftpPanel); site && !paths.isEmpty())
         site->copyIn(ftpPanel, paths);
+    // The panel's selection is the row noted before, alone.
+    for (Forms::ListItem *item : lv->ListItems())
+        item->setSelected(false);
+    if (noted >= 1 && noted <= lv->ListItems().Count()) {
+        Forms::ListItem *again = lv->ListItems().Item(noted);
+        again->setSelected(true);
+        lv->setSelectedItem(again);
+    }
 }
 
 void ShellPanels::WriteFTPProp(int index, Forms::ListItem *item, const QString &folder)

@@ -798,8 +798,9 @@ TEST_F(ShellFtpWindow, DownloadOfAFolderThatCannotBeListedGoesOn)
     EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
 }
 
-// F5 of three local files while the server goes away during the first: the upload asks at once
-// whether to go back ("FtpPutFilesCol"), tries none of the rest, and names every file left.
+// F5 of three local files while the server goes away during the first: the failure is told as it
+// comes, with the question whether to go back; "Да" leaves the site and ends the upload, so the
+// rest are not tried.
 TEST_F(ShellFtpWindow, UploadEndsWhenTheServerIsGone)
 {
     FtpPeer slow;
@@ -819,14 +820,12 @@ TEST_F(ShellFtpWindow, UploadEndsWhenTheServerIsGone)
     refresh(right);
     select(right, {QStringLiteral("а"), QStringLiteral("б"), QStringLiteral("в")});
     QTimer::singleShot(700, [&slow] { slow.stop(); });
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не переданы на сервер:"));
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Вернуться в локальный каталог?"));
     key(4, Qt::Key_F5);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    const QString said = TestEnv::boxes().shown().back().prompt;
-    EXPECT_TRUE(said.contains(QStringLiteral("б.bin")) && said.contains(QStringLiteral("в.bin"))) << said.toStdString();
-    // Named as left, not tried: no failure reason follows them.
-    EXPECT_FALSE(said.contains(QStringLiteral("б.bin (")) || said.contains(QStringLiteral("в.bin ("))) << said.toStdString();
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/б.bin")));
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/в.bin")));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
@@ -947,6 +946,50 @@ TEST_F(ShellFtpWindow, AFolderOfBothLocalFoldersOfAWorkGoesUpWhole)
     EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/общая/второй.txt")), QByteArray("second"));
     EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/своя/третий.txt")), QByteArray("third"));
     EXPECT_TRUE(rows(view).contains(QStringLiteral("общая"))) << rows(view).join(u'|').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// F5 of a folder row that a work's second other folder shows: its files go up with those of the
+// panel's own folder of that name (made since the listing), not with the first other folder's;
+// the panel keeps only the row that had the focus selected.
+TEST_F(ShellFtpWindow, AFolderOfAnotherLocalFolderGoesUpWithThePanelsOwn)
+{
+    const QString own = TestEnv::makeDir(QStringLiteral("Своя"));
+    const QString first = TestEnv::makeDir(QStringLiteral("Первая"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Вторая"));
+    TestEnv::writeFile(QStringLiteral("Вторая/общая/второй.txt"), "second");
+    TestEnv::writeFile(QStringLiteral("Своя/файл.txt"), "file");
+    WorkEntry local;
+    local.Name = QStringLiteral("Три места");
+    local.Paths = {WinPath::fromNative(own), WinPath::fromNative(first), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.*");
+    local.ShowSubFolders = true;
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.localPath = Works::BuildWorkLine(local);
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
+    ASSERT_TRUE(rows(right).contains(QStringLiteral("общая"))) << rows(right).join(u'|').toStdString();
+    TestEnv::writeFile(QStringLiteral("Своя/общая/свой.txt"), "own");
+    TestEnv::writeFile(QStringLiteral("Первая/общая/первый.txt"), "first");
+
+    select(right, {QStringLiteral("файл"), QStringLiteral("общая")});
+    key(4, Qt::Key_F5);
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/общая/второй.txt")), QByteArray("second"));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/общая/свой.txt")), QByteArray("own"));
+    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/общая/первый.txt")));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/файл.txt")), QByteArray("file"));
+    QStringList selected;
+    for (Forms::ListItem *it : right->ListItems())
+        if (it->Selected())
+            selected << it->Text();
+    EXPECT_EQ(selected, QStringList{QStringLiteral("файл")});  // the current row (the last selected)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
@@ -17,6 +18,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -93,4 +95,33 @@ TEST_F(WebModesWindowTest, TheCurrentProjectLeavesTheWorksAdditionalFolders)
     for (Forms::ListItem *it : m_form->ListView1(1)->ListItems())
         rows << it->Text();
     EXPECT_TRUE(rows.contains(QStringLiteral("plan"))) << rows.join(u',').toStdString();
+}
+
+// "Окно Просмотра" offers "Запомнить адрес FTP каталога" after "Ввод Адреса"; it has no command:
+// choosing it changes nothing.
+TEST_F(WebModesWindowTest, TheViewMenuOffersToKeepAnFtpFoldersAddress)
+{
+    m_form->show();
+    m_form->activateWindow();
+    QStringList captions;
+    for (QAction *a : m_form->Menus(QStringLiteral("mnuLeft"))->subMenu()->actions())
+        if (a->isVisible() && !a->isSeparator())
+            captions << UserInput::plainCaption(a->text());
+    const qsizetype at = captions.indexOf(QStringLiteral("Ввод Адреса"));
+    ASSERT_GE(at, 0) << captions.join(u'|').toStdString();
+    ASSERT_LT(at + 1, captions.size());
+    EXPECT_EQ(captions.at(at + 1), QStringLiteral("Запомнить адрес FTP каталога"));
+    const QStringList rows = [&] {
+        QStringList out;
+        for (Forms::ListItem *it : m_form->ListView1(1)->ListItems())
+            out << it->Text();
+        return out;
+    }();
+    EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Запомнить адрес FTP каталога")}),
+              QString());
+    QStringList after;
+    for (Forms::ListItem *it : m_form->ListView1(1)->ListItems())
+        after << it->Text();
+    EXPECT_EQ(after, rows);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }

@@ -250,6 +250,8 @@ TEST(OpenLaunchKinds, ExtensionsCompareInLowerCase)
     EXPECT_TRUE(PanelLaunch::isWebTarget(QStringLiteral("C:\\w\\index.SHTML")));
     EXPECT_TRUE(PanelLaunch::isWebTarget(QStringLiteral("C:\\w\\a.asp")));
     EXPECT_FALSE(PanelLaunch::isWebTarget(QStringLiteral("C:\\html\\a.txt")));
+    // The shell's one wildcard rule: the run after "*" is taken at its first occurrence only.
+    EXPECT_FALSE(PanelLaunch::isWebTarget(QStringLiteral("C:\\w\\a.asp.asp")));
 }
 
 } // namespace

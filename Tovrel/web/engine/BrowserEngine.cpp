@@ -140,6 +140,9 @@ QWebEngineProfile *browserProfile()
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+        // A page that names no charset, from a local file or the cache, is read in the
+        // system's code page, as the network path's PageCharset reads one.
+        s->setDefaultTextEncoding(QStringLiteral("windows-1251"));
         // Other schemes only from a click of the user (mail links reach the window's filter).
         s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
         auto *offline = new OfflineSchemeHandler(p);

@@ -42,6 +42,7 @@
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTcpSocket>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 
@@ -1062,6 +1063,34 @@ TEST_F(BrowserWindowTest, ATypedLocalPathWithAnAnchorOpens)
     }
 }
 
+// A windows-1251 page that names no charset, opened from a folder of Russian names, reads as
+// Russian, and the address box shows its folders by their names.
+TEST_F(BrowserWindowTest, ALocalRussianPageInARussianFolderReadsRight)
+{
+    QStringEncoder cp1251("windows-1251");
+    const struct {
+        QString title, body;
+    } cases[] = {{QStringLiteral("НОВОСТИ"), QString()}, {QStringLiteral("Мой дом"), QStringLiteral("Тут")}};
+    Web::frmWebBrowser *w = openOn("page2.html");
+    ASSERT_TRUE(titled(w, QStringLiteral("Вторая")));
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString name = QStringLiteral("Проекты/Дом/страница%1.htm").arg(++n);
+        TestEnv::writeFile(name, "<html><head><title>" + QByteArray(cp1251(c.title)) + "</title></head><body>" +
+                                     QByteArray(cp1251(c.body)) + "</body></html>");
+        ASSERT_TRUE(waitUntil([&] { return !w->busy(); }));
+        typeAddress(w, TestEnv::home() + u'/' + name);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(titled(w, c.title)) << c.title.toStdString() << ": " << w->windowTitle().toStdString();
+        QString shown;
+        waitUntil([&] { return (shown = evaluate(w, QStringLiteral("document.body.innerText")).trimmed()) == c.body; }, 5000);
+        EXPECT_EQ(shown.toStdString(), c.body.toStdString());
+        EXPECT_TRUE(waitUntil([&] { return w->cboAddress()->currentText().endsWith(u'/' + name); }, 5000))
+            << w->cboAddress()->currentText().toStdString();
+    }
+}
+
 // A typed "ftp:" address of an archive or a program goes to the shell's download window; the
 // page stays.
 TEST_F(BrowserWindowTest, ATypedFtpArchiveGoesToTheDownloadWindow)
@@ -1153,6 +1182,37 @@ TEST_F(BrowserWindowTest, TheForcedWriteAfterALoadSaysWhatItWrites)
     EXPECT_TRUE(waitUntil([&] {
         return status->Text() == QStringLiteral("Запись в Кэш ") + page + QStringLiteral(" завершена");
     })) << status->Text().toStdString();
+    static_cast<RecordingShell &>(Web::browserShell()).force = false;
+    server.kill();
+    server.waitForFinished(5000);
+}
+
+// With the forced write on, a picture the server does not have leaves no word of it in the
+// status bar: the forced write names pages only.
+TEST_F(BrowserWindowTest, TheForcedWriteNamesNoMissingPicture)
+{
+    TestEnv::writeFile(QStringLiteral("nostore3/page.html"),
+                       "<html><head><meta charset=\"utf-8\"><title>Без картинки</title></head>"
+                       "<body>страница<img src=\"img/a.gif\"></body></html>");
+    QProcess server;
+    QHash<QString, int> requests;
+    const int port = startServer(server, QStringLiteral("nostore3"), &requests, kNoStoreHandler);
+    ASSERT_NE(port, 0);
+    static_cast<RecordingShell &>(Web::browserShell()).force = true;
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(port);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(page);
+    ASSERT_TRUE(titled(w, QStringLiteral("Без картинки")));
+    Forms::Panel *status = w->StatusBar1()->Panels().Item(QStringLiteral("Status"));
+    QStringList seen;
+    EXPECT_TRUE(waitUntil([&] {
+        if (seen.isEmpty() || seen.last() != status->Text())
+            seen << status->Text();
+        return status->Text() == QStringLiteral("Запись в Кэш ") + page + QStringLiteral(" завершена");
+    })) << seen.join(u'|').toStdString();
+    QTest::qWait(600);  // the files of the page that came later are settled by now
+    seen << status->Text();
+    for (const QString &text : seen)
+        EXPECT_FALSE(text.contains(QLatin1String("a.gif"))) << text.toStdString();
     static_cast<RecordingShell &>(Web::browserShell()).force = false;
     server.kill();
     server.waitForFinished(5000);

@@ -43,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QTest>
 
@@ -205,6 +206,41 @@ TEST_F(CacheInShell, F5SavesIntoTheRightPanelAndPropertiesShowTheEntry)
     EXPECT_EQ(shown.arguments.value(QStringLiteral("URL")).toString(), QStringLiteral("http://site.test/docs/a.htm"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("Size")).toString(), QStringLiteral("34"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// F5 of a folder of the cache saves it as a folder of its name: the pages' links to the same
+// site lead to the copies saved beside them, and none leads above the folder saved into.
+TEST_F(CacheInShell, F5KeepsThePagesLinksInsideTheFolderSavedInto)
+{
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(QStringLiteral("http://site.test/docs/c.htm"),
+                                            "<a href=\"http://site.test/docs/a.htm\">a</a><img src=\"/docs/img/p.gif\">"
+                                            "<a href=\"http://other.test/x.css\">x</a><a href=\"../../../../etc/passwd\">p</a>"));
+    auto form = load();
+    const QString target = TestEnv::makeDir(QStringLiteral("Проекты/Сохранено"));
+    form->state().Path4 = WinPath::fromNative(target);
+    form->panels().SelectNavigate(4);
+    form->mnuLeftIECache_Click();
+    Forms::ListView *lv = form->ListView1(1);
+    select(lv, {QStringLiteral("site.test")});
+    form->panels().ListView1_DblClick(1);
+    select(lv, {QStringLiteral("docs")});
+    form->Ind_listview = 1;
+    lv->currentView()->setFocus();
+    QTest::keyClick(static_cast<QWidget *>(lv->currentView()), Qt::Key_F5);
+    const QString page = target + QStringLiteral("/docs/c.htm");
+    const QByteArray saved = TestEnv::readFile(page);
+    EXPECT_TRUE(saved.contains("href=\"../docs/a.htm\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("src=\"../docs/img/p.gif\"")) << saved.constData();
+    EXPECT_TRUE(saved.contains("href=\"http://other.test/x.css\"")) << saved.constData();
+    const QRegularExpression ref(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+    for (auto it = ref.globalMatch(QString::fromLatin1(saved)); it.hasNext();) {
+        const QString value = it.next().captured(1);
+        if (value.contains(QLatin1String("://")))
+            continue;
+        const QString at = QDir::cleanPath(QFileInfo(page).absolutePath() + u'/' + value);
+        EXPECT_TRUE(at.startsWith(target + u'/')) << value.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/docs/a.htm")).isFile());
 }
 
 // F11 makes a link project in the right panel's folder for each selected item; the item menu
@@ -489,9 +525,10 @@ TEST_F(CacheInShell, TheRootListsEveryHostOnce)
     lv->setFocus();
     QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(form->panels().panel[1].ieCache);
-    EXPECT_EQ(texts(lv), (QStringList{".", "..", "caps.test", "other.test", "secure.test", "site.test"}));
+    // A host is named as it was first visited.
+    EXPECT_EQ(texts(lv), (QStringList{".", "..", "Caps.Test", "other.test", "secure.test", "site.test"}));
     QAbstractItemView *v = lv->currentView();
-    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("caps.test")));
+    UserInput::doubleClickRow(v, UserInput::rowWithText(v, QStringLiteral("Caps.Test")));
     EXPECT_EQ(texts(lv), (QStringList{".", "..", "A"}));
 }
 

@@ -6,7 +6,10 @@
 #include "Platform/Internet/WinInet.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,7 @@ struct Recorder : SaveProgress {
 
 // The frameset, its frames and every file they name land in the site's mirror from the cache;
 // every reference of the saved pages leads to a saved file, so the copy opens offline. Scripts
-// are converted as pages are, and absolute addresses in the text lead into the mirror too.
+// and the pages' text are kept as they came.
 TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
 {
     ASSERT_TRUE(site.cacheAll());
@@ -67,10 +70,11 @@ TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
         EXPECT_TRUE(missing.isEmpty()) << f.toStdString() << ": " << missing.join(u' ').toStdString();
     }
     EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/img/b.png")), SiteFixture::png() + "b");
+    // A script and the page's text are kept as they came: only the markup's links change.
     EXPECT_EQ(SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/js/app.js")),
-              "var u=\"/img/a.png\"; var t='<img src=../img/a.png>';\n");
+              "var u = \"/img/a.png\"; var t = '<img src=/img/a.png>';\n");
     const QByteArray main = SiteFixture::Site::read(folder + u'/' + host + QStringLiteral("/sub/main.html"));
-    EXPECT_TRUE(main.contains("Text that names ../../127.0.0.1/img/a.png stays.")) << main.constData();
+    EXPECT_TRUE(main.contains("Text that names http://127.0.0.1/img/a.png stays.")) << main.constData();
     EXPECT_TRUE(main.contains("href=\"../css/site.css\"")) << main.constData();
     EXPECT_EQ(out.frameLinks, QStringList{QStringLiteral("http://localhost:%1/left.html").arg(site.server.port())});
     // The address that climbs out of the site is refused and nothing lands beside the folder;
@@ -83,6 +87,33 @@ TEST_F(PageSaverTest, FramesetWithItsFilesOpensFromTheFolder)
     for (const char *status : {"Идёт сохранение файла", "Поиск ссылок в", "Сохранение сопутствующих файлов",
                                "Поиск ссылок типа link в файле", "Преобразование ссылок в файле"})
         EXPECT_TRUE(progress.statuses.contains(QString::fromUtf8(status))) << status;
+}
+
+// No reference of a saved page leads out of the save folder, however its ".." is written; the
+// page's script block and its text keep their bytes.
+TEST_F(PageSaverTest, NoSavedReferenceLeadsOutOfTheFolder)
+{
+    const QByteArray body = "<html><body><a href=\"../../../../../etc/passwd\">1</a><a href=\"/%2e%2e/%2E%2E/etc/passwd\">2</a>"
+                            "<img src=\"" + site.url(QStringLiteral("%2e%2e/%2e%2e/x.png")).toUtf8() + "\">"
+                            "<a href=\"..\\..\\..\\..\\y\">3</a><a href=\"./a/../../../../z\">4</a>"
+                            "<script>var a = 1; var u = \"http://127.0.0.1/q\";</script><p>x = http://127.0.0.1/t</p>"
+                            "</body></html>";
+    TestEnv::writeFile(QStringLiteral("www/deep/er/trap.html"), body);
+    ASSERT_TRUE(WinInet::StoreUrlCacheEntry(site.url(QStringLiteral("deep/er/trap.html")), body));
+    const SaveOutcome out = PageSaver().save(*site.document(QStringLiteral("deep/er/trap.html")), folder);
+    ASSERT_FALSE(out.savedPath.isEmpty());
+    const QByteArray saved = SiteFixture::Site::read(out.savedPath);
+    EXPECT_TRUE(saved.contains("<script>var a = 1; var u = \"http://127.0.0.1/q\";</script><p>x = http://127.0.0.1/t</p>"))
+        << saved.constData();
+    const QRegularExpression ref(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
+    int refs = 0;
+    for (auto it = ref.globalMatch(QString::fromLatin1(saved)); it.hasNext(); ++refs) {
+        // As a browser opens the saved file: "%" escapes decoded, "\\" read as "/".
+        const QString value = QUrl::fromPercentEncoding(it.next().captured(1).toLatin1()).replace(u'\\', u'/');
+        const QString at = QDir::cleanPath(QFileInfo(out.savedPath).absolutePath() + u'/' + value);
+        EXPECT_TRUE(at.startsWith(folder + u'/' + host + u'/')) << value.toStdString() << " " << saved.constData();
+    }
+    EXPECT_EQ(refs, 5);
 }
 
 // Only the cache serves, also with the server there: the page as the browser received it and

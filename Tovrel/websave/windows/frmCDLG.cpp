@@ -60,7 +60,7 @@ void frmCDLG::showProgress(const QString &text, int value)
         m_progr->setText(text);
         m_progr->repaint();
     }
-    m_bar->setVisible(true);
+    m_bar->setVisible(value >= 0);
     if (value >= 0 && value <= 100)
         m_bar->setValue(value);
 }

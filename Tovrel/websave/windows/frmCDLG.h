@@ -23,8 +23,9 @@ public:
     void status(const QString &text) override;
     void file(const QString &text) override;
     void percent(int value) override;
+    void shown(const QString &text, int value) override { showProgress(text, value); }
     void pump() override;
-    // "выполнено 38 %" and the bar.
+    // "выполнено 38 %" and the bar (hidden for a value below 0).
     void showProgress(const QString &text, int value);
 
 protected:

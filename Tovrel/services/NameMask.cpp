@@ -1,10 +1,21 @@
-#include "Tovrel/dialogs/FindMask.h"
+#include "Tovrel/services/NameMask.h"
 
-namespace Dialogs {
+namespace NameMask {
 
 namespace {
 
-// IsMask over a trimmed name whose characters fold() gives case-folded, and a folded mask.
+// Blanks cut from both ends (blanks only, as the text functions of the system cut them).
+QStringView withoutBlanks(QStringView s)
+{
+    while (!s.isEmpty() && s.front() == u' ')
+        s = s.mid(1);
+    while (!s.isEmpty() && s.back() == u' ')
+        s.chop(1);
+    return s;
+}
+
+// The match over a trimmed name of N characters whose folded characters fold(i) gives, and a
+// trimmed, folded mask.
 template <class Fold>
 bool matchFolded(qsizetype N, Fold fold, const std::u16string &mask)
 {
@@ -31,7 +42,7 @@ bool matchFolded(qsizetype N, Fold fold, const std::u16string &mask)
         }
         if (c == u'?') {
             if (n >= N)
-                return false;
+                return false;  // "?" takes one character, never none
             ++n;
             ++m;
             afterStar = false;
@@ -41,6 +52,7 @@ bool matchFolded(qsizetype N, Fold fold, const std::u16string &mask)
         while (end < M && mask[size_t(end)] != u'*' && mask[size_t(end)] != u'?')
             ++end;
         if (afterStar) {
+            // Its first occurrence from here on, and no later one.
             qsizetype at = n;
             while (at + (end - m) <= N && !runAt(at, m, end))
                 ++at;
@@ -60,21 +72,21 @@ bool matchFolded(qsizetype N, Fold fold, const std::u16string &mask)
 
 } // namespace
 
-FindMask::FindMask(const QString &mask)
+Mask::Mask(const QString &mask)
 {
-    const QStringView t = QStringView(mask).trimmed();
+    const QStringView t = withoutBlanks(mask);
     m_mask.reserve(size_t(t.size()));
     for (QChar c : t)
         m_mask.push_back(c.toCaseFolded().unicode());
 }
 
-bool FindMask::matches(QStringView name) const
+bool Mask::matches(QStringView name) const
 {
-    const QStringView t = name.trimmed();
+    const QStringView t = withoutBlanks(name);
     return matchFolded(t.size(), [&](qsizetype i) { return t[i].toCaseFolded().unicode(); }, m_mask);
 }
 
-bool FindMask::matchesAscii(const char *name, size_t length) const
+bool Mask::matchesAscii(const char *name, size_t length) const
 {
     while (length > 0 && *name == ' ') {
         ++name;
@@ -90,7 +102,7 @@ bool FindMask::matchesAscii(const char *name, size_t length) const
 
 bool IsMask(const QString &name, const QString &mask)
 {
-    return FindMask(mask).matches(name);
+    return Mask(mask).matches(name);
 }
 
-} // namespace Dialogs
+} // namespace NameMask
