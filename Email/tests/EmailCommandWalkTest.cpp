@@ -127,6 +127,13 @@ protected:
         form->activateWindow();
         const QModelIndex node = UserInput::rowWithText(form->TreeView1, folder);
         ASSERT_TRUE(node.isValid()) << folder.toStdString();
+        // A folder already chosen is left first, so that the list is read again (a second click
+        // on the same row soon after the first would be a double click, which lists nothing).
+        if (form->TreeView1->SelectedItem() && form->TreeView1->SelectedItem()->Text() == folder) {
+            const QString other = folder == u"Входящие" ? QStringLiteral("Исходящие") : QStringLiteral("Входящие");
+            UserInput::clickRow(form->TreeView1, UserInput::rowWithText(form->TreeView1, other));
+            ASSERT_TRUE(UserInput::waitUntil([&] { return form->TreeView1->SelectedItem()->Text() == other; }));
+        }
         UserInput::clickRow(form->TreeView1, node);
         ASSERT_TRUE(UserInput::waitUntil([&] { return form->TreeView1->SelectedItem()->Text() == folder; }));
         if (form->ListView1->ListItems().Count() > 0) {
