@@ -422,8 +422,7 @@ void Form1::Form_Load()
     hooks.openSettings = [this] { return AppProp(0); };
     hooks.splashShown = [this] { return m_splash && m_splash->Loaded(); };
     const int passes = ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
-    // Asked to end during the settings loop, or the first start's settings cancelled: nothing is
-    // restored, and the close saves nothing.
+    // Asked to end during the settings loop: nothing is restored, and the close saves nothing.
     if (passes == 0 || ProgramEnd::requested()) {
         startupEnded = true;
         if (m_splash) {

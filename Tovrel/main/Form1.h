@@ -150,8 +150,8 @@ public:
     // Set by the program during the load: shows the window while a large folder is still read
     // at start, so that its first rows are seen.
     std::function<void()> showWhileLoading;
-    // Set by the load when the start-up ended before the window was restored (the first start's
-    // settings cancelled, or the program's end asked meanwhile): the program then ends.
+    // Set by the load when the start-up ended before the window was restored (the program's end
+    // asked during the settings loop): the program then ends.
     bool startupEnded = false;
     // The splash, while the load goes on, stays over a main window shown meanwhile.
     void raiseSplash();
