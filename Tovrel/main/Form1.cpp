@@ -30,6 +30,7 @@
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
 #include "Tovrel/panels/PanelCommandHost.h"
+#include "Tovrel/panels/PanelWorksMenu.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/services/PowerSession.h"
 #include "Tovrel/services/ShellDatabases.h"
@@ -586,6 +587,11 @@ void Form1::Form_Load()
         if (!altPath1.isEmpty() && folderExists(p1) && !WinPath::samePath(p1, m_state.DirPath))
             fillAlt(m_panels->panel[1].altFolders, altPath1);
         restorePanels(cur, p1, tmpl, QuentaSettings::iniNumber(wnKept));
+        // The right panel's saved work gets its mark in the works menu again.
+        bool wn4Number = false;
+        const int wn4 = m_state.WN4.toInt(&wn4Number);
+        if (wn4Number && Chk_work && m_panels->mnuWorksList && wn4 >= 0 && wn4 < m_panels->mnuWorksList->count())
+            m_panels->mnuWorksList->checkOnly(wn4);
         m_timer1->setInterval(1000);
         m_timer1->setEnabled(true);
         Timer1_Timer();
