@@ -534,8 +534,8 @@ void Form1::Form_Load()
                 QString rel = q.Rel_Path(m_state.Path4, m_state.Root_dir4);
                 if (!rel.isEmpty())
                     rel.prepend(QLatin1Char('\\'));
-                PanelStatusText[4][0] = QStringLiteral("WebArchive") + rel;
-                PanelStatusText[4][2] = QStringLiteral("WebArchive");
+                m_panels->panel[4].statusText = QStringLiteral("WebArchive") + rel;
+                m_panels->panel[4].rootStatusText = QStringLiteral("WebArchive");
             }
         } else if (app == 1 && folderExists(apps)) {
             m_state.WN4 = QStringLiteral("-1");
@@ -578,8 +578,8 @@ void Form1::Form_Load()
             m_status->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("Проекты"));
         else
             m_status->Panels().Item(QStringLiteral("Status"))->setText(rel);
-        PanelStatusText[1][0] = m_status->Panels().Item(QStringLiteral("Status"))->Text();
-        PanelStatusText[1][2] = PanelStatusText[1][0];
+        m_panels->panel[1].statusText = m_status->Panels().Item(QStringLiteral("Status"))->Text();
+        m_panels->panel[1].rootStatusText = m_panels->panel[1].statusText;
         m_state.WN = wnKept.isEmpty() ? QStringLiteral("0") : wnKept;
         if (m_state.Template.isEmpty())
             m_state.Template = QStringLiteral("*.*");
@@ -661,22 +661,21 @@ void Form1::restorePanels(const QString &cur, const QString &p1, const QString &
         QString rel = m_state.Root_dir.isEmpty() ? QString() : q.Rel_Path(p1, m_state.Root_dir);
         if (!rel.isEmpty())
             rel.prepend(QLatin1Char('\\'));
-        auto &texts = PanelStatusText[1];
+        QString &text = one.statusText;
+        QString &title = one.rootStatusText;
         if (inWork) {
-            texts[0] = panels.Works.at(wn).Name + rel;
-            texts[2] = panels.Works.at(wn).Name;
+            text = panels.Works.at(wn).Name + rel;
+            title = panels.Works.at(wn).Name;
         } else if (m_state.Par_dir.isEmpty()) {
-            texts[0] = rel;
-            texts[2].clear();
+            text = rel;
+            title.clear();
         } else if (q.PathAndSlash(m_state.Root_dir).toLower() != q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
-            texts[0] = m_state.Path1;
-            texts[2] = m_state.Root_dir;
+            text = m_state.Path1;
+            title = m_state.Root_dir;
         } else {
-            texts[0] = QStringLiteral("WebArchive") + rel;
-            texts[2] = QStringLiteral("WebArchive");
+            text = QStringLiteral("WebArchive") + rel;
+            title = QStringLiteral("WebArchive");
         }
-        one.statusText = texts[0];
-        one.rootStatusText = texts[2];
     } else if (p1.isEmpty() && cur.isEmpty()) {
         // No current project: the objects that belong to none.
         caption(QStringLiteral("Обзор неотсортированных объектов ..."));
@@ -1011,7 +1010,6 @@ void Form1::Dir1_Change()
         QString root = m_state.DirRoot;
         status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
     }
-    PanelStatusText[1][0] = status->Text();
     m_panels->panel[1].statusText = status->Text();
     m_panels->Progressbar_Resize();
 }

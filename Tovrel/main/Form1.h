@@ -102,8 +102,6 @@ public:
     int Ind_listview = 1;
     QString fold;
     QString fold_old;
-    // Per panel: status text, its tool tip and the short title (1..4).
-    std::array<std::array<QString, 3>, 5> PanelStatusText{};
     // The pressed states of the main toolbar by button index (tbValue).
     std::array<qint16, 64> ToolbarButtonValues{};
     // A main-toolbar button pressed or let go by the program, its value kept in

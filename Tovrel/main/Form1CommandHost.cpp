@@ -22,7 +22,7 @@ public:
     bool rightPanelShown() const override { return f.Frame2() && f.Frame2()->isVisibleTo(&f); }
     QString panelStatusText(int panel) const override
     {
-        return panel >= 0 && panel <= 4 ? f.PanelStatusText[size_t(panel)][0] : QString();
+        return panel >= 1 && panel <= 4 ? p().panel[size_t(panel)].statusText : QString();
     }
     void setToolbarValue(const QString &key, bool pressed) override { f.setToolbarValue(key, pressed); }
     void appProp(int tab) override { f.AppProp(tab); }

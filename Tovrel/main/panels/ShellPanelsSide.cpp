@@ -315,7 +315,6 @@ void ShellPanels::listSidePanel(int n, const QString &pathIn, const QString &tmp
     srt_listview(n);
     if (!cache)
         ps.statusText = QStringLiteral("Быстрый запуск");
-    m_form.PanelStatusText[n][0] = ps.statusText;
     if (cache)
         AntiThreeDots(n);
     nnShowPanelNames(n);

@@ -151,8 +151,11 @@ TEST_F(Form1Test, RightPanelInWorkModeOfAnotherProjectOpensTheFolder)
     EXPECT_EQ(form->state().WN4, QStringLiteral("-1"));
     EXPECT_TRUE(form->Chk_work);
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Сайты"));
-    EXPECT_EQ(form->PanelStatusText[4][0], QStringLiteral("WebArchive\\a\\b"));
-    EXPECT_EQ(form->PanelStatusText[4][2], QStringLiteral("WebArchive"));
+    EXPECT_EQ(form->panels().panel[4].rootStatusText, QStringLiteral("WebArchive"));
+    // A click into the right panel shows where it stands in the archive.
+    UserInput::click(form->ListView1(4)->currentView()->viewport(), QPoint(5, 5));
+    EXPECT_EQ(form->Ind_listview, 4);
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QStringLiteral("WebArchive\\a\\b"));
 }
 
 TEST_F(Form1Test, ARestoredWorkOfTheProjectIsListedWithItsOwnFilter)
