@@ -20,6 +20,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/LAN.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cArcInfo.h"
@@ -643,7 +644,12 @@ void Form1::restorePanels(const QString &cur, const QString &p1, const QString &
     ShellPanels &panels = *m_panels;
     PanelState &one = panels.panel[1];
     cQuenta &q = cQuenta::instance();
-    if (!p1.isEmpty() && folderExists(p1) && !WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath))) {
+    const bool otherFolder = !p1.isEmpty() && !WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath));
+    // A folder on a network share is connected first (its password asked): only a connected
+    // share's folders can be seen.
+    if (otherFolder && p1.startsWith(QLatin1String("\\\\")))
+        LAN().Connect(p1, QString());
+    if (otherFolder && folderExists(p1)) {
         // The view window's saved folder or work.
         m_state.Path1 = p1;
         const bool inWork = wn >= 0 && wn < panels.Works.size();

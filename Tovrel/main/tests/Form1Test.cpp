@@ -15,6 +15,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/tests/FakeNetwork.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/panels/ShellPanels.h"
@@ -156,6 +157,24 @@ TEST_F(Form1Test, RightPanelInWorkModeOfAnotherProjectOpensTheFolder)
     UserInput::click(form->ListView1(4)->currentView()->viewport(), QPoint(5, 5));
     EXPECT_EQ(form->Ind_listview, 4);
     EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QStringLiteral("WebArchive\\a\\b"));
+}
+
+// The view window's saved folder on a network share: the share is connected, its password
+// asked, before the folder is listed.
+TEST_F(Form1Test, ASavedViewFolderOnANetworkShareIsConnectedBeforeItIsListed)
+{
+    QuentaTestSupport::NetworkScope net;
+    TestEnv::writeFile(QStringLiteral("share/docs/отчёт.txt"), "x");
+    TestEnv::boxes().answerDialog(QStringLiteral("frmLogin"), {{QStringLiteral("LoginSucceeded"), true},
+                                                               {QStringLiteral("Password"), QStringLiteral("secret")}});
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\r\nPath1=\\\\SERVER\\docs\r\n"));
+    auto form = load();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(net.fake->attempts, QStringList({QString(), QStringLiteral("secret")}));
+    QStringList rows;
+    for (Forms::ListItem *item : form->ListView1(1)->ListItems())
+        rows << item->Text();
+    EXPECT_FALSE(rows.filter(QStringLiteral("отчёт")).isEmpty()) << rows.join(u',').toStdString();
 }
 
 TEST_F(Form1Test, ARestoredWorkOfTheProjectIsListedWithItsOwnFilter)
