@@ -1052,8 +1052,9 @@ qint32 Form1::AppProp(int tab)
         applyToolbarStyle();
         RefreshAfterChangeOptions();
         if (cur.isEmpty()) {
+            // The view window refreshed as its "Обновить" does.
             Ind_listview = 1;
-            m_panels->SelectNavigate(1);
+            m_panels->mnuPopRefresh_Click();
         } else {
             const QString oldRoot = inArc ? oldArc : oldPrj;
             const QString newRoot = inArc ? m_state.ArcPrj : m_state.prj;

@@ -25,6 +25,8 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Process/Process.h"
@@ -612,6 +614,22 @@ TEST_F(Form1Test, ANewApplicationFolderInTheDialogIsListedInTheRightPanel)
     EXPECT_TRUE(WinPath::samePath(form->state().Path4, moved));
     EXPECT_TRUE(rows().contains(QStringLiteral("новая"))) << rows().join(u',').toStdString();
     EXPECT_FALSE(rows().contains(QStringLiteral("старая")));
+}
+
+// OK in the settings with no current project refreshes the view window as "Обновить" does: the
+// address book's lock file is hidden again.
+TEST_F(Form1Test, OkInTheSettingsWithoutACurrentProjectRefreshesTheViewWindow)
+{
+    writeIni(QStringLiteral("CurrentProject=\r\nPath1=\r\n"));
+    auto form = ShellWindowFixture::start(m_app);
+    const QString lock = m_projects + QStringLiteral("\\Addressbook.ldb");
+    TestEnv::writeFile(QStringLiteral("Проекты/Addressbook.ldb"), "lock");
+    ASSERT_FALSE(Files::GetAttr(lock) & Files::vbHidden);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), 1}});
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Настройка")}), QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(form->Ind_listview, 1);
+    EXPECT_TRUE(Files::GetAttr(lock) & Files::vbHidden);
 }
 
 TEST_F(Form1Test, CancelInTheDialogChangesNothing)
