@@ -845,6 +845,13 @@ void Form1::Form_Resize()
     if (m_inResize || !m_lv[1])
         return;
     m_inResize = true;
+    // A shown normal window stands at the screen's top left corner (a maximised or minimised one
+    // cannot be moved). No yield here: events let through inside the window system's own resize
+    // undo a maximise in progress.
+    if (isVisible() && WindowState() == Forms::vbNormal && !isFullScreen() && (Left() != 0 || Top() != 0)) {
+        setLeft(0);
+        setTop(0);
+    }
     // The bars aligned to the top and the bottom follow the client area.
     const double innerW = ScaleWidth();
     const double innerH = ScaleHeight();

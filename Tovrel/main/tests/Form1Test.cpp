@@ -500,6 +500,24 @@ TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
     }
 }
 
+// A normal window is put back at the screen's top left corner by its next layout.
+TEST_F(Form1Test, ANormalWindowIsMovedToTheTopLeftCornerAtItsLayout)
+{
+    writeIni(QStringLiteral("[View]\r\nFullScreen=0\r\n"));
+    Form1 form;
+    form.setAppPath(m_app);
+    form.quickLaunchNoticeMs = 0;
+    form.runLoad();
+    form.showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.WindowState(), Forms::vbNormal);
+    form.move(120, 80);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form.pos() == QPoint(120, 80); }));
+    form.resize(form.width() - 40, form.height() - 30);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return form.pos() == QPoint(0, 0); })) << form.pos().x() << "," << form.pos().y();
+    form.hide();
+}
+
 // The first start's settings dialog during which the program is asked to end: it ends as
 // cancelled, as the window layer ends it.
 class EndingDialog : public TestEnv::DialogBoxes {
