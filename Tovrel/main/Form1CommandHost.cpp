@@ -69,7 +69,7 @@ public:
     void setStatusText(const QString &key, const QString &text) override { p().SetStatusText(key, text); }
     Forms::ProgressBar *progressBar() const override { return f.ProgressBar1(); }
     void showProgress(const QString &step, double value, double max) override { p().ShowProgress(step, value, max); }
-    void hideProgress() override { p().HideProgress(); }
+    void hideProgress() override { p().HideProgress(true); }
 
     Forms::ImageList *smallImages(int panel) const override { return p().SmallImages(panel); }
     Forms::ImageList *largeImages(int panel) const override { return p().LargeImages(panel); }
