@@ -221,6 +221,18 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     }
     if (c.report && c.fullRow)
         highlight.setRight(cell.right());
+    // The selection hugs the label's text as the list control draws it: the box of its lines
+    // with a margin, not the whole cell, so that a short name such as ".." shows in a small box
+    // round its text.
+    if (iconView) {
+        const QRect lines = fm.boundingRect(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                                            FitTextWithEllipsis(fm, text, label));
+        highlight = lines.adjusted(-2, 0, 2, 1).intersected(label);
+    } else if (!(c.report && c.fullRow)) {
+        const int h = std::min(cell.height(), fm.height() + 2);
+        highlight.setTop(cell.top() + (cell.height() - h) / 2);
+        highlight.setHeight(h);
+    }
     if (c.selected && !c.editing) {
         if (!c.noFill)
             p.fillRect(highlight, c.fill);

@@ -6,6 +6,7 @@
 #include "Platform/Forms/OleColor.h"
 #include "Platform/Forms/PlainControls.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -276,6 +277,52 @@ TEST_F(ItemPainter, IconViewCentresTheIconOverItsLabel)
     EXPECT_EQ(img.pixelColor(left + 31, r.top() + 31), QColor(Qt::blue));
     EXPECT_NE(img.pixelColor(left - 1, r.top() + 10), QColor(Qt::blue));
     EXPECT_TRUE(anyDark(img, QRect(r.left(), r.top() + 32, r.width(), r.height() - 32)));
+}
+
+// A selected ".." clicked in the icon view and in a list of 32-pixel icons: its highlight is a
+// small box round its text, with the text in it, not a bar across the cell or the row.
+TEST_F(ItemPainter, ASelectedShortNameShowsInASmallBoxRoundItsText)
+{
+    Forms::ImageList large;
+    QPixmap grey(32, 32);
+    grey.fill(QColor(128, 128, 128));
+    large.Add(0, QStringLiteral("DirUp"), Forms::Picture(grey, Forms::Picture::vbPicTypeIcon));
+    list->ListItems().Clear();
+    list->setIcons(&large);
+    list->setSmallIcons(&large);
+    Forms::ListItem *up = list->ListItems().Add(0, QStringLiteral("up"), QStringLiteral(".."), QStringLiteral("DirUp"),
+                                                QStringLiteral("DirUp"));
+    list->ListItems().Add(0, QStringLiteral("k2"), QStringLiteral("Другое"), QStringLiteral("DirUp"), QStringLiteral("DirUp"));
+    const QFontMetrics fm(list->font());
+    for (const int view : {int(Forms::ListView::lvwIcon), int(Forms::ListView::lvwList)}) {
+        SCOPED_TRACE(view);
+        list->setView(view);
+        QApplication::processEvents();
+        QAbstractItemView *v = list->currentView();
+        const QModelIndex at = list->model()->indexOf(up);
+        const QRect r = v->visualRect(at);
+        const QPoint press = view == Forms::ListView::lvwIcon ? QPoint(r.center().x(), r.top() + 10) : QPoint(r.left() + 10, r.center().y());
+        UserInput::click(v->viewport(), press);
+        QApplication::processEvents();
+        ASSERT_TRUE(up->Selected());
+        ASSERT_TRUE(list->HasFocus());
+        const QImage img = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor fill = Forms::oleColor(Forms::vbHighlight);
+        QRect box;
+        bool text = false;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (near(c, fill))
+                    box = box.united(QRect(x, y, 1, 1));
+                else if (box.contains(x, y) && c.lightness() > 200)
+                    text = true;
+            }
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_LE(box.width(), fm.horizontalAdvance(QStringLiteral("..")) + 12) << box.width();
+        EXPECT_LE(box.height(), fm.height() + 4) << box.height();
+        EXPECT_TRUE(text);
+    }
 }
 
 TEST(FitTextWithEllipsis, ShortensToWholeCharactersThatFit)

@@ -1,6 +1,10 @@
 #include "Platform/Core/Boxes.h"
 
 #include "Platform/Core/ProgramEnd.h"
+#include "Platform/Core/WinPath.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QHash>
 #include <cstdio>
@@ -120,11 +124,29 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     return provider().inputBox(prompt, title.isEmpty() ? programTitleText() : title, defaultText);
 }
 
+QString dialogStartFolder(const FileDialogRequest &request)
+{
+    const auto isFolder = [](const QString &winPath) {
+        return !winPath.isEmpty() && QFileInfo(WinPath::toNative(winPath)).isDir();
+    };
+    if (isFolder(request.initDir))
+        return request.initDir;
+    const qsizetype slash = request.fileName.lastIndexOf(u'\\');
+    if (slash > 0 && isFolder(request.fileName.left(slash)))
+        return request.fileName.left(slash);
+    return WinPath::fromNative(QDir::homePath());
+}
+
 FileDialogAnswer FileDialog(const FileDialogRequest &request)
 {
     if (refusedAtEnd("file dialog", request.title))
         return {};
-    return provider().fileDialog(request);
+    if (request.kind != FileDialogRequest::Open && request.kind != FileDialogRequest::Save &&
+        request.kind != FileDialogRequest::Folder)
+        return provider().fileDialog(request);
+    FileDialogRequest r = request;
+    r.initDir = dialogStartFolder(request);
+    return provider().fileDialog(r);
 }
 
 QVariantMap Dialog(const QString &name, const QVariantMap &arguments)
@@ -233,7 +255,8 @@ QString ScriptedBoxes::inputBox(const QString &prompt, const QString &title, con
 
 FileDialogAnswer ScriptedBoxes::fileDialog(const FileDialogRequest &request)
 {
-    m_shown.push_back({Kind::File, request.title, request.title, request.kind, {}});
+    m_shown.push_back({Kind::File, request.title, request.title, request.kind,
+                       {{QStringLiteral("initDir"), request.initDir}, {QStringLiteral("fileName"), request.fileName}}});
     Answer a;
     if (const Answer *got = take(Kind::File, request.title, a))
         return got->file;

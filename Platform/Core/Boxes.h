@@ -86,7 +86,11 @@ void setProgramTitle(const QString &title);
 QString programTitle();
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
+// An open, save or folder dialog starts in its initDir when that folder exists, else in the
+// folder of its fileName, else in the user's home: never in the program's working folder.
 FileDialogAnswer FileDialog(const FileDialogRequest &request);
+// That start folder (a Windows path).
+QString dialogStartFolder(const FileDialogRequest &request);
 QVariantMap Dialog(const QString &name, const QVariantMap &arguments = {});
 
 // The two error boxes of the system, built once.
@@ -107,7 +111,7 @@ public:
         QString prompt;  // the prompt, or the dialog name
         QString title;
         int style = 0;
-        QVariantMap arguments;
+        QVariantMap arguments;  // a dialog's arguments; a file dialog's "initDir" and "fileName"
     };
     struct Answer {
         Kind kind;

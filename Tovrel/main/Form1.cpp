@@ -20,6 +20,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/LAN.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cArcInfo.h"
@@ -30,6 +31,7 @@
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1Background.h"
 #include "Tovrel/panels/PanelCommandHost.h"
+#include "Tovrel/panels/PanelWorksMenu.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/services/PowerSession.h"
 #include "Tovrel/services/ShellDatabases.h"
@@ -422,8 +424,7 @@ void Form1::Form_Load()
     hooks.openSettings = [this] { return AppProp(0); };
     hooks.splashShown = [this] { return m_splash && m_splash->Loaded(); };
     const int passes = ShellSettings::EnsureSettings(m_state, m_appPath, isIE3, hooks);
-    // Asked to end during the settings loop, or the first start's settings cancelled: nothing is
-    // restored, and the close saves nothing.
+    // Asked to end during the settings loop: nothing is restored, and the close saves nothing.
     if (passes == 0 || ProgramEnd::requested()) {
         startupEnded = true;
         if (m_splash) {
@@ -534,8 +535,8 @@ void Form1::Form_Load()
                 QString rel = q.Rel_Path(m_state.Path4, m_state.Root_dir4);
                 if (!rel.isEmpty())
                     rel.prepend(QLatin1Char('\\'));
-                PanelStatusText[4][0] = QStringLiteral("WebArchive") + rel;
-                PanelStatusText[4][2] = QStringLiteral("WebArchive");
+                m_panels->panel[4].statusText = QStringLiteral("WebArchive") + rel;
+                m_panels->panel[4].rootStatusText = QStringLiteral("WebArchive");
             }
         } else if (app == 1 && folderExists(apps)) {
             m_state.WN4 = QStringLiteral("-1");
@@ -578,8 +579,8 @@ void Form1::Form_Load()
             m_status->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("Проекты"));
         else
             m_status->Panels().Item(QStringLiteral("Status"))->setText(rel);
-        PanelStatusText[1][0] = m_status->Panels().Item(QStringLiteral("Status"))->Text();
-        PanelStatusText[1][2] = PanelStatusText[1][0];
+        m_panels->panel[1].statusText = m_status->Panels().Item(QStringLiteral("Status"))->Text();
+        m_panels->panel[1].rootStatusText = m_panels->panel[1].statusText;
         m_state.WN = wnKept.isEmpty() ? QStringLiteral("0") : wnKept;
         if (m_state.Template.isEmpty())
             m_state.Template = QStringLiteral("*.*");
@@ -587,6 +588,11 @@ void Form1::Form_Load()
         if (!altPath1.isEmpty() && folderExists(p1) && !WinPath::samePath(p1, m_state.DirPath))
             fillAlt(m_panels->panel[1].altFolders, altPath1);
         restorePanels(cur, p1, tmpl, QuentaSettings::iniNumber(wnKept));
+        // The right panel's saved work gets its mark in the works menu again.
+        bool wn4Number = false;
+        const int wn4 = m_state.WN4.toInt(&wn4Number);
+        if (wn4Number && Chk_work && m_panels->mnuWorksList && wn4 >= 0 && wn4 < m_panels->mnuWorksList->count())
+            m_panels->mnuWorksList->checkOnly(wn4);
         m_timer1->setInterval(1000);
         m_timer1->setEnabled(true);
         Timer1_Timer();
@@ -638,7 +644,12 @@ void Form1::restorePanels(const QString &cur, const QString &p1, const QString &
     ShellPanels &panels = *m_panels;
     PanelState &one = panels.panel[1];
     cQuenta &q = cQuenta::instance();
-    if (!p1.isEmpty() && folderExists(p1) && !WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath))) {
+    const bool otherFolder = !p1.isEmpty() && !WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath));
+    // A folder on a network share is connected first (its password asked): only a connected
+    // share's folders can be seen.
+    if (otherFolder && p1.startsWith(QLatin1String("\\\\")))
+        LAN().Connect(p1, QString());
+    if (otherFolder && folderExists(p1)) {
         // The view window's saved folder or work.
         m_state.Path1 = p1;
         const bool inWork = wn >= 0 && wn < panels.Works.size();
@@ -656,22 +667,21 @@ void Form1::restorePanels(const QString &cur, const QString &p1, const QString &
         QString rel = m_state.Root_dir.isEmpty() ? QString() : q.Rel_Path(p1, m_state.Root_dir);
         if (!rel.isEmpty())
             rel.prepend(QLatin1Char('\\'));
-        auto &texts = PanelStatusText[1];
+        QString &text = one.statusText;
+        QString &title = one.rootStatusText;
         if (inWork) {
-            texts[0] = panels.Works.at(wn).Name + rel;
-            texts[2] = panels.Works.at(wn).Name;
+            text = panels.Works.at(wn).Name + rel;
+            title = panels.Works.at(wn).Name;
         } else if (m_state.Par_dir.isEmpty()) {
-            texts[0] = rel;
-            texts[2].clear();
+            text = rel;
+            title.clear();
         } else if (q.PathAndSlash(m_state.Root_dir).toLower() != q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
-            texts[0] = m_state.Path1;
-            texts[2] = m_state.Root_dir;
+            text = m_state.Path1;
+            title = m_state.Root_dir;
         } else {
-            texts[0] = QStringLiteral("WebArchive") + rel;
-            texts[2] = QStringLiteral("WebArchive");
+            text = QStringLiteral("WebArchive") + rel;
+            title = QStringLiteral("WebArchive");
         }
-        one.statusText = texts[0];
-        one.rootStatusText = texts[2];
     } else if (p1.isEmpty() && cur.isEmpty()) {
         // No current project: the objects that belong to none.
         caption(QStringLiteral("Обзор неотсортированных объектов ..."));
@@ -835,6 +845,13 @@ void Form1::Form_Resize()
     if (m_inResize || !m_lv[1])
         return;
     m_inResize = true;
+    // A shown normal window stands at the screen's top left corner (a maximised or minimised one
+    // cannot be moved). No yield here: events let through inside the window system's own resize
+    // undo a maximise in progress.
+    if (isVisible() && WindowState() == Forms::vbNormal && !isFullScreen() && (Left() != 0 || Top() != 0)) {
+        setLeft(0);
+        setTop(0);
+    }
     // The bars aligned to the top and the bottom follow the client area.
     const double innerW = ScaleWidth();
     const double innerH = ScaleHeight();
@@ -1006,7 +1023,6 @@ void Form1::Dir1_Change()
         QString root = m_state.DirRoot;
         status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
     }
-    PanelStatusText[1][0] = status->Text();
     m_panels->panel[1].statusText = status->Text();
     m_panels->Progressbar_Resize();
 }
@@ -1043,8 +1059,9 @@ qint32 Form1::AppProp(int tab)
         applyToolbarStyle();
         RefreshAfterChangeOptions();
         if (cur.isEmpty()) {
+            // The view window refreshed as its "Обновить" does.
             Ind_listview = 1;
-            m_panels->SelectNavigate(1);
+            m_panels->mnuPopRefresh_Click();
         } else {
             const QString oldRoot = inArc ? oldArc : oldPrj;
             const QString newRoot = inArc ? m_state.ArcPrj : m_state.prj;

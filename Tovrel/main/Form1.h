@@ -102,8 +102,6 @@ public:
     int Ind_listview = 1;
     QString fold;
     QString fold_old;
-    // Per panel: status text, its tool tip and the short title (1..4).
-    std::array<std::array<QString, 3>, 5> PanelStatusText{};
     // The pressed states of the main toolbar by button index (tbValue).
     std::array<qint16, 64> ToolbarButtonValues{};
     // A main-toolbar button pressed or let go by the program, its value kept in
@@ -150,8 +148,8 @@ public:
     // Set by the program during the load: shows the window while a large folder is still read
     // at start, so that its first rows are seen.
     std::function<void()> showWhileLoading;
-    // Set by the load when the start-up ended before the window was restored (the first start's
-    // settings cancelled, or the program's end asked meanwhile): the program then ends.
+    // Set by the load when the start-up ended before the window was restored (the program's end
+    // asked during the settings loop): the program then ends.
     bool startupEnded = false;
     // The splash, while the load goes on, stays over a main window shown meanwhile.
     void raiseSplash();

@@ -22,7 +22,7 @@ public:
     bool rightPanelShown() const override { return f.Frame2() && f.Frame2()->isVisibleTo(&f); }
     QString panelStatusText(int panel) const override
     {
-        return panel >= 0 && panel <= 4 ? f.PanelStatusText[size_t(panel)][0] : QString();
+        return panel >= 1 && panel <= 4 ? p().panel[size_t(panel)].statusText : QString();
     }
     void setToolbarValue(const QString &key, bool pressed) override { f.setToolbarValue(key, pressed); }
     void appProp(int tab) override { f.AppProp(tab); }
@@ -69,7 +69,7 @@ public:
     void setStatusText(const QString &key, const QString &text) override { p().SetStatusText(key, text); }
     Forms::ProgressBar *progressBar() const override { return f.ProgressBar1(); }
     void showProgress(const QString &step, double value, double max) override { p().ShowProgress(step, value, max); }
-    void hideProgress() override { p().HideProgress(); }
+    void hideProgress() override { p().HideProgress(true); }
 
     Forms::ImageList *smallImages(int panel) const override { return p().SmallImages(panel); }
     Forms::ImageList *largeImages(int panel) const override { return p().LargeImages(panel); }

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QPointer>
 
 namespace {
 
@@ -60,37 +59,6 @@ private:
     int m_path, m_index;
 };
 
-// "Замена имён завершена" stands until the user's next key or click: it leaves the status bar
-// then, unless something wrote there since.
-class ClearOnNextInput : public QObject {
-public:
-    ClearOnNextInput(Forms::StatusBar *status, QString text) : m_status(status), m_text(std::move(text)) {}
-    static void arm(Forms::StatusBar *status, const QString &text)
-    {
-        static QPointer<ClearOnNextInput> armed;
-        if (armed)
-            armed->m_status = status;
-        else if (QCoreApplication *app = QCoreApplication::instance())
-            app->installEventFilter(armed = new ClearOnNextInput(status, text));
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
-            if (m_status && m_status->Panels().Count() >= 1 && m_status->Panels().Item(1)->Text() == m_text)
-                m_status->Panels().Item(1)->setText(QString());
-            deleteLater();
-            QCoreApplication::instance()->removeEventFilter(this);
-        }
-        return false;
-    }
-
-private:
-    QPointer<Forms::StatusBar> m_status;
-    QString m_text;
-};
-
 } // namespace
 
 void nnReplaceListNames(Forms::ListView *list, const NameTable &table, bool urlFlag, int pathColumn, int indexColumn,
@@ -130,8 +98,6 @@ void nnReplaceListNames(Forms::ListView *list, const NameTable &table, bool urlF
     if (progress.bar)
         progress.bar->hide();
     statusText(1, QStringLiteral("Замена имён завершена"));
-    if (progress.status)
-        ClearOnNextInput::arm(progress.status, QStringLiteral("Замена имён завершена"));
 }
 
 void EqualizeIconLists(Forms::ListView *listView, bool smallEverywhere)

@@ -289,9 +289,6 @@ void New_ini(ShellState &state, const std::function<void(const QString &)> &noti
     }
     state.panels[1].SortKey = 1;
     state.panels[4].SortKey = 1;
-    // A first file gets the built-in archivers.
-    if (state.InitArchivers && !QFileInfo::exists(WinPath::toNative(IniPath())))
-        state.InitArchivers();
     // A new file: every key is written.
     state.readValues.clear();
     state.userCommandsRead = false;
@@ -358,17 +355,20 @@ int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const 
             if (folderExists(state.prj))
                 return passes;
         }
+        // The built-in archivers, then a default file, whenever the file or its root is missing.
+        if (state.InitArchivers)
+            state.InitArchivers();
         // The new file's notice goes on the splash while it is there, else into a box.
         const bool onSplash = hooks.caption && (!hooks.splashShown || hooks.splashShown());
         New_ini(state, onSplash ? hooks.caption : std::function<void(const QString &)>());
-        const qint32 answer = hooks.openSettings ? hooks.openSettings() : cOptions().ChangeDlg(0, cOptions::vbModal);
-        // Cancelled (its "Отмена", Escape or its close box) with no projects root: the start-up
-        // ends, leaving the file as it was written whole.
-        if (answer != 1 || ProgramEnd::requested()) {
-            GetOptions(state, isIE3);
-            if (!folderExists(state.prj) || ProgramEnd::requested())
-                return 0;
-        }
+        // Whatever the answer (OK, "Отмена", Escape or the close box), the loop goes on until the
+        // file names an existing projects root: a cancelled dialog comes back on a fresh default file.
+        if (hooks.openSettings)
+            hooks.openSettings();
+        else
+            cOptions().ChangeDlg(0, cOptions::vbModal);
+        if (ProgramEnd::requested())
+            return 0;
         GetOptions(state, isIE3);
         if (folderExists(state.prj)) {
             state.DirRoot = state.prj;

@@ -35,9 +35,9 @@ struct StartupHooks {
 };
 // The settings loop of the start-up: copies a program folder's Tovrel.ini into an empty
 // settings folder, reads the file, and while the file or its projects root is missing writes
-// a default file and opens the settings dialog. Returns the number of passes; 0 when the
-// dialog was cancelled with no projects root, or the end of the program (ProgramEnd) was asked
-// meanwhile: the start-up then ends.
+// the built-in archivers and a default file and opens the settings dialog, whatever its answer,
+// until the file names an existing projects root. Returns the number of passes; 0 when the end of
+// the program (ProgramEnd) was asked meanwhile: the start-up then ends.
 int EnsureSettings(ShellState &state, const QString &appPath, bool isIE3, const StartupHooks &hooks);
 
 } // namespace ShellSettings

@@ -85,7 +85,7 @@ struct ShellState {
     // Writes the archiver table into section "Arc" (the main window's Save_Arc_ini); Save_ini
     // runs it after its other sections. Empty: the section is left as it stands.
     std::function<bool()> Save_Arc_ini;
-    // Puts the built-in archivers into that table (InitArchivers); New_ini runs it when there is
-    // no settings file yet, so a first file holds the defaults.
+    // Puts the built-in archivers into that table (InitArchivers); the start-up's settings loop
+    // runs it before every default file it writes, so that file holds the defaults.
     std::function<void()> InitArchivers;
 };

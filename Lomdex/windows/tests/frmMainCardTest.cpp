@@ -7,6 +7,7 @@
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmMain.h"
 
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QProcess>
 #include <QTest>
@@ -145,6 +147,15 @@ protected:
         a.cancelled = false;
         a.fileName = AbFixture::winOf(native);
         return a;
+    }
+    // Where the file dialog of that title last started.
+    static QString fileDialogStart(const QString &title)
+    {
+        QString start;
+        for (const Boxes::ScriptedBoxes::Shown &b : TestEnv::boxes().shown())
+            if (b.kind == Boxes::ScriptedBoxes::Kind::File && b.title.startsWith(title))
+                start = b.arguments.value(QStringLiteral("initDir")).toString();
+        return start;
     }
     void expectNoStrayBoxes()
     {
@@ -338,6 +349,8 @@ TEST_F(PersonCard, ExportedCardIsReadByVobject)
     TestEnv::boxes().answerFile(pick(vcf));
     w.cmdExportToVCF_Click();
     expectNoStrayBoxes();
+    // The dialog opened in the home, not in the program's working folder.
+    EXPECT_EQ(fileDialogStart(QStringLiteral("Экспорт в файл Визитной карточки")), WinPath::fromNative(QDir::homePath()));
     static const char script[] = R"PY(
 import json, sys, vobject
 card = vobject.readOne(open(sys.argv[1], encoding='utf-8', newline='').read())
@@ -387,6 +400,7 @@ open(sys.argv[2], 'w', encoding='utf-8', newline='').write(c.serialize())
     TestEnv::boxes().answerFile(pick(vcf));
     w.cmdAddFromVCF_Click();
     expectNoStrayBoxes();
+    EXPECT_EQ(fileDialogStart(QStringLiteral("Импорт из файла Визитной карточки")), WinPath::fromNative(QDir::homePath()));
     const QString id = rows(QStringLiteral("SELECT [Personal ID] FROM PersonalData WHERE FirstName='Фотов'"));
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT r.ResourceString FROM Resources r INNER JOIN ResourcesOwners o ON "

@@ -18,6 +18,7 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
+#include <QDir>
 #include <QFile>
 
 using PerivoWindows::frmLetter;
@@ -163,9 +164,10 @@ TEST_F(LetterAttachments, ViewerSavesThePartsStoredBytes)
     frmLetter2 &w = view(key);
     const QString target = TestEnv::home() + QStringLiteral("/saved/copy.bin");
     TestEnv::writeFile(QStringLiteral("saved/copy.bin"), "an older, longer file to be replaced");
-    QString proposed;
+    QString proposed, started;
     boxes->onFile = [&](const Boxes::FileDialogRequest &r) {
         proposed = r.fileName;
+        started = r.initDir;
         Boxes::FileDialogAnswer a;
         a.cancelled = false;
         a.fileName = WinPath::fromNative(target);
@@ -174,6 +176,8 @@ TEST_F(LetterAttachments, ViewerSavesThePartsStoredBytes)
     select(*w.LvwAttach, QStringLiteral("data.bin"));
     w.mnPopAtt_Click(w.mnPopAtt->IndexForKey(QStringLiteral("Save")));
     EXPECT_EQ(proposed, QStringLiteral("data.bin"));
+    // The dialog opens in the home, not in the program's working folder.
+    EXPECT_EQ(started, WinPath::fromNative(QDir::homePath()));
     EXPECT_EQ(TestEnv::readFile(target), bytes);
     // Cancel writes nothing.
     boxes->onFile = [](const Boxes::FileDialogRequest &) { return Boxes::FileDialogAnswer{}; };

@@ -1,6 +1,8 @@
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/WinPath.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 TEST(Boxes, ScriptAnswersInOrderAndRecordsWhatWasShown)
@@ -29,4 +31,34 @@ TEST(Boxes, ErrorBoxForms)
     Boxes::msgError(5, "x", "y");
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbCritical);
     EXPECT_EQ(TestEnv::boxes().shown().back().title, "Perivo");
+}
+
+// A file dialog opens where it is asked to, else beside the file it offers, else in the home:
+// never in the program's working folder.
+TEST(Boxes, AFileDialogStartsInItsFolderBesideItsFileOrInTheHome)
+{
+    const QString home = WinPath::fromNative(QDir::homePath());
+    const QString docs = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Документы")));
+    QDir::setCurrent(TestEnv::makeDir(QStringLiteral("work")));
+    struct Case {
+        const char *what;
+        Boxes::FileDialogRequest::Kind kind;
+        QString initDir, fileName, started;
+    } cases[] = {
+        {"no folder", Boxes::FileDialogRequest::Save, {}, QStringLiteral("page.htm"), home},
+        {"a missing folder", Boxes::FileDialogRequest::Open, docs + QStringLiteral("\\нет"), {}, home},
+        {"its own folder", Boxes::FileDialogRequest::Open, docs, {}, docs},
+        {"beside its file", Boxes::FileDialogRequest::Save, {}, docs + QStringLiteral("\\card.vcf"), docs},
+        {"a folder chooser", Boxes::FileDialogRequest::Folder, {}, {}, home},
+    };
+    for (const Case &c : cases) {
+        Boxes::FileDialogRequest r;
+        r.kind = c.kind;
+        r.title = QString::fromLatin1(c.what);
+        r.initDir = c.initDir;
+        r.fileName = c.fileName;
+        TestEnv::boxes().answerFile({}, r.title);
+        EXPECT_TRUE(Boxes::FileDialog(r).cancelled) << c.what;
+        EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("initDir")).toString(), c.started) << c.what;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/Form1.h"
@@ -270,6 +271,24 @@ TEST_F(BackupWindow, AWorkThatCannotBeWrittenIsToldInTheCommandsOwnBox)
     EXPECT_EQ(box.style, Boxes::vbOKOnly);
     EXPECT_EQ(box.title, QStringLiteral("Товрель"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The run's progress leaves the status bar as it found it: "Command" and "Size" get their texts
+// back with "Status" naming the end.
+TEST_F(BackupWindow, TheProgressGivesCommandAndSizeTheirTextsBack)
+{
+    for (const char *name : {"Alpha", "Beta"})
+        makeProject(QString::fromLatin1(name));
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    auto text = [&](const char *key) { return form->StatusBar1()->Panels().Item(QString::fromLatin1(key))->Text(); };
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    const QString command = text("Command"), size = text("Size");
+    ASSERT_NO_FATAL_FAILURE(backUp());
+    ASSERT_TRUE(there(arc(QStringLiteral("Beta\\Sub\\deep.txt"))));
+    EXPECT_EQ(text("Status"), QStringLiteral("Резервное копирование завершено"));
+    EXPECT_EQ(text("Command"), command);
+    EXPECT_EQ(text("Size"), size);
+    EXPECT_FALSE(form->ProgressBar1()->isVisible());
 }
 
 TEST_F(BackupWindow, TheArchiveRowIsNoSourceOfABackup)

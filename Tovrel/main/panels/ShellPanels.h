@@ -280,13 +280,14 @@ public:
     Forms::ImageList *ImageListFiltr() const { return m_filterImages; }
     // Progress of a long panel operation on the status bar: the step in "Status" (kept when
     // empty), "Command" emptied, ProgressBar1 placed over "Command" showing value of 0..max, and
-    // the whole percentage followed by " %" in "Size". The first call of a phase keeps the texts
-    // of "Status" and "Command"; HideProgress hides the bar and gives them back ("Size" keeps the
-    // last percentage). A max of 0 keeps the bar's previous range; a call with value and max 0
-    // leaves "Size" alone.
+    // the percentage followed by " %" in "Size" once the bar has moved (value above 0). The first
+    // call of a phase keeps the texts of "Status", "Command" and "Size"; HideProgress hides the
+    // bar and gives "Status" and "Command" back, "Size" keeping the last percentage, or also
+    // "Size" with giveBackSize (the areas' runs, whose percentage is their own). A max of 0 keeps
+    // the bar's previous range.
     // wholePart: "Size" shows the whole part of the percentage, not the rounded one.
     void ShowProgress(const QString &step, double value, double max, bool wholePart = false);
-    void HideProgress();
+    void HideProgress(bool giveBackSize = false);
 
     // ---- File operation between panels, refresh after moving, new folder, archives ----
     void File_op(int op, int Index1, int Index2);
@@ -668,7 +669,7 @@ private:
     Forms::ImageList *m_filterImages = nullptr;
     struct SavedProgress {
         bool active = false;
-        QString status, command;
+        QString status, command, size;
     } m_progressSaved;
     // (file operations)
     class ArcHost;
@@ -696,6 +697,12 @@ private:
     std::array<std::shared_ptr<QuickSearch::List>, 5> m_qsLists{};
     // (painting)
     void PanelListScrolled(int panel);
+    // (icon pass) The icon of one generic file row; its rows beyond the screen that an icon view
+    // holds, done a slice at a time while the program is idle once the visible ones are done.
+    void passIconRow(int panel, Forms::ListItem *item, int shown, Forms::ImageList *serving, int anyFileHidden, int altCount);
+    void scheduleIconRest(int panel);
+    void iconRestSlice(int panel);
+    std::array<bool, 5> m_iconRestPending{};
     // (activation)
     class LaunchAdapter;
     friend class LaunchAdapter;

@@ -1,5 +1,6 @@
 #include "Tovrel/main/panels/ShellPanelsFolderProp.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -9,6 +10,7 @@
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/HelpPages.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/services/DesktopIni.h"
@@ -113,6 +115,37 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
     Command1 = button(this, QStringLiteral("Command1"), -1, QStringLiteral("    Закрыть"), 5040, 7230, 1215, 405);
     Command1->setCancel(true);
     CommonDialog1 = new Forms::CommonDialog(this, QStringLiteral("CommonDialog1"));
+    // A fixed dialog frame without minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+
+    // The four buttons' icons: with a visual style drawn on the buttons, without one their
+    // picture boxes lie over the buttons' left ends and stand in for them.
+    struct Icon { Forms::PictureBox *&box; const char *name; Forms::CommandButton *button; const char *theme; const char *letter; };
+    const Icon icons[] = {{picFolder, "picFolder", cmdBrowse, "folder-open folder", "P"},
+                          {piccmdHellp, "piccmdHellp", cmdHelp, "help-contents help-browser", "?"},
+                          {picCancel, "picCancel", CancelButton, "edit-undo dialog-cancel", "X"},
+                          {picExit, "picExit", Command1, "window-close application-exit", "X"}};
+    for (const Icon &i : icons) {
+        i.box = new Forms::PictureBox(this, QString::fromLatin1(i.name));
+        i.box->setBorderStyle(0);
+        i.box->setPicture(Forms::Picture(QPixmap::fromImage(
+            IconExtract::themeIconOrLetter(QString::fromLatin1(i.theme), QString::fromLatin1(i.letter), 16))));
+        i.box->Move(i.button->Left() + 60, i.button->Top() + (i.button->Height() - 240) / 2, 240, 240);
+        i.box->raise();
+        Forms::CommandButton *button = i.button;
+        connect(i.box, &Forms::PictureBox::MouseDown, button, [button] { button->setDown(true); });
+        connect(i.box, &Forms::PictureBox::MouseUp, button, [button] { button->setDown(false); });
+        connect(i.box, &Forms::PictureBox::Click, button, [button] { button->click(); });
+        if (MakeGlimra::themeActive()) {
+            try {
+                MakeGlimra::instance().MakeXPButtonEx(button, MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, i.box);
+                i.box->hide();
+            } catch (...) {
+            }
+        }
+    }
 
     // The preview has the panel's proportions.
     if (m_t.panel && m_t.panel->Height() > 0)

@@ -44,6 +44,8 @@ public:
     std::array<Forms::CommandButton *, 3> cmdColor{};  // 1 text, 2 background
     Forms::ListView *ListView1;
     Forms::CommandButton *cmdBrowse, *OKButton, *cmdView, *cmdHelp, *CancelButton, *Command1;
+    // The icons of cmdBrowse, cmdHelp, CancelButton and Command1.
+    Forms::PictureBox *picFolder = nullptr, *piccmdHellp = nullptr, *picCancel = nullptr, *picExit = nullptr;
     Forms::CheckBox *Check1;
     Forms::Frame *Frame1, *Frame2;
     std::array<Forms::OptionButton *, 3> OptZoom{};

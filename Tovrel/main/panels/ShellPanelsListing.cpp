@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 // Listing of panels 1 and 4: the window's part. The rows come from PanelListing; here they are
 // put into the list view, and the panel's state, the caption, the settings keys and the history
@@ -69,20 +70,79 @@ private:
     Forms::ListView::ChangeBatch m_changes;
 };
 
+// The progress of the file rows as each folder's files are added: the first file row of a
+// folder (the panel's own 0, alternative n) names the folder in "Status" and gives the bar that
+// folder's number of files; after every row the bar moves and "Size" shows the whole part of the
+// percentage (written when it changes).
+class FilesProgress {
+public:
+    explicit FilesProgress(ShellPanels &panels) : m_panels(panels) {}
+    // The file rows to come are counted from rows; more: further entries of the folder of the
+    // last file row, still to be read.
+    void expect(const std::vector<PanelRow> &rows, size_t more = 0)
+    {
+        int last = -1;
+        for (const PanelRow &r : rows)
+            if (r.isFile)
+                ++m_total[last = altOf(r)];
+        if (last >= 0 || more == 0) {
+            m_more = more;
+            m_moreAlt = last;
+        }
+        if (m_alt >= 0)
+            m_current = totalOf(m_alt);
+    }
+    void row(const PanelRow &r)
+    {
+        const int alt = altOf(r);
+        if (alt != m_alt) {
+            m_alt = alt;
+            m_done = 0;
+            m_percent = -1;
+            m_current = totalOf(alt);
+            m_panels.ShowProgress(alt == 0 ? QStringLiteral("Файлы ")
+                                           : QStringLiteral("Файлы ") + QStringLiteral("альтернативного каталога №") + QString::number(alt),
+                                  0, double(m_current), true);
+            m_shown = true;
+        }
+        ++m_done;
+        const size_t max = std::max(m_current, m_done);
+        const int percent = int(m_done * 100 / max);
+        if (percent != m_percent) {
+            m_percent = percent;
+            m_panels.ShowProgress(QString(), double(m_done), double(max), true);
+        }
+    }
+    bool shown() const { return m_shown; }
+
+private:
+    static int altOf(const PanelRow &r) { return r.sub[Panels::ColAlt].toInt(); }
+    size_t totalOf(int alt) const
+    {
+        const auto it = m_total.find(alt);
+        return (it == m_total.end() ? 0 : it->second) + (alt == m_moreAlt ? m_more : 0);
+    }
+    ShellPanels &m_panels;
+    std::map<int, size_t> m_total;
+    size_t m_more = 0;
+    int m_moreAlt = -1;
+    int m_alt = -1;
+    size_t m_done = 0, m_current = 0;
+    int m_percent = -1;
+    bool m_shown = false;
+};
+
 // Rows at the end of a list; a file's kind in the key of the list the panel shows, the plain
 // kind in the other.
-void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindInSmall,
-             const std::function<void(size_t done)> &progress = {})
+void addRows(Forms::ListView *lv, const std::vector<PanelRow> &rows, bool kindInSmall, FilesProgress *files = nullptr)
 {
     auto &items = lv->ListItems();
     size_t done = 0;
     for (const PanelRow &row : rows) {
-        if ((++done & 4095) == 0) {
-            if (ProgramEnd::stopping())
-                break;
-            if (progress)
-                progress(done);
-        }
+        if ((++done & 4095) == 0 && ProgramEnd::stopping())
+            break;
+        if (files && row.isFile)
+            files->row(row);
         const QString &other = row.otherKind.isEmpty() ? row.kind : row.otherKind;
         Forms::ListItem *it = items.Add(0, row.key, row.text, kindInSmall ? other : row.kind, kindInSmall ? row.kind : other);
         if (row.tag.isValid())
@@ -262,16 +322,13 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     };
     // The rows of a large folder go into the list as they are made; the first rows shown
     // while it was read make way for them.
-    size_t added = 0;
-    const auto addProgress = [&](size_t total) {
-        return [&, total](size_t done) { ShowProgress(QStringLiteral("Файлы "), double(added + done), double(total)); };
-    };
+    FilesProgress files(*this);
     r.takeRows = [&](std::vector<PanelRow> &rows, size_t remaining) {
         if (partialShown)
             lv->ListItems().Clear();
         partialShown = false;
-        addRows(lv, rows, kindInSmall, addProgress(added + rows.size() + remaining));
-        added += rows.size();
+        files.expect(rows, remaining);
+        addRows(lv, rows, kindInSmall, &files);
     };
     // The sub-folders' and works' progress; "Size" shows the whole part of the percentage.
     bool progressShown = false;
@@ -312,10 +369,10 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
         Works_mnu();
 
     setStatus(m_form, QStringLiteral("Файлы"));
-    const bool manyRows = added + L.rows.size() > 4096;
-    addRows(lv, L.rows, kindInSmall, addProgress(added + L.rows.size()));
+    files.expect(L.rows);
+    addRows(lv, L.rows, kindInSmall, &files);
     std::vector<PanelRow>().swap(L.rows);  // the list holds them now
-    if (manyRows)
+    if (files.shown())
         HideProgress();
     if (L.place == PanelListing::Place::Missing)
         return 0;

@@ -174,7 +174,7 @@ void ShellPanels::ShowProgress(const QString &step, double value, double max, bo
     Forms::Panel *status = StatusPanel(QStringLiteral("Status"));
     Forms::Panel *command = StatusPanel(QStringLiteral("Command"));
     if (!m_progressSaved.active) {
-        m_progressSaved = {true, status->Text(), command->Text()};
+        m_progressSaved = {true, status->Text(), command->Text(), StatusPanel(QStringLiteral("Size"))->Text()};
         Progressbar_Resize();
         progress->show();
     }
@@ -190,8 +190,8 @@ void ShellPanels::ShowProgress(const QString &step, double value, double max, bo
         status->setText(step);
     command->setText(QString());
     const double shown = std::clamp(value, progress->Min(), progress->Max());
-    // An opening call without a range (an empty run) leaves "Size" as it was.
-    if ((max > 0 || value > 0) && progress->Max() > 0)
+    // A run that has done nothing yet claims no percentage.
+    if (value > 0 && progress->Max() > 0)
         StatusPanel(QStringLiteral("Size"))->setText(QString::number(PanelSide::percentOf(shown, progress->Max(), wholePart)) +
                                              QStringLiteral(" %"));
     try {
@@ -200,13 +200,15 @@ void ShellPanels::ShowProgress(const QString &step, double value, double max, bo
     }
 }
 
-void ShellPanels::HideProgress()
+void ShellPanels::HideProgress(bool giveBackSize)
 {
     m_form.ProgressBar1()->hide();
     if (!m_progressSaved.active)
         return;
     StatusPanel(QStringLiteral("Status"))->setText(m_progressSaved.status);
     StatusPanel(QStringLiteral("Command"))->setText(m_progressSaved.command);
+    if (giveBackSize)
+        StatusPanel(QStringLiteral("Size"))->setText(m_progressSaved.size);
     m_progressSaved = {};
 }
 
@@ -315,7 +317,6 @@ void ShellPanels::listSidePanel(int n, const QString &pathIn, const QString &tmp
     srt_listview(n);
     if (!cache)
         ps.statusText = QStringLiteral("Быстрый запуск");
-    m_form.PanelStatusText[n][0] = ps.statusText;
     if (cache)
         AntiThreeDots(n);
     nnShowPanelNames(n);

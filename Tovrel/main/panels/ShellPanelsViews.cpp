@@ -28,6 +28,7 @@
 #include "Tovrel/panels/PanelSort.h"
 
 #include <QAbstractItemView>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QScrollBar>
@@ -397,13 +398,14 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     Forms::ImageList *serving = ShowLarge ? m_large[size_t(n)] : m_small[size_t(n)];
     const int anyFile = serving->IndexOf(PanelIcons::AnyFile);
     const int anyFileHidden = serving->IndexOf(PanelIcons::AnyFileHidden);
-    const int columns = lv->ColumnHeaders().Count();
     const int count = lv->ListItems().Count();
-    // In every view the pass stops at the first row beyond the visible area and a margin of a
-    // quarter of the panel (scrolling goes on from there), so a large folder in an icon view pays
-    // for the rows on screen only. The name column is fitted where the pass stops or ends.
+    // The pass stops at the first row beyond the visible area and a margin of a quarter of the
+    // panel: in list and table views scrolling goes on from there; an icon view's further rows
+    // follow while the program is idle. The name column is fitted where the pass stops or ends.
+    const bool iconView = lv->View() == Forms::ListView::lvwIcon || lv->View() == Forms::ListView::lvwSmallIcon;
     const double limitX = client.width() * 1.25, limitY = client.height() * 1.25;
     int last = StartIndex - 1;
+    int progress = -1;
     for (int i = StartIndex; i <= count; ++i) {
         if (ps.iconStop || i > lv->ListItems().Count()) {
             // A listing began, or the rows changed under the pass.
@@ -415,31 +417,27 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
         }
         Forms::ListItem *item = lv->ListItems().Item(i);
         const int shown = lv->ShownImage(item);
-        if (shown == 0 || (shown != anyFile && shown != anyFileHidden)) {
-            last = i;
-            continue;
-        }
-        const QRect r = lv->ItemRect(item);
-        if (r.left() > limitX || r.top() > limitY) {
-            ps.iconStart = i;
-            Vb::DoEvents();
-            Lvwscroll::instance().SetMaxColWidth(lv);
-            HideProgress();
-            SetStatusText(QStringLiteral("Status"), activeStatus());
-            return;
-        }
-        const QString ext = columns > 1 ? PanelIcons::extensionOfType(item->SubItems(1)) : QString();
-        const int alt = columns > 5 ? int(Vb::Val(item->SubItems(5))) : 0;
-        QString key = shown == anyFileHidden ? PanelIcons::AnyFileHidden : PanelIcons::AnyFile;
-        LvwExtractIcon(n, item->Text(), ext, key, alt > 0 && altCount == 0, alt);
-        if (!key.isEmpty()) {
-            const int at = serving->IndexOf(key);
-            if (at > 0 && at != shown)
-                item->setDisplayedImage(at);
+        if (shown != 0 && (shown == anyFile || shown == anyFileHidden)) {
+            const QRect r = lv->ItemRect(item);
+            if (r.left() > limitX || r.top() > limitY) {
+                ps.iconStart = i;
+                Vb::DoEvents();
+                Lvwscroll::instance().SetMaxColWidth(lv);
+                HideProgress();
+                SetStatusText(QStringLiteral("Status"), activeStatus());
+                if (iconView)
+                    scheduleIconRest(n);
+                return;
+            }
+            passIconRow(n, item, shown, serving, anyFileHidden, altCount);
         }
         last = i;
-        if (count > 0)
-            ShowProgress(QString(), double(i * 100 / count), 0);
+        // Every row moves the bar, those passed over too.
+        const int value = i * 100 / count;
+        if (value != progress) {
+            progress = value;
+            ShowProgress(QString(), double(value), 0);
+        }
     }
     HideProgress();
     ps.iconStart = last + 1;
@@ -449,6 +447,69 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     lv->Refresh();
     SetStatusText(QStringLiteral("Command"), QString());
     SetStatusText(QStringLiteral("Status"), activeStatus());
+}
+
+void ShellPanels::passIconRow(int n, Forms::ListItem *item, int shown, Forms::ImageList *serving, int anyFileHidden,
+                              int altCount)
+{
+    Forms::ListView *lv = list(n);
+    const int columns = lv->ColumnHeaders().Count();
+    const QString ext = columns > 1 ? PanelIcons::extensionOfType(item->SubItems(1)) : QString();
+    const int alt = columns > 5 ? int(Vb::Val(item->SubItems(5))) : 0;
+    QString key = shown == anyFileHidden ? PanelIcons::AnyFileHidden : PanelIcons::AnyFile;
+    LvwExtractIcon(n, item->Text(), ext, key, alt > 0 && altCount == 0, alt);
+    if (!key.isEmpty()) {
+        const int at = serving->IndexOf(key);
+        if (at > 0 && at != shown)
+            item->setDisplayedImage(at);
+    }
+}
+
+void ShellPanels::scheduleIconRest(int n)
+{
+    if (m_iconRestPending[size_t(n)])
+        return;
+    m_iconRestPending[size_t(n)] = true;
+    QTimer::singleShot(0, &m_form, [this, n] { iconRestSlice(n); });
+}
+
+// A slice of an icon view's rows beyond the screen, without the status bar: the user works on
+// meanwhile. A listing, a stop, another view or the end of the list ends the run.
+void ShellPanels::iconRestSlice(int n)
+{
+    m_iconRestPending[size_t(n)] = false;
+    Forms::ListView *lv = list(n);
+    PanelState &ps = panel[size_t(n)];
+    if (!lv || ps.iconDone || ps.busy)
+        return;
+    if (ps.iconStop) {
+        ps.iconDone = true;
+        return;
+    }
+    if (lv->View() != Forms::ListView::lvwIcon && lv->View() != Forms::ListView::lvwSmallIcon)
+        return;  // a list or table view goes on from iconStart when it is scrolled
+    bool large = false, small = false;
+    GetPanelIconSize(n, large, small);
+    Forms::ImageList *serving = large ? m_large[size_t(n)] : m_small[size_t(n)];
+    const int anyFile = serving->IndexOf(PanelIcons::AnyFile);
+    const int anyFileHidden = serving->IndexOf(PanelIcons::AnyFileHidden);
+    const int altCount = ps.altFolders ? int(ps.altFolders->size()) : 0;
+    const int count = lv->ListItems().Count();
+    constexpr int kSlice = 64;
+    int i = std::max(1, ps.iconStart);
+    for (const int end = std::min(count, i + kSlice - 1); i <= end; ++i) {
+        Forms::ListItem *item = lv->ListItems().Item(i);
+        const int shown = lv->ShownImage(item);
+        if (shown != 0 && (shown == anyFile || shown == anyFileHidden))
+            passIconRow(n, item, shown, serving, anyFileHidden, altCount);
+    }
+    ps.iconStart = i;
+    if (i > count) {
+        ps.iconDone = true;
+        lv->Refresh();
+        return;
+    }
+    scheduleIconRest(n);
 }
 
 // After a scroll of panel 1 or 4 the icon pass goes on from the row where it stopped, the name
@@ -781,7 +842,5 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
         bool large = false, small = false;
         GetPanelIconSize(p, large, small);
         UpdateIcons2(p, small, large, ps.iconStart);
-        // The icon pass empties the command panel; the mode chosen stays named there.
-        SetStatusText(QStringLiteral("Command"), PanelViews::statusText(mode));
     }
 }

@@ -115,9 +115,8 @@ TEST_F(Form1NamesTest, EqualizeIconListsCopiesThePictureKeys)
     EXPECT_FALSE(IsFormLoaded(QStringLiteral("frmprogress")));
 }
 
-// The note of the finished pass leaves the status bar at the user's next key; a text written
-// there meanwhile stays.
-TEST_F(Form1NamesTest, TheFinishedNoteGoesAtTheNextKey)
+// The note of the finished pass stays in the status bar through the user's next key.
+TEST_F(Form1NamesTest, TheFinishedNoteStaysAtTheNextKey)
 {
     QWidget window;
     list.setParent(&window);
@@ -126,14 +125,11 @@ TEST_F(Form1NamesTest, TheFinishedNoteGoesAtTheNextKey)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     add(QStringLiteral("a"), QStringLiteral("DirUp"), QString());
-    for (const bool overwritten : {false, true}) {
-        nnReplaceListNames(&list, NameTable(), false, 5, 6, {&bar, &status});
-        ASSERT_EQ(status.Panels().Item(1)->Text(), QStringLiteral("Замена имён завершена"));
-        if (overwritten)
-            status.Panels().Item(1)->setText(QStringLiteral("Копирование"));
-        UserInput::key(Qt::Key_Down);
-        EXPECT_EQ(status.Panels().Item(1)->Text(), overwritten ? QStringLiteral("Копирование") : QString()) << overwritten;
-    }
+    nnReplaceListNames(&list, NameTable(), false, 5, 6, {&bar, &status});
+    ASSERT_EQ(status.Panels().Item(1)->Text(), QStringLiteral("Замена имён завершена"));
+    UserInput::key(Qt::Key_Down);
+    UserInput::click(&window, QPoint(2, 2));
+    EXPECT_EQ(status.Panels().Item(1)->Text(), QStringLiteral("Замена имён завершена"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Settings/CodePage.h"
@@ -45,6 +46,7 @@
 #include <QHelpEvent>
 #include <QStandardPaths>
 #include <QPointer>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
@@ -186,24 +188,71 @@ TEST_F(Form1PanelsTest, TheStatusShowsTheViewWindowsFolderAfterTheStart)
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral(".."));
 }
 
-TEST_F(Form1PanelsTest, AViewCommandNamesItselfAndSelectsDotDotAfterTheReListing)
+TEST_F(Form1PanelsTest, AViewCommandSelectsDotDotAfterTheReListingAndItsIconPassEmptiesCommand)
 {
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
     writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
     load();
     struct Case { const char *menu; const char *text; };
     // The panel starts in List 2; each of these ends the large icons or starts them and so lists
-    // the folder again.
+    // the folder again; the icon pass that ends the command leaves "Command" empty.
     const Case cases[] = {{"mnuViewList", "Список"},      {"mnuViewList2", "Список 2"}, {"mnuViewSmall", "SmallIcon"},
                           {"mnuViewTable2", "Таблица 2"}, {"mnuViewTable", "Таблица"}};
     for (const Case &c : cases) {
         click(1, QStringLiteral("a"));
         m_form->Menus(QString::fromLatin1(c.menu))->action()->trigger();
         QApplication::processEvents();
-        EXPECT_EQ(status("Command"), QString::fromUtf8(c.text)) << c.menu;
+        EXPECT_EQ(status("Command"), QString()) << c.menu;
         EXPECT_TRUE(m_form->Menus(QString::fromLatin1(c.menu))->Checked()) << c.menu;
         EXPECT_EQ(selected(1), QStringList{QStringLiteral("..")}) << c.menu;
     }
+}
+
+// "Вид ▸ Большие значки" on a folder of more files than the screen shows: the visible rows get
+// their icons at once, the others follow while the user goes on, with no word in the status bar,
+// until every row has its own.
+TEST_F(Form1PanelsTest, TheLargeIconsViewGivesEveryRowItsIconTheVisibleOnesFirst)
+{
+    for (int i = 0; i < 400; ++i)
+        TestEnv::writeFile(QStringLiteral("Проекты/Много/f%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Много\r\n"),
+             QStringLiteral("ExtractAllIcon=1\r\n[MainWindow]\r\nView=2\r\nLargeIconOnly=0\r\n"));
+    load();
+    click(1, QStringLiteral("f000"));
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Большие значки")}), QString());
+    Forms::ListView *list = lv(1);
+    ASSERT_EQ(list->View(), Forms::ListView::lvwIcon);
+    EXPECT_EQ(status("Command"), QString());
+    const QString statusAfter = status("Status");
+    auto own = [&](const QString &text) { return find(1, text) && list->ShownImage(find(1, text)) > 2; };
+    EXPECT_TRUE(own(QStringLiteral("f000")));
+    EXPECT_TRUE(UserInput::waitUntil([&] { return m_form->panels().panel[1].iconDone; }, 20000));
+    for (int i = 0; i < 400; i += 57)
+        EXPECT_TRUE(own(QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0')))) << i;
+    EXPECT_TRUE(own(QStringLiteral("f399")));
+    EXPECT_EQ(status("Command"), QString());
+    EXPECT_EQ(status("Status"), statusAfter);
+    EXPECT_FALSE(m_form->ProgressBar1()->isVisible());
+}
+
+// "Вид ▸ Таблица" chosen again where every row has its icon: the pass has no row to treat and
+// leaves the status bar as it was, "Command" empty.
+TEST_F(Form1PanelsTest, AViewCommandWithNoIconLeftToFindLeavesSizeAsItWas)
+{
+    for (const char *name : {"a.txt", "b.doc", "c.png"})
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/") + QLatin1String(name), "x");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("ExtractAllIcon=1\r\n[MainWindow]\r\nView=3\r\nLargeIconOnly=0\r\n"));
+    load();
+    ASSERT_EQ(lv(1)->View(), Forms::ListView::lvwReport);
+    ASSERT_TRUE(m_form->panels().panel[1].iconDone);
+    click(1, QStringLiteral("a"));
+    const QString size = status("Size");
+    ASSERT_NE(size, QStringLiteral("0 %"));
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Таблица")}), QString());
+    EXPECT_EQ(status("Size"), size);
+    EXPECT_EQ(status("Command"), QString());
+    EXPECT_FALSE(m_form->ProgressBar1()->isVisible());
 }
 
 TEST_F(Form1PanelsTest, TheFirstClickOnTheRestoredSortColumnSortsDescending)

@@ -15,6 +15,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/tests/FakeNetwork.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/panels/ShellPanels.h"
@@ -24,6 +25,8 @@
 #include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/frmOptions.h"
 #include "Tovrel/main/frmSplash.h"
+#include "Platform/Files/FileAttributes.h"
+#include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Platform/Process/Process.h"
@@ -151,8 +154,29 @@ TEST_F(Form1Test, RightPanelInWorkModeOfAnotherProjectOpensTheFolder)
     EXPECT_EQ(form->state().WN4, QStringLiteral("-1"));
     EXPECT_TRUE(form->Chk_work);
     EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Сайты"));
-    EXPECT_EQ(form->PanelStatusText[4][0], QStringLiteral("WebArchive\\a\\b"));
-    EXPECT_EQ(form->PanelStatusText[4][2], QStringLiteral("WebArchive"));
+    EXPECT_EQ(form->panels().panel[4].rootStatusText, QStringLiteral("WebArchive"));
+    // A click into the right panel shows where it stands in the archive.
+    UserInput::click(form->ListView1(4)->currentView()->viewport(), QPoint(5, 5));
+    EXPECT_EQ(form->Ind_listview, 4);
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QStringLiteral("WebArchive\\a\\b"));
+}
+
+// The view window's saved folder on a network share: the share is connected, its password
+// asked, before the folder is listed.
+TEST_F(Form1Test, ASavedViewFolderOnANetworkShareIsConnectedBeforeItIsListed)
+{
+    QuentaTestSupport::NetworkScope net;
+    TestEnv::writeFile(QStringLiteral("share/docs/отчёт.txt"), "x");
+    TestEnv::boxes().answerDialog(QStringLiteral("frmLogin"), {{QStringLiteral("LoginSucceeded"), true},
+                                                               {QStringLiteral("Password"), QStringLiteral("secret")}});
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\r\nPath1=\\\\SERVER\\docs\r\n"));
+    auto form = load();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(net.fake->attempts, QStringList({QString(), QStringLiteral("secret")}));
+    QStringList rows;
+    for (Forms::ListItem *item : form->ListView1(1)->ListItems())
+        rows << item->Text();
+    EXPECT_FALSE(rows.filter(QStringLiteral("отчёт")).isEmpty()) << rows.join(u',').toStdString();
 }
 
 TEST_F(Form1Test, ARestoredWorkOfTheProjectIsListedWithItsOwnFilter)
@@ -476,6 +500,24 @@ TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
     }
 }
 
+// A normal window is put back at the screen's top left corner by its next layout.
+TEST_F(Form1Test, ANormalWindowIsMovedToTheTopLeftCornerAtItsLayout)
+{
+    writeIni(QStringLiteral("[View]\r\nFullScreen=0\r\n"));
+    Form1 form;
+    form.setAppPath(m_app);
+    form.quickLaunchNoticeMs = 0;
+    form.runLoad();
+    form.showMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_EQ(form.WindowState(), Forms::vbNormal);
+    form.move(120, 80);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form.pos() == QPoint(120, 80); }));
+    form.resize(form.width() - 40, form.height() - 30);
+    EXPECT_TRUE(UserInput::waitUntil([&] { return form.pos() == QPoint(0, 0); })) << form.pos().x() << "," << form.pos().y();
+    form.hide();
+}
+
 // The first start's settings dialog during which the program is asked to end: it ends as
 // cancelled, as the window layer ends it.
 class EndingDialog : public TestEnv::DialogBoxes {
@@ -590,6 +632,22 @@ TEST_F(Form1Test, ANewApplicationFolderInTheDialogIsListedInTheRightPanel)
     EXPECT_TRUE(WinPath::samePath(form->state().Path4, moved));
     EXPECT_TRUE(rows().contains(QStringLiteral("новая"))) << rows().join(u',').toStdString();
     EXPECT_FALSE(rows().contains(QStringLiteral("старая")));
+}
+
+// OK in the settings with no current project refreshes the view window as "Обновить" does: the
+// address book's lock file is hidden again.
+TEST_F(Form1Test, OkInTheSettingsWithoutACurrentProjectRefreshesTheViewWindow)
+{
+    writeIni(QStringLiteral("CurrentProject=\r\nPath1=\r\n"));
+    auto form = ShellWindowFixture::start(m_app);
+    const QString lock = m_projects + QStringLiteral("\\Addressbook.ldb");
+    TestEnv::writeFile(QStringLiteral("Проекты/Addressbook.ldb"), "lock");
+    ASSERT_FALSE(Files::GetAttr(lock) & Files::vbHidden);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmOptions"), {{QStringLiteral("Result"), 1}});
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Настройка")}), QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(form->Ind_listview, 1);
+    EXPECT_TRUE(Files::GetAttr(lock) & Files::vbHidden);
 }
 
 TEST_F(Form1Test, CancelInTheDialogChangesNothing)

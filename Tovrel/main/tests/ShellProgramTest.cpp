@@ -1,7 +1,8 @@
 // The program itself under a virtual X server with a fresh home folder: the main window
 // appears and the program ends cleanly, saving its layout, on the service's quit and on SIGTERM;
 // SIGTERM while the first start's settings window is open ends it too, leaving the settings
-// file as the start-up wrote it, and so does closing or cancelling that window; the view window lists a projects root with display names and
+// file as the start-up wrote it; closing or cancelling that window brings it back on a default
+// file written again while the projects root is missing; the view window lists a projects root with display names and
 // works, a double-click walks into a project and Back returns.
 
 #include "Platform/Core/WinPath.h"
@@ -156,7 +157,7 @@ TEST_F(ShellProgramTest, SigtermWhileTheFirstStartAsksForTheSettingsEndsTheProgr
     EXPECT_FALSE(QFileInfo::exists(m_ready));
 }
 
-TEST_F(ShellProgramTest, TheFirstStartsSettingsWindowClosedOrCancelledEndsTheProgram)
+TEST_F(ShellProgramTest, TheFirstStartsSettingsWindowClosedOrCancelledComesBackUntilAProjectsRootExists)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()
@@ -177,17 +178,24 @@ TEST_F(ShellProgramTest, TheFirstStartsSettingsWindowClosedOrCancelledEndsThePro
         ASSERT_FALSE(written.isEmpty());
         ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
         QThread::msleep(300);
-        // Not checked: the program may end, and its server with it, before xdotool lets go of the
-        // key; whether it came shows below.
-        run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-        // The window does not come back: the program ends, and the file stays as the start-up
-        // wrote it whole, with no temporary file beside it.
-        ASSERT_TRUE(run.process().waitForFinished(15000)) << "still open: " << run.windowTitles().toStdString();
-        EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
+        ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("key"), key}));
+        // The default projects root does not exist: the window comes back, a new one, on a
+        // default file written again whole, with no temporary file beside it.
+        QString again;
+        ASSERT_TRUE(waitFor([&] {
+            again = run.visibleWindow(QStringLiteral("Параметры"));
+            return !again.isEmpty() && again != window;
+        }, 30000)) << run.windowTitles().toStdString() << run.output().toStdString();
+        EXPECT_EQ(run.process().state(), QProcess::Running);
         EXPECT_EQ(TestEnv::readFile(m_ini), written);
         EXPECT_TRUE(QDir(QFileInfo(m_ini).path()).entryList({QStringLiteral(".Tovrel.ini*")}, QDir::Files | QDir::Hidden).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(run.readyFile()));
+        // SIGTERM still ends it at once.
+        const qint64 pid = run.programPid();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+        ASSERT_TRUE(run.process().waitForFinished(15000)) << "still open: " << run.windowTitles().toStdString();
+        EXPECT_EQ(run.process().exitCode(), 0) << run.output().toStdString();
     }
 }
 

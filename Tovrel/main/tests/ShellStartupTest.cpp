@@ -652,6 +652,35 @@ TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
     QuentaSettings::setAppPath(QString());
 }
 
+// "Помощь" > "Основные понятия" with a browser that cannot be started: the help's error box,
+// not silence.
+TEST(ShellHelp, ATopicNoBrowserCanShowIsReported)
+{
+    const QString app = writeShellSettings();
+    QuentaSettings::IniWrite(QStringLiteral("Web"), QStringLiteral("browser"), QStringLiteral("1"));
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/index.htm"), "<html></html>");
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Intro_1.htm"), "<html></html>");
+    auto r = std::make_unique<Proc::RecordingRunner>();
+    r->failing = {QStringLiteral("xdg-open")};
+    Proc::RecordingRunner *runner = r.get();
+    auto previous = Proc::setRunner(std::move(r));
+    {
+        ShellInstance instance;
+        Form1 form(&instance);
+        startShell(form, instance, app);
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Help "));
+        EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Помощь"), QStringLiteral("Основные понятия")}), QString());
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        ASSERT_FALSE(runner->requests.empty());
+        EXPECT_TRUE(runner->requests.back().arguments.join(u' ').contains(QStringLiteral("Intro_1.htm")));
+        ASSERT_FALSE(TestEnv::boxes().shown().empty());
+        EXPECT_EQ(TestEnv::boxes().shown().back().style & Boxes::vbCritical, Boxes::vbCritical);
+        Forms::Unload(&form);
+    }
+    Proc::setRunner(std::move(previous));
+    QuentaSettings::setAppPath(QString());
+}
+
 // Right after start Back steps from the current project to the projects root it was opened
 // from, and Forward returns: both are in the view window's history.
 TEST(ShellStartHistory, BackRightAfterStartStepsToTheProjectsRoot)

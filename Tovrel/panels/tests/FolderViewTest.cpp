@@ -2,11 +2,13 @@
 // pattern, and the dialog on a real main window offscreen (OK stores and relists the panel in
 // the new colours; Apply, Cancel and Close store nothing and put the panel's look back).
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/QuentaSettings.h"
@@ -247,6 +249,48 @@ TEST_F(FolderViewWindow, ApplyChangesOnlyThePanelCancelAndCloseRestore)
     QFile f(ini());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// A fixed dialog without minimise and maximise; its four icons drawn on their buttons with a
+// visual style, and without one lying over the buttons and working as they do.
+TEST_F(FolderViewWindow, TheFixedDialogsIconsAreDrawnOnTheButtonsOrStandInForThem)
+{
+    for (const bool themed : {true, false}) {
+        SCOPED_TRACE(themed ? "themed" : "classic");
+        qputenv("TOVREL_VISUAL_STYLE", themed ? "on" : "off");
+        FolderViewSettings::write(folder, {QString(), 0x000000, 0xFFFFFF, 327680});
+        m_form->panels().SelectNavigate(4);
+        EXPECT_FALSE(run([&](frmFolderProp &d) {
+            EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
+            EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+            EXPECT_EQ(d.minimumSize(), d.maximumSize());
+            const std::pair<Forms::PictureBox *, Forms::CommandButton *> icons[] = {
+                {d.picFolder, d.cmdBrowse}, {d.piccmdHellp, d.cmdHelp}, {d.picCancel, d.CancelButton}, {d.picExit, d.Command1}};
+            for (const auto &[box, button] : icons) {
+                ASSERT_NE(box, nullptr);
+                EXPECT_FALSE(box->Picture().pixmap().isNull()) << button->objectName().toStdString();
+                EXPECT_EQ(MakeGlimra::instance().isRegistered(button), themed) << button->objectName().toStdString();
+                EXPECT_EQ(box->isVisible(), !themed) << button->objectName().toStdString();
+                if (!themed)
+                    EXPECT_TRUE(button->geometry().contains(box->geometry())) << button->objectName().toStdString();
+            }
+            if (themed) {
+                d.Command1->click();
+                return;
+            }
+            // The icon of "Отмена" gives the panel its look at opening back; the dialog stays.
+            d.setColour(2, 0x0000FF);
+            d.cmdView->click();
+            ASSERT_EQ(lv()->BackColor(), 0x0000FF);
+            UserInput::click(d.picCancel, QPoint(8, 8));
+            EXPECT_EQ(lv()->BackColor(), 0xFFFFFF);
+            EXPECT_TRUE(d.isVisible());
+            // The icon of "Закрыть" closes it.
+            UserInput::click(d.picExit, QPoint(8, 8));
+            EXPECT_TRUE(UserInput::waitUntil([&] { return !d.isVisible(); }));
+        }));
+    }
+    qunsetenv("TOVREL_VISUAL_STYLE");
 }
 
 // The application cache's folder is made (hidden) when its look is stored before it exists.

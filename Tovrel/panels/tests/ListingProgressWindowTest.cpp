@@ -105,6 +105,39 @@ TEST_F(ListingProgressWindowTest, TheFoldersAndTheWorksOfAProjectShowTheirProgre
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
+// The files of a work of two folders: each folder's files move the bar from 0 to their own
+// number, "Size" shows the whole percentage after every file, and the second folder is named
+// as the alternative one.
+TEST_F(ListingProgressWindowTest, EachFolderOfAWorkShowsTheProgressOfItsOwnFiles)
+{
+    const QString field = m_projects + QStringLiteral("\\Поле");
+    for (const char *f : {"Поле/A/1.txt", "Поле/A/2.txt", "Поле/A/3.txt", "Поле/B/4.txt", "Поле/B/5.txt"})
+        TestEnv::writeFile(QStringLiteral("Проекты/") + QString::fromUtf8(f), "x");
+    WorkEntry w;
+    w.Name = QStringLiteral("Двойная");
+    w.Paths = {field + QStringLiteral("\\A"), field + QStringLiteral("\\B")};
+    w.Template = QStringLiteral("*.*");
+    Works::WorksWrite(field, {w});
+    // Into "Сад" and back: the root is listed again with the new project.
+    openRow(QStringLiteral("Сад"));
+    openRow(QStringLiteral(".."));
+    openRow(QStringLiteral("Поле"));
+    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, field));
+    QStringList seen;
+    // What the status bar says each time the bar moves on.
+    QObject::connect(form->ProgressBar1(), &QProgressBar::valueChanged, form.get(), [&](int value) {
+        if (value > 0 && panelText("Status").startsWith(QStringLiteral("Файлы")))
+            seen << panelText("Status") + u'|' + panelText("Size");
+    });
+    openRow(QStringLiteral("Двойная"));
+    ASSERT_EQ(form->ListView1(1)->ListItems().Count() >= 5, true);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Файлы |33 %"), QStringLiteral("Файлы |66 %"), QStringLiteral("Файлы |100 %"),
+                                 QStringLiteral("Файлы альтернативного каталога №1|50 %"),
+                                 QStringLiteral("Файлы альтернативного каталога №1|100 %")}))
+        << seen.join(u';').toStdString();
+    EXPECT_FALSE(form->ProgressBar1()->isVisible());
+}
+
 // The user opens the project while no file can be opened: its folders cannot be read, the box
 // says so, and the panel lists no folders. The limit is lifted when that box shows (a settings
 // write refused before it has its own box).

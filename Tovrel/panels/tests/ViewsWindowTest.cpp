@@ -8,6 +8,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressBar>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -222,6 +224,29 @@ TEST_F(ViewsWindowTest, TheIconPassStopsBeyondTheVisibleRowsAndGoesOnAfterAScrol
     const int start3 = p.panel[3].iconStart;
     p.UpdateIcons2(3, true, false, 1);
     EXPECT_EQ(p.panel[3].iconStart, start3);
+}
+
+// The pass's bar moves for every row, those it passes over too: rows after the last file
+// still take it to the end.
+TEST_F(ViewsWindowTest, TheIconPassMovesItsBarForTheRowsItPassesOver)
+{
+    const QString dir = folderWith(QStringLiteral("mixed"), {"a.txt", "b.doc"});
+    ShellPanels &p = panels();
+    p.panel[1].altPath = dir;
+    Forms::ListView *list = lv(1);
+    list->setView(Forms::ListView::lvwReport);
+    row(list, PanelIcons::AnyFile, QStringLiteral("a"), QStringLiteral("txt"), {}, {}, QStringLiteral("1"));
+    row(list, PanelIcons::AnyFile, QStringLiteral("b"), QStringLiteral("doc"), {}, {}, QStringLiteral("1"));
+    for (const char *name : {"x", "y"})
+        row(list, QStringLiteral("CloseFold"), QString::fromLatin1(name));
+    QApplication::processEvents();
+    QList<int> values;
+    Forms::ProgressBar *bar = m_form->ProgressBar1();
+    QObject::connect(bar, &QProgressBar::valueChanged, m_form.get(), [&] { values << int(bar->Value()); });
+    p.UpdateIcons2(1, true, false, 1);
+    EXPECT_EQ(values.value(values.size() - 1), 100);
+    EXPECT_TRUE(values.contains(75));
+    EXPECT_TRUE(p.panel[1].iconDone);
 }
 
 TEST_F(ViewsWindowTest, SortingKeepsSelectionAndMarksWithTheirRows)

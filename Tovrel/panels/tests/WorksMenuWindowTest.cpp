@@ -144,6 +144,28 @@ TEST_F(WorksMenuWindowTest, AChosenWorkFillsTheRightPanelAndHidingItClearsTheMar
         EXPECT_FALSE(a->isChecked());
 }
 
+// The work chosen for the right panel is listed and checked again after a restart.
+TEST_F(WorksMenuWindowTest, TheRightPanelsWorkIsCheckedAgainAfterARestart)
+{
+    ShellWindowFixture::writeIni(m_projects, m_home, QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\nAuto_s=1\r\n"));
+    auto form = ShellWindowFixture::start(m_app);
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"),
+                                                      QStringLiteral("Тексты!Старое")}),
+              QString());
+    ASSERT_EQ(form->state().WN4, QStringLiteral("1"));
+    ASSERT_TRUE(Forms::Unload(form.get()));
+    form.reset();
+
+    form = ShellWindowFixture::start(m_app);
+    EXPECT_TRUE(form->Chk_work);
+    EXPECT_EQ(form->state().WN4, QStringLiteral("1"));
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("письмо")).isEmpty());
+    const QList<QAction *> items = shownWorks(*form);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(items[1]->isChecked());
+}
+
 // Started on the application list, the right panel holds no work to hide: the item is there but
 // refuses the click, and the list stays; also when the start is in a folder without Works and the
 // user then opens one with Works.

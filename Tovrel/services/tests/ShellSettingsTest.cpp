@@ -253,17 +253,21 @@ TEST(NavigationHistoryTest, AHistoryMadeAnewWithOneStepLeavesNoPositionBeyondIt)
 
 namespace {
 
-// The settings dialog of a first start, cancelled; makeRoot: the user made the projects root
-// (and set it) before cancelling.
+// The settings dialog of a start without a projects root, cancelled each time; at its second
+// showing the user made the projects root (and set it) before cancelling.
 class CancelledSettings : public TestEnv::DialogBoxes {
 public:
     QString root;
-    bool makeRoot = false;
     int shown = 0;
+    QStringList filesSeen;  // the settings file as each showing found it
     QVariantMap dialog(const QString &, const QVariantMap &) override
     {
-        ++shown;
-        if (makeRoot) {
+        filesSeen << CodePage::fromAnsi(TestEnv::readFile(WinPath::toNative(ShellSettings::IniPath())));
+        // Bounded: a loop that never sees the root is a fault, not a hang.
+        if (++shown == 1) {
+            // What the user typed before cancelling is not kept.
+            QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("Num_prj"), QStringLiteral("9"));
+        } else {
             QDir().mkpath(WinPath::toNative(root));
             QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), root);
         }
@@ -271,29 +275,36 @@ public:
     }
 };
 
-TEST_F(ShellSettingsTest, ACancelledFirstStartDialogEndsTheStartUpUnlessAProjectsRootExists)
+TEST_F(ShellSettingsTest, ACancelledSettingsDialogComesBackOnAFreshDefaultFileUntilAProjectsRootExists)
 {
-    for (const bool makeRoot : {false, true}) {
-        SCOPED_TRACE(makeRoot ? "root made before the cancel" : "no root");
+    // No file at all, and a file whose projects root is missing: both get the built-in
+    // archivers and a default file before every showing of the dialog.
+    for (const bool fileExists : {false, true}) {
+        SCOPED_TRACE(fileExists ? "a file without its root" : "no file");
         QFile::remove(iniNative());
+        if (fileExists)
+            writeIni(QStringLiteral("[Path]\r\nProjects=C:\\nowhere\\Проекты\r\n"));
         auto provider = std::make_unique<CancelledSettings>();
         provider->root = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Мои проекты"));
-        provider->makeRoot = makeRoot;
         CancelledSettings *p = provider.get();
         auto previous = Boxes::setProvider(std::move(provider));
         ShellState state;
+        int archivers = 0;
+        state.InitArchivers = [&] { ++archivers; };
         const int passes = ShellSettings::EnsureSettings(state, QuentaSettings::appPath(), true, {});
         const int shown = p->shown;
         const QString root = p->root;
+        const QStringList seen = p->filesSeen;
         Boxes::setProvider(std::move(previous));
-        EXPECT_EQ(shown, 1);
-        // The default file stays as it was written whole.
-        EXPECT_TRUE(CodePage::fromAnsi(TestEnv::readFile(iniNative())).contains(QStringLiteral("[MainWindow]")));
-        if (makeRoot) {
-            EXPECT_EQ(passes, 2);  // the dialog's pass, and the one that finds the root
-            EXPECT_EQ(state.prj, root);
-        } else {
-            EXPECT_EQ(passes, 0);
+        EXPECT_EQ(shown, 2);
+        EXPECT_EQ(archivers, 2);
+        EXPECT_EQ(passes, 3);  // two with the dialog, and the one that finds the root
+        EXPECT_EQ(state.prj, root);
+        // Each showing found a default file written whole, the cancelled change undone.
+        ASSERT_EQ(seen.size(), 2);
+        for (const QString &text : seen) {
+            EXPECT_TRUE(text.contains(QStringLiteral("[MainWindow]")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Num_prj=5\r\n")));
         }
     }
 }

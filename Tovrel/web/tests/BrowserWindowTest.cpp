@@ -720,11 +720,13 @@ TEST_F(BrowserWindowTest, MenusKeysAndToggles)
         Qt::KeyboardModifiers mods;
         const char *call;
     };
-    // Ctrl+S is the page's own Save As.
+    // Ctrl+S is the page's own Save As; it opens in the home, not in the program's working folder.
     TestEnv::boxes().answerFile({}, QStringLiteral("Сохранить веб-страницу"));
     QKeyEvent ctrlS(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
     QApplication::sendEvent(w, &ctrlS);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("initDir")).toString(),
+              WinPath::fromNative(QDir::homePath()));
     for (const Key k : {Key{Qt::Key_F1, Qt::NoModifier, "help Web.htm"},
                         Key{Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier, "help Web.htm"}}) {
         m_calls.clear();
