@@ -791,4 +791,28 @@ TEST_F(PersonCard, TypedNamesOutliveTheWindowsOpenedFromTheCard)
               QStringLiteral("Петров|Пётр"));
 }
 
+// A card whose organisation begins with an empty level makes a new organisation without asking,
+// even where the book holds a nameless one.
+TEST_F(PersonCard, ACardWithAnEmptyFirstOrganisationLevelMakesANewOneUnasked)
+{
+    add(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES (Null, Null)"),
+        QStringLiteral("Organizations"), QStringLiteral("Organization ID"));
+    person(QStringLiteral("Домов"));
+    const QString vcf =
+        TestEnv::writeFile(QStringLiteral("cards/shop.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Цехов;Иван\r\nFN:Цехов Иван\r\n"
+                                                          "ORG:;Цех\r\nEND:VCARD\r\n");
+    frmMain w;
+    open(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TestEnv::boxes().answerFile(pick(vcf));
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAddFromVCF")));
+    expectNoStrayBoxes();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Organization ID], Organization, [Parent ID] FROM Organizations "
+                                  "ORDER BY [Organization ID]")),
+              QStringLiteral("1|<null>|<null>;2|<null>|<null>;3|Цех|2"));
+    w.hide();
+}
+
 } // namespace
