@@ -815,4 +815,27 @@ TEST_F(PersonCard, ACardWithAnEmptyFirstOrganisationLevelMakesANewOneUnasked)
     w.hide();
 }
 
+// A person whose display name was left empty is exported under his names, not with an empty FN.
+TEST_F(PersonCard, AnExportedCardWithoutADisplayNameCarriesTheNames)
+{
+    add(QStringLiteral("INSERT INTO PersonalData (FirstName, MiddleName, FullName) VALUES ('Токарев', 'Пётр', Null)"),
+        QStringLiteral("PersonalData"), QStringLiteral("Personal ID"));
+    frmMain w;
+    open(w, QString());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.Combo1->Text(), QString());
+    const QString vcf = TestEnv::makeDir(QStringLiteral("out")) + QStringLiteral("/card.vcf");
+    TestEnv::boxes().answerFile(pick(vcf));
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdExportToVCF")));
+    expectNoStrayBoxes();
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_TRUE(TestEnv::boxes().shown().back().kind == Boxes::ScriptedBoxes::Kind::File);
+    const QByteArray written = TestEnv::readFile(vcf);
+    EXPECT_TRUE(written.contains("\r\nFN:Токарев Пётр\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("\r\nN:Токарев;Пётр;;;\r\n")) << written.constData();
+    w.hide();
+}
+
 } // namespace
