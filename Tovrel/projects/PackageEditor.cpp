@@ -87,6 +87,11 @@ QString fileTitle(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
+bool isProgramPath(const QString &path)
+{
+    return cQuenta::instance().Ext_file(path).toLower() == QLatin1String("exe") || Proc::isProgramFile(WinPath::toNative(path));
+}
+
 PackageEditor::PackageEditor(QObject *parent) : QObject(parent), m_captions(PackageList::applicationCaptions()) {}
 
 // --- Package file -------------------------------------------------------------------------
@@ -982,7 +987,7 @@ void PackageEditor::addApplication()
                 work = parentFolder(program);
             if (iconFile.isEmpty())
                 registeredIcon(program);
-            if (q.Ext_file(program).toLower() != QLatin1String("exe")) {
+            if (!isProgramPath(program)) {
                 if (program.contains(QLatin1Char('\\'))) {
                     T = fileTitle(program);
                     P = program;
@@ -991,7 +996,7 @@ void PackageEditor::addApplication()
             } else if (iconFile.isEmpty()) {
                 iconFile = program;
             }
-        } else if (ext == QLatin1String("exe")) {
+        } else if (isProgramPath(P)) {
             program = P;
             if (work.isEmpty())
                 work = parentFolder(P);

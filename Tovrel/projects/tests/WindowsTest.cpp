@@ -683,3 +683,42 @@ TEST_F(Window, ASelectorPromptClosedByItsCloseBoxAddsTheOfferedSelector)
     EXPECT_EQ(form.editor().list().at(5).v(1), "6");
     EXPECT_EQ(form.editor().list().at(6).v(1), "7");
 }
+
+// "Приложение/Документ" adds a step for a program of the system, which has no ".exe", and for a
+// document the desktop opens with its default application.
+TEST_F(Window, AnApplicationStepIsAddedForAProgramAndForADocument)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    const QString program = TestEnv::writeFile(QStringLiteral("bin/report"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString document = TestEnv::writeFile(QStringLiteral("docs/notes.txt"), "notes\n");
+    TestEnv::writeFile(QStringLiteral(".config/mimeapps.list"), "[Default Applications]\ntext/plain=tovrel-notes.desktop\n");
+    TestEnv::writeFile(QStringLiteral(".local/share/applications/tovrel-notes.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Notes\nExec=cat %f\n");
+    form.editor().selectStep(3);
+    const struct {
+        QString file, name, program, arguments;
+    } cases[] = {
+        {program, QStringLiteral("report"), WinPath::fromNative(program), QString()},
+        {document, QStringLiteral("notes"), WinPath::fromNative(Proc::resolveProgram(QStringLiteral("cat"))),
+         u'"' + WinPath::fromNative(document) + u'"'},
+    };
+    int rows = form.ListView1->ListItems().Count();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Boxes::FileDialogAnswer chosen;
+        chosen.cancelled = false;
+        chosen.fileName = WinPath::fromNative(c.file);
+        TestEnv::boxes().answerFile(chosen, QStringLiteral("Выбор Приложения"));
+        UserInput::press(form.cmdAdd(0));
+        ASSERT_EQ(form.ListView1->ListItems().Count(), ++rows);
+        const PackageStep &added = form.editor().list().at(form.editor().list().selected());
+        EXPECT_EQ(added.name, c.name);
+        EXPECT_EQ(added.v(1), c.program);
+        EXPECT_EQ(added.v(2), c.arguments);
+        EXPECT_EQ(added.v(3), WinPath::fromNative(QFileInfo(c.file).absolutePath()));
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
