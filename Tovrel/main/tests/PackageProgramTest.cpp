@@ -89,8 +89,20 @@ TEST(PackageProgram, AQuestionAddedByItsButtonRunsWithItsMessageAndName)
     EXPECT_TRUE(QRect(0, 0, 1280, 800).contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                                          << frame.height();
 
-    ASSERT_TRUE(clickAt(run, QStringLiteral("widget txtComments")));
+    // The message typed once the keyboard is the comments box's (the window manager gives the new
+    // window the focus in its own time).
+    ASSERT_TRUE(waitFor(
+        [&] {
+            clickAt(run, QStringLiteral("widget txtComments"));
+            return ask(QStringLiteral("focus")) == QLatin1String("txtComments");
+        },
+        15000));
     ASSERT_TRUE(typeText(run, QStringLiteral("Продолжить?")));
+    ASSERT_TRUE(waitFor([&] { return ask(QStringLiteral("text txtComments")) == QStringLiteral("Продолжить?"); }, 10000))
+        << "typed: [" << ask(QStringLiteral("text txtComments")).toStdString() << "]";
+    // A click right after xdotool typed characters outside the keymap can be lost while the
+    // keymap it changed is put back.
+    QThread::msleep(300);
     ASSERT_TRUE(clickAt(run, QStringLiteral("widget cmdOK")));
     QThread::msleep(500);
     ASSERT_TRUE(clickAt(run, QStringLiteral("widget cmdClose")));
