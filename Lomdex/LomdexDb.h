@@ -75,6 +75,10 @@ struct PhotoBoxes {
     std::function<void()> loadCurrent;
 };
 
+// The name a person is shown under, from the current row of a query over PersonalData: FullName,
+// or when that is empty FirstName, MiddleName and Surname joined by single blanks.
+QString PersonShownName(Dao::Recordset &rs);
+
 void FillPersonList(AbList &list, Dao::DataControl &persons, Dao::DataControl *emails, int emailSubItem,
                     const QString &icon, bool photos, PhotoBoxes *boxes, double thumbWidth,
                     double thumbHeight);

@@ -22,6 +22,15 @@ QString n(qint64 v) { return QString::number(v); }
 QString fl(const char *table) { return TableFieldList(QString::fromUtf8(table), GetDatabasePath()); }
 } // namespace
 
+QString PersonShownName(Recordset &rs)
+{
+    const QString full = NullConvStr(rs.value(QStringLiteral("FullName")));
+    if (!full.isEmpty())
+        return full;
+    return NullConvStr(rs.value(QStringLiteral("FirstName"))) + u' ' + NullConvStr(rs.value(QStringLiteral("MiddleName")))
+        + u' ' + NullConvStr(rs.value(QStringLiteral("Surname")));
+}
+
 QString PersonsOfProjectSql(const QString &folder, bool inArchive)
 {
     return QStringLiteral("SELECT PersonalData.[Personal ID] as [Personal ID],PersonalData.[FirstName],"
@@ -134,11 +143,7 @@ void FillPersonList(AbList &list, DataControl &persons, DataControl *emails, int
         const qint32 id = NullConvLng(idValue);
         AbList::Item &item = list.append();
         const int index = list.count();
-        QString name = NullConvStr(rs.value(QStringLiteral("FirstName"))) + u' '
-            + NullConvStr(rs.value(QStringLiteral("MiddleName"))) + u' ' + NullConvStr(rs.value(QStringLiteral("Surname")));
-        const QString full = NullConvStr(rs.value(QStringLiteral("FullName")));
-        if (!full.isEmpty())
-            name = full;
+        const QString name = PersonShownName(rs);
         bool thumbnail = false;
         if (photos) {
             if (boxes->loadCurrent)
@@ -244,7 +249,7 @@ void FillOfficeObjectList(int ownerKind, DataControl &data, AbList &list, const 
             number = NullConvLng(rs.value(QStringLiteral("Job ID")));
         } else {
             key = QStringLiteral("Employee");
-            text = NullConvStr(rs.value(QStringLiteral("FullName")));
+            text = PersonShownName(rs);
             number = NullConvLng(rs.value(QStringLiteral("Employee ID")));
         }
         if (!skipRow) {

@@ -91,6 +91,7 @@ void CompactAddressDatabase()
             step(QString());
             return;
         }
+        step(QStringLiteral("Удаление старых копий ..."));
         step(QStringLiteral("Перемещение базы ..."));
         Files::SetAttr(path, Files::vbHidden);
     } catch (const Vb::VbError &e) {

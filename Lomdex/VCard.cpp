@@ -570,6 +570,17 @@ QByteArray paramToken(const QString &text, const char *fallback)
 
 } // namespace
 
+QString VCard::shownName() const
+{
+    if (!FormattedName.trimmed().isEmpty())
+        return FormattedName;
+    QStringList parts;
+    for (const QString &part : {FamilyName, GivenName, AdditionalNames})
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    return parts.join(u' ');
+}
+
 QByteArray VCard::toBytes(Version version) const
 {
     const bool v30 = version == Version::V30;
@@ -583,7 +594,7 @@ QByteArray VCard::toBytes(Version version) const
     w.line(QStringLiteral("BEGIN"), QStringLiteral("VCARD"));
     w.line(QStringLiteral("VERSION"), v30 ? QStringLiteral("3.0") : QStringLiteral("2.1"));
     w.line(QStringLiteral("N"), esc(FamilyName) + u';' + esc(GivenName) + u';' + esc(AdditionalNames) + QStringLiteral(";;"));
-    w.line(QStringLiteral("FN"), esc(FormattedName));
+    w.line(QStringLiteral("FN"), esc(shownName()));
     for (const VCardAddress &a : Addresses)
         w.line(types(QStringLiteral("ADR"), {kind(a.kind)}),
                QStringList{esc(a.poBox), esc(a.extended), esc(a.street), esc(a.locality), esc(a.region),
@@ -618,7 +629,8 @@ bool VCard::Save(const QString &filePath, Version version)
         req.kind = Boxes::FileDialogRequest::Save;
         req.title = QStringLiteral("Экспорт в файл Визитной карточки");
         req.filter = kFilter;
-        req.fileName = FormattedName.isEmpty() ? QString() : FormattedName + QStringLiteral(".vcf");
+        const QString name = shownName();
+        req.fileName = name.isEmpty() ? QString() : name + QStringLiteral(".vcf");
         const Boxes::FileDialogAnswer answer = Boxes::FileDialog(req);
         if (answer.cancelled || answer.fileName.isEmpty())
             return false;

@@ -56,6 +56,9 @@ public:
     bool Save(const QString &filePath, Version version = Version::V30);
     // The card as vCard text in UTF-8 with CR LF line ends.
     QByteArray toBytes(Version version = Version::V30) const;
+    // The formatted name as written (FN, never empty where the card has a name): FormattedName,
+    // or when that is blank the parts of the name joined by blanks.
+    QString shownName() const;
     // Empty when the last Load or Save failed only because the user cancelled.
     QString errorText() const { return m_error; }
 

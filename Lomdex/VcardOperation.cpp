@@ -224,8 +224,8 @@ void VcardOperation::run(const QString &project, bool inArchive, const QString &
             const QString name = fit(orgs.at(k - 1), 255);
             const QString parentCrit = parent == 0 ? QStringLiteral("([Parent ID]=0 Or [Parent ID] Is Null)")
                                                    : eq(QStringLiteral("Parent ID"), parent);
-            bool found = findFirst(org, eqOrNull(QStringLiteral("Organization"), name) + QStringLiteral(" And ") +
-                                            parentCrit);
+            // The name as it stands: an empty level never matches a nameless organisation.
+            bool found = findFirst(org, eq(QStringLiteral("Organization"), name) + QStringLiteral(" And ") + parentCrit);
             if (found && k == 1) {
                 const int choice = choose(
                     {S("Дополнить данные об организации"), S("Создать новую организацию с тем же именем")},

@@ -47,9 +47,10 @@ TEST_F(ServicesTest, CompactionKeepsTheDataAReserveCopyAndTheHiddenFile)
     EXPECT_FALSE(Fso::FileExists(leftover()));
     EXPECT_EQ(Files::GetAttr(dbPath) & (Files::vbHidden | Files::vbArchive), Files::vbHidden);
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM PersonalData")), QStringLiteral("10"));
-    EXPECT_EQ(steps.first(), QStringLiteral("Создание резервной копии базы ..."));
-    EXPECT_TRUE(steps.contains(QStringLiteral("Сжатие базы ...")));
-    EXPECT_EQ(steps.last(), QString());
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("Создание резервной копии базы ..."),
+                                  QStringLiteral("Подготовка к сжатию базы ..."), QStringLiteral("Сжатие базы ..."),
+                                  QStringLiteral("Удаление старых копий ..."), QStringLiteral("Перемещение базы ..."),
+                                  QString()}));
 
     // The one reserve copy is the one a missing database comes back from.
     const QString reserve = ReservePath(dbPath);

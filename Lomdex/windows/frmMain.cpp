@@ -281,7 +281,8 @@ void frmMain::buildCard()
         DataPhotoBar->setCaption(QStringLiteral("Фото ") + QString::number(DataPhoto->recordset().AbsolutePosition() + 1));
         AddP.loadCurrent(*DataPhoto);
         m_scaled.fill(Qt::white);
-        AddP.ScalingPhoto();
+        // A painted photo stands without the box's border.
+        ScaledPicture->setBorderStyle(AddP.ScalingPhoto() ? 0 : 1);
         ScaledPicture->setPicture(Forms::Picture(QPixmap::fromImage(m_scaled)));
     });
 
@@ -609,6 +610,9 @@ void frmMain::activateWindow()
 {
     if (!dlg.LvwUser)
         return;  // not loaded
+    // What was typed into the names goes into the person's row before the card is shown again
+    // from the database (a window opened from the card hands the activation back).
+    storeNames();
     m_activated = true;
     Progressbar1->setVisible(true);
     Progressbar1->setMin(0);
@@ -938,8 +942,8 @@ void frmMain::ShowPersonPhoto()
     setMousePointer(11);
     m_scaled.fill(Qt::white);
     ScaledPicture->setPicture(Forms::Picture());
-    ScaledPicture->setBorderStyle(1);
     if (!hasRow(*DataPersonal)) {
+        ScaledPicture->setBorderStyle(1);
         lblPhoto->setVisible(true);
         DataPhoto->setRecordSource(QString());
         DataPhoto->Refresh();
@@ -950,11 +954,14 @@ void frmMain::ShowPersonPhoto()
     }
     DataPhoto->setRecordSource(dbPhoto::PhotoOfPersonSql(fieldLng(*DataPersonal, QStringLiteral("Personal ID"))));
     DataPhoto->Refresh();
+    ScaledPicture->setBorderStyle(1);
     if (!hasRow(*DataPhoto)) {
         cmdDeletePhoto->setEnabled(false);
         lblPhoto->setVisible(true);
     } else {
-        lblPhoto->setVisible(!AddP.ScalingPhoto());
+        const bool painted = AddP.ScalingPhoto();
+        ScaledPicture->setBorderStyle(painted ? 0 : 1);
+        lblPhoto->setVisible(!painted);
         cmdDeletePhoto->setEnabled(true);
     }
     lblPhoto->update();

@@ -206,4 +206,6 @@ private:
     std::shared_ptr<cSelectOption> m_picker;
     cSelectOption &picker();
     void placePicker(float &left, float &top);
+    // An input box of the card, at the place of its questions, with no default text.
+    QString askAtCard(const QString &prompt, const QString &title = {});
 };

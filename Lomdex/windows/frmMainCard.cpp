@@ -19,6 +19,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cSelectOption.h"
@@ -233,6 +234,13 @@ void frmMain::placePicker(float &left, float &top)
     top = float(Top() + FrameProp->Top() + SSTab1->Top() + Controls<Forms::Frame>(QStringLiteral("Frame2"))->Top());
 }
 
+QString frmMain::askAtCard(const QString &prompt, const QString &title)
+{
+    float left = 0, top = 0;
+    placePicker(left, top);
+    return Boxes::InputBox(prompt, title, {}, QPoint(Forms::Twips::toPixelsX(left), Forms::Twips::toPixelsY(top)));
+}
+
 // --- Positions ------------------------------------------------------------------------------
 
 void frmMain::LvwOrg_ItemClick(Forms::ListItem *item)
@@ -403,7 +411,7 @@ void frmMain::AddOfficeContact(int kind)
     const char *texts[3][3] = {{"Введите номер телефона", "Выбор владельца телефона", "Чей это телефон?"},
                                {"Введите адрес Web-страницы", "Выбор владельца Web", "Чья это страница?"},
                                {"Введите Email", "Выбор владельца E-mail", "Чей это E-mail?"}};
-    const QString text = Boxes::InputBox(QString::fromUtf8(texts[kind][0]));
+    const QString text = askAtCard(QString::fromUtf8(texts[kind][0]));
     if (text.trimmed().isEmpty())
         return;
     cSelectOption &owners = picker();
@@ -440,7 +448,7 @@ void frmMain::cmdDeleteOrgEmail_Click()
 
 void frmMain::AddHomeEmail()
 {
-    const QString text = Boxes::InputBox(QStringLiteral("Введите E-mail"), QStringLiteral("Добавление E-Mail"));
+    const QString text = askAtCard(QStringLiteral("Введите E-mail"), QStringLiteral("Добавление E-Mail"));
     if (text.isEmpty())
         return;
     if (!text.contains(u'@')) {
@@ -618,7 +626,7 @@ void frmMain::cmdAddHomePhone_Click()
     const qint32 person = FrameProp->Tag().toInt();
     if (person < 1)
         return;
-    const QString text = Boxes::InputBox(QStringLiteral("Введите номер телефона"));
+    const QString text = askAtCard(QStringLiteral("Введите номер телефона"));
     if (text.trimmed().isEmpty())
         return;
     qint32 owner = person, ownerType = oPersonal_ID;
@@ -652,7 +660,7 @@ void frmMain::cmdAddHomeWeb_Click()
     const qint32 person = FrameProp->Tag().toInt();
     if (person < 1)
         return;
-    const QString text = Boxes::InputBox(QStringLiteral("Введите адрес страницы"));
+    const QString text = askAtCard(QStringLiteral("Введите адрес страницы"));
     if (text.trimmed().isEmpty())
         return;
     addResource(*DataResources, *DataResourcesOwners, text, rsWebPage, person, oPersonal_ID);

@@ -171,7 +171,7 @@ bool frmSelectOrg::IsJobTitleOfOrganization(qint32 jobId, qint32 organisationId)
 void frmSelectOrg::FillEmployeeItems(Dao::DataControl &data, Forms::ListView *list)
 {
     forEachRow(data, [list](Dao::Recordset &rs) {
-        addItem(list, str(rs, "FullName").trimmed(), QStringLiteral("Person"), lng(rs, "Employee ID"),
+        addItem(list, PersonShownName(rs).trimmed(), QStringLiteral("Person"), lng(rs, "Employee ID"),
                 QStringLiteral(" Сотрудники"));
     });
 }
@@ -303,7 +303,7 @@ bool frmSelectOrg::LoadEmployeeName(qint32 employeeId)
 {
     if (!findRow(*DataEmpJ, QStringLiteral("[Employee ID]=") + n(employeeId)))
         return false;
-    EmployeeName = fieldStr(*DataEmpJ, QStringLiteral("FullName"));
+    EmployeeName = PersonShownName(DataEmpJ->recordset());
     return true;
 }
 

@@ -124,6 +124,13 @@ QString InputBox(const QString &prompt, const QString &title, const QString &def
     return provider().inputBox(prompt, title.isEmpty() ? programTitleText() : title, defaultText);
 }
 
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, QPoint at)
+{
+    if (refusedAtEnd("input box", prompt))
+        return {};
+    return provider().inputBoxAt(prompt, title.isEmpty() ? programTitleText() : title, defaultText, at);
+}
+
 QString dialogStartFolder(const FileDialogRequest &request)
 {
     const auto isFolder = [](const QString &winPath) {
@@ -247,6 +254,15 @@ int ScriptedBoxes::msgBox(const QString &prompt, int style, const QString &title
 QString ScriptedBoxes::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
     m_shown.push_back({Kind::Input, prompt, title, 0, {{QStringLiteral("default"), defaultText}}});
+    Answer a;
+    if (const Answer *got = take(Kind::Input, prompt, a))
+        return got->text;
+    return {};
+}
+
+QString ScriptedBoxes::inputBoxAt(const QString &prompt, const QString &title, const QString &defaultText, QPoint at)
+{
+    m_shown.push_back({Kind::Input, prompt, title, 0, {{QStringLiteral("default"), defaultText}, {QStringLiteral("at"), at}}});
     Answer a;
     if (const Answer *got = take(Kind::Input, prompt, a))
         return got->text;

@@ -2,6 +2,7 @@
 // The box layer: every message box, input box, common dialog and modal question of the system
 // goes through here. Programs install the Qt provider; tests install ScriptedBoxes and answer.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -60,6 +61,13 @@ public:
     virtual int msgBox(const QString &prompt, int style, const QString &title) = 0;
     // Returns the text typed, or an empty text when the box was cancelled (as VB does).
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+    // The input box with its top-left corner at a point of the screen, in pixels (VB's XPos and
+    // YPos); a provider that places no boxes shows it as any other.
+    virtual QString inputBoxAt(const QString &prompt, const QString &title, const QString &defaultText, QPoint at)
+    {
+        (void)at;
+        return inputBox(prompt, title, defaultText);
+    }
     virtual FileDialogAnswer fileDialog(const FileDialogRequest &request) = 0;
     // A named modal window of the system (a name-clash question, an option picker...).
     // The window's own code shows it for the real provider; tests answer with a map.
@@ -86,6 +94,8 @@ void setProgramTitle(const QString &title);
 QString programTitle();
 int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &defaultText = {});
+// The input box at a point of the screen (pixels): its top-left corner there.
+QString InputBox(const QString &prompt, const QString &title, const QString &defaultText, QPoint at);
 // An open, save or folder dialog starts in its initDir when that folder exists, else in the
 // folder of its fileName, else in the user's home: never in the program's working folder.
 FileDialogAnswer FileDialog(const FileDialogRequest &request);
@@ -111,7 +121,8 @@ public:
         QString prompt;  // the prompt, or the dialog name
         QString title;
         int style = 0;
-        QVariantMap arguments;  // a dialog's arguments; a file dialog's "initDir" and "fileName"
+        QVariantMap arguments;  // a dialog's arguments; a file dialog's "initDir" and "fileName"; an input
+                                // box's "default", and "at" (a QPoint) when it was placed
     };
     struct Answer {
         Kind kind;
@@ -134,6 +145,7 @@ public:
 
     int msgBox(const QString &prompt, int style, const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString inputBoxAt(const QString &prompt, const QString &title, const QString &defaultText, QPoint at) override;
     FileDialogAnswer fileDialog(const FileDialogRequest &request) override;
     QVariantMap dialog(const QString &name, const QVariantMap &arguments) override;
 

@@ -191,7 +191,11 @@ int QtBoxes::msgBox(const QString &prompt, int style, const QString &title)
     return buttons.back().result;
 }
 
-QString QtBoxes::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+namespace {
+
+// The input box, centred as the window system places a new window, or with its top-left corner
+// at a point of the screen.
+QString runInputBox(const QString &prompt, const QString &title, const QString &defaultText, const QPoint *at)
 {
     QInputDialog dlg;
     dlg.setWindowTitle(appTitle(title));
@@ -208,9 +212,23 @@ QString QtBoxes::inputBox(const QString &prompt, const QString &title, const QSt
     const int width = std::max({dlg.sizeHint().width(), 360,
                                 QFontMetrics(titleFont).horizontalAdvance(dlg.windowTitle()) + 120});
     dlg.resize(width, dlg.sizeHint().height());
+    if (at)
+        dlg.move(*at);
     if (dlg.exec() != QDialog::Accepted)
         return {};
     return dlg.textValue();
+}
+
+} // namespace
+
+QString QtBoxes::inputBox(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    return runInputBox(prompt, title, defaultText, nullptr);
+}
+
+QString QtBoxes::inputBoxAt(const QString &prompt, const QString &title, const QString &defaultText, QPoint at)
+{
+    return runInputBox(prompt, title, defaultText, &at);
 }
 
 FileDialogAnswer QtBoxes::fileDialog(const FileDialogRequest &r)

@@ -9,6 +9,7 @@ class QtBoxes : public BoxProvider {
 public:
     int msgBox(const QString &prompt, int style, const QString &title) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString inputBoxAt(const QString &prompt, const QString &title, const QString &defaultText, QPoint at) override;
     FileDialogAnswer fileDialog(const FileDialogRequest &request) override;
     QVariantMap dialog(const QString &name, const QVariantMap &arguments) override;
 };

@@ -176,14 +176,36 @@ void Form::setClientSize(double widthTwips, double heightTwips)
 void Form::applyClientSize()
 {
     const int menu = m_menuBar && m_menuBar->isVisibleTo(this) ? m_menuBar->sizeHint().height() : 0;
-    resize(Twips::toPixelsX(m_clientWidth), Twips::toPixelsY(m_clientHeight) + menu);
+    resizeFixed(Twips::toPixelsX(m_clientWidth), Twips::toPixelsY(m_clientHeight) + menu);
+}
+
+void Form::resizeFixed(int w, int h)
+{
+    if (!m_fixed) {
+        resize(w, h);
+        return;
+    }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(w, h);
+    setFixedSize(size());
+}
+
+void Form::setFixedDialog(bool controlBox)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (controlBox)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    m_fixed = true;
+    resizeFixed(width(), height());
 }
 
 void Form::setWidth(double t)
 {
     m_clientWidth = m_clientHeight = -1;
     const int frame = frameGeometry().width() - width();
-    resize(std::max(0, Twips::toPixelsX(t) - frame), height());
+    resizeFixed(std::max(0, Twips::toPixelsX(t) - frame), height());
     if (!isVisible())
         m_outerWidth = t;
 }
@@ -192,7 +214,7 @@ void Form::setHeight(double t)
 {
     m_clientWidth = m_clientHeight = -1;
     const int frame = frameGeometry().height() - height();
-    resize(width(), std::max(0, Twips::toPixelsY(t) - frame));
+    resizeFixed(width(), std::max(0, Twips::toPixelsY(t) - frame));
     if (!isVisible())
         m_outerHeight = t;
 }

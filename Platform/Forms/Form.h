@@ -55,6 +55,9 @@ public:
     // height): the outer size is that plus the menu bar and the window frame, which are known
     // only once the window is shown. A later setWidth / setHeight overrides it.
     void setClientSize(double widthTwips, double heightTwips);
+    // BorderStyle "fixed dialog": the user cannot resize the window (the outer size its code gives
+    // holds), it has no minimise or maximise button, and no control box unless asked for one.
+    void setFixedDialog(bool controlBox = false);
     int WindowState() const;
     void setWindowStateValue(int state);
     bool KeyPreview() const { return m_keyPreview; }
@@ -158,6 +161,9 @@ private:
     double m_clientWidth = -1;
     double m_clientHeight = -1;
     void applyClientSize();
+    // A fixed dialog resized by its code: the size is free while it changes, then fixed again.
+    void resizeFixed(int width, int height);
+    bool m_fixed = false;
     // Shown with an owner and no place of its own: centred on the owner, inside its screen.
     void centreOnOwner();
     QPointer<QWidget> m_modalOwner;

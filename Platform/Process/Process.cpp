@@ -311,19 +311,6 @@ bool isExecutableFile(const QString &native)
     return info.isFile() && info.isExecutable();
 }
 
-// An executable file that is a program, not a document with the execute bit (as files on
-// FAT and NTFS disks have).
-bool isProgramFile(const QString &native)
-{
-    if (!isExecutableFile(native))
-        return false;
-    QFile f(native);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(4);
-    return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
-}
-
 QString appDir()
 {
     return QCoreApplication::instance() ? QDir::cleanPath(QCoreApplication::applicationDirPath()) : QString();
@@ -430,6 +417,17 @@ QString RecordingRunner::findExecutable(const QString &name)
     if (onPath.contains(name))
         return QStringLiteral("/usr/bin/") + name;
     return QStandardPaths::findExecutable(name);
+}
+
+bool isProgramFile(const QString &native)
+{
+    if (!isExecutableFile(native))
+        return false;
+    QFile f(native);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(4);
+    return head == QByteArray("\x7f" "ELF", 4) || head.startsWith("#!");
 }
 
 // --- Starting ------------------------------------------------------------------------------

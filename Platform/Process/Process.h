@@ -98,6 +98,9 @@ private:
 
 // The native path of a program (see above), or "" when there is none.
 QString resolveProgram(const QString &program);
+// An executable file (native path) that is a program, not a document with the execute bit (as
+// files on FAT and NTFS disks have): a binary or a script with its interpreter line.
+bool isProgramFile(const QString &nativePath);
 
 // A command line's program and arguments, as CreateProcess reads it without an application
 // name: a quoted first token is the program; an unquoted one containing blanks is tried

@@ -23,8 +23,10 @@
 #include <QApplication>
 #include <QWindow>
 #include <QMenu>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -60,7 +62,8 @@ void installShellEnd(Form1 &form, const bool &running)
 // bar's title, or of an item of its open menu; "checked <name>" "1" when that item is marked,
 // else "0"; "enabled <name>" "1" when that item can be chosen, else "0"; "popupitem <caption>"
 // the middle of the item of the open popup menu that reads so; "focus" the object name of the
-// control that has the keyboard's focus (of its first named parent), "" when none has it.
+// control that has the keyboard's focus (of its first named parent), "" when none has it;
+// "text <name>" the text of the shown text box of that name (one line or several).
 // A window counts as shown once the X server has mapped and exposed it: a click sent before
 // that lands on whatever lies beneath.
 QWidget *shownWidget(const QString &name)
@@ -143,6 +146,14 @@ QString probeAnswer(Form1 &form, const QString &question)
                 const QPoint p = menu->mapToGlobal(menu->actionGeometry(a).center());
                 return QStringLiteral("%1 %2").arg(p.x()).arg(p.y());
             }
+        return {};
+    }
+    if (words.value(0) == QLatin1String("text")) {
+        QWidget *w = shownWidget(words.value(1));
+        if (const auto *line = qobject_cast<const QLineEdit *>(w))
+            return line->text();
+        if (const auto *plain = qobject_cast<const QPlainTextEdit *>(w))
+            return plain->toPlainText();
         return {};
     }
     if (words.value(0) == QLatin1String("focus")) {

@@ -1,12 +1,15 @@
 #include "Tovrel/main/ShellStartupLinks.h"
 
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Process/Process.h"
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelLaunch.h"
 
 namespace ShellStartup {
 
@@ -196,6 +199,20 @@ QString FormPackageHost::browseFolder(const QString &start, const QString &capti
 {
     QString title = caption;
     return BrowseForFolder(0, title, 0, start, 0, false);
+}
+
+QString FormPackageHost::findExecutable(const QString &document, const QString &folder)
+{
+    const QString registered = PackageHost::findExecutable(document, folder);
+    if (!registered.isEmpty())
+        return registered;
+    // The desktop's default application for the document's type.
+    QString program;
+    QStringList arguments;
+    if (!PanelLaunch::defaultApplication(WinPath::toNative(document), program, arguments))
+        return {};
+    const QString native = Proc::resolveProgram(program);
+    return native.isEmpty() ? QString() : WinPath::fromNative(native);
 }
 
 bool FormPackageHost::runStep(const QString &program, const QStringList &arguments, const QString &folder, int show,

@@ -48,6 +48,8 @@ public:
     void showPackageItem(const QString &fileName, const QString &title, const QString &comments) override;
     void removePackageItem(const QString &fileName) override;
     QString browseFolder(const QString &start, const QString &caption, QWidget *owner) override;
+    // The program registered for the document's type, else the desktop's default application's.
+    QString findExecutable(const QString &document, const QString &folder) override;
     // A web or mail address opens as the shell opens addresses; programs start and are waited for.
     bool runStep(const QString &program, const QStringList &arguments, const QString &folder, int show,
                  const std::function<bool()> &stop) override;

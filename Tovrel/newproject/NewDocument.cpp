@@ -12,9 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace NewProject {
 
@@ -28,27 +26,9 @@ bool openNewDocument(const QString &document)
     const QString native = WinPath::toNative(document);
     if (QFileInfo::exists(native))
         return PanelLaunch::ShellOpenFile(document);
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(native, QMimeDatabase::MatchExtension);
-    const QString query = Proc::resolveProgram(QStringLiteral("xdg-mime"));
-    if (!type.isValid() || type.isDefault() || query.isEmpty())
-        return false;
-    Proc::StartRequest ask{query, {QStringLiteral("query"), QStringLiteral("default"), type.name()}};
-    ask.captureOutput = true;
-    int code = -1;
-    QByteArray out;
-    if (!Proc::RunRequest(ask, 10000, &code, &out) || code != 0)
-        return false;
-    const QString id = QString::fromUtf8(out).section(u'\n', 0, 0).trimmed();
-    if (id.isEmpty() || id.contains(u'/') || !id.endsWith(QLatin1String(".desktop")))
-        return false;
-    const QString desktop = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-    QFile f(desktop);
-    if (desktop.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return false;
-    const PanelLaunch::DesktopEntry e = PanelLaunch::parseDesktopEntry(f.read(1 << 20));
     QString program;
     QStringList arguments;
-    if (!e.valid || e.type != QLatin1String("Application") || !PanelLaunch::splitExec(e.exec, e, desktop, program, arguments))
+    if (!PanelLaunch::defaultApplication(native, program, arguments))
         return false;
     arguments << native;  // the document in place of the entry's file field
     return Proc::StartProgram(program, arguments, QFileInfo(native).absolutePath(), Proc::SW_SHOWMAXIMIZED) > 0;

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace PanelLaunch {
@@ -190,6 +193,29 @@ bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &de
         return false;
     program = arguments.takeFirst();
     return true;
+}
+
+bool defaultApplication(const QString &nativeDocument, QString &program, QStringList &arguments)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(nativeDocument, QMimeDatabase::MatchExtension);
+    const QString query = Proc::resolveProgram(QStringLiteral("xdg-mime"));
+    if (!type.isValid() || type.isDefault() || query.isEmpty())
+        return false;
+    Proc::StartRequest ask{query, {QStringLiteral("query"), QStringLiteral("default"), type.name()}};
+    ask.captureOutput = true;
+    int code = -1;
+    QByteArray out;
+    if (!Proc::RunRequest(ask, 10000, &code, &out) || code != 0)
+        return false;
+    const QString id = QString::fromUtf8(out).section(u'\n', 0, 0).trimmed();
+    if (id.isEmpty() || id.contains(u'/') || !id.endsWith(QLatin1String(".desktop")))
+        return false;
+    const QString desktop = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+    QFile f(desktop);
+    if (desktop.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const DesktopEntry e = parseDesktopEntry(f.read(1 << 20));
+    return e.valid && e.type == QLatin1String("Application") && splitExec(e.exec, e, desktop, program, arguments);
 }
 
 QString withoutPassword(const QString &address)

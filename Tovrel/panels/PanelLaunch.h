@@ -74,6 +74,11 @@ DesktopEntry parseDesktopEntry(const QByteArray &bytes);
 bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &desktopFile, QString &program,
                QStringList &arguments);
 
+// The desktop's default application for the type of a document (native path; the file need not
+// exist, its extension names the type), as its Exec line gives it: program and arguments without
+// the file. False when the desktop knows none.
+bool defaultApplication(const QString &nativeDocument, QString &program, QStringList &arguments);
+
 // The address of an FTP ".url" without the password ("ftp://user@host/path").
 QString withoutPassword(const QString &address);
 

@@ -87,6 +87,11 @@ QString fileTitle(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
+bool isProgramPath(const QString &path)
+{
+    return cQuenta::instance().Ext_file(path).toLower() == QLatin1String("exe") || Proc::isProgramFile(WinPath::toNative(path));
+}
+
 PackageEditor::PackageEditor(QObject *parent) : QObject(parent), m_captions(PackageList::applicationCaptions()) {}
 
 // --- Package file -------------------------------------------------------------------------
@@ -862,15 +867,17 @@ void PackageEditor::cmdAdd_Click(int index)
         insertStep(pos, sel);
         insertStep(pos + 1, named(kEnd, QStringLiteral("End s")));
         m_list.at(s).v(1) = numText(pos + 1);
-        for (int k = 1; k <= 32767; ++k) {
+        // A prompt closed by its close box adds the offered selector and asks for the next; the
+        // row ends at an empty name, at a prompt nobody answers, and at the most steps a package
+        // numbers (16-bit step numbers).
+        for (int k = 1; m_list.count() < 32767; ++k) {
             NameRequest a;
             a.caption = QStringLiteral("Добавление Селектора к  Диалогу Выбора");
             a.nameLabel = QStringLiteral("Комментарии:");
             a.name = QStringLiteral("Действие ") + QString::number(k);
             a.pictureKey = kSelector;
-            // Only OK adds the next selector: a window closed otherwise (or none at all) ends the
-            // row of selectors instead of adding the offered one again and again.
-            if (host.inputNameAndComments(a, nullptr) != 1 || a.name.isEmpty())
+            host.inputNameAndComments(a, nullptr);
+            if (a.name.isEmpty())
                 break;
             ++pos;
             PackageStep option = named(kSelector, a.name);
@@ -980,7 +987,7 @@ void PackageEditor::addApplication()
                 work = parentFolder(program);
             if (iconFile.isEmpty())
                 registeredIcon(program);
-            if (q.Ext_file(program).toLower() != QLatin1String("exe")) {
+            if (!isProgramPath(program)) {
                 if (program.contains(QLatin1Char('\\'))) {
                     T = fileTitle(program);
                     P = program;
@@ -989,7 +996,7 @@ void PackageEditor::addApplication()
             } else if (iconFile.isEmpty()) {
                 iconFile = program;
             }
-        } else if (ext == QLatin1String("exe")) {
+        } else if (isProgramPath(P)) {
             program = P;
             if (work.isEmpty())
                 work = parentFolder(P);

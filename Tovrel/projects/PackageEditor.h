@@ -154,5 +154,8 @@ private:
 QString parentFolder(const QString &path);
 // The file name of a Windows path.
 QString fileTitle(const QString &path);
+// A program to be started as a step: an ".exe" by its name, or a program file of the system (a
+// binary or a script, which has no extension of its own).
+bool isProgramPath(const QString &path);
 
 } // namespace Pkg

@@ -31,6 +31,12 @@ int PackageHost::inputNameAndComments(NameRequest &request, QWidget *)
     args[QStringLiteral("nameLabel")] = request.nameLabel;
     args[QStringLiteral("picture")] = request.pictureKey;
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("InputNameAndComments"), args);
+    if (answer.isEmpty()) {
+        // No window answered (the program is ending): declined, as by Cancel.
+        request.name.clear();
+        request.comments.clear();
+        return -1;
+    }
     const int result = answer.value(QStringLiteral("result"), 0).toInt();
     if (result == 1) {
         request.name = answer.value(QStringLiteral("name")).toString();

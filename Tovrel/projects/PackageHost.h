@@ -45,7 +45,8 @@ public:
     virtual void removePackageItem(const QString &fileName) {}
     // The folder chooser frmBrowse; "" when cancelled.
     virtual QString browseFolder(const QString &start, const QString &caption, QWidget *owner);
-    // InputNameAndComments: 1 OK, 255 Cancel, 0 closed otherwise (texts unchanged).
+    // InputNameAndComments: 1 OK, 255 Cancel (texts emptied), 0 closed otherwise (texts
+    // unchanged), -1 no window answered (texts emptied).
     virtual int inputNameAndComments(NameRequest &request, QWidget *owner);
     // ReadShortcut: false when the shortcut cannot be read.
     virtual bool readShortcut(const QString &file, ShortcutInfo &info);

@@ -563,7 +563,7 @@ void StepProperties::cmdBrowse_Click(int index)
             work = parentFolder(program);
         if (iconFile.isEmpty())
             iconFile = program;
-    } else if (ext == QLatin1String("exe")) {
+    } else if (isProgramPath(P)) {
         program = P;
         work = parentFolder(P);
         iconFile = P;

@@ -19,6 +19,7 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
     : Form(QStringLiteral("frmPackItemProp"), owner), m_props(frmPar), m_window(qobject_cast<frmPackage *>(owner))
 {
     setCaption(QStringLiteral("Свойства пункта Пакета"));
+    setFixedDialog();
     setWidth(6690);
     setHeight(4710);
     auto label = [](QWidget *parent, const QString &name, const QString &caption, double l, double t, double w, double h,

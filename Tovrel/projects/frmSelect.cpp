@@ -1,6 +1,7 @@
 #include "Tovrel/projects/frmSelect.h"
 
 #include "Tovrel/projects/frmPackItemProp.h"
+#include "Tovrel/projects/frmPackage.h"
 
 #include "Tovrel/projects/PackageWindows.h"
 
@@ -101,6 +102,7 @@ QVariantMap frmSelect::ask(const QVariantMap &args)
 frmPackageProp::frmPackageProp(QWidget *owner) : Form(QStringLiteral("frmPackageProp"), owner)
 {
     setCaption(QStringLiteral("Свойства Пакета"));
+    setFixedDialog();
     setWidth(6690);
     setHeight(3180);
     auto label = [this](const QString &name, const QString &caption, double top) {
@@ -123,10 +125,13 @@ frmPackageProp::frmPackageProp(QWidget *owner) : Form(QStringLiteral("frmPackage
     label(QStringLiteral("lblVersion"), QStringLiteral("Формат:"), 1200);
     txtVersion = box(QStringLiteral("txtVersion"), 1200, true);
     label(QStringLiteral("lblComments"), QStringLiteral("Комментарии:"), 1560);
-    txtComments = box(QStringLiteral("txtComments"), 1560, false);
-    txtComments->setHeight(675);
-    auto *pic = new PictureBox(this, QStringLiteral("Picture1"));
-    pic->Move(120, 2280, 530, 530);
+    txtComments = new MultiLineText(this, QStringLiteral("txtComments"));
+    txtComments->Move(1620, 1560, 4935, 675);
+    txtComments->useToolTipColours();
+    Picture1 = new PictureBox(this, QStringLiteral("Picture1"));
+    Picture1->Move(120, 2280, 530, 530);
+    Picture1->setBorderStyle(0);
+    Picture1->setPicture(Forms::Picture(frmPackage::stepPicture(QStringLiteral("Package"))));
     cmdOk = new CommandButton(this, QStringLiteral("cmdOk"));
     cmdOk->setCaption(QStringLiteral("OK"));
     cmdOk->setDefaultButton(true);
@@ -152,14 +157,14 @@ void frmPackageProp::fill(const QVariantMap &args)
     txtFileName->setText(args.value(QStringLiteral("txtFileName")).toString());
     txtFolder->setText(args.value(QStringLiteral("txtFolder")).toString());
     txtVersion->setText(args.value(QStringLiteral("txtVersion")).toString());
-    txtComments->setText(args.value(QStringLiteral("txtComments")).toString());
+    txtComments->setTextCrLf(args.value(QStringLiteral("txtComments")).toString());
 }
 
 QVariantMap frmPackageProp::answer() const
 {
     return {{QStringLiteral("OKFlag"), OKFlag},
             {QStringLiteral("txtTitle"), txtTitle->Text()},
-            {QStringLiteral("txtComments"), txtComments->Text()}};
+            {QStringLiteral("txtComments"), txtComments->TextCrLf()}};
 }
 
 QVariantMap frmPackageProp::ask(const QVariantMap &args)

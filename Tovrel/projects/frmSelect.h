@@ -4,6 +4,7 @@
 // the box layer as the named dialog "frmSelect".
 
 #include "Platform/Forms/Form.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 
@@ -34,8 +35,9 @@ public:
     Forms::PictureBox *picture(int i) const { return Controls<Forms::PictureBox>(QStringLiteral("Picture1"), i); }
 };
 
-// The package properties dialog "frmPackageProp": title editable, file, folder and format
-// shown, comments editable; answers "OKFlag", "txtTitle", "txtComments".
+// The package properties dialog "frmPackageProp", a fixed dialog: title editable, file, folder
+// and format shown, comments editable (several lines), the package picture; answers "OKFlag",
+// "txtTitle", "txtComments".
 class frmPackageProp : public Forms::Form {
     Q_OBJECT
 public:
@@ -50,7 +52,8 @@ public:
     Forms::TextBox *txtFileName;
     Forms::TextBox *txtFolder;
     Forms::TextBox *txtVersion;
-    Forms::TextBox *txtComments;
+    Forms::MultiLineText *txtComments;
+    Forms::PictureBox *Picture1;
     Forms::CommandButton *cmdOk;
     Forms::CommandButton *cmdCancel;
 };

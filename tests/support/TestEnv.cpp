@@ -147,6 +147,10 @@ public:
     {
         return boxes().inputBox(prompt, title, text);
     }
+    QString inputBoxAt(const QString &prompt, const QString &title, const QString &text, QPoint at) override
+    {
+        return boxes().inputBoxAt(prompt, title, text, at);
+    }
     Boxes::FileDialogAnswer fileDialog(const Boxes::FileDialogRequest &request) override { return boxes().fileDialog(request); }
     QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
     {

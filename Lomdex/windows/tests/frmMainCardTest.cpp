@@ -6,15 +6,18 @@
 #include "Lomdex/dbPhoto.h"
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmMain.h"
+#include "Lomdex/windows/LomdexWindows.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Jet/JetSql.h"
 #include "Quenta/frmSelectOption.h"
 #include "Platform/Forms/SSTab.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
 #include <QJsonArray>
@@ -719,6 +722,133 @@ TEST_F(PersonCard, HomeWebPagesAndEmailsAddedByTheirButtons)
     EXPECT_TRUE(focus && (focus == w.LvwEmail || w.LvwEmail->isAncestorOf(focus)))
         << (focus ? focus->objectName().toStdString() : std::string("none"));
     expectNoStrayBoxes();
+    w.hide();
+}
+
+// Every question of the card opens at the card's place for it: right of the tab strip's left edge
+// and level with the positions frame, not centred on the screen.
+TEST_F(PersonCard, QuestionsOpenAtTheCardsPlace)
+{
+    organisation();
+    position(person(QStringLiteral("Токарев")), room);
+    frmMain w;
+    open(w);
+    w.show();
+    w.move(230, 170);
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto *frame2 = w.Controls<Forms::Frame>(QStringLiteral("Frame2"));
+    const QPoint place(w.frameGeometry().x() + Forms::Twips::toPixelsX(w.FrameProp->Left() + w.SSTab1->Left() + 120),
+                       w.frameGeometry().y()
+                           + Forms::Twips::toPixelsY(w.FrameProp->Top() + w.SSTab1->Top() + frame2->Top()));
+    const struct {
+        int tab;
+        Forms::SSTab *strip;
+        int contacts;
+        const char *button, *prompt;
+    } cases[] = {
+        {0, w.SSTab3, 0, "cmdAddOrgEmail", "Введите Email"},
+        {0, w.SSTab3, 1, "cmdAddOrgPhone", "Введите номер телефона"},
+        {0, w.SSTab3, 2, "cmdAddOrgWeb", "Введите адрес Web-страницы"},
+        {1, w.SSTab2, 0, "cmdAdd", "Введите E-mail"},
+        {1, w.SSTab2, 1, "cmdAddHomePhone", "Введите номер телефона"},
+        {1, w.SSTab2, 2, "cmdAddHomeWeb", "Введите адрес страницы"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        w.SSTab1->setTab(c.tab);
+        c.strip->setTab(c.contacts);
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerInput(QString());
+        UserInput::press(w.Controls<Forms::CommandButton>(QString::fromLatin1(c.button)));
+        ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+        const auto &asked = TestEnv::boxes().shown().front();
+        EXPECT_EQ(asked.prompt, QString::fromUtf8(c.prompt));
+        EXPECT_EQ(asked.arguments.value(QStringLiteral("at")).toPoint(), place);
+        EXPECT_EQ(asked.arguments.value(QStringLiteral("default")).toString(), QString());
+    }
+    expectNoStrayBoxes();
+    w.hide();
+}
+
+// Names typed into the card alone stay when a window opened from it closes and the card is active
+// again, and OK stores them.
+TEST_F(PersonCard, TypedNamesOutliveTheWindowsOpenedFromTheCard)
+{
+    LomdexWindows::registerWindows();
+    const qint32 p = add(QStringLiteral("INSERT INTO PersonalData (FullName) VALUES (Null)"), QStringLiteral("PersonalData"),
+                         QStringLiteral("Personal ID"));
+    frmMain w;
+    w.ShowMode = 1;
+    w.Personal_ID = p;
+    open(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const auto &[box, text] : {std::pair{w.txtFamily, "Петров"}, std::pair{w.txtName, "Пётр"}}) {
+        UserInput::press(box);
+        UserInput::type(QString::fromUtf8(text));
+    }
+    w.SSTab1->setTab(0);
+    const TestEnv::RealWindow organisations(QStringLiteral("frmSelectOrg"), [](QWidget &top) {
+        UserInput::press(static_cast<Forms::Form &>(top).Controls<Forms::CommandButton>(QStringLiteral("cmdCancel")));
+    });
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAddJobTitle")));
+    EXPECT_EQ(organisations.shown(), 1);
+    // The window system hands the activation back to the card.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.txtFamily->text(), QStringLiteral("Петров"));
+    EXPECT_EQ(w.txtName->text(), QStringLiteral("Пётр"));
+    UserInput::press(w.cmdOK);
+    EXPECT_EQ(rows(QStringLiteral("SELECT FirstName, MiddleName FROM PersonalData WHERE [Personal ID]=%1").arg(p)),
+              QStringLiteral("Петров|Пётр"));
+}
+
+// A card whose organisation begins with an empty level makes a new organisation without asking,
+// even where the book holds a nameless one.
+TEST_F(PersonCard, ACardWithAnEmptyFirstOrganisationLevelMakesANewOneUnasked)
+{
+    add(QStringLiteral("INSERT INTO Organizations (Organization, [Parent ID]) VALUES (Null, Null)"),
+        QStringLiteral("Organizations"), QStringLiteral("Organization ID"));
+    person(QStringLiteral("Домов"));
+    const QString vcf =
+        TestEnv::writeFile(QStringLiteral("cards/shop.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Цехов;Иван\r\nFN:Цехов Иван\r\n"
+                                                          "ORG:;Цех\r\nEND:VCARD\r\n");
+    frmMain w;
+    open(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    TestEnv::boxes().answerFile(pick(vcf));
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAddFromVCF")));
+    expectNoStrayBoxes();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Organization ID], Organization, [Parent ID] FROM Organizations "
+                                  "ORDER BY [Organization ID]")),
+              QStringLiteral("1|<null>|<null>;2|<null>|<null>;3|Цех|2"));
+    w.hide();
+}
+
+// A person whose display name was left empty is exported under his names, not with an empty FN.
+TEST_F(PersonCard, AnExportedCardWithoutADisplayNameCarriesTheNames)
+{
+    add(QStringLiteral("INSERT INTO PersonalData (FirstName, MiddleName, FullName) VALUES ('Токарев', 'Пётр', Null)"),
+        QStringLiteral("PersonalData"), QStringLiteral("Personal ID"));
+    frmMain w;
+    open(w, QString());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.Combo1->Text(), QString());
+    const QString vcf = TestEnv::makeDir(QStringLiteral("out")) + QStringLiteral("/card.vcf");
+    TestEnv::boxes().answerFile(pick(vcf));
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdExportToVCF")));
+    expectNoStrayBoxes();
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_TRUE(TestEnv::boxes().shown().back().kind == Boxes::ScriptedBoxes::Kind::File);
+    const QByteArray written = TestEnv::readFile(vcf);
+    EXPECT_TRUE(written.contains("\r\nFN:Токарев Пётр\r\n")) << written.constData();
+    EXPECT_TRUE(written.contains("\r\nN:Токарев;Пётр;;;\r\n")) << written.constData();
     w.hide();
 }
 

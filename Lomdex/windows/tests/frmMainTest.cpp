@@ -3,6 +3,7 @@
 // close and the compaction after it.
 
 #include "Lomdex/cImage.h"
+#include "Lomdex/dbPhoto.h"
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmMain.h"
 #include "tests/support/UserInput.h"
@@ -564,6 +565,39 @@ TEST_F(AddressBookWindow, LabelsAndThePhotoNavigatorShowTheirCaptionsWhole)
     // The navigator stays inside the card and clear of its tabs.
     EXPECT_LE(w.DataPhotoBar->geometry().right(), w.FrameProp->contentsRect().right());
     EXPECT_GT(w.DataPhotoBar->geometry().left(), w.SSTab1->geometry().right());
+    w.hide();
+}
+
+// A painted photo stands without the box's border; a person without one shows the bordered place.
+TEST_F(AddressBookWindow, APaintedPhotoDropsTheBoxsBorder)
+{
+    const qint32 with = person(QStringLiteral("Фотов"));
+    person(QStringLiteral("Безфотов"));
+    QImage photo(40, 60, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 40, 40));
+    {
+        Dao::Database db = Base::open();
+        Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Photo"));
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Personal ID"), with);
+        rs.setValue(QStringLiteral("Photo"), dbPhoto::toBmp(photo));
+        rs.Update();
+        rs.Close();
+        db.Close();
+    }
+    frmMain w;
+    open(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const auto &[name, border] : {std::pair{"Фотов", 0}, std::pair{"Безфотов", 1}, std::pair{"Фотов", 0}}) {
+        SCOPED_TRACE(name);
+        const QModelIndex row = UserInput::rowWithText(w.LvwUser->currentView(), QString::fromUtf8(name));
+        ASSERT_TRUE(row.isValid());
+        UserInput::clickRow(w.LvwUser->currentView(), row);
+        EXPECT_EQ(w.ScaledPicture->BorderStyle(), border);
+        EXPECT_EQ(w.lblPhoto->isHidden(), border == 0);
+    }
     w.hide();
 }
 

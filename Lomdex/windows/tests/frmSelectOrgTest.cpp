@@ -14,11 +14,13 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/DataControl.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -588,6 +590,34 @@ TEST_F(SelectOrg, ProjectsOfTheObjectOnViewAreListedAddedRemovedAndMovedToTheArc
     w.tbPrj_ButtonClick(QStringLiteral("Add"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Owner ID], Project, InsArcPrj FROM Projects WHERE OwnerType=2 ORDER BY Project")),
               QStringLiteral("%1|%2\\Офис|False;%1|%2\\Стройка|False").arg(director).arg(projects));
+}
+
+// An employee whose display name was left empty is listed and shown by his names.
+TEST_F(SelectOrg, AnEmployeeWithoutADisplayNameShowsHisNames)
+{
+    const qint32 works = org(QStringLiteral("Завод"));
+    const qint32 turner = job(QStringLiteral("Токарь"), works);
+    const qint32 p = insert(QStringLiteral("INSERT INTO PersonalData (FirstName, MiddleName, FullName) VALUES "
+                                           "('Токарев', 'Пётр', Null)"),
+                            QStringLiteral("PersonalData"), QStringLiteral("Personal ID"));
+    employee(turner, p);
+    frmSelectOrg w;
+    openWindow(w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const char *row : {"Завод", "Токарь"}) {
+        const QModelIndex at = UserInput::rowWithText(w.LvwJobs->currentView(), QString::fromUtf8(row));
+        ASSERT_TRUE(at.isValid()) << row;
+        UserInput::doubleClickRow(w.LvwJobs->currentView(), at);
+    }
+    EXPECT_TRUE(rowsOf(w.LvwJobs).contains(QStringLiteral("Токарев Пётр:Person: Сотрудники")))
+        << rowsOf(w.LvwJobs).join(u'|').toStdString();
+    const QModelIndex employeeRow = UserInput::rowWithText(w.LvwJobs->currentView(), QStringLiteral("Токарев Пётр"));
+    ASSERT_TRUE(employeeRow.isValid());
+    UserInput::doubleClickRow(w.LvwJobs->currentView(), employeeRow);
+    EXPECT_EQ(w.txtEmployee->text().trimmed(), QStringLiteral("Токарев Пётр"));
+    w.hide();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
@@ -113,6 +114,26 @@ TEST(StandardDialogs, ButtonsSpeakRussian)
     EXPECT_TRUE(colourButtons.contains(QStringLiteral("Отмена"))) << colourButtons.join(u',').toStdString();
     EXPECT_TRUE(colourButtons.contains(QStringLiteral("Добавить к пользовательским цветам")))
         << colourButtons.join(u',').toStdString();
+}
+
+// An input box given a place opens with its top-left corner there; one given none is placed by
+// the window system as any new window.
+TEST(StandardDialogs, InputBoxOpensAtItsPlace)
+{
+    Boxes::QtBoxes boxes;
+    QPoint shownAt;
+    QString title;
+    whenShown<QInputDialog>([&](QInputDialog *d) {
+        shownAt = d->frameGeometry().topLeft();
+        title = d->windowTitle();
+        d->setTextValue(QStringLiteral("+7 111"));
+        d->accept();
+    });
+    EXPECT_EQ(boxes.inputBoxAt(QStringLiteral("Введите номер телефона"), QStringLiteral("Адресная книга"), QString(),
+                               QPoint(311, 207)),
+              QStringLiteral("+7 111"));
+    EXPECT_EQ(shownAt, QPoint(311, 207));
+    EXPECT_EQ(title, QStringLiteral("Адресная книга"));
 }
 
 // Escape in a message box answers Cancel where it has one, else its last button, as its close

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -333,7 +334,22 @@ void PlanController::MSFlexGrid1_EnterCell()
 
 void PlanController::MSFlexGrid1_LeaveCell()
 {
+    // The name editor closed by leaving its cell names the plan's one task as Escape does, once
+    // the grid stands on the cell entered.
+    m_nameEditorLeft = m_nameEditorLeft || m_frame.text1Visible;
     m_frame.text1Visible = m_frame.imageCombo1Visible = m_frame.imageCombo2Visible = false;
+    emit frameChanged();
+}
+
+void PlanController::MSFlexGrid1_CellEntered()
+{
+    MSFlexGrid1_EnterCell();
+    if (!std::exchange(m_nameEditorLeft, false))
+        return;
+    FlexGridModel &g = grid();
+    const int col = g.Col();
+    fillFirstTaskDefaults();
+    g.setCol(col);
     emit frameChanged();
 }
 
@@ -417,6 +433,13 @@ void PlanController::Text1_Change(const QString &text)
 void PlanController::Text1_Escape()
 {
     m_frame.text1Visible = false;
+    fillFirstTaskDefaults();
+    emit frameChanged();
+    emit focusGrid();
+}
+
+void PlanController::fillFirstTaskDefaults()
+{
     PlanModel &p = *m_plan;
     FlexGridModel &g = p.grid();
     const int row = g.Row();
@@ -436,8 +459,6 @@ void PlanController::Text1_Escape()
         p.setPriority(0);
         p.setLaunchType(0);
     }
-    emit frameChanged();
-    emit focusGrid();
 }
 
 void PlanController::ImageCombo1_Click(int itemIndex1)

@@ -81,6 +81,9 @@ public:
     // --- task frame and editors ---
     void MSFlexGrid1_EnterCell();
     void MSFlexGrid1_LeaveCell();
+    // The grid's EnterCell: the frame refreshed, and a plan's one task named in the editor just
+    // left given its defaults.
+    void MSFlexGrid1_CellEntered();
     void MSFlexGrid1_DblClick();
     // Returns true when the key was a command of the grid.
     bool MSFlexGrid1_KeyUp(int keyCode, int shift);
@@ -133,6 +136,10 @@ signals:
     void focusGrid();
 
 private:
+    // The defaults of a plan's one task once it is named (start now, end a day later, waiting,
+    // priority "1", "вручную"), when its dates and state are still empty.
+    void fillFirstTaskDefaults();
+
     // The editor of the current cell, by its column (the double click's work).
     void openCellEditor();
     QString relCaption() const;
@@ -154,6 +161,7 @@ private:
     int m_upDownValue = 0;
     double m_gridWidth = 9735;
     bool m_open = false;
+    bool m_nameEditorLeft = false;  // the name editor was closed by leaving its cell
     bool m_refusedFile = false;  // the open plan's file was refused: never overwritten on leave
     std::function<bool(DatePick &)> m_datePicker;
 };

@@ -108,21 +108,19 @@ TEST_F(Editor, ChoiceDialogWorkedExample)
     EXPECT_TRUE(ed.Comments.isEmpty());
 }
 
-TEST_F(Editor, AChoiceDialogWhoseSelectorWindowIsClosedStopsAddingSelectors)
+TEST_F(Editor, AChoiceDialogsSelectorPromptClosedAddsTheOfferedSelector)
 {
-    // The selector's window closed with its close box (0), or no window answering at all (an
-    // empty answer): the row of selectors ends there.
-    for (const QVariantMap &closed : {nameAnswer(0, "Действие 2"), QVariantMap()}) {
-        ed.list().clear();
-        TestEnv::boxes().clear();
-        TestEnv::boxes()
-            .answerDialog("InputNameAndComments", nameAnswer(1, "Выбор действия", "Выберите действие:"))
-            .answerDialog("InputNameAndComments", nameAnswer(1, "Действие 1"))
-            .answerDialog("InputNameAndComments", closed);
-        ed.cmdAdd_Click(6);
-        EXPECT_EQ(names(), QStringList({"Выбор действия", "Действие 1", "End s"}));
-        EXPECT_EQ(TestEnv::boxes().shown().size(), 3u);
-    }
+    // The selector's window closed with its close box (0) gives back the offered name, which is
+    // added, and the next is asked; a prompt no window answers (an empty answer) ends the row.
+    TestEnv::boxes()
+        .answerDialog("InputNameAndComments", nameAnswer(1, "Выбор действия", "Выберите действие:"))
+        .answerDialog("InputNameAndComments", nameAnswer(1, "Действие 1"))
+        .answerDialog("InputNameAndComments", nameAnswer(0, "Действие 2"))
+        .answerDialog("InputNameAndComments", QVariantMap());
+    ed.cmdAdd_Click(6);
+    EXPECT_EQ(names(), QStringList({"Выбор действия", "Действие 1", "Действие 2", "End s"}));
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 4u);
+    EXPECT_EQ(ed.list().at(3).v(1), "4");
 }
 
 TEST_F(Editor, AddingSelectors)

@@ -585,3 +585,140 @@ TEST(StepDialogPictures, AreThePackageWindowsOwn)
     EXPECT_EQ(real.shown(), 1);
 }
 
+
+namespace {
+
+// A fixed dialog of that outer size: no minimise, maximise or close button, and no resizing.
+void expectFixedDialog(QWidget &w, double width, double height)
+{
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.frameGeometry().size(), QSize(Forms::Twips::toPixelsX(width), Forms::Twips::toPixelsY(height)));
+}
+
+} // namespace
+
+// "О Пакете" opens a fixed dialog with the package's picture and its comments on several lines in
+// the tool-tip colours; lines typed there reach the package after OK.
+TEST_F(Window, PackagePropertiesAreAFixedDialogWithThePackagePicture)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    const TestEnv::RealWindow real(QStringLiteral("frmPackageProp"), [](QWidget &top) {
+        auto *dlg = qobject_cast<frmPackageProp *>(&top);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Caption(), QStringLiteral("Свойства Пакета"));
+        expectFixedDialog(*dlg, 6690, 3180);
+        EXPECT_FALSE(dlg->Picture1->Picture().isNull());
+        EXPECT_EQ(dlg->Picture1->Picture().pixmap().toImage(),
+                  frmPackage::stepPicture(QStringLiteral("Package")).toImage());
+        EXPECT_TRUE(dlg->Picture1->isVisible());
+        dlg->txtComments->setFocus();
+        dlg->txtComments->selectAll();
+        QTest::keyClicks(dlg->txtComments, "one");
+        QTest::keyClick(dlg->txtComments, Qt::Key_Return);
+        QTest::keyClicks(dlg->txtComments, "two");
+        const QImage comments = dlg->txtComments->grab().toImage();
+        EXPECT_EQ(comments.pixelColor(comments.width() - 4, comments.height() - 4).rgb(),
+                  QApplication::palette().color(QPalette::ToolTipBase).rgb());
+        UserInput::press(dlg->cmdOk);
+    });
+    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Пакет"), QStringLiteral("О Пакете")}), QString());
+    EXPECT_EQ(real.shown(), 1);
+    EXPECT_EQ(form.editor().Comments, QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(form.txtComments->Text(), QStringLiteral("one\ntwo"));
+}
+
+// "Свойства" of a step opens a fixed dialog too.
+TEST_F(Window, StepPropertiesAreAFixedDialog)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    const TestEnv::RealWindow real(QStringLiteral("frmPackItemProp"), [](QWidget &top) {
+        expectFixedDialog(top, 6690, 4710);
+        UserInput::key(Qt::Key_Escape);
+    });
+    EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Пункт"), QStringLiteral("Свойства")}), QString());
+    EXPECT_EQ(real.shown(), 1);
+}
+
+// A selector's prompt closed by its title bar's close box adds the selector with the offered name
+// and asks for the next one; "Отмена" ends the row of selectors.
+TEST_F(Window, ASelectorPromptClosedByItsCloseBoxAddsTheOfferedSelector)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    form.editor().selectStep(3);
+    int prompt = 0;
+    const TestEnv::RealWindow real(
+        QStringLiteral("InputNameAndComments"),
+        [&prompt](QWidget &top) {
+            auto *dlg = qobject_cast<Forms::Form *>(&top);
+            ASSERT_NE(dlg, nullptr);
+            switch (++prompt) {
+            case 1:  // the choice dialog itself
+            case 2:  // "Действие 1"
+                UserInput::press(dlg->Controls<Forms::CommandButton>(QStringLiteral("cmdOK")));
+                break;
+            case 3:  // "Действие 2", closed
+                dlg->close();
+                break;
+            default:
+                UserInput::press(dlg->Controls<Forms::CommandButton>(QStringLiteral("cmdCancel")));
+            }
+        },
+        QStringLiteral("frmInputbox2"));
+    UserInput::press(form.cmdAdd(6));
+    EXPECT_EQ(real.shown(), 4);
+    QStringList names;
+    for (int i = 1; i <= form.ListView1->ListItems().Count(); ++i)
+        names << item(i)->Text();
+    EXPECT_EQ(names, QStringList({"Переход", "Вопрос", "Пусто", "Выбор действия", "Действие 1", "Действие 2", "End s"}));
+    EXPECT_EQ(form.editor().list().at(5).v(1), "6");
+    EXPECT_EQ(form.editor().list().at(6).v(1), "7");
+}
+
+// "Приложение/Документ" adds a step for a program of the system, which has no ".exe", and for a
+// document the desktop opens with its default application.
+TEST_F(Window, AnApplicationStepIsAddedForAProgramAndForADocument)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    const QString program = TestEnv::writeFile(QStringLiteral("bin/report"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString document = TestEnv::writeFile(QStringLiteral("docs/notes.txt"), "notes\n");
+    TestEnv::writeFile(QStringLiteral(".config/mimeapps.list"), "[Default Applications]\ntext/plain=tovrel-notes.desktop\n");
+    TestEnv::writeFile(QStringLiteral(".local/share/applications/tovrel-notes.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Notes\nExec=cat %f\n");
+    form.editor().selectStep(3);
+    const struct {
+        QString file, name, program, arguments;
+    } cases[] = {
+        {program, QStringLiteral("report"), WinPath::fromNative(program), QString()},
+        {document, QStringLiteral("notes"), WinPath::fromNative(Proc::resolveProgram(QStringLiteral("cat"))),
+         u'"' + WinPath::fromNative(document) + u'"'},
+    };
+    int rows = form.ListView1->ListItems().Count();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Boxes::FileDialogAnswer chosen;
+        chosen.cancelled = false;
+        chosen.fileName = WinPath::fromNative(c.file);
+        TestEnv::boxes().answerFile(chosen, QStringLiteral("Выбор Приложения"));
+        UserInput::press(form.cmdAdd(0));
+        ASSERT_EQ(form.ListView1->ListItems().Count(), ++rows);
+        const PackageStep &added = form.editor().list().at(form.editor().list().selected());
+        EXPECT_EQ(added.name, c.name);
+        EXPECT_EQ(added.v(1), c.program);
+        EXPECT_EQ(added.v(2), c.arguments);
+        EXPECT_EQ(added.v(3), WinPath::fromNative(QFileInfo(c.file).absolutePath()));
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}

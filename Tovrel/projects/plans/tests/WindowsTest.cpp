@@ -784,3 +784,29 @@ TEST_F(PlanWindows, TheFieldCaptionsAndTheLaunchTypeAreShownWhole)
     EXPECT_LT(w.Label4->x() + w.Label4->fontMetrics().horizontalAdvance(w.Label4->text()), w.Label1->x());
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
+
+// The one task of a new plan, named in its editor and left by a click on another cell, takes the
+// first task's defaults as after Escape: waiting, priority "1", "вручную", start now.
+TEST_F(PlanWindows, TheFirstTaskNamedAndLeftByAClickTakesItsDefaults)
+{
+    frmSprj w(host);
+    w.Show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QAbstractItemModel *m = w.MSFlexGrid1->model();
+    UserInput::doubleClick(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(m->index(1, Plan::colName)).center());
+    ASSERT_TRUE(w.Text1->isVisible());
+    UserInput::type(QStringLiteral("Отчёт"));
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colName), QStringLiteral("Отчёт"));
+    UserInput::click(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(m->index(1, Plan::colState)).center());
+    EXPECT_FALSE(w.Text1->isVisible());
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colState), QStringLiteral("ожидание запуска"));
+    EXPECT_FALSE(w.MSFlexGrid1->TextMatrix(1, Plan::colStart).isEmpty());
+    EXPECT_EQ(w.txtDataStart->text(), w.MSFlexGrid1->TextMatrix(1, Plan::colStart));
+    for (int col : {Plan::colPriority, Plan::colLaunchType}) {
+        EXPECT_EQ(w.controller().plan().tag(col, 1).toInt(), 0) << col;
+        EXPECT_EQ(m->data(m->index(1, col), Qt::DecorationRole).typeId(), QMetaType::QPixmap) << col;
+    }
+    EXPECT_EQ(w.controller().grid().Col(), Plan::colState);
+    EXPECT_EQ(w.MSFlexGrid1->currentIndex(), m->index(1, Plan::colState));
+}
