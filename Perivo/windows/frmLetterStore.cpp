@@ -8,6 +8,7 @@
 #include "Perivo/formats/PerivoMime.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/windows/FormsPackList.h"
+#include "Perivo/windows/LetterProjects.h"
 #include "Perivo/windows/frmLetter.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
@@ -418,7 +419,8 @@ mailHeader frmLetter::outgoingRecord()
 
 bool frmLetter::sendLetter()
 {
-    if (storeLetter(cmdSend) == 0)
+    m_sentKey = storeLetter(cmdSend);
+    if (m_sentKey == 0)
         return false;
     setStatus({});
     while (DHTMLEdit1->Busy())
@@ -487,17 +489,30 @@ bool frmLetter::sendLetter()
     return true;
 }
 
+void frmLetter::relistLetter(qint32 key)
+{
+    if (key <= 0)
+        return;
+    FormsPackList prj(*LvwPrj), packs(*LvwPacks);
+    try {
+        m_perivo.FillLetterProjectList(key, prj);
+        m_perivo.FillLetterPackList(key, packs);
+    } catch (const Vb::VbError &e) {
+        m_perivo.msgError(e, QStringLiteral("frmLetter.DataLetters_Reposition"));
+    }
+    Projects->LvwPrj_ItemClick();
+}
+
 void frmLetter::Toolbar1_ButtonClick(const QString &key)
 {
+    // Each command ends on the stored letter: its projects and packs as stored.
     if (key == u"Send") {
-        // A letter that went out is done with: its window closes, the status it leaves is the
-        // folder window's.
-        if (sendLetter())
-            close();
+        sendLetter();
+        relistLetter(m_sentKey);
     } else if (key == u"SendLater") {
-        storeLetter(cmdSendLater);
+        relistLetter(storeLetter(cmdSendLater));
     } else if (key == u"Save") {
-        storeLetter(cmdSave);
+        relistLetter(storeLetter(cmdSave));
     } else if (key == u"Stop") {
         if (Winsock1.State() == Winsock::sckClosed)
             return;
@@ -505,6 +520,7 @@ void frmLetter::Toolbar1_ButtonClick(const QString &key)
         Winsock1.Close();
         Vb::DoEvents();
         setStatus(QStringLiteral("Отправка остановлена пользователем"), QStringLiteral("Stop"));
+        relistLetter(qint32(Vb::Val(Message_key)));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Profile.h"
 #include "tests/support/Peers.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 
 using PerivoWindows::frmLetter;
 
@@ -379,6 +381,46 @@ TEST_F(Compose, LayoutFollowsTheWindowAndTheRecipientsList)
     QApplication::processEvents();
     EXPECT_EQ(w.DHTMLEdit1->height(), editorHeight);
     EXPECT_NEAR(Forms::Twips::fromPixelsX(w.DHTMLEdit1->width()), w.SSTab1->Width() - 90, 20);
+}
+
+// The user writes a new letter of a project and presses "Send": the letter goes out, and the
+// composer stays open saying so, its project list as stored; the next "Save" stores a new letter.
+TEST_F(Compose, AfterASendTheComposerStaysOpenAndTheNextSaveStoresANewLetter)
+{
+    Peers::SmtpPeer server(TestEnv::sourcePath(QStringLiteral("Perivo/formats/tests/server/smtp_server.py")),
+                           {QStringLiteral("--mode"), QStringLiteral("plain")});
+    ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
+    account(server.port());
+    frmLetter::registerWindow();
+    boxes->onDialog = [](const QString &name, const QVariantMap &args) {
+        const Boxes::DialogFactory open = Boxes::registeredDialog(name);
+        return open ? open(args) : QVariantMap{};
+    };
+    p.NewLetter2(Perivo::plain, prj(QStringLiteral("Дом")), CurPrj, false, {}, 0, QStringLiteral("you@example.net"),
+                 QStringLiteral("Отчёт"));
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w && w->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    UserInput::click(w->DHTMLEdit1->viewport(), QPoint(20, 20));
+    UserInput::type(QStringLiteral("Привет"));
+    const auto press = [w](const char *key) {
+        UserInput::press(w->Toolbar1->Buttons().Item(QString::fromLatin1(key))->widget());
+    };
+    press("Send");
+    EXPECT_TRUE(UserInput::waitUntil([&] { return server.received() == 1; }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Письмо отправлено"));
+    EXPECT_TRUE(w->Message_key.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters"), {"MailFolder", "Subject"}), QStringLiteral("Sent|Отчёт"));
+    ASSERT_EQ(w->LvwPrj->ListItems().Count(), 1);
+    EXPECT_EQ(w->LvwPrj->ListItems().Item(1)->Text(), prj(QStringLiteral("Дом")));
+
+    press("Save");
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters ORDER BY key"), {"MailFolder", "Subject"}),
+              QStringLiteral("Sent|Отчёт;Rough copies|Отчёт"));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=0")), 2);
+    w->close();
 }
 
 TEST_F(Compose, AFailedSendLeavesTheLetterInTheOutboxAndTheNextCommandUpdatesIt)
