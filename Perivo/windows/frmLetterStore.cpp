@@ -39,7 +39,7 @@ const QString kFiles = QStringLiteral("Files");
 std::pair<QString, QString> partType(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == u"gif" || ext == u"png" || ext == u"tiff" || ext == u"ief" || ext == u"bmp")
+    if (ext == u"gif" || ext == u"png" || ext == u"tiff" || ext == u"ief")
         return {QStringLiteral("image"), ext};
     if (ext == u"jpg" || ext == u"jpeg")
         return {QStringLiteral("image"), QStringLiteral("jpeg")};
@@ -47,8 +47,7 @@ std::pair<QString, QString> partType(const QString &path)
         return {QStringLiteral("application"), ext};
     if (ext == u"doc")
         return {QStringLiteral("application"), QStringLiteral("msword")};
-    if (ext == u"txt")
-        return {QStringLiteral("text"), QStringLiteral("plain")};
+    // Any other file is application data; a content type needs a subtype.
     return {QStringLiteral("application"), QStringLiteral("octet-stream")};
 }
 

@@ -6,6 +6,8 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/frmLetter.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
@@ -421,6 +423,38 @@ TEST_F(Compose, AfterASendTheComposerStaysOpenAndTheNextSaveStoresANewLetter)
               QStringLiteral("Sent|Отчёт;Rough copies|Отчёт"));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=0")), 2);
     w->close();
+}
+
+// Files the user attaches through "Добавить файл" are stored with the type their extension
+// gives: images, documents and archives by name, anything else as application data.
+TEST_F(Compose, AttachedFilesTakeTheTypeOfTheirExtension)
+{
+    frmLetter w;
+    w.Show();
+    w.Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.txtTO->setText(QStringLiteral("you@example.net"));
+    UserInput::click(w.SSTab1, MakeGlimra::instance().drawnTabRect(w.SSTab1, 1).center());
+    ASSERT_EQ(w.SSTab1->Tab(), 1);
+    const QStringList names{"A.JPG", "b.doc", "c.txt", "d.bmp", "e.png", "f.xml"};
+    for (const QString &name : names) {
+        const QString file = TestEnv::writeFile(QStringLiteral("docs/") + name, "data");
+        boxes->onFile = [file](const Boxes::FileDialogRequest &) {
+            Boxes::FileDialogAnswer a;
+            a.cancelled = false;
+            a.fileName = WinPath::fromNative(file);
+            return a;
+        };
+        UserInput::press(w.cmdAttach);
+    }
+    ASSERT_EQ(w.LvwAttach->ListItems().Count(), names.size());
+    UserInput::press(w.Toolbar1->Buttons().Item(QStringLiteral("Save"))->widget());
+    const qint32 key = qint32(w.Message_key.toInt());
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(partsOf(key), QStringLiteral("image|jpeg|A.JPG|attachment;application|msword|b.doc|attachment;"
+                                           "application|octet-stream|c.txt|attachment;"
+                                           "application|octet-stream|d.bmp|attachment;image|png|e.png|attachment;"
+                                           "application|xml|f.xml|attachment"));
 }
 
 TEST_F(Compose, AFailedSendLeavesTheLetterInTheOutboxAndTheNextCommandUpdatesIt)
