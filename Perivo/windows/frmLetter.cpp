@@ -319,6 +319,8 @@ void frmLetter::Form_Activate()
     for (int i = 1; i <= tbEdit2->Buttons().Count(); ++i)
         tbEdit2->Buttons().Item(i)->setEnabled(html);
     DHTMLEdit1->setAcceptRichText(html);
+    // The font lists show the body's font and size where the caret stands.
+    showCaretFont();
     Activated = true;
     m_changed = false;
     writeProbe();
@@ -334,8 +336,8 @@ void frmLetter::moveEvent(QMoveEvent *event)
 void frmLetter::writeProbe() const
 {
     // TOVREL_TEST_PROBE with TOVREL_READY_FILE: the screen points of the fields and the Send and
-    // Save buttons, the project list and the status text go into <ready file>.frmLetter, for
-    // tests that drive the window with the mouse.
+    // Save buttons, the project list, the status text and the font lists go into
+    // <ready file>.frmLetter, for tests that drive the window with the mouse.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     if (ready.isEmpty() || !qEnvironmentVariableIsSet("TOVREL_TEST_PROBE"))
         return;
@@ -354,6 +356,7 @@ void frmLetter::writeProbe() const
     for (Forms::ListItem *item : LvwPrj->ListItems())
         text += "LvwPrj " + (item->Text() + u'|' + item->Icon()).toUtf8() + '\n';
     text += "Status " + StatusBar1->Panels().Item(1)->Text().toUtf8() + '\n';
+    text += "Font " + (cmbFont->Text() + u'|' + cmbFontSize->Text()).toUtf8() + '\n';
     AtomicFile::writeFile(ready + QStringLiteral(".frmLetter"), text);
 }
 

@@ -178,6 +178,8 @@ public:
     void cmbFontSize_Click();
     // The buttons, menu items and font lists follow the selection.
     void DHTMLEdit1_DisplayChanged();
+    // The font lists show the font name and HTML size where the caret stands.
+    void showCaretFont();
     // F1 goes to the window's key handler whatever the modifiers; F11 maximises or restores.
     void DHTMLEdit1_onkeydown(int &keyCode);
     void DHTMLEdit1_onkeyup(int &keyCode);
