@@ -189,6 +189,11 @@ public:
                            Dao::Database kept = {});
     Dao::Database CommitFolderMove(bool *wrote = nullptr);
     void AbandonFolderMove();
+    // Told once the mail database has followed a project folder's move or rename (FolderMoved,
+    // CommitFolderMove), with the old and the new stored key and their trees, so that the open
+    // windows of other programs can follow it; the shell installs it (the letter manager hears).
+    static void setFolderMoveListener(
+        std::function<void(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2)> listener);
     void FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1 = nullptr,
                        Dao::DataControl *DataPacks = nullptr, Dao::DataControl *DataRules = nullptr,
                        Dao::DataControl *dataAttach = nullptr, qint16 Shift = 1);

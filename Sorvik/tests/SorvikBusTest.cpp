@@ -178,6 +178,32 @@ TEST_F(SorvikBusTest, ANewPackShowsBesideTheProjectItWasMadeFor)
     EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 1 0 ") + project)) << readyLines().join(u'|').toStdString();
 }
 
+// A project renamed elsewhere (the shell renames the folder, the mail database follows and the
+// move is announced on the bus):
+// the letter manager's panels on it, and on a pack inside it, move to the new name and list its
+// letters again.
+TEST_F(SorvikBusTest, PanelsFollowAProjectRenamedElsewhere)
+{
+    const QString project = QStringLiteral("Проекты\\Клиент");
+    mmDialog d;
+    ASSERT_TRUE(d.FromCurPrjtoPack(project, mmDialog::InsPrj, 1)) << d.lastError().toStdString();
+    ASSERT_TRUE(waitFor([&] { return readyLines().contains(QStringLiteral("panel 1 1 1 ") + project); }, 20000));
+    QFile::remove(m_ready);
+
+    ASSERT_TRUE(QDir(m_projects).rename(QStringLiteral("Клиент"), QStringLiteral("Сад")));
+    p.FolderMoved(project, QStringLiteral("Проекты\\Сад"), false, false);
+    // What the shell's start-up has the mail library announce after it followed the move.
+    announceFolderMoved(project, QStringLiteral("Проекты\\Сад"), false, false);
+    ASSERT_TRUE(waitFor([&] { return readyLines().contains(QStringLiteral("panel 0 1 0 Проекты\\Сад")); }, 20000))
+        << readyLines().join(u'|').toStdString();
+    const QStringList lines = readyLines();
+    EXPECT_EQ(lines.value(1), QStringLiteral("Сорвик [Проекты\\Сад]"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("panel 1 1 1 Проекты\\Сад"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("item 0 ")) && l.endsWith(QStringLiteral(" s1"));
+    })) << lines.join(u'|').toStdString();
+}
+
 } // namespace
 
 TEST_F(SorvikBusTest, EveryCallAnswersWithAnErrorWhileTheMailDatabaseCannotBeOpenedAndTheProgramGoesOn)
