@@ -372,8 +372,9 @@ public:
     QString NewLetter(int dType = plain, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
                       const QString &FilePath = {}, const QObject *ParentForm = nullptr, const QString &mailto = {},
                       const QString &subject = {});
-    // The reply to stored letter MsgN on the shared composer, filed under the letter's project
-    // (or rProject when it has none) or in its pack. Raises when the letter cannot be read.
+    // The reply to stored letter MsgN on the shared composer, filed under rProject, the project
+    // of the row the caller shows the letter in (none when empty). Raises when the letter
+    // cannot be read.
     QString ReplyLetter(qint32 MsgN, int Modal = 0, const QString &rProject = {}, bool InsArcPrj = false);
     // The reply to the current row of DataTb1, quoted from the text of HtmlText (the HTML of
     // its part HtmlPosition) for an HTML letter, on the shared composer, filed in pack

@@ -238,7 +238,7 @@ TEST_F(Openers, AStoredLetterOpensInAComposerOfItsOwn)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 1);
 }
 
-TEST_F(Openers, AReplyGoesWhereTheLetterIs)
+TEST_F(Openers, AReplyGoesWhereTheCallerShowsTheLetter)
 {
     exec({R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES ("План", "Иван <ivan@x.org>", "me@h.org", "Inbox", "строка", #1/1/2024#))",
           R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, "Проекты\A"))"});
@@ -249,7 +249,7 @@ TEST_F(Openers, AReplyGoesWhereTheLetterIs)
     EXPECT_TRUE(w->txtTO->Text().contains(QStringLiteral("ivan@x.org"))) << w->txtTO->Text().toStdString();
     EXPECT_EQ(w->lastFrom, QStringLiteral("me@h.org"));
     EXPECT_TRUE(w->DHTMLEdit1->innerText().contains(QStringLiteral("строка")));
-    EXPECT_EQ(items(w->LvwPrj), prj(QStringLiteral("A")) + QStringLiteral("/Projects"));
+    EXPECT_EQ(items(w->LvwPrj), prj(QStringLiteral("Другой")) + QStringLiteral("/Projects"));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 1) << "nothing is stored before the user says so";
 }
 
