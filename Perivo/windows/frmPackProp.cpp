@@ -132,12 +132,11 @@ frmPackProp::frmPackProp(QWidget *owner)
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->Move(5160, 6180, 1245, 375);
     cmdOK->setDefaultButton(true);
-    // "Отмена" is not shown; Esc still presses it.
+    // "Отмена" is not shown: a pack's window is left through OK, with a name.
     cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
     cmdCancel->setCaption(QStringLiteral("Отмена"));
     cmdCancel->Move(3840, 6180, 1245, 375);
     cmdCancel->setVisible(false);
-    cmdCancel->setCancel(true);
 
     // Every box starts as the designer left it: the dates clear, all other criteria set.
     m_loading = true;

@@ -92,20 +92,12 @@ TEST_F(PackWinPropWindow, ANewPacksFirstClickShowsTheNewRuleFromItsDefaultsAndEn
         EXPECT_EQ(rules({"Pack_N", "Flags", "Enable"}), QStringLiteral("%1|14|T").arg(n));
         EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Packs WHERE N=%1").arg(n), {"Name"}), QStringLiteral("Счета"));
     }
-    // "Отмена" is not shown, and Esc presses it: a pack left unnamed is not made.
-    bool cancelShown = true;
-    const TestEnv::RealWindow real(QStringLiteral("frmPackProp"), [&](QWidget &top) {
-        auto &w = static_cast<frmPackProp &>(top);
-        cancelShown = w.cmdCancel->isVisible();
-        UserInput::key(Qt::Key_Escape);
-        if (w.isVisible()) {
-            ADD_FAILURE() << "Esc left the window open";
-            w.cmdCancel->click();
-        }
-    });
-    EXPECT_EQ(p.NewPack(nullptr, {}), 0);
-    EXPECT_FALSE(cancelShown);
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Packs")), 2);
+    // "Отмена" is not shown: the window is left through OK.
+    {
+        frmPackProp w;
+        EXPECT_FALSE(w.cmdCancel->isVisibleTo(&w));
+        EXPECT_TRUE(w.cmdOK->isVisibleTo(&w));
+    }
 }
 
 TEST_F(PackWinPropWindow, RulesShowTheirBitsAndAClickRewritesThemAll)
