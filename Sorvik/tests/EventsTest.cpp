@@ -177,6 +177,31 @@ TEST_F(EventsTest, ALetterFillsThePreviewByItsHtmlBodysVirusMark)
     EXPECT_EQ(p.ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Папка"));
 }
 
+// Parts without a name, other than the HTML body, are listed and written as "noname"; two of
+// them keep apart.
+TEST_F(EventsTest, UnnamedPartsAreListedAndWrittenAsNoname)
+{
+    exec({R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "text", "plain", "", "one", 1))",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "image", "gif", Null, "two", 1))",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "text", "html", "", "<p>b</p>", 1))"});
+    Sorvik::frmView &v = *m_form->View;
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = l.ListView1->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("s1")));
+    QStringList listed;
+    for (int i = 1; i <= v.lvwAttach->ListItems().Count(); ++i)
+        listed << v.lvwAttach->ListItems().Item(i)->Text();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"noname", "noname (2)"}));
+    QStringList contents;
+    for (const QString &name : listed)
+        contents << QString::fromLatin1(TestEnv::readFile(QDir(mFiles()).filePath(name)));
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{"one", "two"}));
+}
+
 TEST_F(EventsTest, KeysMoveBetweenPanelsAndHoverDescribesLettersAndPacks)
 {
     Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
