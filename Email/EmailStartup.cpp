@@ -26,6 +26,8 @@ void installStartup(const QString &appPath)
     PerivoWindows::registerWindows();
     // A new pack is shown in the letter manager beside its project.
     Perivo::setLetterManager(showPackInLetterManager);
+    // A project folder moved here (the settings dialog's roots) is followed by the letter manager.
+    Perivo::setFolderMoveListener(announceFolderMoved);
     LomdexWindows::registerWindows();
     PerivoWindows::installLibraryHooks(appPath);
     // Web pages of the address book go to the running shell.

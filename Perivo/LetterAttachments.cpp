@@ -10,19 +10,15 @@
 
 namespace LetterAttachments {
 
-namespace {
-const QString kTitle = QStringLiteral("Perivo");
-}
-
-bool mayOpen(const QVariant &avp)
+bool mayOpen(const QVariant &avp, const QString &title)
 {
     switch (LetterParts::openCheck(avp)) {
     case LetterParts::OpenCheck::Refuse:
-        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical, kTitle);
+        Boxes::MsgBox(QStringLiteral("Данный файл содержит вирусы. Его открывать нельзя!"), Boxes::vbCritical, title);
         return false;
     case LetterParts::OpenCheck::AskVirus:
         return Boxes::MsgBox(QStringLiteral("Файл может содержать вирусы. Хотите ли вы открыть его?"),
-                             Boxes::vbYesNo | Boxes::vbDefaultButton2, kTitle)
+                             Boxes::vbYesNo | Boxes::vbDefaultButton2, title)
                == Boxes::vbYes;
     case LetterParts::OpenCheck::Go:
         break;
@@ -30,13 +26,13 @@ bool mayOpen(const QVariant &avp)
     return true;
 }
 
-bool openFile(const QString &nativePath, const QString &display)
+bool openFile(const QString &nativePath, const QString &display, const QString &title)
 {
     if (Html::isProgramFile(nativePath)) {
         Boxes::MsgBox(QStringLiteral("Файл \"") + display
                           + QStringLiteral("\" является программой. Программы из писем не запускаются; "
                                            "сохраните файл, если он вам нужен."),
-                      Boxes::vbExclamation, kTitle);
+                      Boxes::vbExclamation, title);
         return false;
     }
     return Proc::ShellOpen(WinPath::fromNative(nativePath));
@@ -58,14 +54,14 @@ SaveResult saveAs(const QString &name, const QString &initDir, const std::functi
     return LetterParts::writePart(WinPath::toNative(a.fileName), data()) ? SaveResult::Saved : SaveResult::Failed;
 }
 
-bool confirmDelete(const QStringList &names)
+bool confirmDelete(const QStringList &names, const QString &title)
 {
     if (names.isEmpty())
         return false;
     const QString prompt = names.size() == 1 ? QStringLiteral("Удалить файл \r\n") + names.first() + u'?'
                                              : QStringLiteral("Удалить выделенные файлы (") + QString::number(names.size())
                                                    + QStringLiteral(" шт.)? ");
-    return Boxes::MsgBox(prompt, Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2, kTitle) == Boxes::vbOK;
+    return Boxes::MsgBox(prompt, Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2, title) == Boxes::vbOK;
 }
 
 void showHtmlSource(Perivo &perivo, const QByteArray &data, const QString &name)

@@ -196,11 +196,13 @@ QStringList Save(const QString &path, const QString &html)
     }
 
     AtomicFile::SaveFile f(WinPath::toNative(path));
-    // Windows-1251 as before where it holds every character; else UTF-8, declared in the page.
+    // Windows-1251 as before where it holds every character, else UTF-8, declared in the page; a
+    // page that names a charset names the one it is written in.
     QString charset;
     const QByteArray encoded = PerivoHtml::EncodeHTML(text, charset);
-    const QByteArray bytes =
-        (charset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0 ? encoded : CodePage::toAnsi(text)) + "\r\n";
+    const bool declared = text.contains(QLatin1String("charset="), Qt::CaseInsensitive);
+    const bool utf8 = charset.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
+    const QByteArray bytes = (utf8 || declared ? encoded : CodePage::toAnsi(text)) + "\r\n";
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         Vb::raise(Vb::errPathFileAccess, QStringLiteral("Не удалось записать шаблон ") + path + u'\n' + f.errorString(), path);
     return copies;

@@ -189,6 +189,11 @@ public:
                            Dao::Database kept = {});
     Dao::Database CommitFolderMove(bool *wrote = nullptr);
     void AbandonFolderMove();
+    // Told once the mail database has followed a project folder's move or rename (FolderMoved,
+    // CommitFolderMove), with the old and the new stored key and their trees, so that the open
+    // windows of other programs can follow it; the shell installs it (the letter manager hears).
+    static void setFolderMoveListener(
+        std::function<void(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2)> listener);
     void FolderDeleted(const QString &rProject, bool InsArcPrj, Dao::DataControl *DataTb1 = nullptr,
                        Dao::DataControl *DataPacks = nullptr, Dao::DataControl *DataRules = nullptr,
                        Dao::DataControl *dataAttach = nullptr, qint16 Shift = 1);
@@ -373,8 +378,9 @@ public:
     QString NewLetter(int dType = plain, const QString &rProject = {}, int prjFiltr = CurPrj, bool InsArcPrj = false,
                       const QString &FilePath = {}, const QObject *ParentForm = nullptr, const QString &mailto = {},
                       const QString &subject = {});
-    // The reply to stored letter MsgN on the shared composer, filed under the letter's project
-    // (or rProject when it has none) or in its pack. Raises when the letter cannot be read.
+    // The reply to stored letter MsgN on the shared composer, filed under rProject, the project
+    // of the row the caller shows the letter in (none when empty). Raises when the letter
+    // cannot be read.
     QString ReplyLetter(qint32 MsgN, int Modal = 0, const QString &rProject = {}, bool InsArcPrj = false);
     // The reply to the current row of DataTb1, quoted from the text of HtmlText (the HTML of
     // its part HtmlPosition) for an HTML letter, on the shared composer, filed in pack

@@ -70,27 +70,10 @@ QString Perivo::ReplyLetter(qint32 MsgN, int Modal, const QString &rProject, boo
 {
     wireSettings();
     const PerivoReplyDraft d = ReplyText(MsgN);
-    QString project = rProject;
-    bool insArc = InsArcPrj;
-    if (d.hasProject && d.Project.isValid() && !d.Project.toString().isEmpty()) {
-        project = d.Project.toString();
-        insArc = d.InsArcPrj;
-    } else if (d.PackNumber) {
-        project.clear();
-    } else {
-        // The reply belongs where the letter does: its first project.
-        Dao::Database db = Dao::DBEngine::OpenDatabase(GetDatabaseName(), false, true);
-        Dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Obj ID]=%1 AND ObjType=0").arg(MsgN),
-            Dao::dbOpenSnapshot);
-        if (!rs.eof()) {
-            project = NullConvStr(rs.value(QStringLiteral("Project")));
-            insArc = NullConvBool(rs.value(QStringLiteral("InsArcPrj")));
-        }
-        rs.Close();
-        db.Close();
-    }
-    return opened(Boxes::Dialog(QStringLiteral("NewLetter2"), replyArguments(d, project, d.PackNumber, insArc, Modal)));
+    // The reply is filed where the caller's row shows the letter: the project it gives (the
+    // project of the row in view), none for a letter of a pack.
+    const QString project = d.PackNumber ? QString() : rProject;
+    return opened(Boxes::Dialog(QStringLiteral("NewLetter2"), replyArguments(d, project, d.PackNumber, InsArcPrj, Modal)));
 }
 
 QString Perivo::ReplyLetter(Dao::DataControl &DataTb1, qint32 HtmlPosition, const QString &HtmlText, int Modal,

@@ -4,7 +4,9 @@
 
 #include "Perivo/Perivo.h"
 #include "Perivo/PerivoInternal.h"
+#include "Platform/Core/Seams.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,29 @@ QString rekey(const QString &key, const QString &K, const QString &replacement)
     return replacement + key.mid(K.size());
 }
 
+using MoveListener = std::function<void(const QString &, const QString &, bool, bool)>;
+
+MoveListener &moveListener()
+{
+    static MoveListener listener;
+    return listener;
+}
+
+void tellMoved(const QString &from, const QString &to, bool fromArc, bool toArc)
+{
+    if (moveListener() && (!Vb::TextEquals(from, to) || fromArc != toArc))
+        moveListener()(from, to, fromArc, toArc);
+}
+
+const bool moveListenerDeclared =
+    Seams::declare(QStringLiteral("Perivo::setFolderMoveListener"), [] { return bool(moveListener()); });
+
 } // namespace
+
+void Perivo::setFolderMoveListener(std::function<void(const QString &, const QString &, bool, bool)> listener)
+{
+    moveListener() = std::move(listener);
+}
 
 void Perivo::FolderCopied(const QString &fromProject, const QString &toProject, bool fromInsArcPrj, bool toInsArcPrj)
 {
@@ -64,8 +88,10 @@ void Perivo::FolderCopied(const QString &fromProject, const QString &toProject, 
 QVariant Perivo::FolderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2,
                              Dao::DataControl *DataTb1, Dao::DataControl *DataPacks, Dao::DataControl *DataRules)
 {
-    if (!Vb::TextEquals(oldrProject, newrProject) || InsArcPrj1 != InsArcPrj2)
+    if (!Vb::TextEquals(oldrProject, newrProject) || InsArcPrj1 != InsArcPrj2) {
         updateProjectPaths(1, oldrProject, newrProject, InsArcPrj1, InsArcPrj2, DataTb1, DataPacks, DataRules);
+        tellMoved(oldrProject, newrProject, InsArcPrj1, InsArcPrj2);
+    }
     return Empty();
 }
 
@@ -107,6 +133,8 @@ void Perivo::pointMovedLinks(Dao::Database &db, const QString &linksSql, const Q
 struct Perivo::HeldFolderMove {
     Dao::Database db;
     bool wrote = false;
+    QString from, to;  // the keys, told once the move is committed
+    bool fromArc = false, toArc = false;
     ~HeldFolderMove()
     {
         // A transaction still open is rolled back by the close.
@@ -128,6 +156,10 @@ bool Perivo::PrepareFolderMove(const QString &oldrProject, const QString &newrPr
         return true;
     }
     held->db = std::move(kept);
+    held->from = oldrProject;
+    held->to = newrProject;
+    held->fromArc = InsArcPrj1;
+    held->toArc = InsArcPrj2;
     Dao::SchemaWatch watch;
     const QString file = GetDatabaseName();
     // A kept connection to a file since replaced (compacted, restored) is not the database.
@@ -160,6 +192,7 @@ Dao::Database Perivo::CommitFolderMove(bool *wrote)
     held->db.CommitTrans();
     if (wrote)
         *wrote = held->wrote;
+    tellMoved(held->from, held->to, held->fromArc, held->toArc);
     return std::exchange(held->db, Dao::Database());
 }
 

@@ -284,9 +284,18 @@ qint32 Perivo::NewPack(Dao::DataControl * /*DataPacks*/, const QString &rProject
     packs.Close();
     t.commit();
 
-    // The letter manager shows the new pack beside its top level, the list of the roots.
-    if (letterManager())
-        letterManager()(QString(), 0, n);
+    // The letter manager shows the new pack beside the project it was made for, where the pack
+    // is linked to it; else beside the first project the pack went to; a pack of no project
+    // beside the list of the roots.
+    if (letterManager()) {
+        QPair<QString, bool> place;
+        for (const auto &link : std::as_const(answer.Projects))
+            if (link.first.compare(Vb::Trim(rProject), Qt::CaseInsensitive) == 0 && link.second == InsArcPrj)
+                place = link;
+        if (place.first.isEmpty() && !answer.Projects.isEmpty())
+            place = answer.Projects.first();
+        letterManager()(place.first, place.first.isEmpty() ? 0 : place.second ? 2 : 1, n);
+    }
     return n;
 }
 

@@ -246,7 +246,7 @@ private:
                 throw EndRun{};
             default:
                 Boxes::MsgBox(QStringLiteral("Ошибка № ") + num(e.number()) + QStringLiteral("\r\n") + e.description(),
-                              Boxes::vbOKOnly, QStringLiteral("Perivo"));
+                              Boxes::vbOKOnly);
                 throw EndRun{};
             }
         }
@@ -391,13 +391,14 @@ private:
             rs.Close();
         }
         rsp.Close();
-        // The older fields go with the move of their data, table by table.
+        // The older fields go only from a database whose packs had their own folder: one
+        // without it keeps Letters.Folder and Letters.InsArcPrj.
         hookPoint(QStringLiteral("Projects.drop"));
-        if (packsHaveFolder) {
-            policy([&] { m_db.TableDefs().Item(QStringLiteral("Packs")).Fields().Delete(QStringLiteral("Folder")); });
-            if (packsHaveArc)
-                policy([&] { m_db.TableDefs().Item(QStringLiteral("Packs")).Fields().Delete(QStringLiteral("InsArcPrj")); });
-        }
+        if (!packsHaveFolder)
+            return;
+        policy([&] { m_db.TableDefs().Item(QStringLiteral("Packs")).Fields().Delete(QStringLiteral("Folder")); });
+        if (packsHaveArc)
+            policy([&] { m_db.TableDefs().Item(QStringLiteral("Packs")).Fields().Delete(QStringLiteral("InsArcPrj")); });
         if (lettersHaveFolder) {
             policy([&] { m_db.TableDefs().Item(QStringLiteral("Letters")).Fields().Delete(QStringLiteral("Folder")); });
             if (lettersHaveArc)

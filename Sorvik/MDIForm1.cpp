@@ -345,4 +345,27 @@ void MDIForm1::Toolbar2_ButtonClick(int index)
     tb2Refresh();
 }
 
+bool MDIForm1::followFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1,
+                                bool InsArcPrj2)
+{
+    const int oldRoot = InsArcPrj1 ? InsArc : InsPrj;
+    const QString old = oldrProject.trimmed();
+    if (old.isEmpty())
+        return false;
+    bool moved = false;
+    for (Form1 *panel : {frmRight, frmLeft}) {
+        if (!panel || panel->tRoot != oldRoot)
+            continue;
+        const QString key = panel->rProject;
+        const bool same = key.compare(old, Qt::CaseInsensitive) == 0;
+        if (!same && !key.startsWith(old + u'\\', Qt::CaseInsensitive))
+            continue;
+        panel->rProject = newrProject + key.mid(old.size());
+        panel->tRoot = InsArcPrj2 ? InsArc : InsPrj;
+        panel->Navigate();
+        moved = true;
+    }
+    return moved;
+}
+
 } // namespace Sorvik

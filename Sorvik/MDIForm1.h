@@ -59,6 +59,9 @@ public:
     QString statusText() const;
     // F11: a normal window maximised, a maximised one normal; a minimised one stays.
     void toggleMaximized();
+    // A project folder moved or renamed elsewhere (the shell): a panel on the old key or below
+    // it (in the old tree) moves to the new key and is listed again. True when one moved.
+    bool followFolderMove(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
 
     Form1 *frmLeft = nullptr;
     Form1 *frmRight = nullptr;

@@ -115,6 +115,11 @@ int main(int argc, char **argv)
     });
 
     Sorvik::mmDialogServer server(window);
+    server.setOpenWindow([&form]() -> Sorvik::MDIForm1 * { return form && form->isVisible() ? form.get() : nullptr; });
+    QObject::connect(&server, &Sorvik::mmDialogServer::placesFollowed, &app, [&form] {
+        if (form)
+            writeReadyFile(*form);
+    });
     Sorvik::installStartup(WinPath::fromNative(QCoreApplication::applicationDirPath()), server);
     server.registerOnBus();
 

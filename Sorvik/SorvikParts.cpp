@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 namespace Sorvik {
 
@@ -81,12 +82,29 @@ QStringList ListAttachments(frmView &view, Dao::DataControl &data, const QString
     QDir().mkpath(target);
     QStringList served;
     QHash<QString, QString> ids;
-    for (const LetterParts::Part &p : parts.items) {
-        if (isBody(p)) {
+    // A part without a name, the body aside, is "noname"; a second one is numbered, so that no
+    // part's file takes another's place.
+    QSet<QString> taken;
+    for (const LetterParts::Part &p : parts.items)
+        if (!PerivoHtml::CleanFileName(p.storedName).isEmpty())
+            taken.insert(p.fileName.toLower());
+    const auto nameOf = [&taken](const LetterParts::Part &p) {
+        if (!PerivoHtml::CleanFileName(p.storedName).isEmpty())
+            return p.fileName;
+        QString name = QStringLiteral("noname");
+        for (int n = 2; taken.contains(name.toLower()); ++n)
+            name = QStringLiteral("noname (%1)").arg(n);
+        taken.insert(name.toLower());
+        return name;
+    };
+    for (const LetterParts::Part &part : parts.items) {
+        if (isBody(part)) {
             if (count == 1)
                 view.SSTab1->setTabVisible(2, false);
             continue;
         }
+        LetterParts::Part p = part;
+        p.fileName = nameOf(part);
         const QString icon = iconOf(p.fileName);
         Forms::ListItem *item = list->ListItems().Add(0, {}, p.fileName, icon, icon);
         item->setSubItems(1, QLocale().toString(qint64(p.data.size())));

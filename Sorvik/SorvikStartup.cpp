@@ -4,6 +4,7 @@
 #include "Lomdex/ShellService.h"
 #include "Lomdex/windows/LomdexWindows.h"
 #include "Perivo/Perivo.h"
+#include "Perivo/mmDialog/mmDialog.h"
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
 #include "Quenta/QuentaDialogs.h"
@@ -28,6 +29,9 @@ void installStartup(const QString &appPath, mmDialogServer &server)
         const int root = rootKind == 2 ? 2 : rootKind == 1 ? 1 : 0;
         server.FromCurPrjtoPack(project, root, pack);
     });
+    // A project folder moved here (the settings dialog's roots) is followed by the panels, as
+    // one moved by the shell is.
+    Perivo::setFolderMoveListener(announceFolderMoved);
     // Web pages of the address book go to the running shell.
     Lomdex::setShellRequest(&Lomdex::ShellService::request);
     // A letter's web links too, when the settings name the shell's own browser.

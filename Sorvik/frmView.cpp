@@ -141,11 +141,9 @@ void frmView::buildControls()
         m_main.setStatus(item ? item->SubItems(1) : QString());
     });
 
-    Projects = new PerivoWindows::LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this);
-    // "Add" starts from the place of the panel whose letter is on view.
-    Projects->setProjectSource(
-        [this] { return m_main.CurFrm ? m_main.CurFrm->rProject : QString(); },
-        [this] { return m_main.CurFrm && IsArcRoot(m_main.CurFrm->tRoot); });
+    // The letter's project rows are rewritten from the list after every project command.
+    Projects = new PerivoWindows::LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this,
+                                                 PerivoWindows::LetterProjects::RewriteRows);
 
     ImageList3 = new Forms::ImageList(QStringLiteral("ImageList3"), this);
     ImageList3->Add(QStringLiteral("Disconnect"), themePicture("network-offline network-error", QStringLiteral("D")));
@@ -190,6 +188,7 @@ void frmView::layoutWindow()
     SSTab1->setGeometry(0, 0, qMax(0, client()->width() - 2), client()->height());
     for (QWidget *w : std::initializer_list<QWidget *>{Text1, DHTMLEdit1, lvwAttach})
         w->setGeometry(w->parentWidget()->rect());
+    Projects->placeBeside(*SSTab1);
 }
 
 void frmView::SSTab1_Click(int)

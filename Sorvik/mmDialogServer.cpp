@@ -26,7 +26,23 @@ bool mmDialogServer::registerOnBus()
         return false;
     if (!bus.registerObject(SorvikBus::path(), this, QDBusConnection::ExportAllSlots))
         return false;
+    // From whoever moves a folder (the shell); the sender is not this service.
+    bus.connect(QString(), SorvikBus::path(), SorvikBus::interfaceName(), SorvikBus::folderMoved(), this,
+                SLOT(folderMoved(QString, QString, bool, bool)));
     return bus.registerService(SorvikBus::service());
+}
+
+void mmDialogServer::folderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2)
+{
+    MDIForm1 *w = m_openWindow ? m_openWindow() : nullptr;
+    if (!w)
+        return;
+    try {
+        if (w->followFolderMove(oldrProject, newrProject, InsArcPrj1, InsArcPrj2))
+            emit placesFollowed();
+    } catch (const Vb::VbError &) {
+        // A place that cannot be listed stays as it was.
+    }
 }
 
 void mmDialogServer::setUp(Form1 *panel, int side, qint32 pack, const QString &project, int root, bool selectUp)

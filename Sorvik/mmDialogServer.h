@@ -21,15 +21,27 @@ public:
     // window: the main window, made and shown on the first call.
     explicit mmDialogServer(std::function<MDIForm1 *()> window, QObject *parent = nullptr);
 
-    // Registers the object and the service name on the session bus; false when the bus is not
-    // there or another process owns the name.
+    // Registers the object and the service name on the session bus, and hears the moves of
+    // project folders announced there; false when the bus is not there or another process owns
+    // the name.
     bool registerOnBus();
+    // The main window when it is open (nullptr else): a folder move announced on the bus is
+    // followed there and opens nothing.
+    void setOpenWindow(std::function<MDIForm1 *()> openWindow) { m_openWindow = std::move(openWindow); }
+
+signals:
+    // Panels moved to a project folder's new place.
+    void placesFollowed();
 
 public slots:
     void Show(int Left_PackNumber, int Right_PackNumber, const QString &Left_rProject,
               const QString &Right_rProject, int Left_tRoot, int Right_tRoot);
     void FromNotSortedtoPack(const QString &rProject, int tRoot, int PackNumber);
     void FromCurPrjtoPack(const QString &rProject, int tRoot, int PackNumber);
+
+private slots:
+    // The bus's announcement of a project folder moved or renamed.
+    void folderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
 
 private:
     // Sets a panel on a place and lists it; ".." selected when asked and the place has a root.
@@ -39,6 +51,7 @@ private:
     // Raises when a place given on the bus lies outside the panels' roots.
     static void checkPlace(const QString &rProject, int tRoot);
     std::function<MDIForm1 *()> m_window;
+    std::function<MDIForm1 *()> m_openWindow;
 };
 
 } // namespace Sorvik

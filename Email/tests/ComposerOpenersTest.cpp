@@ -6,8 +6,11 @@
 
 #include "Perivo/LetterTemplates.h"
 #include "Platform/Core/WinPath.h"
+#include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -73,6 +76,32 @@ TEST_F(ComposerOpeners, NewReAndATemplateOpenTheSharedComposer)
     EXPECT_EQ(a.value(QStringLiteral("isModal")).toInt(), 0);
     EXPECT_TRUE(a.value(QStringLiteral("Body")).toString().contains(QStringLiteral("Template body")));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 1);
+}
+
+// A letter of two projects listed under the second one: "Re" files the reply under the project
+// the list shows it in, not under the letter's first link.
+TEST_F(ComposerOpeners, ReFilesTheReplyUnderTheProjectTheListShows)
+{
+    const qint32 key = store(plain("План", "Иван <ivan@example.org>"), "Inbox", 1);
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (%1, 0, \"Проекты\\A\")").arg(key),
+          QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (%1, 0, \"Проекты\\B\")").arg(key)});
+    form = std::make_unique<Email::MDIForm1>();
+    form->CurPrjPath = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/B")));
+    form->runLoad();
+    form->setProjectButtons();
+    form->prepareFilter();
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Form_Activate();
+    ASSERT_EQ(form->txtPrj->Text(), QStringLiteral("Проекты\\B"));
+    selectFolder(QStringLiteral("Inbox"));
+    QAbstractItemView *list = form->ListView1->currentView();
+    UserInput::clickRow(list, UserInput::rowWithText(list, QStringLiteral("План")));
+    TestEnv::boxes().answerDialog(QStringLiteral("NewLetter2"), {});
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Re"))->widget());
+    ASSERT_EQ(dialogs(QStringLiteral("NewLetter2")).size(), 1);
+    EXPECT_EQ(dialogs(QStringLiteral("NewLetter2")).last().arguments.value(QStringLiteral("Project")).toString(),
+              QStringLiteral("Проекты\\B"));
 }
 
 TEST_F(ComposerOpeners, ALetterBeingWrittenOpensForEditing)

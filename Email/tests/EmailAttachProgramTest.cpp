@@ -1,5 +1,5 @@
 // The program under a virtual X server: a stored letter with two parts, double-clicked in the
-// inbox, opens in the letter viewer, whose "Вложения" tab lists both parts (read from the viewer's
+// inbox, opens in the letter viewer, whose "Files" tab lists both parts (read from the viewer's
 // probe file).
 
 #include "Email/tests/EmailProgramFixture.h"
@@ -45,7 +45,7 @@ TEST_F(EmailAttachProgramTest, TheViewersFilesTabListsTheStoredParts)
     ASSERT_TRUE(viewer);
     const QStringList probe = waitForProbe(QStringLiteral("frmLetter2"), QStringLiteral("Part"), 15000);
     EXPECT_FALSE(probe.isEmpty());
-    EXPECT_TRUE(probe.contains(QStringLiteral("FilesTab Вложения shown"))) << probe.join(u'|').toStdString();
+    EXPECT_TRUE(probe.contains(QStringLiteral("FilesTab Files shown"))) << probe.join(u'|').toStdString();
     EXPECT_TRUE(probe.contains(QStringLiteral("Part отчёт.pdf"))) << probe.join(u'|').toStdString();
     EXPECT_TRUE(probe.contains(QStringLiteral("Part data.zip"))) << probe.join(u'|').toStdString();
 

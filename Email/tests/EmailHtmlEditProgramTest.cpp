@@ -41,6 +41,9 @@ TEST_F(EmailHtmlEditProgramTest, SelectedTextMadeBoldGoesOutBold)
         QStringLiteral("(<b>|font-weight:\\s*(700|bold|[6-9]00))[^<]*(<[^/][^>]*>)*Strong words"),
         QRegularExpression::CaseInsensitiveOption);
     EXPECT_TRUE(html.contains(bold)) << letter.toStdString();
+    // The body is in the size a page gives text (12 pt), not in the windows' 8-point face.
+    EXPECT_TRUE(html.contains(QStringLiteral("font-size:12pt"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("Tahoma"))) << html.toStdString();
     EXPECT_TRUE(endBySigterm());
 }
 

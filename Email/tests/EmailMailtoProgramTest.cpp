@@ -229,21 +229,31 @@ TEST_F(EmailMailtoProgram, TheMainWindowFollowsAProjectTheShellRenamed)
     EXPECT_TRUE(endedWell());
 }
 
-TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkEndsByItselfWhenItsLetterIsSent)
+TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkKeepsItsComposerAfterTheSendAndEndsWhenItCloses)
 {
     ASSERT_TRUE(sendThroughSmtp());
+    m_run.setWindowManager(QStringLiteral("openbox"));
     ASSERT_TRUE(start({QStringLiteral("mailto:ivan@example.net?subject=Report")}));
     Composer composer;
     ASSERT_TRUE(waitForComposer(composer)) << output();
     EXPECT_TRUE(m_run.visibleWindow(QStringLiteral("Почта")).isEmpty()) << m_run.windowTitles().toStdString();
+    // The points where the window manager has placed the window.
+    QThread::msleep(500);
+    composer.points = probeLines(QStringLiteral("frmLetter"));
     ASSERT_TRUE(typeInto(probePoint(composer.points, QStringLiteral("DHTMLEdit1")), QStringLiteral("Hello")));
-    // The letter goes out at once: the program, and its X server with it, may end before
-    // xdotool returns from the click.
-    click(probePoint(composer.points, QStringLiteral("Send")));
+    ASSERT_TRUE(click(probePoint(composer.points, QStringLiteral("Send"))));
     ASSERT_TRUE(waitFor([&] { return smtp().received() > 0; }, 30000)) << output();
+    // The composer stays, saying the letter went out; the letter is in "Sent".
+    EXPECT_TRUE(waitFor([&] { return probeValue(probeLines(QStringLiteral("frmLetter")), QStringLiteral("Status")) == u"Письмо отправлено"; },
+                        20000))
+        << probeLines(QStringLiteral("frmLetter")).join(u'|').toStdString();
+    EXPECT_EQ(m_process.state(), QProcess::Running);
+    EXPECT_FALSE(m_run.visibleWindow(QStringLiteral("Редактирование письма")).isEmpty()) << m_run.windowTitles().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}), u"Sent");
+    // Its close ends the program.
+    ASSERT_TRUE(keys({QStringLiteral("alt+F4")}));
     ASSERT_TRUE(m_process.waitForFinished(30000)) << "Email stays after its composer: " << m_run.windowTitles().toStdString();
     EXPECT_TRUE(endedWell());
-    EXPECT_EQ(rows(QStringLiteral("SELECT MailFolder FROM Letters"), {"MailFolder"}), u"Sent");
     EXPECT_TRUE(QFileInfo::exists(m_projects + QStringLiteral("/Email~.mdb"))) << "the main window's close ran";
 }
 

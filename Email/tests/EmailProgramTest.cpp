@@ -78,6 +78,12 @@ TEST_F(EmailProgramTest, NewOpensTheComposerWhoseLetterIsTypedAndSent)
     ASSERT_TRUE(start());
     Composer composer;
     ASSERT_TRUE(openNewComposer(composer)) << output();
+    // The font lists show the body's face and size: a text face at size 3, not the windows'
+    // dialog face at size 1.
+    const QString font = probeValue(composer.points, QStringLiteral("Font"));
+    EXPECT_FALSE(font.startsWith(QStringLiteral("Tahoma|"))) << font.toStdString();
+    EXPECT_FALSE(font.section(u'|', 0, 0).isEmpty()) << font.toStdString();
+    EXPECT_EQ(font.section(u'|', 1), QStringLiteral("3")) << font.toStdString();
     ASSERT_TRUE(writeLetter(composer, QStringLiteral("ivan@example.net"), QStringLiteral("Report"),
                             QStringLiteral("Hello from the composer")));
     ASSERT_TRUE(click(probePoint(composer.points, QStringLiteral("Send"))));
@@ -92,8 +98,8 @@ TEST_F(EmailProgramTest, NewOpensTheComposerWhoseLetterIsTypedAndSent)
 }
 
 // A reply to a received letter names the letter it answers and its thread, so that other mail
-// programs thread it; the composer closes once its letter went out.
-TEST_F(EmailProgramTest, AReplyCarriesItsThreadAndItsComposerClosesOnceSent)
+// programs thread it; the composer stays, saying its letter went out.
+TEST_F(EmailProgramTest, AReplyCarriesItsThreadAndItsComposerSaysItWent)
 {
     if (const QString tool = ProgramRun::missingXTool({QStringLiteral("xdotool"), QStringLiteral("xwininfo")});
         !tool.isEmpty())
@@ -116,7 +122,9 @@ TEST_F(EmailProgramTest, AReplyCarriesItsThreadAndItsComposerClosesOnceSent)
     const QByteArray letter = smtp().letter(1);
     EXPECT_TRUE(letter.contains("\r\nIn-Reply-To: <plan-2@example.net>\r\n")) << letter.toStdString();
     EXPECT_TRUE(letter.contains("\r\nReferences: <plan-1@example.net> <plan-2@example.net>\r\n")) << letter.toStdString();
-    EXPECT_TRUE(waitFor([&] { return !m_run.windowShown(QStringLiteral("Редактирование письма")); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return probeValue(probeLines(QStringLiteral("frmLetter")), QStringLiteral("Status")) == u"Письмо отправлено"; },
+                        30000));
+    EXPECT_TRUE(m_run.windowShown(QStringLiteral("Редактирование письма")));
     // The reply keeps the id it went out under, for the letters that answer it.
     const QByteArray id = letter.mid(letter.indexOf("Message-ID: ") + 12).split('\r').first();
     EXPECT_EQ(rows(QStringLiteral("SELECT MsgID, ReplyTo FROM LetterIds WHERE Letter<>%1").arg(key), {"MsgID", "ReplyTo"}),

@@ -3,6 +3,7 @@
 // recycled letter), and the main window's double click opening the viewer.
 
 #include "Email/MDIForm1.h"
+#include "Glimra/MakeGlimra.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Perivo/windows/LetterViewerLogic.h"
 #include "Perivo/windows/frmLetter2.h"
@@ -122,10 +123,10 @@ TEST_F(LetterViewerTest, ViewerWearsTheFoldersIconAndF11TogglesItsSize)
     v.txtMsg->setFocus();
     UserInput::key(Qt::Key_F11);
     EXPECT_TRUE(UserInput::waitUntil([&] { return v.WindowState() == Forms::vbMaximized; }));
-    QTabBar *tabs = v.SSTab1->tabBar();
     ASSERT_TRUE(v.SSTab1->isTabVisible(1));
     TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Хотите ли вы открыть его?"));
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    // The tab is clicked where it is drawn (the themed strip draws the tabs in its own places).
+    QTest::mouseClick(v.SSTab1, Qt::LeftButton, {}, MakeGlimra::instance().drawnTabRect(v.SSTab1, 1).center());
     ASSERT_TRUE(UserInput::waitUntil([&] { return v.DHTMLEdit1->isVisible(); }));
     v.DHTMLEdit1->setFocus();
     ASSERT_TRUE(UserInput::waitUntil([&] {
@@ -207,7 +208,7 @@ TEST_F(LetterViewerTest, DateRowAndNavigatorStandOnTheTabStripsRowAndTheSenderBo
                 lastTab = i;
         ASSERT_GE(lastTab, 0);
         if (v.width() >= 640)
-            EXPECT_LT(strip.left() + v.SSTab1->tabBar()->tabRect(lastTab).right(), dateLabel.left())
+            EXPECT_LT(tabs.left() + MakeGlimra::instance().drawnTabRect(v.SSTab1, lastTab).right(), dateLabel.left())
                 << at("the date row leaves the tabs uncovered");
     }
     v.runUnload(Forms::vbFormCode);

@@ -8,6 +8,7 @@
 #include "Perivo/LetterCodePages.h"
 #include "Email/MDIForm1.h"
 #include "Email/frmText.h"
+#include "Glimra/MakeGlimra.h"
 #include "Perivo/formats/MailCodePage.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Core/DoEvents.h"
@@ -22,6 +23,7 @@
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
+#include "tests/support/UserInput.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,6 +33,8 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QAbstractItemView>
 
 namespace {
 
@@ -302,6 +306,31 @@ TEST_F(ViewLetterTest, OpeningAPartAsksUnlessCheckedCleanAndNeverStartsAProgram)
     EXPECT_EQ(runs.requests.size(), 1u);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// The questions about a part that the user double-clicks in the "Files" tab are the mail
+// client's boxes: they carry its title, not the mail library's.
+TEST_F(ViewLetterTest, APartsQuestionsCarryTheProgramsTitle)
+{
+    recordRuns();
+    const qint32 key = store(QStringLiteral("att"), {part("application", "pdf", QStringLiteral("doc.pdf"), "%PDF-1.4", "attachment")});
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    Boxes::setProgramTitle(QStringLiteral("Почта"));
+    const struct Reset {
+        ~Reset() { Boxes::setProgramTitle({}); }
+    } reset;
+    QAbstractItemView *list = view->ListView1->currentView();
+    for (const char *avp : {"Null", "2"}) {
+        setAvp(key, QString::fromLatin1(avp));
+        showLetter(key);
+        UserInput::click(view->SSTab1, MakeGlimra::instance().drawnTabRect(view->SSTab1, 2).center());
+        ASSERT_EQ(view->SSTab1->Tab(), 2);
+        TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("вирусы"));
+        UserInput::doubleClickRow(list, UserInput::rowWithText(list, QStringLiteral("doc.pdf")));
+        ASSERT_FALSE(TestEnv::boxes().shown().empty()) << avp;
+        EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Почта")) << avp;
+    }
 }
 
 TEST_F(ViewLetterTest, SaveWritesThePartsBytesAndDeleteRemovesOnlyTheChosenRows)

@@ -50,7 +50,7 @@ TEST_F(ViewerLinks, TheLinkUnderTheMouseShowsAndAClickedMailtoOpensTheComposer)
                                                              {QStringLiteral("mFolder"), QStringLiteral("Inbox")}});
     frmLetter2 &w = frmLetter2::instance();
     ASSERT_TRUE(w.isVisible());
-    EXPECT_EQ(w.SSTab1->TabCaption(2), QStringLiteral("Вложения"));
+    EXPECT_EQ(w.SSTab1->TabCaption(2), QStringLiteral("Files"));
     ASSERT_EQ(w.SSTab1->Tab(), 1);
     ASSERT_TRUE(w.DHTMLEdit1->waitIdle(20000));
     QWidget *page = w.DHTMLEdit1->pageWidget() ? w.DHTMLEdit1->pageWidget()->focusProxy() : nullptr;

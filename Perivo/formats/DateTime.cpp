@@ -363,7 +363,8 @@ int DateTime::GetHourOffset(const QString &strDateIn)
 // The words are told apart by their form, not their place: a leading weekday (with or without
 // its comma) goes, the month is the word that names one, the time the word with colons, the zone
 // a signed number or a name after the time, and of the two numbers left the day comes first
-// unless it has four digits ("Jan 2 2006", "Mon Jan  2 10:11:12 2006", "2006 Jan 2").
+// unless it has four digits ("Jan 2 2006", "Mon Jan  2 10:11:12 2006", "2006 Jan 2"). A missing
+// time is midnight, a missing month month 0 (December of the year before).
 QDateTime DateTime::ParseMailDate(const QString &strDate)
 {
     QStringList words = dateWords(strDate);
@@ -383,10 +384,14 @@ QDateTime DateTime::ParseMailDate(const QString &strDate)
                  && (isWord(w) || ((w.startsWith(u'+') || w.startsWith(u'-')) && isNumber(w.mid(1)))))
             zone = w;
     }
-    if (month == 0 || numbers.size() < 2 || timeWord.isEmpty())
+    if (numbers.size() < 2)
         Vb::raise(Vb::errInvalidProcedureCall);
     if (numbers[0].size() == 4)
         numbers.swapItemsAt(0, 1);
+    // No time: midnight, but a year that ends the text cannot be read ("2 Jan 2006"). No month
+    // word: month 0, which carries over to December of the year before.
+    if (timeWord.isEmpty() && Vb::Trim(strDate).endsWith(numbers[1]))
+        Vb::raise(Vb::errInvalidProcedureCall);
     const int day = int16(leadingNumber(numbers[0]));
     const int year = int16(leadingNumber(numbers[1]));
     const QStringList hms = timeWord.split(u':');

@@ -225,8 +225,9 @@ void writeSinglePart(QByteArray &out, const PartSpec &spec, Role role, const QSt
         bytes = isText(p.type) ? textBytes(*text, charset) : MailCodePage::toAnsi(*text);
         data = bytes;
     }
+    // Every part of type text, a file too, says which charset its bytes are in.
     QString params;
-    if (isText(p.type) && role != Role::File)
+    if (isText(p.type))
         params += QStringLiteral("; charset=\"") + charset + u'"';
     if (!p.fileName.isEmpty()) {
         const QString name = isAscii(p.fileName)

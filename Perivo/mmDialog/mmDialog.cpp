@@ -128,3 +128,13 @@ void showPackInLetterManager(const QString &project, int rootKind, qint32 pack)
     if (!d.FromCurPrjtoPack(project, root, pack))
         Boxes::MsgBox(QStringLiteral("Менеджер писем недоступен: ") + d.lastError(), Boxes::vbExclamation, QStringLiteral("Perivo"));
 }
+
+void announceFolderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2)
+{
+    QDBusConnection bus = ::bus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage m = QDBusMessage::createSignal(SorvikBus::path(), SorvikBus::interfaceName(), SorvikBus::folderMoved());
+    m << oldrProject << newrProject << InsArcPrj1 << InsArcPrj2;
+    bus.send(m);
+}

@@ -42,3 +42,8 @@ private:
 // The mail library's "show this pack in the letter manager" (its setLetterManager): the pack on
 // the right beside the project on the left; a letter manager that cannot be reached says so.
 void showPackInLetterManager(const QString &project, int rootKind, qint32 pack);
+
+// Tells the letter manager, when it runs, that the mail database followed a project folder's
+// move or rename (the mail library's folder-move listener): a signal on the bus, which starts
+// nothing; its panels on the old key or below it move to the new one.
+void announceFolderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);

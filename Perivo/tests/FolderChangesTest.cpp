@@ -135,3 +135,25 @@ TEST_F(FolderChangesTest, AHeldMoveTellsWhetherItsCommitWroteAnything)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE Project = \"Проекты\\New\"")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules WHERE Folder = \"Архив\\Ruled\" AND InsArcPrj")), 1);
 }
+
+// Other programs hear of a folder the database followed, once it is done: a move in one step,
+// a held move once committed; nothing for a move taken back or one that changes no key.
+TEST_F(FolderChangesTest, AFollowedMoveIsToldOnceItIsDone)
+{
+    QStringList told;
+    Perivo::setFolderMoveListener([&told](const QString &from, const QString &to, bool fromArc, bool toArc) {
+        told << from + u'>' + to + (fromArc ? u'A' : u'P') + (toArc ? u'A' : u'P');
+    });
+    p.FolderMoved(prj(QStringLiteral("Proj")), prj(QStringLiteral("New")), false, false);
+    p.FolderMoved(prj(QStringLiteral("Other")), prj(QStringLiteral("OTHER")), false, false);
+    p.setDatabaseName(m_path);
+    ASSERT_TRUE(p.PrepareFolderMove(prj(QStringLiteral("Project2")), arc(QStringLiteral("Project2")), false, true));
+    EXPECT_EQ(told.size(), 1) << "told before the commit";
+    Dao::Database db = p.CommitFolderMove();
+    db.Close();
+    ASSERT_TRUE(p.PrepareFolderMove(prj(QStringLiteral("New")), prj(QStringLiteral("Back")), false, false));
+    p.AbandonFolderMove();
+    Perivo::setFolderMoveListener({});
+    EXPECT_EQ(told, (QStringList{prj(QStringLiteral("Proj")) + u'>' + prj(QStringLiteral("New")) + QStringLiteral("PP"),
+                                 prj(QStringLiteral("Project2")) + u'>' + arc(QStringLiteral("Project2")) + QStringLiteral("PA")}));
+}

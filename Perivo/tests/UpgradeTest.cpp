@@ -118,14 +118,26 @@ TEST_F(UpgradeTest, LinksMoveAndOlderFieldsGo)
     EXPECT_EQ(rs.value(QStringLiteral("InsArcPrj")).toBool(), true);
 }
 
-TEST_F(UpgradeTest, LettersWithFolderButPacksWithout)
+TEST_F(UpgradeTest, LettersWithFolderButPacksWithoutKeepTheirOlderFields)
 {
     makeOld(false);
     p.CorrectDB(m_path);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=0")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=1")), 0);
-    EXPECT_FALSE(fields(QStringLiteral("Letters")).contains(QStringLiteral("Folder")));
-    EXPECT_FALSE(fields(QStringLiteral("Letters")).contains(QStringLiteral("InsArcPrj")));
+    const QStringList letters = fields(QStringLiteral("Letters"));
+    EXPECT_TRUE(letters.contains(QStringLiteral("Folder")));
+    EXPECT_TRUE(letters.contains(QStringLiteral("InsArcPrj")));
+    EXPECT_FALSE(letters.contains(QStringLiteral("Pack_N")));
+    // A second run changes nothing, and the letter list reads the link's tree, not the older field.
+    p.CorrectDB(m_path);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects")), 2);
+    Dao::Database db = open();
+    Dao::Recordset rs = db.OpenRecordset(p.GetRecordSource(QStringLiteral("Sent"), arc(QStringLiteral("E")), CurPrj,
+                                                           QStringLiteral("DateReceived"), true));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(QStringLiteral("Subject")).toString(), QStringLiteral("e"));
 }
 
 TEST_F(UpgradeTest, FailureInsideTheMoveLeavesTheDatabaseAsItWas)
@@ -149,8 +161,16 @@ TEST_F(UpgradeTest, FailureInsideTheMoveLeavesTheDatabaseAsItWas)
         if (c.message)
             TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("injected"));
         Files::SetAttr(m_path, 0);
+        // The unexpected error's box has no title of its own: it carries the program's.
+        Boxes::setProgramTitle(QStringLiteral("Товрель"));
         p.CorrectDB(m_path);
+        Boxes::setProgramTitle({});
         Perivo::setStructureHook({});
+        if (c.message) {
+            ASSERT_FALSE(TestEnv::boxes().shown().empty());
+            EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Ошибка № 3000\r\ninjected"));
+            EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Товрель"));
+        }
         EXPECT_FALSE(Files::GetAttr(m_path) & Files::vbHidden) << c.point;
         const bool projectsStepFailed = QString::fromUtf8(c.point).startsWith(u"Projects");
         EXPECT_EQ(hasTable(QStringLiteral("Projects")), !projectsStepFailed) << c.point;

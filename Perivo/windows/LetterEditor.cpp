@@ -3,6 +3,8 @@
 #include "Platform/Forms/KeyCodes.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -83,6 +85,12 @@ LetterEditor::LetterEditor(QWidget *parent) : QTextEdit(parent)
 {
     setObjectName(QStringLiteral("DHTMLEdit1"));
     setAcceptRichText(true);
+    // A letter is written in the desktop's text face at the HTML size 3, as a page shows text
+    // that names no font, not in the windows' small dialog face.
+    QFont body = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    body.setFamily(QFontInfo(body).family());
+    body.setPointSizeF(pointSizeOf(3));
+    setFont(body);
     const auto changed = [this] { emit DisplayChanged(); };
     connect(this, &QTextEdit::cursorPositionChanged, this, changed);
     connect(this, &QTextEdit::selectionChanged, this, changed);

@@ -32,7 +32,8 @@ class LetterProjects : public QObject {
 public:
     enum Writing {
         LinkRows,    // each command adds or deletes its own row at once
-        RewriteRows, // each project command rewrites the letter's project rows from the list
+        RewriteRows, // each project command rewrites the letter's project rows from the list (the
+                     // viewer, Sorvik's preview)
         InWindow,    // nothing is written (the composer)
     };
     // Builds the project list with its toolbar on prjPage and the pack list with its toolbar on

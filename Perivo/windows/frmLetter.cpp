@@ -319,15 +319,25 @@ void frmLetter::Form_Activate()
     for (int i = 1; i <= tbEdit2->Buttons().Count(); ++i)
         tbEdit2->Buttons().Item(i)->setEnabled(html);
     DHTMLEdit1->setAcceptRichText(html);
+    // The font lists show the body's font and size where the caret stands.
+    showCaretFont();
     Activated = true;
     m_changed = false;
     writeProbe();
 }
 
+void frmLetter::moveEvent(QMoveEvent *event)
+{
+    Forms::Form::moveEvent(event);
+    if (Activated)
+        writeProbe();
+}
+
 void frmLetter::writeProbe() const
 {
-    // TOVREL_TEST_PROBE with TOVREL_READY_FILE: the screen points of the fields and the Send
-    // button go into <ready file>.frmLetter, for tests that drive the window with the mouse.
+    // TOVREL_TEST_PROBE with TOVREL_READY_FILE: the screen points of the fields and the Send and
+    // Save buttons, the project list, the status text and the font lists go into
+    // <ready file>.frmLetter, for tests that drive the window with the mouse.
     const QString ready = qEnvironmentVariable("TOVREL_READY_FILE");
     if (ready.isEmpty() || !qEnvironmentVariableIsSet("TOVREL_TEST_PROBE"))
         return;
@@ -342,8 +352,11 @@ void frmLetter::writeProbe() const
     point("DHTMLEdit1", DHTMLEdit1);
     point("Send", Toolbar1->Buttons().Item(QStringLiteral("Send"))->widget());
     point("Bold", tbEdit2->Buttons().Item(QStringLiteral("Bold"))->widget());
+    point("Save", Toolbar1->Buttons().Item(QStringLiteral("Save"))->widget());
     for (Forms::ListItem *item : LvwPrj->ListItems())
         text += "LvwPrj " + (item->Text() + u'|' + item->Icon()).toUtf8() + '\n';
+    text += "Status " + StatusBar1->Panels().Item(1)->Text().toUtf8() + '\n';
+    text += "Font " + (cmbFont->Text() + u'|' + cmbFontSize->Text()).toUtf8() + '\n';
     AtomicFile::writeFile(ready + QStringLiteral(".frmLetter"), text);
 }
 
@@ -438,6 +451,7 @@ void frmLetter::setStatus(const QString &text, const QString &picture)
     Forms::Panel *p = StatusBar1->Panels().Item(1);
     p->setText(text);
     p->setToolTipText(picture);
+    writeProbe();
 }
 
 void frmLetter::insertPicture(const QString &path)

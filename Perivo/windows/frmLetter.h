@@ -114,8 +114,11 @@ public:
     // Stores the letter (Send and SendLater into "Outbox", Save into "Rough copies"); returns
     // its key, 0 when storing failed (the user was told).
     qint32 storeLetter(Command command);
-    // Sends the stored letter; True when the server took it.
+    // Sends the stored letter; True when the server took it. The window stays open: after a
+    // send it says so, and Message_key is empty, so the next command stores a new letter.
     bool sendLetter();
+    // The project and pack lists filled again from the stored rows of the letter.
+    void relistLetter(qint32 key);
     // The message record a send hands to the SMTP client: the structure, the body (an HTML
     // body as multipart/alternative with its plain text), inline pictures and attachments.
     mailHeader outgoingRecord();
@@ -175,6 +178,8 @@ public:
     void cmbFontSize_Click();
     // The buttons, menu items and font lists follow the selection.
     void DHTMLEdit1_DisplayChanged();
+    // The font lists show the font name and HTML size where the caret stands.
+    void showCaretFont();
     // F1 goes to the window's key handler whatever the modifiers; F11 maximises or restores.
     void DHTMLEdit1_onkeydown(int &keyCode);
     void DHTMLEdit1_onkeyup(int &keyCode);
@@ -243,6 +248,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    // The probe's points follow the window (a window manager places it after it is shown).
+    void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *e) override;
 
 private:
@@ -267,6 +274,7 @@ private:
     QSet<QString> m_inserted;            // pictures put into the body in this window
     QList<StoredPart> m_stored;          // parts of the stored letter, by the file they became
     QStringList m_missing;
+    qint32 m_sentKey = 0;  // the key the last Send stored its letter under
 };
 
 // The composers open in this process (the one for new letters and one per stored letter).

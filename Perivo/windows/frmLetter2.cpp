@@ -1,5 +1,7 @@
 #include "Perivo/windows/frmLetter2.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/AttachmentImages.h"
 #include "Perivo/windows/LetterProjects.h"
@@ -16,10 +18,12 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/HelpPages.h"
+#include "Quenta/cQuenta.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +39,7 @@ namespace PerivoWindows {
 
 namespace {
 
-const char *const kTabCaptions[] = {"Текст", "HTML", "Вложения", "Проекты", "Пачки"};
+const char *const kTabCaptions[] = {"Текст", "HTML", "Files", "Проекты", "Пачки"};
 constexpr double kDateWidth = 1800;       // "31.12.2026 23:59:59" with the box's margins
 constexpr double kNavigatorWidth = 1800;  // four arrows round the position
 
@@ -118,6 +122,8 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
     SSTab1->setTabs(5);
     SSTab1->setTabPosition(QTabWidget::South);
+    // Each tab as wide as its caption, leaving the row's right end to the date row.
+    SSTab1->setProperty("Style", 1);
     SSTab1->Move(1920, 1050, 4545, 4695);
     for (int i = 0; i < 5; ++i) {
         SSTab1->setTabCaption(i, QString::fromUtf8(kTabCaptions[i]));
@@ -147,7 +153,6 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
         box->addWidget(w);
     }
     Projects = new LetterProjects(m_perivo, m_pages[3], m_pages[4], this, LetterProjects::RewriteRows);
-    connect(this, &Forms::Form::Load, Projects, &LetterProjects::applyLook);
 
     DataLetters = AddControl<Forms::DataBar>(QStringLiteral("DataLetters"));
     DataLetters->Move(0, 0, kNavigatorWidth, 330);
@@ -183,6 +188,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     });
     setUpAttachments();
     setUpPhotos();
+    connect(this, &Forms::Form::Load, this, &frmLetter2::applyLook);
     CreateHTMLMenu();
     CreateTextMenu();
     connectCodePageMenus();
@@ -194,6 +200,12 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
         QTimer::singleShot(300, this, &frmLetter2::writeProbe);  // once the window stands on the screen
     };
     connect(this, &Forms::Form::Unload, this, [this](int &) {
+        // The lists drawn item by item get their own drawing back.
+        if (m_themed) {
+            Mirvane mirvane;
+            mirvane.UnSubClassContainer(LvwAttach->parentWidget());
+            mirvane.UnSubClassContainer(lvwPhoto->parentWidget());
+        }
         DHTMLEdit1->setDocumentHTML({});
         viewer.list = {};
     });
@@ -201,6 +213,37 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
 }
 
 frmLetter2::~frmLetter2() = default;
+
+void frmLetter2::applyLook()
+{
+    m_themed = MakeGlimra::themeActive();
+    if (!m_themed)
+        return;
+    MakeGlimra &g = MakeGlimra::instance();
+    try {
+        g.MakeXPSStab(SSTab1);
+        for (QWidget *list : {static_cast<QWidget *>(LvwAttach), static_cast<QWidget *>(lvwPhoto),
+                              static_cast<QWidget *>(Projects->LvwPrj), static_cast<QWidget *>(Projects->LvwPacks)})
+            g.MakeXPListview(list);
+        g.MakeXPButton(cmdToButtonMenu);
+        g.MakeXPButton(cmdFromButtonMenu);
+        g.MakeXPStatusBar(StatusBar1);
+        g.MakeXPData(DataLetters);
+        g.MakeXPToolbar(Projects->tbPrj);
+        g.MakeXPToolbar(Projects->tbPacks);
+    } catch (...) {
+    }
+    Mirvane mirvane;
+    mirvane.AddListview(LvwAttach);
+    if (lvwPhoto->View() != Forms::ListView::lvwIcon)
+        mirvane.AddListview(lvwPhoto);
+    QImage email;
+    if (cQuenta::instance().Get32bitIcon(6, IconSize::Icon16, email) && !email.isNull()) {
+        if (ImlPhotoSmall->Exists(QStringLiteral("Email")))
+            ImlPhotoSmall->Remove(QStringLiteral("Email"));
+        ImlPhotoSmall->Add(QStringLiteral("Email"), Forms::Picture(QPixmap::fromImage(email)));
+    }
+}
 
 void frmLetter2::closeInstance()
 {

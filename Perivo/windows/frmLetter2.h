@@ -151,6 +151,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    // Themed drawing of the controls and the lists drawn item by item, at every load.
+    void applyLook();
     void layout();
     void showSenderPanel(const QString &from);
     void loadHtml();
@@ -171,6 +173,7 @@ private:
     QList<bool> IsAttachments;
     QList<qint32> AVPChk;
     QString m_lastName;  // the file name of the last Files row
+    bool m_themed = false;  // a visual style was active when the window loaded
 };
 
 } // namespace PerivoWindows

@@ -25,6 +25,11 @@
 
 namespace PerivoWindows {
 
+namespace {
+// The library's title on the boxes of its letter windows.
+const QString kPerivo = QStringLiteral("Perivo");
+} // namespace
+
 void frmLetter2::setUpAttachments()
 {
     CreateAttachMenu();
@@ -66,9 +71,9 @@ void frmLetter2::LvwAttach_DblClick()
     const QString path = QDir(WinPath::toNative(m_perivo.MailFilesFolder())).filePath(name);
     if (!body && (name.isEmpty() || !QFileInfo(path).isFile()))
         return;
-    if (!LetterAttachments::mayOpen(AVPChk.value(i)) || body)
+    if (!LetterAttachments::mayOpen(AVPChk.value(i), kPerivo) || body)
         return;
-    LetterAttachments::openFile(path, item->Text());
+    LetterAttachments::openFile(path, item->Text(), kPerivo);
 }
 
 void frmLetter2::LvwAttach_MouseUp(int Button, int Shift, double x, double y)
@@ -108,7 +113,7 @@ void frmLetter2::mnuPopAttSave_Click()
 void frmLetter2::mnuPopAttDelete_Click()
 {
     Forms::ListItem *item = LvwAttach->ListItems().Count() > 0 ? LvwAttach->SelectedItem() : nullptr;
-    if (!item || !LetterAttachments::confirmDelete({item->Text()}))
+    if (!item || !LetterAttachments::confirmDelete({item->Text()}, kPerivo))
         return;
     const int index = item->Index(), tag = item->Tag().toInt();
     const qint32 key = viewer.list.currentKey();

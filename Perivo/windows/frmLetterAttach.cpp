@@ -28,6 +28,9 @@ namespace PerivoWindows {
 
 namespace {
 
+// The library's title on the boxes of its letter windows.
+const QString kPerivo = QStringLiteral("Perivo");
+
 Forms::Picture typePicture(const QString &windowsName)
 {
     return Forms::Picture(QPixmap::fromImage(IconExtract::fileTypeIcon(windowsName, 32, false)));
@@ -158,12 +161,12 @@ void frmLetter::openAttachment()
     if (!it)
         return;
     const QVariant avp = it->SubItemTag(1).toString().isEmpty() ? QVariant(0) : it->SubItemTag(1);
-    if (!LetterAttachments::mayOpen(avp))
+    if (!LetterAttachments::mayOpen(avp, kPerivo))
         return;
     const QString path = it->Tag().toString();
     if (!QFileInfo(path).isFile())
         return;
-    LetterAttachments::openFile(path, it->Text());
+    LetterAttachments::openFile(path, it->Text(), kPerivo);
 }
 
 void frmLetter::checkAttachment()

@@ -346,7 +346,7 @@ void frmLetter::cmbFontSize_Click()
                                 QVariant::fromValue(qint16(cmbFontSize->currentIndex() + 1)));
 }
 
-void frmLetter::DHTMLEdit1_DisplayChanged()
+void frmLetter::showCaretFont()
 {
     LetterEditor &e = *DHTMLEdit1;
     const auto known = [](int s) { return s == DECMDF_ENABLED || s == DECMDF_LATCHED; };
@@ -356,6 +356,12 @@ void frmLetter::DHTMLEdit1_DisplayChanged()
         const int size = e.ExecCommand(DECMD_GETFONTSIZE, OLECMDEXECOPT_DONTPROMPTUSER).toInt();
         cmbFontSize->setText(size < 1 ? QString() : QString::number(size));
     }
+}
+
+void frmLetter::DHTMLEdit1_DisplayChanged()
+{
+    LetterEditor &e = *DHTMLEdit1;
+    showCaretFont();
     Forms::Button *table = tbEdit1->Buttons().Item(QStringLiteral("Table"));
     for (int i = 1; i <= int(std::size(kTableMenu)); ++i) {
         const int command = kTableMenu[i - 1].command;

@@ -84,8 +84,12 @@ void frmLetter::saveRecipientsView()
 void frmLetter::cmdTo_Click()
 {
     cAddressbook book;
-    const bool projects = LvwPrj->ListItems().Count() > 0;
-    Forms::ListItem *selected = projects ? LvwPrj->SelectedItem() : nullptr;
+    // The selected project of the letter; a list that has items but no selection stands on its
+    // first item, as the list of the system does.
+    Forms::ListItemCollection &projects = LvwPrj->ListItems();
+    Forms::ListItem *selected = projects.Count() > 0 ? LvwPrj->SelectedItem() : nullptr;
+    if (!selected && projects.Count() > 0)
+        selected = projects.Item(1);
     book.setRProject(selected ? selected->Text() : QString());
     book.setInsArcPrj(InsArcPrj);
     book.setAppPath(m_perivo.AppPath());

@@ -8,6 +8,7 @@
 #include "Perivo/formats/PerivoMime.h"
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/windows/FormsPackList.h"
+#include "Perivo/windows/LetterProjects.h"
 #include "Perivo/windows/frmLetter.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
@@ -38,7 +39,7 @@ const QString kFiles = QStringLiteral("Files");
 std::pair<QString, QString> partType(const QString &path)
 {
     const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == u"gif" || ext == u"png" || ext == u"tiff" || ext == u"ief" || ext == u"bmp")
+    if (ext == u"gif" || ext == u"png" || ext == u"tiff" || ext == u"ief")
         return {QStringLiteral("image"), ext};
     if (ext == u"jpg" || ext == u"jpeg")
         return {QStringLiteral("image"), QStringLiteral("jpeg")};
@@ -46,8 +47,7 @@ std::pair<QString, QString> partType(const QString &path)
         return {QStringLiteral("application"), ext};
     if (ext == u"doc")
         return {QStringLiteral("application"), QStringLiteral("msword")};
-    if (ext == u"txt")
-        return {QStringLiteral("text"), QStringLiteral("plain")};
+    // Any other file is application data; a content type needs a subtype.
     return {QStringLiteral("application"), QStringLiteral("octet-stream")};
 }
 
@@ -418,7 +418,8 @@ mailHeader frmLetter::outgoingRecord()
 
 bool frmLetter::sendLetter()
 {
-    if (storeLetter(cmdSend) == 0)
+    m_sentKey = storeLetter(cmdSend);
+    if (m_sentKey == 0)
         return false;
     setStatus({});
     while (DHTMLEdit1->Busy())
@@ -487,17 +488,30 @@ bool frmLetter::sendLetter()
     return true;
 }
 
+void frmLetter::relistLetter(qint32 key)
+{
+    if (key <= 0)
+        return;
+    FormsPackList prj(*LvwPrj), packs(*LvwPacks);
+    try {
+        m_perivo.FillLetterProjectList(key, prj);
+        m_perivo.FillLetterPackList(key, packs);
+    } catch (const Vb::VbError &e) {
+        m_perivo.msgError(e, QStringLiteral("frmLetter.DataLetters_Reposition"));
+    }
+    Projects->LvwPrj_ItemClick();
+}
+
 void frmLetter::Toolbar1_ButtonClick(const QString &key)
 {
+    // Each command ends on the stored letter: its projects and packs as stored.
     if (key == u"Send") {
-        // A letter that went out is done with: its window closes, the status it leaves is the
-        // folder window's.
-        if (sendLetter())
-            close();
+        sendLetter();
+        relistLetter(m_sentKey);
     } else if (key == u"SendLater") {
-        storeLetter(cmdSendLater);
+        relistLetter(storeLetter(cmdSendLater));
     } else if (key == u"Save") {
-        storeLetter(cmdSave);
+        relistLetter(storeLetter(cmdSave));
     } else if (key == u"Stop") {
         if (Winsock1.State() == Winsock::sckClosed)
             return;
@@ -505,6 +519,7 @@ void frmLetter::Toolbar1_ButtonClick(const QString &key)
         Winsock1.Close();
         Vb::DoEvents();
         setStatus(QStringLiteral("Отправка остановлена пользователем"), QStringLiteral("Stop"));
+        relistLetter(qint32(Vb::Val(Message_key)));
     }
 }
 

@@ -131,7 +131,8 @@ frmPackProp::frmPackProp(QWidget *owner)
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->Move(5160, 6180, 1245, 375);
-    cmdOK->setDefault(true);
+    cmdOK->setDefaultButton(true);
+    // "Отмена" is not shown: a pack's window is left through OK, with a name.
     cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
     cmdCancel->setCaption(QStringLiteral("Отмена"));
     cmdCancel->Move(3840, 6180, 1245, 375);
@@ -352,17 +353,10 @@ void frmPackProp::criterionClicked(const QString &name)
     if (CancelAction || m_loading)
         return;
     if (!hasRule()) {
-        // The new rule takes the boxes as the user has set them.
-        QMap<QString, int> values;
-        for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
-            values.insert(it.key(), it.value()->Value());
+        // The new rule is shown from its defaults; its flags are written from those boxes.
         newRule();
         if (!hasRule())
             return;
-        m_loading = true;
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            criterion(it.key())->setValue(it.value());
-        m_loading = false;
     }
     m_perivo.SetFlags(DataRules, [this](const QString &box) { return criterion(box)->Value(); });
 }

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <type_traits>
 
 namespace Forms {
 
@@ -96,6 +97,19 @@ protected:
         if (this->state() != QAbstractItemView::EditingState && m_owner->viewKeyRelease(e))
             return;
         Base::keyReleaseEvent(e);
+    }
+    // A row of the report view comes into view by scrolling up or down only, as in the system's
+    // list view: the columns stay where they are (a column moved before the first keeps showing).
+    void scrollTo(const QModelIndex &index, QAbstractItemView::ScrollHint hint) override
+    {
+        if constexpr (std::is_same_v<Base, QTreeView>) {
+            QScrollBar *bar = this->horizontalScrollBar();
+            const int x = bar->value();
+            Base::scrollTo(index, hint);
+            bar->setValue(x);
+        } else {
+            Base::scrollTo(index, hint);
+        }
     }
     void startDrag(Qt::DropActions) override { m_owner->viewStartDrag(); }
     void dragEnterEvent(QDragEnterEvent *e) override { m_owner->viewDragMove(e, this->viewport(), vbEnter); }

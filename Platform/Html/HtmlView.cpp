@@ -141,6 +141,9 @@ HtmlView::HtmlView(QWidget *parent) : QWidget(parent)
     connect(page, &QWidget::customContextMenuRequested, this,
             [this, page](const QPoint &p) { emit contextMenuRequested(page->mapTo(this, p)); });
     layout->addWidget(page);
+    // The view's focus is the page's, so that the keys pressed after a click (the window gives
+    // the view its focus) reach the page and its key events.
+    setFocusProxy(page);
     watchChildren(page);
 }
 

@@ -177,6 +177,31 @@ TEST_F(EventsTest, ALetterFillsThePreviewByItsHtmlBodysVirusMark)
     EXPECT_EQ(p.ListView1->ColumnHeaders().Item(1)->Text(), QStringLiteral("Папка"));
 }
 
+// Parts without a name, other than the HTML body, are listed and written as "noname"; two of
+// them keep apart.
+TEST_F(EventsTest, UnnamedPartsAreListedAndWrittenAsNoname)
+{
+    exec({R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "text", "plain", "", "one", 1))",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "image", "gif", Null, "two", 1))",
+          R"(INSERT INTO Files (N, type, subtype, filename, Data, AVPchecked) VALUES (1, "text", "html", "", "<p>b</p>", 1))"});
+    Sorvik::frmView &v = *m_form->View;
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = l.ListView1->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("s1")));
+    QStringList listed;
+    for (int i = 1; i <= v.lvwAttach->ListItems().Count(); ++i)
+        listed << v.lvwAttach->ListItems().Item(i)->Text();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"noname", "noname (2)"}));
+    QStringList contents;
+    for (const QString &name : listed)
+        contents << QString::fromLatin1(TestEnv::readFile(QDir(mFiles()).filePath(name)));
+    contents.sort();
+    EXPECT_EQ(contents, (QStringList{"one", "two"}));
+}
+
 TEST_F(EventsTest, KeysMoveBetweenPanelsAndHoverDescribesLettersAndPacks)
 {
     Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
@@ -354,6 +379,47 @@ TEST_F(EventsTest, ThePreviewsTabsAreClickedWhereTheyAreDrawn)
     tabs->tabBar()->setFocus();  // the text page takes the focus when it comes in front
     UserInput::key(Qt::Key_Right);
     EXPECT_EQ(tabs->Tab(), 3);
+}
+
+// "Add" of the preview's project toolbar through the mail library: the browser titled "Выбор
+// Составного проекта" on the shell's current project, and the letter's rows rewritten from the
+// list after every click, a cancelled one too.
+TEST_F(EventsTest, ThePreviewsProjectToolbarRewritesTheLettersRowsFromItsList)
+{
+    const QString current = TestEnv::makeDir(QStringLiteral("Проекты/Клиент/Договор"));
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), WinPath::fromNative(current));
+    exec({R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, ""))"});
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    Sorvik::frmView &v = *m_form->View;
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = l.ListView1->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("s1")));
+    Forms::SSTab *tabs = v.SSTab1;
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 3).center());
+    ASSERT_EQ(tabs->Tab(), 3);
+    PerivoWindows::LetterProjects &prj = *v.Projects;
+    ASSERT_EQ(prj.LvwPrj->ListItems().Count(), 1);
+    QWidget *add = prj.tbPrj->Buttons().Item(QStringLiteral("Add"))->widget();
+    const QString links = QStringLiteral("SELECT * FROM Projects WHERE [Obj ID]=1 AND ObjType=0 ORDER BY Project");
+
+    TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"), {{QStringLiteral("Cancel"), true}});
+    UserInput::press(add);
+    const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("OpenFolderDlg"));
+    EXPECT_EQ(asked.value(QStringLiteral("Title")).toString(), QStringLiteral("Выбор Составного проекта"));
+    EXPECT_EQ(asked.value(QStringLiteral("Root")).toString(), WinPath::fromNative(m_projects));
+    EXPECT_EQ(asked.value(QStringLiteral("Path")).toString(), QStringLiteral("Проекты\\Клиент\\Договор"));
+    // The link without a path, which the list does not show, is gone.
+    EXPECT_EQ(rows(links, {"Project", "InsArcPrj"}), QStringLiteral("Проекты\\Клиент|F"));
+
+    TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"),
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Клиент\\Договор")}});
+    UserInput::press(add);
+    EXPECT_EQ(rows(links, {"Project", "InsArcPrj"}), QStringLiteral("Проекты\\Клиент|F;Проекты\\Клиент\\Договор|F"));
+    EXPECT_EQ(prj.LvwPrj->ListItems().Count(), 2);
+    // The toolbar stands at the right of its list, inside the tab.
+    EXPECT_LT(prj.LvwPrj->Left() + prj.LvwPrj->Width(), prj.tbPrj->Left());
+    EXPECT_LE(prj.tbPrj->Left() + prj.tbPrj->Width(), tabs->Width());
 }
 
 } // namespace

@@ -7,6 +7,10 @@
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Sorvik/tests/SorvikFixture.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/UserInput.h"
+#include "Perivo/windows/PerivoWindows.h"
+#include "Perivo/windows/frmPackProp.h"
+#include "Platform/Forms/PlainControls.h"
 
 #include <QStandardPaths>
 
@@ -190,6 +194,53 @@ TEST_F(SorvikBusTest, ALetterShownBesideItsProjectsPackIsMovedIntoIt)
     EXPECT_TRUE(waitFor([this] { return count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1 AND Msg_N=1")) == 1; }, 20000));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=0 AND [Obj ID]=1")), 0);
     run.stop();
+}
+
+// A pack made for a project (as the shell's new-object chooser makes one) shows in the letter
+// manager beside that project: the pack on the right, the project's folder on the left.
+TEST_F(SorvikBusTest, ANewPackShowsBesideTheProjectItWasMadeFor)
+{
+    PerivoWindows::registerWindows();
+    Perivo::setLetterManager(showPackInLetterManager);
+    const TestEnv::RealWindow real(QStringLiteral("frmPackProp"), [](QWidget &top) {
+        auto &w = static_cast<PerivoWindows::frmPackProp &>(top);
+        UserInput::click(w.txtName, w.txtName->rect().center());
+        UserInput::type(QStringLiteral("Новая"));
+        UserInput::key(Qt::Key_Return);
+    });
+    const QString project = QStringLiteral("Проекты\\Клиент");
+    const qint32 n = p.NewPack(nullptr, project);
+    Perivo::setLetterManager({});
+    ASSERT_GT(n, 0);
+    const QString right = QStringLiteral("panel 1 1 %1 ").arg(n) + project;
+    EXPECT_TRUE(waitFor([&] { return readyLines().contains(right); }, 20000)) << readyLines().join(u'|').toStdString();
+    EXPECT_TRUE(readyLines().contains(QStringLiteral("panel 0 1 0 ") + project)) << readyLines().join(u'|').toStdString();
+}
+
+// A project renamed elsewhere (the shell renames the folder, the mail database follows and the
+// move is announced on the bus):
+// the letter manager's panels on it, and on a pack inside it, move to the new name and list its
+// letters again.
+TEST_F(SorvikBusTest, PanelsFollowAProjectRenamedElsewhere)
+{
+    const QString project = QStringLiteral("Проекты\\Клиент");
+    mmDialog d;
+    ASSERT_TRUE(d.FromCurPrjtoPack(project, mmDialog::InsPrj, 1)) << d.lastError().toStdString();
+    ASSERT_TRUE(waitFor([&] { return readyLines().contains(QStringLiteral("panel 1 1 1 ") + project); }, 20000));
+    QFile::remove(m_ready);
+
+    ASSERT_TRUE(QDir(m_projects).rename(QStringLiteral("Клиент"), QStringLiteral("Сад")));
+    p.FolderMoved(project, QStringLiteral("Проекты\\Сад"), false, false);
+    // What the shell's start-up has the mail library announce after it followed the move.
+    announceFolderMoved(project, QStringLiteral("Проекты\\Сад"), false, false);
+    ASSERT_TRUE(waitFor([&] { return readyLines().contains(QStringLiteral("panel 0 1 0 Проекты\\Сад")); }, 20000))
+        << readyLines().join(u'|').toStdString();
+    const QStringList lines = readyLines();
+    EXPECT_EQ(lines.value(1), QStringLiteral("Сорвик [Проекты\\Сад]"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("panel 1 1 1 Проекты\\Сад"))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &l) {
+        return l.startsWith(QStringLiteral("item 0 ")) && l.endsWith(QStringLiteral(" s1"));
+    })) << lines.join(u'|').toStdString();
 }
 
 } // namespace

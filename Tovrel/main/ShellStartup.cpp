@@ -108,8 +108,10 @@ void install(Form1 &form, ShellInstance *instance)
         return Pkg::frmPackage::stepPicture(key);
     });
     PerivoWindows::registerWindows();
-    // A new pack made from the shell is shown in the letter manager.
+    // A new pack made from the shell is shown in the letter manager, and a project folder the
+    // shell moves or renames is followed by the letter manager's panels that show it.
     Perivo::setLetterManager(showPackInLetterManager);
+    Perivo::setFolderMoveListener(announceFolderMoved);
     LomdexWindows::registerWindows();
 
     PerivoWindows::installLibraryHooks(appPath);

@@ -133,6 +133,31 @@ TEST(MimeWriter, ABodyPartIsDeclaredInItsOwnCharset)
     }
 }
 
+// A file of type text says which charset its bytes are in: its own when known, else the
+// letters' windows-1251; a file of another type names none.
+TEST(MimeWriter, AFileOfTypeTextCarriesItsCharset)
+{
+    struct Case {
+        const char *type, *charset, *contentType;
+    } cases[] = {
+        {"plain", "", "text/plain; charset=\"windows-1251\"; "},
+        {"plain", "koi8-r", "text/plain; charset=\"koi8-r\"; "},
+        {"html", "utf-8", "text/html; charset=\"utf-8\"; "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.contentType);
+        mailHeader h;
+        h.Content_Type = QStringLiteral("multipart");
+        h.Content_subtype = QStringLiteral("mixed");
+        AttachFile file = attachment(QStringLiteral("text"), QString::fromLatin1(c.type), QStringLiteral("a.txt"), "abc");
+        file.charset = QString::fromLatin1(c.charset);
+        h.attFiles = {file, attachment(QStringLiteral("application"), QStringLiteral("pdf"), QStringLiteral("b.pdf"), "P")};
+        const QList<QByteArray> lines = PerivoMime::CreateMessageBody(h, "\n").split('\n');
+        EXPECT_TRUE(lines.contains("Content-Type: " + QByteArray(c.contentType))) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.contains("Content-Type: application/pdf; ")) << lines.join('|').toStdString();
+    }
+}
+
 TEST(MimeWriter, EmptyMultipart)
 {
     mailHeader h;

@@ -206,7 +206,7 @@ TEST_F(SmtpRealServer, LineBreaksInAddressesAndHeaderValuesNeverMakeALineOfTheir
 TEST_F(SmtpRealServer, SentLettersReadAsPythonReadsThem)
 {
     const QString longLine = QStringLiteral("Очень длинная строка без переносов. ").repeated(60);
-    const QByteArray notes = "line 1\nline 2\n\xd0\xa2\xd0\xb5\xd0\xba\xd1\x81\xd1\x82 no end";
+    const QByteArray notes = "line 1\nline 2\n\xd2\xe5\xea\xf1\xf2 no end";  // windows-1251
     const struct {
         const char *name;
         QString subject, from, text;
@@ -278,7 +278,8 @@ TEST_F(SmtpRealServer, SentLettersReadAsPythonReadsThem)
             const MimeJudge::Part &got = py.parts[1 + i];
             EXPECT_EQ(got.filename, c.files[i].fname);
             EXPECT_EQ(got.data, c.files[i].fData) << "sent as its bytes";
-            EXPECT_TRUE(got.charset.isEmpty()) << got.charset.toStdString();
+            // A file of type text says its charset, the letters' own when it has none.
+            EXPECT_EQ(got.charset, c.files[i].ftype == u"text" ? QStringLiteral("windows-1251") : QString());
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/frmLetter.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
@@ -14,6 +16,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Profile.h"
 #include "tests/support/Peers.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 
 using PerivoWindows::frmLetter;
 
@@ -379,6 +383,78 @@ TEST_F(Compose, LayoutFollowsTheWindowAndTheRecipientsList)
     QApplication::processEvents();
     EXPECT_EQ(w.DHTMLEdit1->height(), editorHeight);
     EXPECT_NEAR(Forms::Twips::fromPixelsX(w.DHTMLEdit1->width()), w.SSTab1->Width() - 90, 20);
+}
+
+// The user writes a new letter of a project and presses "Send": the letter goes out, and the
+// composer stays open saying so, its project list as stored; the next "Save" stores a new letter.
+TEST_F(Compose, AfterASendTheComposerStaysOpenAndTheNextSaveStoresANewLetter)
+{
+    Peers::SmtpPeer server(TestEnv::sourcePath(QStringLiteral("Perivo/formats/tests/server/smtp_server.py")),
+                           {QStringLiteral("--mode"), QStringLiteral("plain")});
+    ASSERT_TRUE(server.ready()) << server.stderrText().toStdString();
+    account(server.port());
+    frmLetter::registerWindow();
+    boxes->onDialog = [](const QString &name, const QVariantMap &args) {
+        const Boxes::DialogFactory open = Boxes::registeredDialog(name);
+        return open ? open(args) : QVariantMap{};
+    };
+    p.NewLetter2(Perivo::plain, prj(QStringLiteral("Дом")), CurPrj, false, {}, 0, QStringLiteral("you@example.net"),
+                 QStringLiteral("Отчёт"));
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w && w->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    UserInput::click(w->DHTMLEdit1->viewport(), QPoint(20, 20));
+    UserInput::type(QStringLiteral("Привет"));
+    const auto press = [w](const char *key) {
+        UserInput::press(w->Toolbar1->Buttons().Item(QString::fromLatin1(key))->widget());
+    };
+    press("Send");
+    EXPECT_TRUE(UserInput::waitUntil([&] { return server.received() == 1; }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->StatusBar1->Panels().Item(1)->Text(), QStringLiteral("Письмо отправлено"));
+    EXPECT_TRUE(w->Message_key.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters"), {"MailFolder", "Subject"}), QStringLiteral("Sent|Отчёт"));
+    ASSERT_EQ(w->LvwPrj->ListItems().Count(), 1);
+    EXPECT_EQ(w->LvwPrj->ListItems().Item(1)->Text(), prj(QStringLiteral("Дом")));
+
+    press("Save");
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters ORDER BY key"), {"MailFolder", "Subject"}),
+              QStringLiteral("Sent|Отчёт;Rough copies|Отчёт"));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=0")), 2);
+    w->close();
+}
+
+// Files the user attaches through "Добавить файл" are stored with the type their extension
+// gives: images, documents and archives by name, anything else as application data.
+TEST_F(Compose, AttachedFilesTakeTheTypeOfTheirExtension)
+{
+    frmLetter w;
+    w.Show();
+    w.Form_Activate();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.txtTO->setText(QStringLiteral("you@example.net"));
+    UserInput::click(w.SSTab1, MakeGlimra::instance().drawnTabRect(w.SSTab1, 1).center());
+    ASSERT_EQ(w.SSTab1->Tab(), 1);
+    const QStringList names{"A.JPG", "b.doc", "c.txt", "d.bmp", "e.png", "f.xml"};
+    for (const QString &name : names) {
+        const QString file = TestEnv::writeFile(QStringLiteral("docs/") + name, "data");
+        boxes->onFile = [file](const Boxes::FileDialogRequest &) {
+            Boxes::FileDialogAnswer a;
+            a.cancelled = false;
+            a.fileName = WinPath::fromNative(file);
+            return a;
+        };
+        UserInput::press(w.cmdAttach);
+    }
+    ASSERT_EQ(w.LvwAttach->ListItems().Count(), names.size());
+    UserInput::press(w.Toolbar1->Buttons().Item(QStringLiteral("Save"))->widget());
+    const qint32 key = qint32(w.Message_key.toInt());
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(partsOf(key), QStringLiteral("image|jpeg|A.JPG|attachment;application|msword|b.doc|attachment;"
+                                           "application|octet-stream|c.txt|attachment;"
+                                           "application|octet-stream|d.bmp|attachment;image|png|e.png|attachment;"
+                                           "application|xml|f.xml|attachment"));
 }
 
 TEST_F(Compose, AFailedSendLeavesTheLetterInTheOutboxAndTheNextCommandUpdatesIt)

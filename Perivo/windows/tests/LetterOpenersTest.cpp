@@ -5,6 +5,7 @@
 
 #include "PackWinFixture.h"
 #include "Perivo/LetterTemplates.h"
+#include "Perivo/formats/PerivoHtml.h"
 #include "Perivo/windows/frmLetter.h"
 
 #include "Platform/Core/WinPath.h"
@@ -15,12 +16,15 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/cQuenta.h"
+#include "Platform/Forms/Toolbar.h"
+#include "tests/support/UserInput.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTest>
 
 using PerivoWindows::frmLetter;
 
@@ -234,7 +238,7 @@ TEST_F(Openers, AStoredLetterOpensInAComposerOfItsOwn)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 1);
 }
 
-TEST_F(Openers, AReplyGoesWhereTheLetterIs)
+TEST_F(Openers, AReplyGoesWhereTheCallerShowsTheLetter)
 {
     exec({R"(INSERT INTO Letters (Subject, [From], [To], MailFolder, Message, DateWrote) VALUES ("План", "Иван <ivan@x.org>", "me@h.org", "Inbox", "строка", #1/1/2024#))",
           R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, "Проекты\A"))"});
@@ -245,7 +249,7 @@ TEST_F(Openers, AReplyGoesWhereTheLetterIs)
     EXPECT_TRUE(w->txtTO->Text().contains(QStringLiteral("ivan@x.org"))) << w->txtTO->Text().toStdString();
     EXPECT_EQ(w->lastFrom, QStringLiteral("me@h.org"));
     EXPECT_TRUE(w->DHTMLEdit1->innerText().contains(QStringLiteral("строка")));
-    EXPECT_EQ(items(w->LvwPrj), prj(QStringLiteral("A")) + QStringLiteral("/Projects"));
+    EXPECT_EQ(items(w->LvwPrj), prj(QStringLiteral("Другой")) + QStringLiteral("/Projects"));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 1) << "nothing is stored before the user says so";
 }
 
@@ -350,6 +354,32 @@ TEST_F(Openers, TemplateChooserAndTheComposersSaveAsTemplate)
         if (a.ContentDisposition == u"inline")
             sent << a.fname;
     EXPECT_EQ(sent, QStringList{QStringLiteral("logo.png")});
+}
+
+// A letter typed in Cyrillic and saved as a template through the Save button's drop-down: the
+// page is written in windows-1251 and says so (never the UTF-8 the editor's page names).
+TEST_F(Openers, ATemplateDeclaresTheCharsetItIsWrittenIn)
+{
+    const QString root = LetterTemplates::Root();
+    p.NewLetter2(Perivo::html, {}, CurPrj, false, {}, 0, {}, QStringLiteral("Привет"));
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    UserInput::click(w->DHTMLEdit1->viewport(), QPoint(20, 20));
+    UserInput::type(QStringLiteral("Добрый день"));
+    chooser = {{QStringLiteral("OK"), true}, {QStringLiteral("FilePath"), root + QStringLiteral("\\Привет.htm")}};
+    QWidget *save = w->Toolbar1->Buttons().Item(QStringLiteral("Save"))->widget();
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([save] { UserInput::click(save, QPoint(save->width() - 3, save->height() / 2)); },
+                                               {QStringLiteral("Сохранить как шаблон")}),
+              QString());
+    const QByteArray page = TestEnv::readFile(WinPath::toNative(root) + QStringLiteral("/Привет.htm"));
+    EXPECT_TRUE(page.contains(CodePage::toAnsi(QStringLiteral("Добрый день")))) << page.toStdString();
+    EXPECT_EQ(PerivoHtml::GetHtmlCharset(page), QStringLiteral("windows-1251")) << page.toStdString();
+    EXPECT_FALSE(page.toLower().contains("utf-8")) << page.toStdString();
+    EXPECT_TRUE(LetterTemplates::Apply(root + QStringLiteral("\\Привет.htm")).html.contains(QStringLiteral("Добрый день")));
+    w->setChanged(false);
+    w->DHTMLEdit1->document()->setModified(false);
 }
 
 TEST_F(Openers, DefaultFormatComesFromTheMailSettings)

@@ -11,7 +11,9 @@
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
 #include "Perivo/formats/MailSettings.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
@@ -412,6 +414,25 @@ TEST_F(LetterProjectsTest, TheLoadDrawsTheControlsThemedAndTheCloseReleasesTheLi
                        static_cast<QWidget *>(w.StatusBar1), static_cast<QWidget *>(w.cmdAttach)})
         EXPECT_TRUE(g.isRegistered(c)) << c->objectName().toStdString();
     // The attachment list is drawn item by item while the window is open.
+    EXPECT_TRUE(Mirvane().isRegistered(w.LvwAttach));
+    w.close();
+    EXPECT_FALSE(Mirvane().isRegistered(w.LvwAttach));
+}
+
+TEST_F(ViewerProjects, TheViewersLoadDrawsItsControlsThemedAndItsCloseReleasesTheLists)
+{
+    frmLetter2 &w = show(addLetter(QStringLiteral("письмо")));
+    QStringList captions;
+    for (int i = 0; i < 5; ++i)
+        captions << w.SSTab1->TabCaption(i);
+    EXPECT_EQ(captions, (QStringList{"Текст", "HTML", "Files", "Проекты", "Пачки"}));
+    if (!MakeGlimra::themeActive())
+        GTEST_SKIP() << "no visual style";
+    const MakeGlimra &g = MakeGlimra::instance();
+    for (QWidget *c : std::initializer_list<QWidget *>{
+             w.SSTab1, w.LvwAttach, w.lvwPhoto, w.Projects->LvwPrj, w.Projects->LvwPacks, w.cmdToButtonMenu,
+             w.cmdFromButtonMenu, w.StatusBar1, w.DataLetters, w.Projects->tbPrj, w.Projects->tbPacks})
+        EXPECT_TRUE(g.isRegistered(c)) << c->objectName().toStdString();
     EXPECT_TRUE(Mirvane().isRegistered(w.LvwAttach));
     w.close();
     EXPECT_FALSE(Mirvane().isRegistered(w.LvwAttach));

@@ -12,10 +12,13 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 
 using PerivoWindows::frmLetter;
 
@@ -134,6 +137,36 @@ TEST_F(LetterRecipients, PickedRecipientsAreAppendedToTheToField)
     EXPECT_EQ(w.txtTO->Text(), QStringLiteral("x@y.ru"));
     EXPECT_EQ(pickerArgs.value(QStringLiteral("rProject")).toString(), QStringLiteral("Проекты\\Дом"));
     EXPECT_FALSE(w.isChanged());
+}
+
+// A new letter of a project: "Кому" opens the picker on that project, before and after the
+// letter is stored (its lists then come from the stored rows).
+TEST_F(LetterRecipients, ToOpensThePickerOnTheLettersProject)
+{
+    frmLetter::registerWindow();
+    const QString picked = QStringLiteral("\"Иванов Иван\"<ivanov@x.ru>");
+    pickerAnswers(picked);
+    const auto picker = boxes->onDialog;
+    boxes->onDialog = [picker](const QString &name, const QVariantMap &args) {
+        if (name == u"NewLetter2")
+            return Boxes::registeredDialog(name)(args);
+        return picker(name, args);
+    };
+    p.NewLetter2(Perivo::plain, prj(QStringLiteral("Дом")), CurPrj, false, {}, 0);
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w && w->isVisible());
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    UserInput::press(w->cmdTo);
+    EXPECT_EQ(pickerArgs.value(QStringLiteral("rProject")).toString(), prj(QStringLiteral("Дом")));
+    EXPECT_EQ(w->txtTO->Text(), picked);
+    pickerArgs.clear();
+    UserInput::press(w->Toolbar1->Buttons().Item(QStringLiteral("Save"))->widget());
+    ASSERT_FALSE(w->Message_key.isEmpty());
+    UserInput::press(w->cmdTo);
+    EXPECT_EQ(pickerArgs.value(QStringLiteral("rProject")).toString(), prj(QStringLiteral("Дом")));
+    w->setChanged(false);
+    w->close();
 }
 
 TEST_F(LetterRecipients, HiddenListStaysAsItWasUntilShownAgain)

@@ -7,6 +7,7 @@
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -96,6 +97,40 @@ TEST_F(PackListChooser, OffersTheSelectionNewestFirstAndSelectsTheAskedPack)
     EXPECT_TRUE(answer.value(QStringLiteral("Request")).toBool());
     EXPECT_EQ(answer.value(QStringLiteral("PackNumber")).toInt(), b);
     EXPECT_EQ(answer.value(QStringLiteral("PackName")).toString(), QStringLiteral("Бета"));
+}
+
+TEST_F(PackListChooser, TheNumberColumnShowsFirstWithTheRunningNumbersWhileTheUserMoves)
+{
+    addPack(QStringLiteral("Альфа"));
+    const qint32 b = addPack(QStringLiteral("Бета"));
+    addPack(QStringLiteral("Гамма"));
+    PerivoWindows::frmSelectPack::registerWindow();
+    // What the user reads at the left edge of each row, top to bottom.
+    const auto leftColumn = [](PerivoWindows::frmSelectPack &w) {
+        QTreeView *view = w.ListView1->reportView();
+        QStringList out{view->model()->headerData(view->header()->logicalIndexAt(0), Qt::Horizontal).toString()};
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            out << view->indexAt(QPoint(2, view->visualRect(view->model()->index(row, 0)).center().y()))
+                       .data()
+                       .toString();
+        return out.join(u' ');
+    };
+    QStringList seen;
+    const TestEnv::RealWindow real(QStringLiteral("frmSelectPack"), [&](QWidget &top) {
+        auto &w = static_cast<PerivoWindows::frmSelectPack &>(top);
+        seen << leftColumn(w);
+        UserInput::key(Qt::Key_Down);
+        UserInput::key(Qt::Key_Down);
+        seen << leftColumn(w);
+        UserInput::key(Qt::Key_Up);
+        UserInput::key(Qt::Key_Return);
+    });
+    qint32 number = 0;
+    QString name;
+    ASSERT_TRUE(p.SelectPack2(number, {}, false, Allmsg, true, {}, &name));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("№ 1 2 3"), QStringLiteral("№ 1 2 3")}));
+    EXPECT_EQ(number, b);
+    EXPECT_EQ(name, QStringLiteral("Бета"));
 }
 
 TEST_F(PackListChooser, OpenerReturnsTheChoiceAndKeepsItsValuesOnCancel)

@@ -60,14 +60,44 @@ TEST_F(PackWinPropWindow, WithoutRulesClicksStoreNothingAndTypingMakesARule)
     EXPECT_EQ(rules({"RuleName", "Pack_N", "Action", "Flags", "Enable"}), QStringLiteral("Счета|%1|1|15|T").arg(pack));
 }
 
-TEST_F(PackWinPropWindow, FromANewPackTheFirstClickMakesTheRuleWithTheBoxesAsSet)
+TEST_F(PackWinPropWindow, ANewPacksFirstClickShowsTheNewRuleFromItsDefaultsAndEnterPressesOk)
 {
-    frmPackProp w;
-    w.open(args(true));
-    click(w.criterion(QStringLiteral("chkOrg2")));
-    // Subject, addresses, names and the first organisation: 2+4+8+16+32+64.
-    EXPECT_EQ(rules({"Pack_N", "Flags"}), QStringLiteral("%1|126").arg(pack));
-    EXPECT_EQ(w.criterion(QStringLiteral("chkOrg2"))->Value(), 0);
+    PerivoWindows::registerWindows();
+    QStringList seen;
+    const auto boxesOf = [](frmPackProp &w) {
+        QString out = w.navRules->Caption() + u':';
+        for (const char *box : {"chkSubject", "chkSender1", "chkSender2", "chkName1", "chkOrg1", "chkName2", "chkOrg2"})
+            out += QString::number(w.criterion(QString::fromLatin1(box))->Value());
+        return out;
+    };
+    {
+        const TestEnv::RealWindow real(QStringLiteral("frmPackProp"), [&](QWidget &top) {
+            auto &w = static_cast<frmPackProp &>(top);
+            seen << boxesOf(w);
+            UserInput::press(w.criterion(QStringLiteral("chkSubject")));
+            seen << boxesOf(w);
+            UserInput::click(w.txtName, w.txtName->rect().center());
+            UserInput::type(QStringLiteral("Счета"));
+            UserInput::key(Qt::Key_Return);
+            if (w.isVisible()) {
+                ADD_FAILURE() << "Enter left the window open";
+                w.cmdOK->click();
+            }
+        });
+        const qint32 n = p.NewPack(nullptr, {});
+        ASSERT_GT(n, pack);
+        // The rule made by the click is the new rule as its defaults show it: subject and both
+        // addresses (Flags 15 without the bit no box stands for).
+        EXPECT_EQ(seen, (QStringList{QStringLiteral("0:1111111"), QStringLiteral("1:1110000")}));
+        EXPECT_EQ(rules({"Pack_N", "Flags", "Enable"}), QStringLiteral("%1|14|T").arg(n));
+        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Packs WHERE N=%1").arg(n), {"Name"}), QStringLiteral("Счета"));
+    }
+    // "Отмена" is not shown: the window is left through OK.
+    {
+        frmPackProp w;
+        EXPECT_FALSE(w.cmdCancel->isVisibleTo(&w));
+        EXPECT_TRUE(w.cmdOK->isVisibleTo(&w));
+    }
 }
 
 TEST_F(PackWinPropWindow, RulesShowTheirBitsAndAClickRewritesThemAll)

@@ -88,7 +88,8 @@ TEST_F(PackWin, DeletingAPackTakesItsRulesAlong)
 
 TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
 {
-    // The letter manager is asked to show each pack beside its top level, whatever its project.
+    // The letter manager is asked to show each pack beside its project; a pack of no project
+    // beside the list of the roots.
     std::vector<std::tuple<QString, int, qint32>> managed;
     Perivo::setLetterManager([&](const QString &project, int root, qint32 pack) { managed.emplace_back(project, root, pack); });
     QVariantMap shown;
@@ -107,11 +108,16 @@ TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
               QStringLiteral("%1|1|%2|T").arg(n).arg(arc(QStringLiteral("Done"))));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Rules"), {"Pack_N"}), QString::number(n));
     ASSERT_EQ(managed.size(), 1u);
-    EXPECT_EQ(managed[0], std::make_tuple(QString(), 0, n));
+    EXPECT_EQ(managed[0], std::make_tuple(arc(QStringLiteral("Done")), 2, n));
 
     // From a letter: the defaults reach the window; a second pack gets a new number. A window
     // ended from outside returns no name: nothing of that pack stays behind.
     const Perivo::PackLetterDefaults letter{QStringLiteral("Тема"), QStringLiteral("Анна <anna@x.org>"), QStringLiteral("me@x.org")};
+    boxes->onDialog = [&](const QString &, const QVariantMap &args) {
+        shown = args;
+        exec({QStringLiteral("INSERT INTO Rules (Subject, Pack_N) VALUES (\"s\", %1)").arg(args.value("PackNumber").toInt())});
+        return answer(QStringLiteral("Без проекта"), {}, {}, false);
+    };
     const qint32 n2 = p.NewPack(nullptr, {}, false, true, &letter);
     EXPECT_GT(n2, n);
     EXPECT_EQ(shown.value(QStringLiteral("Defaults")).toMap().value(QStringLiteral("From")).toString(), letter.From);
@@ -125,7 +131,7 @@ TEST_F(PackWin, ANewPackIsStoredWhicheverButtonClosedItsWindow)
     EXPECT_EQ(p.NewPack(nullptr, prj(QStringLiteral("Alfa"))), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Packs")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules")), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects")), 1);
     Perivo::setLetterManager({});
 }
 

@@ -260,3 +260,36 @@ TEST_F(PackWinWindow, TheConnectionButtonShowsAndSwitchesTheOnlineState)
     EXPECT_EQ(Perivo::GetConnectionStatus(), QStringLiteral("Connect"));
     w.close();
 }
+
+// Keys pressed in the report after a click in it (the click gives the report the focus): F11
+// toggles the window's size, Enter and Esc close the window.
+TEST_F(PackWinWindow, EnterEscAndF11PressedInTheReportAfterAClick)
+{
+    PerivoWindows::registerWindows();
+    const struct {
+        Qt::Key key;
+        bool open;
+        int state;
+    } cases[] = {{Qt::Key_F11, true, Forms::vbMaximized}, {Qt::Key_Return, false, 0}, {Qt::Key_Escape, false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        bool open = false;
+        int state = -1;
+        const TestEnv::RealWindow real(QStringLiteral("frmPack"), [&](QWidget &top) {
+            auto &w = static_cast<frmPack &>(top);
+            ASSERT_TRUE(UserInput::waitUntil([&] { return w.DC; }));
+            UserInput::click(w.DHTMLEdit1, w.DHTMLEdit1->rect().center());
+            UserInput::key(c.key);
+            UserInput::waitUntil([&] { return !w.isVisible() || w.WindowState() != Forms::vbNormal; }, 2000);
+            open = w.isVisible();
+            state = w.WindowState();
+            if (w.isVisible())
+                w.close();
+        });
+        p.LoadPack(b, prj(QStringLiteral("Alfa")), InsCurPrj, false, true, false, ShowMode);
+        EXPECT_EQ(open, c.open);
+        if (c.open) {
+            EXPECT_EQ(state, c.state);
+        }
+    }
+}
