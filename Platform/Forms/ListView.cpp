@@ -89,6 +89,10 @@ protected:
     {
         if (this->state() != QAbstractItemView::EditingState && m_owner->viewKeyPress(e))
             return;
+        // The list control has no clipboard of its own: Ctrl+C leaves the clipboard to the
+        // program's handler of the key instead of copying the row's text over what it put there.
+        if (e->matches(QKeySequence::Copy))
+            return;
         Base::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent *e) override
