@@ -9,10 +9,15 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyleHints>
+#include <QTest>
 
 namespace {
 
@@ -51,6 +56,34 @@ protected:
         UserInput::click(lv(n)->widget(), lv(n)->ItemRect(it, Forms::ListView::lvirLabel).center());
         return true;
     }
+    // The line editor of a label edit open in the panel, or nullptr.
+    QLineEdit *labelEditor(int n)
+    {
+        QAbstractItemView *view = lv(n)->currentView();
+        for (QLineEdit *e : view->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+    // The user's slow second click on a selected row's label opens its label edit.
+    QLineEdit *startLabelEdit(int n, const QString &text)
+    {
+        if (!clickRow(n, text))
+            return nullptr;
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
+        clickRow(n, text);
+        UserInput::waitUntil([&] { return labelEditor(n) != nullptr; }, 3000);
+        return labelEditor(n);
+    }
+    // The left edge of the first dark (text) pixel in the band of rows, right of x.
+    static int firstInk(const QImage &image, const QRect &band, int fromX)
+    {
+        for (int x = std::max(fromX, band.left()); x <= band.right(); ++x)
+            for (int y = band.top() + 2; y <= band.bottom() - 2; ++y)
+                if (qGray(image.pixel(x, y)) < 100)
+                    return x;
+        return -1;
+    }
     // A click into the panel's empty space below its rows.
     void clickSpace(int n)
     {
@@ -76,4 +109,42 @@ TEST_F(HandsWindow, CtrlCOnARowThenCtrlVInTheOtherPanelCopiesTheFile)
     EXPECT_TRUE(QFileInfo::exists(TestEnv::home() + QStringLiteral("/Projects/Alpha/plan.txt")));
     EXPECT_TRUE(texts(4).contains(QStringLiteral("plan"))) << texts(4).join(u',').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
+// The label editor stands over the name it edits: its text begins where the old name was drawn.
+TEST_F(HandsWindow, TheLabelEditorsTextStandsWhereTheNameWasDrawn)
+{
+    load(project(QStringLiteral("Alpha")));
+    Forms::ListItem *it = row(1, QStringLiteral("Notes"));
+    ASSERT_NE(it, nullptr) << texts(1).join(u',').toStdString();
+    QAbstractItemView *view = lv(1)->currentView();
+    const QRect drawn = view->visualRect(view->model()->index(it->Index() - 1, 0));
+    const int iconRight = drawn.left() + lv(1)->ItemRect(it, Forms::ListView::lvirIcon).width();
+    const int before = firstInk(view->viewport()->grab().toImage(), drawn, iconRight);
+    ASSERT_GE(before, 0);
+    QLineEdit *editor = startLabelEdit(1, QStringLiteral("Notes"));
+    ASSERT_NE(editor, nullptr);
+    editor->deselect();
+    QApplication::processEvents();
+    // Right of the editor's left edge every pixel is the editor's: its text, not the old name.
+    const int during = firstInk(view->viewport()->grab().toImage(), drawn, std::max(iconRight, editor->x()));
+    EXPECT_LE(editor->x(), before);
+    EXPECT_NEAR(during, before, 1);
+    UserInput::key(Qt::Key_Escape);
+}
+
+// Ctrl+A in the label editor selects its text; the right panel keeps what it shows.
+TEST_F(HandsWindow, CtrlAInTheLabelEditorSelectsItsTextOnly)
+{
+    load(project(QStringLiteral("Alpha")));
+    showRight(QStringLiteral("Beta"));
+    const QString shown = state().Path4;
+    QLineEdit *editor = startLabelEdit(1, QStringLiteral("Notes"));
+    ASSERT_NE(editor, nullptr);
+    editor->deselect();
+    UserInput::key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("Notes"));
+    EXPECT_EQ(state().Path4, shown);
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("b"))) << texts(4).join(u',').toStdString();
+    UserInput::key(Qt::Key_Escape);
 }
