@@ -148,3 +148,4 @@ TEST_F(HandsWindow, CtrlAInTheLabelEditorSelectsItsTextOnly)
     EXPECT_TRUE(texts(4).contains(QStringLiteral("b"))) << texts(4).join(u',').toStdString();
     UserInput::key(Qt::Key_Escape);
 }
+
