@@ -27,29 +27,6 @@ QString folderOf(const QString &file)
     return slash > 0 ? file.left(slash) : QString();
 }
 
-// A desktop file's value: \s \n \t \r \\ as the characters.
-QString unescapeValue(const QString &v)
-{
-    QString out;
-    out.reserve(v.size());
-    for (int i = 0; i < v.size(); ++i) {
-        const QChar c = v.at(i);
-        if (c != u'\\' || i + 1 == v.size()) {
-            out += c;
-            continue;
-        }
-        const QChar n = v.at(++i);
-        switch (n.unicode()) {
-        case 's': out += u' '; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        default: out += n; break;  // "\\" and an escape the format does not know: the character
-        }
-    }
-    return out;
-}
-
 bool desktopOpen(const QString &target, const QString &folder = {}, int show = Proc::SW_SHOWNORMAL)
 {
     return Proc::ShellOpen(target, folder, show);
@@ -76,120 +53,6 @@ Kind kindOf(const QString &file)
     if (ext == u"desktop")
         return Kind::DesktopEntry;
     return Kind::Other;
-}
-
-DesktopEntry parseDesktopEntry(const QByteArray &bytes)
-{
-    DesktopEntry e;
-    bool inGroup = false;
-    for (const QByteArray &raw : bytes.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inGroup = line == u"[Desktop Entry]";
-            e.valid = e.valid || inGroup;
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const int eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = unescapeValue(line.mid(eq + 1).trimmed());
-        static const std::pair<const char16_t *, QString DesktopEntry::*> texts[] = {
-            {u"Type", &DesktopEntry::type}, {u"Name", &DesktopEntry::name}, {u"Exec", &DesktopEntry::exec},
-            {u"Path", &DesktopEntry::path}, {u"URL", &DesktopEntry::url},   {u"Icon", &DesktopEntry::icon}};
-        for (const auto &[name, field] : texts)
-            if (key == QStringView(name))
-                e.*field = value;
-        if (key == u"Terminal")
-            e.terminal = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-    }
-    return e;
-}
-
-bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &desktopFile, QString &program,
-               QStringList &arguments)
-{
-    QStringList words;
-    QString word;
-    bool inWord = false, quoted = false;
-    auto flush = [&] {
-        if (inWord)
-            words << word;
-        word.clear();
-        inWord = false;
-    };
-    // Field codes are expanded after the split; a quoted argument keeps its percent signs
-    // marked so that "%%" and codes inside quotes stay text as the format says.
-    QList<bool> wasQuoted;
-    for (int i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                quoted = false;
-            } else if (c == u'\\' && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec.at(i + 1))) {
-                word += exec.at(++i);
-            } else {
-                word += c;
-            }
-            continue;
-        }
-        if (c == u' ' || c == u'\t') {
-            flush();
-        } else if (c == u'"') {
-            quoted = true;
-            if (!inWord)
-                wasQuoted << true;
-            inWord = true;
-        } else {
-            if (!inWord)
-                wasQuoted << false;
-            inWord = true;
-            word += c;
-        }
-    }
-    if (quoted)
-        return false;
-    flush();
-    arguments.clear();
-    program.clear();
-    for (int w = 0; w < words.size(); ++w) {
-        const QString &text = words.at(w);
-        if (wasQuoted.value(w)) {
-            arguments << text;
-            continue;
-        }
-        if (text == u"%i") {
-            if (!entry.icon.isEmpty())
-                arguments << QStringLiteral("--icon") << entry.icon;
-            continue;
-        }
-        if (text.size() == 2 && text.at(0) == u'%' && QStringLiteral("fFuUdDnNvm").contains(text.at(1)))
-            continue;
-        QString out;
-        for (int i = 0; i < text.size(); ++i) {
-            if (text.at(i) != u'%' || i + 1 == text.size()) {
-                out += text.at(i);
-                continue;
-            }
-            const QChar code = text.at(++i);
-            if (code == u'%')
-                out += u'%';
-            else if (code == u'c')
-                out += entry.name;
-            else if (code == u'k')
-                out += desktopFile;
-            // other codes inside a word are dropped
-        }
-        arguments << out;
-    }
-    if (arguments.isEmpty() || arguments.first().isEmpty())
-        return false;
-    program = arguments.takeFirst();
-    return true;
 }
 
 QString withoutPassword(const QString &address)
@@ -229,9 +92,12 @@ bool LaunchDesktopEntry(const QString &file)
         return false;
     const QString folder = e.path.isEmpty() ? QString() : WinPath::fromNative(e.path);
     if (e.terminal) {
+        QStringList terminal = Proc::terminalCommand();
+        if (terminal.isEmpty())
+            terminal = {QStringLiteral("x-terminal-emulator"), QStringLiteral("-e")};
         arguments.prepend(program);
-        arguments.prepend(QStringLiteral("-e"));
-        program = QStringLiteral("x-terminal-emulator");
+        program = terminal.takeFirst();
+        arguments = terminal + arguments;
     }
     return Proc::StartProgram(program, arguments, folder) > 0;
 }

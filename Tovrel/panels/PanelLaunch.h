@@ -5,6 +5,8 @@
 // desktop's handler. What needs the main window (an archive shown as a folder, a folder listed
 // in a panel, questions) goes through LaunchHost.
 
+#include "Platform/Process/DesktopEntry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -54,25 +56,10 @@ public:
     }
 };
 
-// The contents of a ".desktop" file that the launcher uses.
-struct DesktopEntry {
-    QString type;          // "Application", "Link", ...
-    QString name;
-    QString exec;          // the Exec value, unescaped
-    QString path;          // working folder (native)
-    QString url;           // Type=Link
-    QString icon;
-    bool terminal = false; // Terminal=true: runs in the desktop's terminal
-    bool valid = false;    // a [Desktop Entry] group was read
-};
-// Reads the [Desktop Entry] group of a desktop file's bytes (UTF-8); values unescaped.
-DesktopEntry parseDesktopEntry(const QByteArray &bytes);
-// The program and arguments of an Exec value: quoted arguments with \" \` \$ \\ kept as the
-// character, field codes %f %F %u %U %d %D %n %N %v %m dropped, %i the icon ("--icon" icon),
-// %c the name, %k the desktop file, %% a percent sign. False when there is no program or a
-// quote is not closed.
-bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &desktopFile, QString &program,
-               QStringList &arguments);
+// ".desktop" files as the process layer reads them.
+using Proc::DesktopEntry;
+using Proc::parseDesktopEntry;
+using Proc::splitExec;
 
 // The address of an FTP ".url" without the password ("ftp://user@host/path").
 QString withoutPassword(const QString &address);

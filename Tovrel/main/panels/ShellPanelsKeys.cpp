@@ -18,6 +18,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
+#include "Platform/Process/DesktopEntry.h"
 #include "Platform/Process/Process.h"
 #include "Druve/ArcFileTable.h"
 #include "Quenta/cQuenta.h"
@@ -435,13 +436,10 @@ void ShellPanels::keyEdit(const KeyCommandContext &c)
         Boxes::MsgBox(QStringLiteral("Файл ") + path + QStringLiteral("не найден!"), Boxes::vbCritical);
         return;
     }
-    for (const QString &program : PanelKeys::editorPrograms()) {
-        if (Proc::resolveProgram(program).isEmpty())
-            continue;
-        Proc::StartProgram(program, {WinPath::toNative(path)});
-        return;
-    }
-    Boxes::MsgBox(QStringLiteral("Файл ") + QStringLiteral("Notepad.exe ") + QStringLiteral("не найден!"), Boxes::vbCritical);
+    // The desktop's text editor stands for Notepad; the box names the program that was tried.
+    const Proc::EditorStart started = Proc::StartTextEditor(WinPath::toNative(path));
+    if (!started.started)
+        Boxes::MsgBox(QStringLiteral("Файл ") + started.tried + QStringLiteral(" не найден!"), Boxes::vbCritical);
 }
 
 void ShellPanels::keyCopyMultiply(const KeyCommandContext &c)
