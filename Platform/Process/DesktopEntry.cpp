@@ -284,6 +284,19 @@ QString desktopEntryFile(const QString &id)
     return {};
 }
 
+bool isInstalledDesktopEntry(const QString &nativeFile)
+{
+    const QString file = QFileInfo(nativeFile).canonicalFilePath();
+    if (file.isEmpty())
+        return false;
+    for (const QString &folder : applicationFolders()) {
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        if (!root.isEmpty() && file.startsWith(root + u'/'))
+            return true;
+    }
+    return false;
+}
+
 QString defaultApplication(const QString &mimeType)
 {
     if (mimeType.isEmpty())

@@ -35,6 +35,9 @@ bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &de
 // The desktop file (native path) of a desktop file id ("vim.desktop", "kde-kate.desktop" also
 // as kde/kate.desktop) in the applications folders of the data folders; "" when none.
 QString desktopEntryFile(const QString &id);
+// Whether a desktop file (native path) lies in the applications folders of the data folders:
+// one installed among the desktop's applications.
+bool isInstalledDesktopEntry(const QString &nativeFile);
 // The desktop file of the default application of a file type: the first installed entry of
 // [Default Applications] in the mimeapps.list files (the user's first), else of the
 // applications' mimeinfo.cache; "" when none.

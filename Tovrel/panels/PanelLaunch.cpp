@@ -76,9 +76,10 @@ bool ShellOpenFile(const QString &file)
     return desktopOpen(file, folderOf(file));
 }
 
-bool LaunchDesktopEntry(const QString &file)
+bool LaunchDesktopEntry(LaunchHost &host, const QString &file)
 {
-    QFile f(WinPath::toNative(file));
+    const QString native = WinPath::toNative(file);
+    QFile f(native);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const DesktopEntry e = parseDesktopEntry(f.read(1 << 20));
@@ -88,8 +89,18 @@ bool LaunchDesktopEntry(const QString &file)
         return !e.url.isEmpty() && desktopOpen(e.url);
     QString program;
     QStringList arguments;
-    if (e.type != u"Application" || !splitExec(e.exec, e, WinPath::toNative(file), program, arguments))
+    if (e.type != u"Application" || !splitExec(e.exec, e, native, program, arguments))
         return false;
+    // As the desktop's file managers do: a launcher runs at once only when it is executable (the
+    // user's mark of trust) or installed among the desktop's applications; any other asks first.
+    if (!QFileInfo(native).isExecutable() && !Proc::isInstalledDesktopEntry(native)) {
+        QStringList shown;
+        for (const QString &word : QStringList{program} + arguments)
+            shown << (word.contains(u' ') ? u'"' + word + u'"' : word);
+        if (!host.confirm(QStringLiteral("Файл ") + file.section(u'\\', -1) + QStringLiteral(" запускает программу:\r\n") +
+                          shown.join(u' ') + QStringLiteral("\r\nЗапустить её?")))
+            return false;
+    }
     const QString folder = e.path.isEmpty() ? QString() : WinPath::fromNative(e.path);
     if (e.terminal) {
         QStringList terminal = Proc::terminalCommand();
@@ -165,7 +176,7 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
         ExecuteLnk(host, file, panel);
         return true;
     case Kind::DesktopEntry:
-        return LaunchDesktopEntry(file);
+        return LaunchDesktopEntry(host, file);
     case Kind::Other:
         break;
     }

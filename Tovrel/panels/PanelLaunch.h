@@ -78,9 +78,10 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
 bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel);
 // ShellOpenFile: the desktop's "open" on the file (a program starts), in the file's folder.
 bool ShellOpenFile(const QString &file);
-// Starts a desktop file as its Exec line says, inside x-terminal-emulator with Terminal=true
-// (Type=Link: its URL with the desktop's handler).
-bool LaunchDesktopEntry(const QString &file);
+// Starts a desktop file as its Exec line says, inside the desktop's terminal with Terminal=true
+// (Type=Link: its URL with the desktop's handler). A launcher that is neither executable nor
+// installed among the desktop's applications asks first, naming the command it would run.
+bool LaunchDesktopEntry(LaunchHost &host, const QString &file);
 
 // An archive member about to be opened: true when opening it would run something (a program,
 // a script, a control-panel item, a shell link or a desktop file), which asks first.

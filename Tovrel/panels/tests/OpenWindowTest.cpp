@@ -569,3 +569,36 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
 }
 
 } // namespace
+
+namespace {
+
+// A launcher file that is not executable asks first, naming the program it would start; No
+// starts nothing, Yes starts it. An executable launcher, the user's own mark of trust, starts at
+// once.
+TEST_F(OpenWindow, ALauncherThatIsNotExecutableAsksBeforeItRunsItsProgram)
+{
+    const QString tool = TestEnv::writeFile(QStringLiteral("bin/tool"), "#!/bin/sh\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Tool\nExec=" + tool.toUtf8() + " --go\n";
+    ListingFixture::file(fx.alpha, QStringLiteral("пришёл.desktop"), entry);
+    const QString mine = ListingFixture::file(fx.alpha, QStringLiteral("мой.desktop"), entry);
+    const QString mineNative = WinPath::toNative(mine);
+    QFile::setPermissions(mineNative, QFile::permissions(mineNative) | QFile::ExeOwner);
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    const QString run = tool + QStringLiteral("|--go");
+
+    TestEnv::boxes().answerMsg(Boxes::vbNo, tool + QStringLiteral(" --go"));
+    ASSERT_TRUE(activate(1, QStringLiteral("пришёл"))) << texts(1).join(u'|').toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(started().isEmpty()) << started().join(u' ').toStdString();
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("пришёл.desktop"));
+    ASSERT_TRUE(activate(1, QStringLiteral("пришёл")));
+    EXPECT_EQ(started(), QStringList{run});
+
+    runner->requests.clear();
+    ASSERT_TRUE(activate(1, QStringLiteral("мой")));
+    EXPECT_EQ(started(), QStringList{run});
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
+} // namespace
