@@ -149,3 +149,23 @@ TEST_F(HandsWindow, CtrlAInTheLabelEditorSelectsItsTextOnly)
     UserInput::key(Qt::Key_Escape);
 }
 
+
+// The unsorted objects row ". .." chooses a composite project, as the toolbar's "Folders" does:
+// the folder browser "Выбор Составного проекта", and the project chosen in the view window.
+TEST_F(HandsWindow, TheUnsortedObjectsRowChoosesACompositeProject)
+{
+    load(project({}));
+    ASSERT_TRUE(texts(1).contains(QStringLiteral(". .."))) << texts(1).join(u',').toStdString();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"),
+                                  {{QStringLiteral("OKFlag"), true},
+                                   {QStringLiteral("Path"), project(QStringLiteral("Beta"))},
+                                   {QStringLiteral("File"), true},
+                                   {QStringLiteral("CloseFold"), true},
+                                   {QStringLiteral("Template"), QStringLiteral("*.*")}});
+    ASSERT_TRUE(activate(1, QStringLiteral(". ..")));
+    ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("title")).toString(),
+              QStringLiteral("Выбор Составного проекта"));
+    EXPECT_TRUE(WinPath::samePath(state().Path1, project(QStringLiteral("Beta")))) << state().Path1.toStdString();
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("b"))) << texts(1).join(u',').toStdString();
+}
