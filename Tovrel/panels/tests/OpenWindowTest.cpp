@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -265,6 +266,10 @@ TEST_F(OpenWindow, APlanOpensInThePlanWindow)
         if (auto *f = qobject_cast<frmSprj *>(w); f && f->isVisible())
             plan = f;
     ASSERT_NE(plan, nullptr);
+    // A window of its own: no owner keeps it over the main window.
+    EXPECT_EQ(plan->parentWidget(), nullptr);
+    ASSERT_NE(plan->windowHandle(), nullptr);
+    EXPECT_EQ(plan->windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(plan->controller().plan().sFileName.toLower(), QStringLiteral("subprj.dat"));
     EXPECT_EQ(plan->controller().plan().sTitle, QStringLiteral("План А"));
 
