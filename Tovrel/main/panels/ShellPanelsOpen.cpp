@@ -23,6 +23,7 @@
 #include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelLaunch.h"
 #include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 #ifdef TOVREL_PANELS_MAIL
@@ -377,16 +378,21 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
 #ifdef TOVREL_PANELS_MAIL
     Perivo p;
     p.setAppPath(m_form.appPath());
+    // The letter is looked up among the letters being written of its folder (or of the pack the
+    // panel lists); one that is not there is reported with the record source it was looked for in.
+    const QString source = PanelMail::WrittenLetterSource(m_form.appPath(), item->Icon(), key, pack,
+                                                          !cQuenta::instance().GetCurrentProjectFolder().isEmpty(), IsInsArcPrj());
     mailHeader header;
     bool found = false;
     try {
-        found = p.ReadLetter(n, header);
+        found = PanelMail::SourceHoldsLetter(m_form.appPath(), source, n) && p.ReadLetter(n, header);
     } catch (const Vb::VbError &e) {
-        // What the database said stays in the log; the user sees the system's message.
         qWarning().noquote() << "letter" << n << "look-up failed:" << e.number() << e.description();
     }
     if (!found) {
-        QString msg = QStringLiteral("Письмо с №") + QString::number(n) + QStringLiteral(" не найдено!");
+        QString msg = QStringLiteral("Письмо с №") + QString::number(n) + QStringLiteral(" не найдено!\r\n___________________\r\n"
+                                                                                        "Отладочная информация:\r\n\r\n") +
+                      source;
         p.msgbox1(msg, false, QString());
         dbDisconnect();
         return;

@@ -341,14 +341,20 @@ TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)
     EXPECT_EQ(shown[1].arguments.value(QStringLiteral("Message_key")).toString(), QStringLiteral("12"));
     // Outside a pack listing the viewer hides pack items (1024) beside 512 and 2048.
     EXPECT_EQ(shown[1].arguments.value(QStringLiteral("Flags")).toInt() & (512 | 1024 | 2048), 512 | 1024 | 2048);
-    // A letter being written that the database lacks: the system's message, no SQL.
+    // A letter being written that the database lacks, double-clicked: the report names the
+    // record source it was looked for in.
     TestEnv::boxes().answerDialog(QStringLiteral("frmMsg"), {});
-    activateRow(1, QStringLiteral("Черновик"), QStringLiteral("Outbox"), 99);
+    Forms::ListItem *draft = lv(1)->ListItems().Add(0, QString(), QStringLiteral("Черновик"), QStringLiteral("Outbox"),
+                                                    QStringLiteral("Outbox"));
+    draft->setTag(99);
+    ASSERT_TRUE(activate(1, QStringLiteral("Черновик")));
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].prompt, QStringLiteral("frmMsg"));
     const QString msg = shown[2].arguments.value(QStringLiteral("Msg")).toString();
-    EXPECT_TRUE(msg.startsWith(QStringLiteral("Письмо с №99 не найдено!"))) << msg.toStdString();
-    EXPECT_FALSE(msg.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << msg.toStdString();
+    const QString head = QStringLiteral("Письмо с №99 не найдено!\r\n___________________\r\nОтладочная информация:\r\n\r\n");
+    EXPECT_TRUE(msg.startsWith(head)) << msg.toStdString();
+    EXPECT_TRUE(msg.mid(head.size()).startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("FROM ((Letters"))) << msg.toStdString();
     // ".." of a pack's letters leaves the pack and selects the pack's row again.
     panels().panel[1].packNumber = 7;
     activateRow(1, QStringLiteral(".."), QStringLiteral("ReturnFolder"), QVariant());
