@@ -167,7 +167,7 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
         host.inform(QStringLiteral("Элементы панели управления (.cpl) в этой системе не открываются:\r\n") + file);
         return false;
     case Kind::Archive:
-        // The file given is the archive that opens (not whatever the panel has selected).
+        // The file only chose the branch: the panel's selected row is the archive that opens.
         if (panel != 1 && panel != 4)
             return false;
         host.openArchive(panel, file);

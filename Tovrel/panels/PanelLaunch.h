@@ -20,7 +20,7 @@ Kind kindOf(const QString &file);
 class LaunchHost {
 public:
     virtual ~LaunchHost() = default;
-    // Opens the archive file as a folder in panel 1 or 4.
+    // Opens the selected row of panel 1 or 4 as an archive (file: the one the launcher was given).
     virtual bool openArchive(int panel, const QString &file) = 0;
     // Lists a folder that a shell link names in panel 1 or 4; false when the panel cannot take
     // it now (panel 1 while it shows a folder reached through a link), which then opens with

@@ -63,7 +63,11 @@ void dropFolderLook(ShellPanels &p, Form1 &form, int n)
 class ShellPanels::LaunchAdapter : public PanelLaunch::LaunchHost {
 public:
     explicit LaunchAdapter(ShellPanels &panels) : p(panels) {}
-    bool openArchive(int panel, const QString &file) override { return p.OpenArchive(panel, file); }
+    bool openArchive(int panel, const QString &file) override
+    {
+        Q_UNUSED(file);  // the file only chose the branch: the panel's selected row opens
+        return p.openSelectedArchive(panel);
+    }
     bool openLinkFolder(int panel, const QString &folder) override
     {
         ShellState &st = p.state();
@@ -123,6 +127,45 @@ public:
 private:
     ShellPanels &p;
 };
+
+bool ShellPanels::openSelectedArchive(int index)
+{
+    if (index != 1 && index != 4)
+        return false;
+    Forms::ListView *lv = list(index);
+    Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
+    if (!item)
+        throw Vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    PanelState &ps = panel[size_t(index)];
+    const int altNumber = numberOf(subText(lv, item, Panels::ColAlt));
+    const int record = numberOf(subText(lv, item, Panels::ColNewName));
+    QString folder = index == 1 ? state().Path1 : state().Path4;
+    if (altNumber > 0) {
+        if (!ps.altFolders)
+            ps.altFolders = QStringList();
+        if (altNumber > ps.altFolders->size())
+            throw Vb::VbError(5, QStringLiteral("Нет папки номер ") + QString::number(altNumber));
+        folder = ps.altFolders->at(altNumber - 1);
+    }
+    QString name = item->Text();
+    QString ext = subText(lv, item, Panels::ColType);
+    if (record > 0 && record <= nnCount(index)) {
+        name = nnWinName(index, record);
+        ext = nnWinExtension(index, record);
+    }
+    if (ext == Panels::kNoExtension)
+        ext.clear();
+    if (!ext.isEmpty())
+        ext.prepend(u'.');
+    // The inside of an archive shows without the folder's look, titled as the row is shown.
+    dropFolderLook(*this, m_form, index);
+    m_form.setCursor(Qt::WaitCursor);
+    const bool read = OpenArchive(index, cQuenta::instance().PathAndSlash(folder) + name + ext, item->Text() + ext);
+    if (read)
+        dropFolderLook(*this, m_form, index);
+    m_form.unsetCursor();
+    return true;
+}
 
 bool ShellPanels::ExecuteEx(const QString &file, int, int panel, bool ownFtpWork)
 {

@@ -2,6 +2,7 @@
 // panels, with the process layer's recording runner in place of every program started (the
 // archiver alone runs for real, so members of an archive can be extracted).
 
+#include "Druve/ArcFileTable.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -12,6 +13,7 @@
 #include "Quenta/Relatives.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/services/ShellLaunchers.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/panels/ShellPanels.h"
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPixmap>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
@@ -411,17 +414,25 @@ TEST_F(OpenWindow, MembersOfAnArchiveOpenAndThoseThatRunCodeAskFirst)
 {
     TestEnv::writeFile(QStringLiteral("Z/note.txt"), "note");
     TestEnv::writeFile(QStringLiteral("Z/run.sh"), "#!/bin/sh\necho hi\n");
-    const QString zipFile = TestEnv::home() + QStringLiteral("/arc.zip");
+    const QString zipFile = nativeOf(fx.alpha) + QStringLiteral("/arc.zip");
     QProcess zip;
     zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
     zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), zipFile, QStringLiteral("note.txt"), QStringLiteral("run.sh")});
     ASSERT_TRUE(zip.waitForFinished(60000));
     ASSERT_EQ(zip.exitCode(), 0);
-    // The launcher opens the archive it is given, whatever row the panel has selected.
-    lv(1)->setSelectedItem(row(1, QStringLiteral("Записка")));
-    ASSERT_TRUE(panels().ExecuteEx(WinPath::fromNative(zipFile), 1, 1));
+    ShellNames::nnAppendRecord(fx.alpha, QStringLiteral("arc"), QStringLiteral("zip"), QStringLiteral("Договоры"),
+                               QStringLiteral("zip"), 0);
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    // The folder's picture stays with the folder: the archive shows without it.
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    lv(1)->setPicture(Forms::Picture(picture));
+    // The row double-clicked opens, titled as the panel shows it.
+    ASSERT_TRUE(activate(1, QStringLiteral("Договоры"))) << texts(1).join(u'|').toStdString();
     ASSERT_NE(panels().GetArcFlag(1), 0);
     ASSERT_NE(row(1, QStringLiteral("note")), nullptr) << texts(1).join(u'|').toStdString();
+    EXPECT_EQ(panels().archives().arcFO(1).Ftitle(), QStringLiteral("Договоры.zip"));
+    EXPECT_TRUE(lv(1)->Picture().isNull());
 
     lv(1)->setSelectedItem(row(1, QStringLiteral("note")));
     panels().Dir_Dblclick(1);
