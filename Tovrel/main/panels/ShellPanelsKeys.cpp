@@ -309,7 +309,6 @@ PanelKeys::RowFacts ShellPanels::keyRow(int index) const
 
 void ShellPanels::keyOpenInWeb(const KeyCommandContext &c, int shift)
 {
-    Q_UNUSED(shift);
     const int n = c.index;
     PanelState &ps = panel[size_t(n)];
     if (GetArcFlag(n) != 0)
@@ -358,7 +357,9 @@ void ShellPanels::keyOpenInWeb(const KeyCommandContext &c, int shift)
     const bool local = !address.contains(QLatin1String("://"));
     // The built-in browser: the shell's own window; the other browser: its program with the
     // address as one argument; otherwise the desktop's browser (a local file as its native path).
-    if (st.webViewFlag == 0 && ShellLaunchers::OpenInShellBrowser(address))
+    // Alt+Enter: the browser's one main window; Shift+Enter: a window of its own.
+    if (st.webViewFlag == 0 && (shift == PanelKeys::ShiftKey ? ShellLaunchers::OpenInNewShellBrowser(address)
+                                                              : ShellLaunchers::OpenInShellBrowser(address)))
         return;
     const QString shown = local ? WinPath::toNative(address) : address;
     if (st.webViewFlag == 2 && !st.extWebPath.isEmpty()) {

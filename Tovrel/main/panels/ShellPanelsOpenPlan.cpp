@@ -175,6 +175,7 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
     if (!m_planHost)
         m_planHost = std::make_shared<ShellPlanHost>(*this);
     auto *w = qobject_cast<frmSprj *>(m_planWindow);
+    const bool fresh = !w;
     if (!w) {
         // A window of its own, without an owner (not kept over the main window); gone when it
         // unloads or with the main window.
@@ -186,9 +187,18 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
         connect(w, &QObject::destroyed, this, [this] { m_planWindow = nullptr; });
         connect(&m_form, &QObject::destroyed, w, [w] { delete w; });
     }
+    // A new window comes up centred over the main window.
+    auto place = [this, w, fresh] {
+        if (!fresh || !w->isVisible())
+            return;
+        QRect r = w->frameGeometry();
+        r.moveCenter(m_form.frameGeometry().center());
+        w->move(r.topLeft());
+    };
     if (fileName.isEmpty()) {
         // Shown as it stands: a first load reads the default plan of the view window's folder.
         w->Show();
+        place();
         return;
     }
     ProjectChoice choice;
@@ -197,6 +207,7 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
     choice.sFile = fileName;
     choice.sTitle = title;
     w->OpenPlan(choice);
+    place();
 #else
     Q_UNUSED(fileName);
     Q_UNUSED(title);

@@ -6,6 +6,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
+#include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
@@ -168,4 +169,32 @@ TEST_F(HandsWindow, TheUnsortedObjectsRowChoosesACompositeProject)
               QStringLiteral("Выбор Составного проекта"));
     EXPECT_TRUE(WinPath::samePath(state().Path1, project(QStringLiteral("Beta")))) << state().Path1.toStdString();
     EXPECT_TRUE(texts(1).contains(QStringLiteral("b"))) << texts(1).join(u',').toStdString();
+}
+
+// With the built-in browser, Alt+Enter shows a page in the browser's one main window, the same
+// window each time; Shift+Enter opens a window of its own.
+TEST_F(HandsWindow, AltEnterReusesTheBrowsersMainWindowAndShiftEnterAddsOne)
+{
+    TestEnv::writeFile(QStringLiteral("Projects/Alpha/page.htm"), "<p>page</p>");
+    load(project(QStringLiteral("Alpha")));
+    state().webViewFlag = 0;
+    qDeleteAll(Web::frmWebBrowser::windows());
+    ASSERT_TRUE(clickRow(1, QStringLiteral("page"))) << texts(1).join(u',').toStdString();
+    // The keys go to the panel again once the main window is the active one.
+    auto backToThePanel = [&] {
+        m_form->activateWindow();
+        UserInput::waitUntil([&] { return m_form->isActiveWindow(); });
+        lv(1)->currentView()->setFocus();
+    };
+    for (int i = 0; i < 3; ++i) {
+        backToThePanel();
+        UserInput::key(Qt::Key_Return, Qt::AltModifier);
+    }
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    EXPECT_TRUE(Web::frmWebBrowser::windows().first()->requestedAddress().endsWith(QStringLiteral("page.htm")))
+        << Web::frmWebBrowser::windows().first()->requestedAddress().toStdString();
+    backToThePanel();
+    UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Web::frmWebBrowser::windows().size(), 2);
+    qDeleteAll(Web::frmWebBrowser::windows());
 }
