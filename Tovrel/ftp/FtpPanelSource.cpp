@@ -22,11 +22,10 @@ void FtpPanelSource::takeFilter(int panel)
 }
 
 // The view window connects anew and then takes the filter; the right panel lists again over
-// the connection it has.
+// the connection it has, with the site's own filter.
 void FtpPanelSource::refresh(int panel)
 {
     if (panel == 4) {
-        takeFilter(panel);
         m_view.relist(panel);
         return;
     }
