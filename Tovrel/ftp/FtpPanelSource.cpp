@@ -56,6 +56,11 @@ bool FtpPanelSource::fileProperties(const QString &file, Forms::ListItem *item, 
     return FtpWorkWindows::editWork(edited, item, names);
 }
 
+bool FtpPanelSource::shortcutProperties(const QString &file)
+{
+    return FtpWorkWindows::editUrlFile(file);
+}
+
 QString FtpPanelSource::keepAsFile(int panel, const QString &folder, const QString &otherFolder)
 {
     // The local side from the other panel's places, its template and its folders flag.

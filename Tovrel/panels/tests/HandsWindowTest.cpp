@@ -5,6 +5,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/TestEnv.h"
@@ -13,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -197,4 +199,36 @@ TEST_F(HandsWindow, AltEnterReusesTheBrowsersMainWindowAndShiftEnterAddsOne)
     UserInput::key(Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(Web::frmWebBrowser::windows().size(), 2);
     qDeleteAll(Web::frmWebBrowser::windows());
+}
+
+// "Свойства" of an Internet shortcut to an FTP address in the Quick Launch panel opens the FTP
+// properties window, named by the file; what it gives is stored, the file's local work kept.
+TEST_F(HandsWindow, PropertiesOfAnFtpShortcutInQuickLaunchOpenTheFtpWindow)
+{
+    load(project(QStringLiteral("Alpha")), QStringLiteral("[View]\r\nSrv=1\r\n"));
+    const QString quick = panels().Get_Path(2);
+    QDir().mkpath(WinPath::toNative(quick));
+    const QString url = quick + QStringLiteral("\\Сервер.url");
+    TestEnv::writeFile(WinPath::toNative(url).mid(TestEnv::home().size() + 1),
+                       "[InternetShortcut]\r\nURL=ftp://files.example.org/pub\r\n[Tovrel]\r\nLocalPath=Приёмка,C:\\Temp\r\n");
+    panels().Navigate2(quick, QString());
+    QAbstractItemView *view = lv(2)->currentView();
+    const QModelIndex shortcut = UserInput::rowWithText(view, QStringLiteral("Сервер"));
+    ASSERT_TRUE(shortcut.isValid()) << texts(2).join(u',').toStdString();
+    ASSERT_TRUE(view->isVisible());
+    QVariantMap answer{{QStringLiteral("OKFlag"), true}, {QStringLiteral("name"), QStringLiteral("Сервер")},
+                       {QStringLiteral("server"), QStringLiteral("files.example.org")},
+                       {QStringLiteral("folder"), QStringLiteral("/incoming")},
+                       {QStringLiteral("port"), QStringLiteral("21")}};
+    TestEnv::boxes().answerDialog(QStringLiteral("frmFTPprop"), answer);
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [&] { UserInput::clickRow(view, shortcut, Qt::NoModifier, Qt::RightButton); }, {QStringLiteral("Свойства")});
+    ASSERT_EQ(why.toStdString(), std::string());
+    ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+    const QVariantMap asked = TestEnv::boxes().shown().back().arguments;
+    EXPECT_EQ(asked.value(QStringLiteral("name")).toString(), QStringLiteral("Сервер"));
+    EXPECT_EQ(asked.value(QStringLiteral("server")).toString(), QStringLiteral("files.example.org"));
+    EXPECT_TRUE(asked.value(QStringLiteral("localName")).toString().isEmpty());
+    EXPECT_EQ(PanelListing::ReadUrlFile(url), QStringLiteral("ftp://files.example.org:21/incoming"));
+    EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(url)).contains("LocalPath=Приёмка,C:\\Temp"));
 }
