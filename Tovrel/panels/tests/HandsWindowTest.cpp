@@ -5,6 +5,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "Tovrel/web/frmWebBrowser.h"
@@ -231,4 +232,34 @@ TEST_F(HandsWindow, PropertiesOfAnFtpShortcutInQuickLaunchOpenTheFtpWindow)
     EXPECT_TRUE(asked.value(QStringLiteral("localName")).toString().isEmpty());
     EXPECT_EQ(PanelListing::ReadUrlFile(url), QStringLiteral("ftp://files.example.org:21/incoming"));
     EXPECT_TRUE(TestEnv::readFile(WinPath::toNative(url)).contains("LocalPath=Приёмка,C:\\Temp"));
+}
+
+// "Правая ▸ Быстрый Запуск" in the active right panel: files and folders shown, hidden ones not,
+// and the filter toolbar shows it.
+TEST_F(HandsWindow, QuickLaunchInTheRightPanelShowsFilesAndFoldersButNoHiddenOnes)
+{
+    load(project(QStringLiteral("Alpha")));
+    const QString quick = panels().Get_Path(2);
+    const QString native = WinPath::toNative(quick);
+    QDir().mkpath(native + QStringLiteral("/Папка"));
+    TestEnv::writeFile(native.mid(TestEnv::home().size() + 1) + QStringLiteral("/видно.txt"), "v");
+    TestEnv::writeFile(native.mid(TestEnv::home().size() + 1) + QStringLiteral("/.скрыто.txt"), "h");
+    showRight(QStringLiteral("Beta"));
+    clickSpace(4);
+    ASSERT_EQ(m_form->Ind_listview, 4);
+    Forms::Toolbar *filter = m_form->Toolbar2();
+    Forms::Button *hidden = filter->Buttons().Item(QStringLiteral("ShowHidden"));
+    ASSERT_NE(hidden, nullptr);
+    if (hidden->Value() != Forms::Button::tbrPressed)
+        UserInput::press(hidden->widget());
+    ASSERT_TRUE(panels().panel[4].filter.ShowHidden);
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Быстрый Запуск")}), QString());
+    EXPECT_TRUE(WinPath::samePath(state().Path4, quick)) << state().Path4.toStdString();
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("видно"))) << texts(4).join(u',').toStdString();
+    EXPECT_TRUE(texts(4).contains(QStringLiteral("Папка"))) << texts(4).join(u',').toStdString();
+    EXPECT_FALSE(texts(4).contains(QStringLiteral(".скрыто"))) << texts(4).join(u',').toStdString();
+    EXPECT_FALSE(panels().panel[4].filter.ShowHidden);
+    EXPECT_NE(hidden->Value(), Forms::Button::tbrPressed);
+    EXPECT_EQ(filter->Buttons().Item(QStringLiteral("File"))->Value(), Forms::Button::tbrPressed);
+    EXPECT_EQ(filter->Buttons().Item(QStringLiteral("CloseFold"))->Value(), Forms::Button::tbrPressed);
 }
