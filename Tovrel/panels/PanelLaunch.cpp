@@ -4,6 +4,7 @@
 #include "Platform/Process/Process.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelNav.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,8 +93,15 @@ bool LaunchDesktopEntry(LaunchHost &host, const QString &file)
     if (e.type != u"Application" || !splitExec(e.exec, e, native, program, arguments))
         return false;
     // As the desktop's file managers do: a launcher runs at once only when it is executable (the
-    // user's mark of trust) or installed among the desktop's applications; any other asks first.
-    if (!QFileInfo(native).isExecutable() && !Proc::isInstalledDesktopEntry(native)) {
+    // user's mark of trust), installed among the desktop's applications or in the user's own
+    // menus; any other asks first.
+    const auto inTrustedFolder = [&] {
+        for (const QString &folder : host.trustedLauncherFolders())
+            if (!folder.isEmpty() && PanelNav::underRoot(file, folder))
+                return true;
+        return false;
+    };
+    if (!QFileInfo(native).isExecutable() && !Proc::isInstalledDesktopEntry(native) && !inTrustedFolder()) {
         QStringList shown;
         for (const QString &word : QStringList{program} + arguments)
             shown << (word.contains(u' ') ? u'"' + word + u'"' : word);

@@ -47,6 +47,9 @@ public:
         Q_UNUSED(address);
         return false;
     }
+    // The folders whose launchers are the user's own (the start menu, Quick Launch): a ".desktop"
+    // file in them, or below them, runs without a question.
+    virtual QStringList trustedLauncherFolders() const { return {}; }
     // Shows an FTP work (its ".url" file) in a panel; false when the shell cannot.
     virtual bool openFtpSite(int panel, const QString &file)
     {

@@ -25,6 +25,7 @@
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelOpen.h"
+#include "Tovrel/panels/PanelSpecial.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 #ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
@@ -105,6 +106,11 @@ public:
         if (p.panel[size_t(shown)].ftpConnected)
             dropFolderLook(p, p.form(), shown);
         return true;
+    }
+    QStringList trustedLauncherFolders() const override
+    {
+        return {PanelSpecial::registryValue(false, QStringLiteral("Start Menu")),
+                PanelSpecial::registryValue(true, QStringLiteral("Common Start Menu")), p.Get_Path(2)};
     }
     QString otherBrowser() const override
     {

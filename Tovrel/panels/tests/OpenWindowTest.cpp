@@ -564,7 +564,7 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
 {
     TestEnv::writeFile(QStringLiteral("Z/стр.html"), "<p>");
     TestEnv::writeFile(QStringLiteral("Z/сайт.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1:9/\r\n");
-    const QString zipFile = TestEnv::home() + QStringLiteral("/arc.zip");
+    const QString zipFile = nativeOf(fx.alpha) + QStringLiteral("/arc.zip");
     QProcess zip;
     zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
     zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), zipFile, QStringLiteral("стр.html"), QStringLiteral("сайт.url")});
@@ -579,7 +579,8 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
         opened << address;
         return true;
     });
-    ASSERT_TRUE(panels().ExecuteEx(WinPath::fromNative(zipFile), 1, 1));
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    ASSERT_TRUE(activate(1, QStringLiteral("arc"))) << texts(1).join(u'|').toStdString();
     ASSERT_TRUE(activate(1, QStringLiteral("стр"))) << texts(1).join(u'|').toStdString();
     ASSERT_TRUE(activate(1, QStringLiteral("сайт")));
     ASSERT_EQ(opened.size(), 2);
