@@ -41,6 +41,11 @@ void Mirvane::AddListview(QWidget *control)
             return false;
         return MirvaneDraw::plTovrelDraw(p, option, item, column, guard);
     });
+    list->setLabelPlacer([guard](const QStyleOptionViewItem &option, Forms::ListItem *item) {
+        if (!guard || !drawsItems(guard))
+            return QRect();
+        return MirvaneDraw::LabelTextRect(option, item, guard);
+    });
     QWidget *container = list->parentWidget();
     if (container && !r.containers.contains(container))
         r.containers.append(container);
@@ -53,6 +58,7 @@ void Mirvane::SetLvwStandard(QWidget *control)
         return;
     registry().lists.removeAll(list);
     list->setItemPainter({});
+    list->setLabelPlacer({});
 }
 
 void Mirvane::UnSubClassContainer(QWidget *container)
@@ -65,6 +71,7 @@ void Mirvane::UnSubClassContainer(QWidget *container)
         if (l && l->parentWidget() == container) {
             r.lists.removeAll(l);
             l->setItemPainter({});
+            l->setLabelPlacer({});
         }
 }
 

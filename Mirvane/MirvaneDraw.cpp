@@ -154,12 +154,21 @@ QRect focusArea(const Cell &c, int iconLeft)
     return area;
 }
 
+// The icon's left edge in an item's cell of the list and report views.
+int iconLeftInCell(const Cell &c, const QRect &cell)
+{
+    const bool columnsMoved = c.report && c.list->ColumnHeaders().Count() > 0 && !shownFirst(c.list, 0);
+    return cell.left() + (c.list->Checkboxes() ? 18 : 0) - (columnsMoved && c.fullRow ? 2 : 0);
+}
+
+// The label text begins 3 pixels after the icon's place.
+constexpr int kTextGap = 3;
+
 void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
 {
     Forms::ListItem *item = c.item;
     const QRect cell = option.rect;
     const bool iconView = c.view == Forms::ListView::lvwIcon;
-    const bool columnsMoved = c.report && c.list->ColumnHeaders().Count() > 0 && !shownFirst(c.list, 0);
     const bool checkboxes = c.list->Checkboxes();
 
     // A selected item keeps its weight only where its whole row shows the selection.
@@ -176,9 +185,7 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
         iconRect = QRect(cell.left(), cell.top(), cell.width(), c.H);
         label = QRect(QPoint(cell.left(), iconRect.bottom() + 1), cell.bottomRight());
     } else {
-        iconRect = QRect(cell.left() + (checkboxes ? 18 : 0), cell.top(), c.W, cell.height());
-        if (columnsMoved && c.fullRow)
-            iconRect.translate(-2, 0);
+        iconRect = QRect(iconLeftInCell(c, cell), cell.top(), c.W, cell.height());
         label = QRect(QPoint(iconRect.left() + c.W, cell.top()), cell.bottomRight());
     }
 
@@ -214,7 +221,7 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     const QString text = item->Text();
     QRect highlight = label;
     if (!iconView)
-        label.setLeft(label.left() + 3);
+        label.setLeft(label.left() + kTextGap);
     if (!iconView && !(c.report && c.fullRow)) {
         const int width = fm.horizontalAdvance(text) + 8;
         highlight.setRight(std::min(highlight.left() + width - 1, label.right()));
@@ -244,7 +251,7 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     }
     QRect textRect = label;
     if (c.selected && c.report && !c.fullRow)
-        textRect = highlight.adjusted(3, 0, 0, 0);
+        textRect = highlight.adjusted(kTextGap, 0, 0, 0);
     if (iconView)
         p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FitTextWithEllipsis(fm, text, textRect));
     else
@@ -319,6 +326,19 @@ void DrawIconBlended(QPainter &p, const QPixmap &icon, int x, int y, int width, 
         bp.fillRect(blended.rect(), highlight);
     }
     p.drawImage(x, y, blended);
+}
+
+QRect LabelTextRect(const QStyleOptionViewItem &option, Forms::ListItem *item, Forms::ListView *list)
+{
+    if (!item || !list || list->View() == Forms::ListView::lvwIcon)
+        return {};
+    try {
+        const Cell c = cellOf(list, item);
+        const QRect cell = option.rect;
+        return QRect(QPoint(iconLeftInCell(c, cell) + c.W + kTextGap, cell.top()), cell.bottomRight());
+    } catch (const Vb::VbError &) {
+        return {};
+    }
 }
 
 bool plTovrelDraw(QPainter *p, const QStyleOptionViewItem &option, Forms::ListItem *item, int column, Forms::ListView *list)

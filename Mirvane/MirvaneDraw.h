@@ -25,6 +25,10 @@ namespace MirvaneDraw {
 bool plTovrelDraw(QPainter *p, const QStyleOptionViewItem &option, Forms::ListItem *item, int column,
                   Forms::ListView *list);
 
+// Where the item's label text is drawn in its cell (option.rect) in the list and report views;
+// empty in the icon view, whose label the view places itself.
+QRect LabelTextRect(const QStyleOptionViewItem &option, Forms::ListItem *item, Forms::ListView *list);
+
 // The text as it is shown word-wrapped and centred in bounds: whole, or shortened to whole
 // characters followed by "..." so that it fits; "..." alone when nothing fits.
 QString FitTextWithEllipsis(const QFontMetrics &metrics, const QString &text, const QRect &bounds);

@@ -1,9 +1,12 @@
 #include "Platform/Forms/Form.h"
 
+#include <QAbstractItemView>
+
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/Twips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -392,9 +395,26 @@ void Form::mouseReleaseEvent(QMouseEvent *e)
                  Twips::fromPixelsY(int(at.y())));
 }
 
+namespace {
+
+// An editor a list opens over one of its items (a label being renamed): it is no control of the
+// form, and its keys reach no form's preview.
+bool isItemEditor(const QWidget *w)
+{
+    for (const QWidget *child = w, *parent = w ? w->parentWidget() : nullptr; parent;
+         child = parent, parent = parent->parentWidget()) {
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(parent))
+            return child == view->viewport() && w != child;
+    }
+    return false;
+}
+
+} // namespace
+
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_keyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    if (m_keyPreview && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && !isItemEditor(qobject_cast<QWidget *>(watched))) {
         auto *w = qobject_cast<QWidget *>(watched);
         // A key the receiver passes on reaches its parents as the same event: preview it once.
         const bool propagated = event == m_lastPreviewed && m_lastTarget && w && w != m_lastTarget

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QThread>
 #include <QTreeView>
@@ -90,6 +91,10 @@ protected:
     {
         if (this->state() != QAbstractItemView::EditingState && m_owner->viewKeyPress(e))
             return;
+        // The list control has no clipboard of its own: Ctrl+C leaves the clipboard to the
+        // program's handler of the key instead of copying the row's text over what it put there.
+        if (e->matches(QKeySequence::Copy))
+            return;
         Base::keyPressEvent(e);
     }
     void keyReleaseEvent(QKeyEvent *e) override
@@ -155,6 +160,28 @@ public:
             p->drawLine(option.rect.topRight(), option.rect.bottomRight());
             p->restore();
         }
+    }
+    // The editor over the label as the owner draws it: its text begins where the label's did.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *model = static_cast<const ListViewModel *>(index.model());
+        ListItem *item = model->itemOf(index);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const QRect label = item && line && m_owner->labelPlacer() ? m_owner->labelPlacer()(option, item) : QRect();
+        if (label.isEmpty()) {
+            QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+            return;
+        }
+        // Where a line editor's text begins inside it: its contents, its margins and the two
+        // pixels the editor keeps before the text.
+        QStyleOptionFrame frame;
+        frame.initFrom(line);
+        frame.rect = QRect(QPoint(0, 0), QSize(std::max(line->width(), label.width()), label.height()));
+        frame.lineWidth = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, line) : 0;
+        const QRect contents = line->style()->subElementRect(QStyle::SE_LineEditContents, &frame, line);
+        const int inset = contents.left() + line->textMargins().left() + 2;
+        const int width = std::max(label.width() + inset, line->sizeHint().width());
+        editor->setGeometry(label.left() - inset, option.rect.top(), width, option.rect.height());
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {

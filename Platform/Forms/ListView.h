@@ -155,6 +155,11 @@ public:
     using ItemPainter = std::function<bool(QPainter *, const QStyleOptionViewItem &, ListItem *, int column)>;
     void setItemPainter(ItemPainter painter);
     const ItemPainter &itemPainter() const { return m_painter; }
+    // Where such a painter draws an item's label text in the cell (viewport coordinates); the
+    // label editor is placed so that its text begins there. Empty: the view's own place.
+    using LabelPlacer = std::function<QRect(const QStyleOptionViewItem &, ListItem *)>;
+    void setLabelPlacer(LabelPlacer placer) { m_labelPlacer = std::move(placer); }
+    const LabelPlacer &labelPlacer() const { return m_labelPlacer; }
 
     // The drag the list would start now: fires OLEStartDrag and gives the data and the allowed
     // effects (0: no drag). The list calls it when the user drags; tests call it directly.
@@ -232,6 +237,7 @@ private:
     QPointer<ImageList> m_smallIcons;
     QPointer<ImageList> m_headerIcons;
     ItemPainter m_painter;
+    LabelPlacer m_labelPlacer;
     Forms::Picture m_picture;
     int m_view = lvwIcon;
     int m_arrange = lvwNone;

@@ -1,17 +1,21 @@
 #include "Platform/Process/Process.h"
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/CommandLine.h"
+#include "Platform/Process/DesktopEntry.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -291,6 +295,13 @@ std::unique_ptr<Runner> &installed()
     return r;
 }
 
+// Counts the runners installed: a watch of a process started by an earlier runner stops.
+int &runnerGeneration()
+{
+    static int generation = 0;
+    return generation;
+}
+
 bool hasProgramExtension(const QString &name)
 {
     for (const char *ext : {".exe", ".com", ".bat", ".cmd"}) {
@@ -342,13 +353,59 @@ QString nativeFolder(const QString &windowsFolder, bool &ok)
     return n;
 }
 
+// How long the desktop's opener is watched for a failure: finding no program, or a program
+// that does not start, ends it at once; a program that opened the target keeps it running.
+constexpr int kOpenerWatchMs = 5000;
+
+// Watches the opener started as handle: when it ends with a failure within the watch, the user
+// is told what it could not open and why, as the system tells of a file it has no program for.
+void watchOpener(qint64 handle, const QString &target)
+{
+    if (!QCoreApplication::instance()) {
+        runner().release(handle);
+        return;
+    }
+    auto *timer = new QTimer(QCoreApplication::instance());
+    auto *elapsed = new QElapsedTimer;
+    elapsed->start();
+    const int generation = runnerGeneration();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, elapsed, handle, target, generation] {
+        auto done = [&] {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+        };
+        if (generation != runnerGeneration())
+            return done();
+        if (runner().finished(handle)) {
+            const int code = runner().exitCode(handle);
+            runner().release(handle);
+            done();
+            if (code != 0)
+                Boxes::MsgBox(QStringLiteral("Не удалось открыть\r\n") + target + QStringLiteral("\r\n") +
+                                  openFailureReason(target),
+                              Boxes::vbCritical);
+            return;
+        }
+        if (elapsed->elapsed() > kOpenerWatchMs) {
+            runner().release(handle);
+            done();
+        }
+    });
+    timer->start(50);
+}
+
 int openWithDesktop(const QString &target, const QString &workingNative, int show)
 {
     const QString opener = runner().findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
         return SE_ERR_NOASSOC;
-    StartRequest r{opener, {target}, workingNative, show, true};
-    return runner().startDetached(r) > 0 ? int(SE_OK) : int(SE_ERR_ACCESSDENIED);
+    StartRequest r{opener, {target}, workingNative, show, false};
+    const qint64 handle = runner().start(r);
+    if (handle <= 0)
+        return SE_ERR_ACCESSDENIED;
+    watchOpener(handle, target);
+    return SE_OK;
 }
 
 } // namespace
@@ -362,6 +419,7 @@ std::unique_ptr<Runner> setRunner(std::unique_ptr<Runner> r)
 {
     std::unique_ptr<Runner> previous = std::move(installed());
     installed() = r ? std::move(r) : std::make_unique<SystemRunner>();
+    ++runnerGeneration();
     return previous;
 }
 

@@ -138,7 +138,9 @@ bool RunAndWaitCommandLine(const QString &commandLine, const QString &workingFol
 //  "explore":   a folder goes to xdg-open.
 // Returns a value > 32 on success, else SE_ERR_FNF (2) for a missing file, SE_ERR_PNF (3) for
 // a missing folder, SE_ERR_ACCESSDENIED (5), SE_ERR_NOASSOC (31) for a verb or file nothing
-// handles.
+// handles. xdg-open runs as our child and is watched for a few seconds: when it fails (no
+// program for the type, a program that cannot start), a box tells the user what could not be
+// opened and why, as the system tells of a file it has no program for.
 enum ShellExecuteResult : int { SE_ERR_FNF = 2, SE_ERR_PNF = 3, SE_ERR_ACCESSDENIED = 5, SE_ERR_NOASSOC = 31,
                                 SE_OK = 42 };
 int ShellExecute(const QString &verb, const QString &file, const QString &parameters = {},

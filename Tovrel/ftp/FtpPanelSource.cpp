@@ -22,11 +22,10 @@ void FtpPanelSource::takeFilter(int panel)
 }
 
 // The view window connects anew and then takes the filter; the right panel lists again over
-// the connection it has.
+// the connection it has, with the site's own filter.
 void FtpPanelSource::refresh(int panel)
 {
     if (panel == 4) {
-        takeFilter(panel);
         m_view.relist(panel);
         return;
     }
@@ -55,6 +54,11 @@ bool FtpPanelSource::fileProperties(const QString &file, Forms::ListItem *item, 
 {
     QString edited = file;
     return FtpWorkWindows::editWork(edited, item, names);
+}
+
+bool FtpPanelSource::shortcutProperties(const QString &file)
+{
+    return FtpWorkWindows::editUrlFile(file);
 }
 
 QString FtpPanelSource::keepAsFile(int panel, const QString &folder, const QString &otherFolder)

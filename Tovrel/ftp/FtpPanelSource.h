@@ -32,6 +32,7 @@ public:
     void rename(int panel) override { m_view.FTPren(panel); }
     void makeFolder(int panel) override { m_view.FTPCreateDir(panel); }
     bool fileProperties(const QString &file, Forms::ListItem *item, NameTable *names) override;
+    bool shortcutProperties(const QString &file) override;
     QString keepAsFile(int panel, const QString &folder, const QString &otherFolder) override;
 
 private:

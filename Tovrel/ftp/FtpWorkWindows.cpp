@@ -5,6 +5,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Forms/ListItem.h"
 #include "Tovrel/ftp/FtpNames.h"
+#include "Tovrel/ftp/FtpWorkFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,27 @@ bool editWork(QString &urlFile, Forms::ListItem *item, NameTable *names)
     if (!showForm(form))
         return false;
     return WriteFTPProp(urlFile, item, form, names);
+}
+
+bool editUrlFile(const QString &urlFile)
+{
+    QString name = FtpNames::LastPathSegment(urlFile);
+    if (name.endsWith(kUrl, Qt::CaseInsensitive))
+        name.chop(kUrl.size());
+    FtpWorkProps::Form form = FtpWorkProps::readWork(urlFile, name);
+    // The local work is read and left: the window shows its fields as it loads them.
+    const FtpWorkProps::Form loaded = FtpWorkProps::Form::design();
+    form.localName = loaded.localName;
+    form.paths = loaded.paths;
+    form.masks = loaded.masks;
+    form.child = loaded.child;
+    form.inChild = loaded.inChild;
+    form.transp = loaded.transp;
+    if (!showForm(form))
+        return false;
+    FtpWork::WorkProps kept;
+    FtpWork::ReadFtpWorkProps(urlFile, kept);
+    return FtpWorkProps::write(urlFile, FtpWorkProps::workAddress(form), form, kept.localPath);
 }
 
 bool WriteFTPProp(QString &urlFile, Forms::ListItem *item, FtpWorkProps::Form &form, NameTable *names)

@@ -20,6 +20,10 @@ bool showForm(FtpWorkProps::Form &form);
 // The properties of the work in `urlFile`, shown by `item` (its text, and its tag the file's
 // name): the window filled from the file, then the edit stored. `urlFile` follows a rename.
 bool editWork(QString &urlFile, Forms::ListItem *item, NameTable *names = nullptr);
+// The properties of an Internet shortcut to an FTP address listed as a file: the FTP window
+// named by the file (without ".url"), its local work fields as the window loads them; OK stores
+// the site's fields, and the file's own local work stays. True when stored.
+bool editUrlFile(const QString &urlFile);
 // Stores an edit closed with OK: the address and keys, and for an existing work's row (`item`)
 // a new name, asking before it takes the name of another work; "Нет" shows the window again.
 // A name no file may carry stays a display name: with the panel's table `names`, the item's

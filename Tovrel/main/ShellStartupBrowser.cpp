@@ -283,9 +283,14 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     Perivo::setWebLinkOpener([](const QString &address) { return ShellLaunchers::OpenWebAddress(address); });
     // Web pages and shortcuts opened from the panels.
     ShellLaunchers::setShellBrowser([](const QString &page) { return WebCommands::OpenAddress(0, {}, page); });
+    ShellLaunchers::setNewShellBrowser([](const QString &page) {
+        WebCommands::OpenInNewWindow(page);
+        return true;
+    });
     QObject::connect(&form, &QObject::destroyed, [] {
         ShellLaunchers::setWebBrowser(nullptr);
         ShellLaunchers::setShellBrowser(nullptr);
+        ShellLaunchers::setNewShellBrowser(nullptr);
         HelpPages::setBrowser(nullptr);
         Perivo::setWebLinkOpener(nullptr);
     });

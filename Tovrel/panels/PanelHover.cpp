@@ -43,8 +43,8 @@ QString formattedSize(const QString &text) { return PanelListing::SizeText(qint6
 
 QString formattedFileSize(const QString &file) { return PanelListing::SizeText(QFileInfo(WinPath::toNative(file)).size()); }
 
-// A comments file's whole text; "" for a missing file. One that exists but cannot be read is
-// logged and gives "" as well.
+// A comments file's whole text; "" for a missing file. One that exists but cannot be read
+// raises its error.
 QString commentsOf(const QString &file, bool *exists = nullptr)
 {
     const bool there = isFile(file);
@@ -52,13 +52,15 @@ QString commentsOf(const QString &file, bool *exists = nullptr)
         *exists = there;
     if (!there)
         return {};
-    try {
-        return cQuenta::instance().ReadTextFile(file);
-    } catch (const Vb::VbError &e) {
-        qCWarning(lcHover) << "comments not read:" << file << e.number() << e.description();
-        return {};
-    }
+    if (!QFileInfo(WinPath::toNative(file)).isReadable())
+        throw Vb::VbError(75, QStringLiteral("Path/File access error"));
+    return cQuenta::instance().ReadTextFile(file);
 }
+
+// A failure of a look-up in the mail database, for the pack's own error handler.
+struct MailFailure {
+    Vb::VbError error;
+};
 
 QString urlOf(const QString &file)
 {
@@ -170,12 +172,22 @@ int packLetterCount(const Panel &, qint32) { return 0; }
 
 // A failed mail look-up: the texts it would have given are emptied and the error is logged
 // (the engine's text may hold the statement); nothing is shown.
+// The database file in use elsewhere empties the pack's texts without a word; any other
+// failure ends the hover through the pack's error handler.
 void mailFailed(Texts &t, const Vb::VbError &e)
 {
-    qCWarning(lcHover) << "mail look-up failed:" << e.number() << e.description();
-    t.listTip = QString();
-    t.field2 = QString();
-    t.field3 = QString();
+    switch (e.number()) {
+    case 3045:                   // the file is in use
+    case 3356:                   // opened exclusively by another program
+    case 3262:                   // table locked
+    case 3260:                   // record locked
+        qCWarning(lcHover) << "mail database in use:" << e.number() << e.description();
+        t.listTip = QString();
+        t.field2 = QString();
+        t.field3 = QString();
+        return;
+    default: throw MailFailure{e};
+    }
 }
 
 // ---- Kinds of the project tree ----
@@ -420,9 +432,26 @@ QString viewName(int view, bool largeIconOnly)
     }
 }
 
-Texts overSpace(const Panel &panel)
+
+namespace {
+
+// Runs the steps; a failing one ends them with its Failure in the texts written so far.
+template <class Steps>
+Texts guarded(Steps steps)
 {
     Texts t;
+    try {
+        steps(t);
+    } catch (const MailFailure &f) {
+        t.failure = Failure{f.error.number(), f.error.description(), true};
+    } catch (const Vb::VbError &e) {
+        t.failure = Failure{e.number(), e.description(), false};
+    }
+    return t;
+}
+
+void overSpaceSteps(const Panel &panel, Texts &t)
+{
     if (panel.packNumber > 0) {
         t.field1 = QStringLiteral("Пачка писем");
         t.field1Tip = QStringLiteral("Пачка писем");
@@ -431,7 +460,7 @@ Texts overSpace(const Panel &panel)
         } catch (const Vb::VbError &e) {
             mailFailed(t, e);
         }
-        return t;
+        return;
     }
     if (panel.ftp) {
         t.field1 = panel.ftpFolder;
@@ -455,12 +484,10 @@ Texts overSpace(const Panel &panel)
     } else {
         t.listTip = commentsOf(slash(panel.dirPath) + QStringLiteral("dirinfo"));
     }
-    return t;
 }
 
-Texts overItem(const Panel &panel, const Item &item)
+void overItemSteps(const Panel &panel, const Item &item, Texts &t)
 {
-    Texts t;
     const QString &k = item.kind;
     if (k == QLatin1String("Work"))
         work(panel, item, t);
@@ -495,7 +522,18 @@ Texts overItem(const Panel &panel, const Item &item)
         addressBook(item, t);
     else
         file(panel, item, t);
-    return t;
+}
+
+} // namespace
+
+Texts overItem(const Panel &panel, const Item &item)
+{
+    return guarded([&](Texts &t) { overItemSteps(panel, item, t); });
+}
+
+Texts overSpace(const Panel &panel)
+{
+    return guarded([&](Texts &t) { overSpaceSteps(panel, t); });
 }
 
 } // namespace PanelHover

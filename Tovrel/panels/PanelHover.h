@@ -5,7 +5,8 @@
 // and letters, address-book objects, files, shortcuts and Internet shortcuts) or, over empty
 // space, by the panel. Every look-up only reads: comments files, package headers, shortcut and
 // ".url" files, and the mail database opened read-only without waiting for another program's
-// lock. A failed look-up never reaches the user raw: it gives empty texts and goes to the log.
+// lock. A mail database in use elsewhere empties the pack's texts; any other failed look-up ends
+// the hover with its Failure, for the panel's error box.
 
 #include "Tovrel/panels/PanelState.h"
 #include "Tovrel/panels/Works.h"
@@ -21,9 +22,19 @@
 
 namespace PanelHover {
 
+// A step that failed: its error, and whether it was a step of the mail database (the pack's
+// own error handler) or any other (the general one). The steps before it wrote their outputs.
+struct Failure {
+    int number = 0;
+    QString description;
+    bool mail = false;
+    bool operator==(const Failure &) const = default;
+};
+
 // The outputs; an output left empty (nullopt) keeps what it showed before.
 struct Texts {
     std::optional<QString> field1, field1Tip, field2, field3, listTip, itemTip;
+    std::optional<Failure> failure;
     bool operator==(const Texts &) const = default;
 };
 

@@ -246,13 +246,6 @@ bool editRefused(const QString &kind)
     return oneOf(kind, {"Work", "CloseFold", "CloseFoldHidden"});
 }
 
-QStringList editorPrograms()
-{
-    return {QStringLiteral("notepad.exe"), QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
-            QStringLiteral("mousepad"),    QStringLiteral("kwrite"),            QStringLiteral("xed"),
-            QStringLiteral("pluma")};
-}
-
 bool opensAsFolder(const QString &kind)
 {
     return oneOf(kind, {"CloseFold", "CloseFoldHidden", "DirUp", "Root", "Package", "Plans", "Relative", "Work", "PTree",

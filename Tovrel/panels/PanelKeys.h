@@ -162,8 +162,6 @@ struct EditFacts {
 QString editPath(const EditFacts &e, const RowFacts &r);
 // The kinds F4 leaves alone.
 bool editRefused(const QString &kind);
-// The editor F4 starts: the first of these that the system finds.
-QStringList editorPrograms();
 
 // Ctrl+PgDn: kinds that open as Enter does, and the title shown for an opened archive (the
 // names shown, not those on disk).

@@ -5,12 +5,11 @@
 #include "Quenta/cShell.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/services/NameMask.h"
+#include "Tovrel/panels/PanelNav.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace PanelLaunch {
@@ -28,29 +27,6 @@ QString folderOf(const QString &file)
 {
     const int slash = std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/'));
     return slash > 0 ? file.left(slash) : QString();
-}
-
-// A desktop file's value: \s \n \t \r \\ as the characters.
-QString unescapeValue(const QString &v)
-{
-    QString out;
-    out.reserve(v.size());
-    for (int i = 0; i < v.size(); ++i) {
-        const QChar c = v.at(i);
-        if (c != u'\\' || i + 1 == v.size()) {
-            out += c;
-            continue;
-        }
-        const QChar n = v.at(++i);
-        switch (n.unicode()) {
-        case 's': out += u' '; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
-        case 'r': out += u'\r'; break;
-        default: out += n; break;  // "\\" and an escape the format does not know: the character
-        }
-    }
-    return out;
 }
 
 bool desktopOpen(const QString &target, const QString &folder = {}, int show = Proc::SW_SHOWNORMAL)
@@ -81,143 +57,6 @@ Kind kindOf(const QString &file)
     return Kind::Other;
 }
 
-DesktopEntry parseDesktopEntry(const QByteArray &bytes)
-{
-    DesktopEntry e;
-    bool inGroup = false;
-    for (const QByteArray &raw : bytes.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.startsWith(u'[')) {
-            inGroup = line == u"[Desktop Entry]";
-            e.valid = e.valid || inGroup;
-            continue;
-        }
-        if (!inGroup)
-            continue;
-        const int eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed();
-        const QString value = unescapeValue(line.mid(eq + 1).trimmed());
-        static const std::pair<const char16_t *, QString DesktopEntry::*> texts[] = {
-            {u"Type", &DesktopEntry::type}, {u"Name", &DesktopEntry::name}, {u"Exec", &DesktopEntry::exec},
-            {u"Path", &DesktopEntry::path}, {u"URL", &DesktopEntry::url},   {u"Icon", &DesktopEntry::icon}};
-        for (const auto &[name, field] : texts)
-            if (key == QStringView(name))
-                e.*field = value;
-        if (key == u"Terminal")
-            e.terminal = value.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0;
-    }
-    return e;
-}
-
-bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &desktopFile, QString &program,
-               QStringList &arguments)
-{
-    QStringList words;
-    QString word;
-    bool inWord = false, quoted = false;
-    auto flush = [&] {
-        if (inWord)
-            words << word;
-        word.clear();
-        inWord = false;
-    };
-    // Field codes are expanded after the split; a quoted argument keeps its percent signs
-    // marked so that "%%" and codes inside quotes stay text as the format says.
-    QList<bool> wasQuoted;
-    for (int i = 0; i < exec.size(); ++i) {
-        const QChar c = exec.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                quoted = false;
-            } else if (c == u'\\' && i + 1 < exec.size() && QStringLiteral("\"`$\\").contains(exec.at(i + 1))) {
-                word += exec.at(++i);
-            } else {
-                word += c;
-            }
-            continue;
-        }
-        if (c == u' ' || c == u'\t') {
-            flush();
-        } else if (c == u'"') {
-            quoted = true;
-            if (!inWord)
-                wasQuoted << true;
-            inWord = true;
-        } else {
-            if (!inWord)
-                wasQuoted << false;
-            inWord = true;
-            word += c;
-        }
-    }
-    if (quoted)
-        return false;
-    flush();
-    arguments.clear();
-    program.clear();
-    for (int w = 0; w < words.size(); ++w) {
-        const QString &text = words.at(w);
-        if (wasQuoted.value(w)) {
-            arguments << text;
-            continue;
-        }
-        if (text == u"%i") {
-            if (!entry.icon.isEmpty())
-                arguments << QStringLiteral("--icon") << entry.icon;
-            continue;
-        }
-        if (text.size() == 2 && text.at(0) == u'%' && QStringLiteral("fFuUdDnNvm").contains(text.at(1)))
-            continue;
-        QString out;
-        for (int i = 0; i < text.size(); ++i) {
-            if (text.at(i) != u'%' || i + 1 == text.size()) {
-                out += text.at(i);
-                continue;
-            }
-            const QChar code = text.at(++i);
-            if (code == u'%')
-                out += u'%';
-            else if (code == u'c')
-                out += entry.name;
-            else if (code == u'k')
-                out += desktopFile;
-            // other codes inside a word are dropped
-        }
-        arguments << out;
-    }
-    if (arguments.isEmpty() || arguments.first().isEmpty())
-        return false;
-    program = arguments.takeFirst();
-    return true;
-}
-
-bool defaultApplication(const QString &nativeDocument, QString &program, QStringList &arguments)
-{
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(nativeDocument, QMimeDatabase::MatchExtension);
-    const QString query = Proc::resolveProgram(QStringLiteral("xdg-mime"));
-    if (!type.isValid() || type.isDefault() || query.isEmpty())
-        return false;
-    Proc::StartRequest ask{query, {QStringLiteral("query"), QStringLiteral("default"), type.name()}};
-    ask.captureOutput = true;
-    int code = -1;
-    QByteArray out;
-    if (!Proc::RunRequest(ask, 10000, &code, &out) || code != 0)
-        return false;
-    const QString id = QString::fromUtf8(out).section(u'\n', 0, 0).trimmed();
-    if (id.isEmpty() || id.contains(u'/') || !id.endsWith(QLatin1String(".desktop")))
-        return false;
-    const QString desktop = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-    QFile f(desktop);
-    if (desktop.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return false;
-    const DesktopEntry e = parseDesktopEntry(f.read(1 << 20));
-    return e.valid && e.type == QLatin1String("Application") && splitExec(e.exec, e, desktop, program, arguments);
-}
-
 QString withoutPassword(const QString &address)
 {
     QUrl url(address.trimmed(), QUrl::TolerantMode);
@@ -235,14 +74,27 @@ bool isWebTarget(const QString &target)
     return false;
 }
 
+bool defaultApplication(const QString &nativeDocument, QString &program, QStringList &arguments)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(nativeDocument, QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return false;
+    const QString desktop = Proc::defaultApplication(type.name());
+    if (desktop.isEmpty())
+        return false;
+    const DesktopEntry e = Proc::readDesktopEntry(desktop);
+    return e.valid && e.type == QLatin1String("Application") && splitExec(e.exec, e, desktop, program, arguments);
+}
+
 bool ShellOpenFile(const QString &file)
 {
     return desktopOpen(file, folderOf(file));
 }
 
-bool LaunchDesktopEntry(const QString &file)
+bool LaunchDesktopEntry(LaunchHost &host, const QString &file)
 {
-    QFile f(WinPath::toNative(file));
+    const QString native = WinPath::toNative(file);
+    QFile f(native);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const DesktopEntry e = parseDesktopEntry(f.read(1 << 20));
@@ -252,13 +104,33 @@ bool LaunchDesktopEntry(const QString &file)
         return !e.url.isEmpty() && desktopOpen(e.url);
     QString program;
     QStringList arguments;
-    if (e.type != u"Application" || !splitExec(e.exec, e, WinPath::toNative(file), program, arguments))
+    if (e.type != u"Application" || !splitExec(e.exec, e, native, program, arguments))
         return false;
+    // As the desktop's file managers do: a launcher runs at once only when it is executable (the
+    // user's mark of trust), installed among the desktop's applications or in the user's own
+    // menus; any other asks first.
+    const auto inTrustedFolder = [&] {
+        for (const QString &folder : host.trustedLauncherFolders())
+            if (!folder.isEmpty() && PanelNav::underRoot(file, folder))
+                return true;
+        return false;
+    };
+    if (!QFileInfo(native).isExecutable() && !Proc::isInstalledDesktopEntry(native) && !inTrustedFolder()) {
+        QStringList shown;
+        for (const QString &word : QStringList{program} + arguments)
+            shown << (word.contains(u' ') ? u'"' + word + u'"' : word);
+        if (!host.confirm(QStringLiteral("Файл ") + file.section(u'\\', -1) + QStringLiteral(" запускает программу:\r\n") +
+                          shown.join(u' ') + QStringLiteral("\r\nЗапустить её?")))
+            return false;
+    }
     const QString folder = e.path.isEmpty() ? QString() : WinPath::fromNative(e.path);
     if (e.terminal) {
+        QStringList terminal = Proc::terminalCommand();
+        if (terminal.isEmpty())
+            terminal = {QStringLiteral("x-terminal-emulator"), QStringLiteral("-e")};
         arguments.prepend(program);
-        arguments.prepend(QStringLiteral("-e"));
-        program = QStringLiteral("x-terminal-emulator");
+        program = terminal.takeFirst();
+        arguments = terminal + arguments;
     }
     return Proc::StartProgram(program, arguments, folder) > 0;
 }
@@ -317,7 +189,7 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
         host.inform(QStringLiteral("Элементы панели управления (.cpl) в этой системе не открываются:\r\n") + file);
         return false;
     case Kind::Archive:
-        // The file given is the archive that opens (not whatever the panel has selected).
+        // The file only chose the branch: the panel's selected row is the archive that opens.
         if (panel != 1 && panel != 4)
             return false;
         host.openArchive(panel, file);
@@ -326,7 +198,7 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
         ExecuteLnk(host, file, panel);
         return true;
     case Kind::DesktopEntry:
-        return LaunchDesktopEntry(file);
+        return LaunchDesktopEntry(host, file);
     case Kind::Other:
         break;
     }

@@ -5,6 +5,8 @@
 // desktop's handler. What needs the main window (an archive shown as a folder, a folder listed
 // in a panel, questions) goes through LaunchHost.
 
+#include "Platform/Process/DesktopEntry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ Kind kindOf(const QString &file);
 class LaunchHost {
 public:
     virtual ~LaunchHost() = default;
-    // Opens the archive file as a folder in panel 1 or 4.
+    // Opens the selected row of panel 1 or 4 as an archive (file: the one the launcher was given).
     virtual bool openArchive(int panel, const QString &file) = 0;
     // Lists a folder that a shell link names in panel 1 or 4; false when the panel cannot take
     // it now (panel 1 while it shows a folder reached through a link), which then opens with
@@ -45,6 +47,9 @@ public:
         Q_UNUSED(address);
         return false;
     }
+    // The folders whose launchers are the user's own (the start menu, Quick Launch): a ".desktop"
+    // file in them, or below them, runs without a question.
+    virtual QStringList trustedLauncherFolders() const { return {}; }
     // Shows an FTP work (its ".url" file) in a panel; false when the shell cannot.
     virtual bool openFtpSite(int panel, const QString &file)
     {
@@ -54,25 +59,10 @@ public:
     }
 };
 
-// The contents of a ".desktop" file that the launcher uses.
-struct DesktopEntry {
-    QString type;          // "Application", "Link", ...
-    QString name;
-    QString exec;          // the Exec value, unescaped
-    QString path;          // working folder (native)
-    QString url;           // Type=Link
-    QString icon;
-    bool terminal = false; // Terminal=true: runs in the desktop's terminal
-    bool valid = false;    // a [Desktop Entry] group was read
-};
-// Reads the [Desktop Entry] group of a desktop file's bytes (UTF-8); values unescaped.
-DesktopEntry parseDesktopEntry(const QByteArray &bytes);
-// The program and arguments of an Exec value: quoted arguments with \" \` \$ \\ kept as the
-// character, field codes %f %F %u %U %d %D %n %N %v %m dropped, %i the icon ("--icon" icon),
-// %c the name, %k the desktop file, %% a percent sign. False when there is no program or a
-// quote is not closed.
-bool splitExec(const QString &exec, const DesktopEntry &entry, const QString &desktopFile, QString &program,
-               QStringList &arguments);
+// ".desktop" files as the process layer reads them.
+using Proc::DesktopEntry;
+using Proc::parseDesktopEntry;
+using Proc::splitExec;
 
 // The desktop's default application for the type of a document (native path; the file need not
 // exist, its extension names the type), as its Exec line gives it: program and arguments without
@@ -97,9 +87,10 @@ bool ExecuteEx(LaunchHost &host, const QString &file, int panel, bool ownFtpWork
 bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel);
 // ShellOpenFile: the desktop's "open" on the file (a program starts), in the file's folder.
 bool ShellOpenFile(const QString &file);
-// Starts a desktop file as its Exec line says, inside x-terminal-emulator with Terminal=true
-// (Type=Link: its URL with the desktop's handler).
-bool LaunchDesktopEntry(const QString &file);
+// Starts a desktop file as its Exec line says, inside the desktop's terminal with Terminal=true
+// (Type=Link: its URL with the desktop's handler). A launcher that is neither executable nor
+// installed among the desktop's applications asks first, naming the command it would run.
+bool LaunchDesktopEntry(LaunchHost &host, const QString &file);
 
 // An archive member about to be opened: true when opening it would run something (a program,
 // a script, a control-panel item, a shell link or a desktop file), which asks first.

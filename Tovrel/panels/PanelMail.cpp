@@ -195,6 +195,25 @@ int PackLetterRows(const QString &appPath, qint32 pack, bool inArchive, std::vec
         [&](Dao::Recordset &rs) { rows.push_back(letterRow(rs)); });
 }
 
+QString WrittenLetterSource(const QString &appPath, const QString &mailFolder, const QString &key, qint32 pack,
+                            bool currentProjectNamed, bool inArchive)
+{
+    Perivo &p = mail(appPath);
+    if (pack > 0)
+        return p.GetPackMsgRecordSource(pack, HideDeleted, inArchive);
+    const int flags = (currentProjectNamed ? CurPrj : NoPrj) | AllmFolders | HidePackItems | NotDeleted;
+    return p.GetRecordSource(mailFolder, key, flags, QStringLiteral("DateReceived"), inArchive);
+}
+
+bool SourceHoldsLetter(const QString &appPath, const QString &source, qint32 key)
+{
+    bool found = false;
+    readRows(
+        appPath, [&](Perivo &) { return source; }, false,
+        [&](Dao::Recordset &rs) { found = found || rs.value(QStringLiteral("key")).toInt() == key; });
+    return found;
+}
+
 std::optional<QString> PackName(const QString &appPath, qint32 pack)
 {
     std::optional<QString> name;
@@ -224,6 +243,8 @@ void HideDatabaseFiles(const QString &appPath, const QString &prj)
 int PackRows(const QString &, const QString &, bool, std::vector<PanelRow> &) { return 0; }
 int LetterRows(const QString &, const QString &, bool, std::vector<PanelRow> &) { return 0; }
 int PackLetterRows(const QString &, qint32, bool, std::vector<PanelRow> &) { return 0; }
+QString WrittenLetterSource(const QString &, const QString &, const QString &, qint32, bool, bool) { return {}; }
+bool SourceHoldsLetter(const QString &, const QString &, qint32) { return false; }
 std::optional<QString> PackName(const QString &, qint32) { return std::nullopt; }
 void HideDatabaseFiles(const QString &, const QString &) {}
 

@@ -36,6 +36,13 @@ int LetterRows(const QString &appPath, const QString &key, bool inArchive, std::
 // The letters of a pack without the deleted ones, from the last record of the list ordered by
 // the date written backwards; rows as LetterRows gives them.
 int PackLetterRows(const QString &appPath, qint32 pack, bool inArchive, std::vector<PanelRow> &rows);
+// The record source a letter being written is looked up in before it opens for editing: the
+// letters of its mail folder ("Outbox", "Rough copies") under the project key (the current
+// project of the settings named or not), or those of the pack the panel lists.
+QString WrittenLetterSource(const QString &appPath, const QString &mailFolder, const QString &key, qint32 pack,
+                            bool currentProjectNamed, bool inArchive);
+// Whether the record source holds the letter of that key (false when the database cannot be read).
+bool SourceHoldsLetter(const QString &appPath, const QString &source, qint32 key);
 // The name of a pack; nullopt when the mail database has no pack of that number.
 std::optional<QString> PackName(const QString &appPath, qint32 pack);
 // The mail database and its lock file get the Hidden attribute when they lie in the projects root.

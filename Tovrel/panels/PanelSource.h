@@ -93,6 +93,9 @@ public:
     // The properties of a file of the source's own kind in a local folder; true when they were
     // changed.
     virtual bool fileProperties(const QString &, Forms::ListItem *, NameTable *) { return false; }
+    // The properties of an Internet shortcut to the source's address listed as a file; true
+    // when they were stored.
+    virtual bool shortcutProperties(const QString &) { return false; }
     // Keeps what the panel shows as a file of the source's own kind in folder, beside the local
     // folder otherFolder of the other panel ("" when none); the file made, "" when none.
     virtual QString keepAsFile(int, const QString &, const QString &) { return {}; }

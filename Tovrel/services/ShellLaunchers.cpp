@@ -70,6 +70,12 @@ std::function<bool(const QString &)> &shellBrowser()
     return browser;
 }
 
+std::function<bool(const QString &)> &newShellBrowser()
+{
+    static std::function<bool(const QString &)> browser;
+    return browser;
+}
+
 } // namespace
 
 void setShellBrowser(std::function<bool(const QString &)> browser)
@@ -80,6 +86,16 @@ void setShellBrowser(std::function<bool(const QString &)> browser)
 bool OpenInShellBrowser(const QString &page)
 {
     return shellBrowser() && shellBrowser()(page);
+}
+
+void setNewShellBrowser(std::function<bool(const QString &)> browser)
+{
+    newShellBrowser() = std::move(browser);
+}
+
+bool OpenInNewShellBrowser(const QString &page)
+{
+    return newShellBrowser() && newShellBrowser()(page);
 }
 
 void setWebBrowser(std::function<bool(const QString &)> browser)

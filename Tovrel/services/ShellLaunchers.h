@@ -21,10 +21,13 @@ qint64 StartMail(const QString &appPath);
 // are opened: web and FTP addresses by the browser the start-up installs (the desktop's handler
 // until then), mail addresses with the desktop's handler. False when refused or not opened.
 bool OpenWebAddress(const QString &address);
-// A web page (a local page's path or an address) in the shell's own browser window; false when
-// the start-up installed none.
+// A web page (a local page's path or an address) in the shell's own browser's main window;
+// false when the start-up installed none.
 bool OpenInShellBrowser(const QString &page);
 void setShellBrowser(std::function<bool(const QString &page)> browser);
+// The same in a new window of the shell's own browser; false when the start-up installed none.
+bool OpenInNewShellBrowser(const QString &page);
+void setNewShellBrowser(std::function<bool(const QString &page)> browser);
 // The browser behind OpenWebAddress (nullptr: the desktop's handler again).
 void setWebBrowser(std::function<bool(const QString &address)> browser);
 // Whether an address is one the shell opens (its scheme and the address's shape).

@@ -98,11 +98,21 @@ void ShowInDefaultWindow(const QString &address)
     showDefault(address);
 }
 
+void OpenInNewWindow(const QString &address)
+{
+    // A new window takes the question and pop-up switches of a window already open.
+    const QList<Web::frmWebBrowser *> open = Web::frmWebBrowser::windows();
+    const bool popups = open.isEmpty() ? false : open.first()->cPopW;
+    const qint16 noQ = open.isEmpty() ? 0 : open.first()->NoQ;
+    Web::frmWebBrowser::open({}, popups, noQ)->Navigate(address);
+}
+
 bool OpenAddress(int webViewFlag, const QString &otherBrowser, const QString &address)
 {
     switch (webViewFlag) {
     case 0:
-        Web::frmWebBrowser::open()->Navigate(address);
+        // The browser's one main window, brought up and sent to the address.
+        showDefault(address);
         return true;
     case 1:
         return external(address);

@@ -19,7 +19,10 @@ void ShowWebWindow(int webViewFlag, const QString &otherBrowser);
 // The shell's one default browser window, brought up and sent to the address, whatever the
 // browser setting.
 void ShowInDefaultWindow(const QString &address);
-// An address in the browser of the setting: the shell's own window (0) or the desktop's browser
+// An address in a new window of the shell's own browser, which takes the question and pop-up
+// switches (NoQ, cPopW) of a window already open.
+void OpenInNewWindow(const QString &address);
+// An address in the browser of the setting: the shell's own main window (0) or the desktop's browser
 // (1, the address through the navigation filter first, handed to xdg-open as one argument) or the
 // other program (2). False when nothing was opened.
 bool OpenAddress(int webViewFlag, const QString &otherBrowser, const QString &address);

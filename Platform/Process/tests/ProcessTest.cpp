@@ -156,7 +156,8 @@ TEST_F(Recording, ShellExecuteOpensThroughTheDesktop)
         EXPECT_EQ(r.program, c.program);
         EXPECT_EQ(r.arguments, c.args);
         EXPECT_EQ(r.workingFolder, c.wd) << c.file.toStdString();
-        EXPECT_TRUE(r.detached);
+        // The desktop's opener is our child, watched for its failure; a program runs on its own.
+        EXPECT_EQ(r.detached, c.program != QLatin1String("/usr/bin/xdg-open")) << c.file.toStdString();
     }
     EXPECT_EQ(ShellExecute("open", win("Проект/Отчёт.odt"), {}, win("missing dir")), int(SE_ERR_PNF));
     EXPECT_TRUE(ShellOpen(win("Проект")));

@@ -567,10 +567,10 @@ TEST_F(ArchiveWindow, WithBothRootsSelectedTheUserChoosesOneWholeTreeAndTheOpenD
 TEST_F(ArchiveWindow, ABackupOfTheWholeProjectsTreeFromTheTwoRootsCopiesAllButTheDatabases)
 {
     makeProject(QStringLiteral("Alpha"));
-    // The user goes from the archive to the two roots (". .." double-clicked): the folder
+    // The user goes from the archive to the two roots (".." double-clicked): the folder
     // control keeps its last folder, one in the archive.
     ASSERT_NO_FATAL_FAILURE(load(roots.archive));
-    const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(". .."));
+    const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(".."));
     ASSERT_TRUE(up.isValid());
     UserInput::doubleClickRow(view(), up);
     ASSERT_TRUE(UserInput::waitUntil([&] { return UserInput::rowWithText(view(), roots.archive.section(u'\\', -1)).isValid(); }));

@@ -114,10 +114,10 @@ TEST_F(BackupWindow, TheWholeProjectsTreeTakesTheLinksOfTheRootItselfAlongOnce)
 {
     makeProject(QStringLiteral("Alpha"));
     link(7, roots.projects.section(u'\\', -1), false);
-    // The two roots: the user goes up from the archive (". .." double-clicked).
+    // The two roots: the user goes up from the archive (".." double-clicked).
     ASSERT_NO_FATAL_FAILURE(load(roots.archive));
     for (int run = 0; run < 2; ++run) {
-        const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(". .."));
+        const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(".."));
         if (up.isValid())
             UserInput::doubleClickRow(view(), up);
         ASSERT_TRUE(UserInput::waitUntil([&] { return UserInput::rowWithText(view(), roots.archive.section(u'\\', -1)).isValid(); }));
@@ -296,7 +296,7 @@ TEST_F(BackupWindow, TheArchiveRowIsNoSourceOfABackup)
     makeProject(QStringLiteral("Alpha"));
     write(arc(QStringLiteral("Old\\doc.txt")), "old");
     ASSERT_NO_FATAL_FAILURE(load(roots.archive));
-    const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(". .."));
+    const QModelIndex up = UserInput::rowWithText(view(), QStringLiteral(".."));
     ASSERT_TRUE(up.isValid());
     UserInput::doubleClickRow(view(), up);
     const QString archiveRow = roots.archive.section(u'\\', -1), projectsRow = roots.projects.section(u'\\', -1);

@@ -298,6 +298,9 @@ public:
     // Opens an archive file in panel 1 or 4 as a folder; false when it is no readable archive.
     // title: what the panel calls the archive (its file name when empty).
     bool OpenArchive(int index, const QString &filePath, const QString &title = {});
+    // The launcher's archive branch: the selected row of panel 1 or 4 opens as an archive, titled
+    // as the row shows it with its extension, without the folder's look; false for another panel.
+    bool openSelectedArchive(int index);
     // The panels' archive objects (arcFO1..arcFO4) and the archiver table they work with, made
     // on first use from the archiver settings.
     PanelArchives &archives();

@@ -385,9 +385,14 @@ void ShellPanels::ShowSpecialFolder(const QString &menu)
     if (!item->quickLaunch) {
         st.Template4 = QStringLiteral("*.*");
         PanelSpecial::resetFilter(ps.filter);
-        if (m_form.Ind_listview == 4)
-            Toolbar2_init(4);
+    } else {
+        // Quick Launch keeps the panel's template: files and folders shown, hidden ones not.
+        ps.filter.ShowFiles = true;
+        ps.filter.ShowFolders = true;
+        ps.filter.ShowHidden = false;
     }
+    if (m_form.Ind_listview == 4)
+        Toolbar2_init(4);
     m_form.Frame2()->setCaption(item->title);
     st.WN4 = QStringLiteral("-1");
     // An FTP site, the cache view or an archive of the panel is left first; leaving the cache
@@ -403,8 +408,7 @@ void ShellPanels::ShowSpecialFolder(const QString &menu)
         SelectNavigate(4);
         leftCacheView = true;
     } else {
-        Navigate(st.Path4, item->quickLaunch ? st.Template4 : QStringLiteral("*.*"), 4, 0,
-                 item->quickLaunch ? QString() : ps.altPath,
+        Navigate(st.Path4, QStringLiteral("*.*"), 4, 0, item->quickLaunch ? QString() : ps.altPath,
                  item->quickLaunch ? ShellHelpers::PathCollection(QStringList()) : ps.altFolders);
     }
     // Leaving the cache view names the folder it lists in the frame; the status keeps the title.

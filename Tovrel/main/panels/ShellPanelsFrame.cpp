@@ -68,7 +68,8 @@ constexpr MenuDef kMenus[] = {
     {"mnuProjNewRelative", "Родственный проект", "mnuProjNew", "Shift+F11"},
     {"mnuProjNewPackage", "Пакет", "mnuProjNew", ""},
     {"mnuProjRename", "Переименовать", "mnuProj", "Shift+F6"},
-    {"mnuProjDel", "Отправить в Корзину", "mnuProj", ""},
+    // Del shown beside the caption: the key itself is the panels' own (Shift and Alt with it too).
+    {"mnuProjDel", "Отправить в Корзину\tDel", "mnuProj", ""},
     {"mnuProjSendRepostry", "Отправить в архив", "mnuProj", ""},
     {"mnuProjRez", "Резервное копирование", "mnuProj", ""},
     {"line14", "-", "mnuProj", ""},

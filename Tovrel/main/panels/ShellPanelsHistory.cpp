@@ -932,10 +932,13 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
             return restore();
         if (!st.Root_dir4.isEmpty() && WinPath::samePath(st.Path4, st.Root_dir4))
             return restore();
-        if (aliasOnly && (altCount == 0 || WinPath::samePath(ps.altFolders->first(), st.Root_dir4)))
+        if (aliasOnly && altCount > 0 && q.PathAndSlash(ps.altFolders->first()) == q.PathAndSlash(st.Root_dir4))
             return restore();
         QString cameFrom = st.Path4;
-        QString parent = !aliasOnly ? q.Dir_parent(st.Path4) : q.Dir_parent((*ps.altFolders)[0]);
+        // Without alternative folders a view of none lists its folder again.
+        QString parent = !aliasOnly     ? q.Dir_parent(st.Path4)
+                         : altCount > 0 ? q.Dir_parent((*ps.altFolders)[0])
+                                        : QString();
         if (altCount > 0) {
             if (!folderExists(cameFrom))
                 cameFrom = ShellHelpers::FirstExistingFolder(ps.altFolders);
@@ -962,7 +965,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
                 st.Par_dir4.clear();
                 ps.statusText = ps.rootStatusText;
             }
-        } else if (same(q.PathAndSlash(ps.altFolders->first()), q.PathAndSlash(parent))) {
+        } else if (altCount > 0 && same(q.PathAndSlash(ps.altFolders->first()), q.PathAndSlash(parent))) {
             st.Par_dir4.clear();
             ps.statusText = ps.rootStatusText;
         } else if (insideRoot) {
@@ -974,11 +977,9 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
         listPanel();
         showStatus();
         if (!cameFrom.isEmpty()) {
-            // The folder left is found under the name the panel shows it by.
-            QString name = lastName(cameFrom), newName, newExt;
-            qint32 at = 0;
-            if (ShellNames::nnFindNewNameIn(ShellNames::panelTable(4), name, QString(), -1, 1, newName, newExt, at))
-                name = newName;
+            // The folder left is found by its own name; one the panel shows under a display name
+            // is not, and ".." is selected.
+            const QString name = lastName(cameFrom);
             Forms::ListItem *found =
                 folderExists(cameFrom) ? findItem(lv, name, [](Forms::ListItem *) { return true; }) : nullptr;
             if (found)

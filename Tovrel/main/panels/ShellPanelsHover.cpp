@@ -4,6 +4,7 @@
 // the status bar and the tips and wires the pointer moves.
 
 #include "Druve/ArcFileTable.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
@@ -154,9 +155,7 @@ void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, doub
         HoverLookUps(h);
         texts = item ? PanelHover::overItem(h, it) : PanelHover::overSpace(h);
     } catch (const Vb::VbError &e) {
-        // A look-up that failed shows what it had; the rest goes to the log, never to a box.
-        qWarning("hover: %d %s", e.number(), qPrintable(e.description()));
-        return;
+        texts.failure = PanelHover::Failure{e.number(), e.description(), false};
     }
     if (texts.field1)
         SetStatusText(QStringLiteral("Status"), *texts.field1);
@@ -171,4 +170,16 @@ void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, doub
         lv->setToolTipText(*texts.listTip);
     if (texts.itemTip && item)
         item->setToolTipText(*texts.itemTip);
+    // A failed step ends the hover with its box, one at a time: moves while it is open show none.
+    static bool boxOpen = false;
+    if (texts.failure && !boxOpen) {
+        boxOpen = true;
+        const PanelHover::Failure &f = *texts.failure;
+        if (f.mail)
+            Boxes::msgError(f.number, QStringLiteral("ListView1_MouseMove"), f.description);
+        else
+            Boxes::MsgBox(QStringLiteral("Ошибка в модуле ListView1_MouseMove \r\n") + QString::number(f.number) +
+                          QStringLiteral("  ") + f.description);
+        boxOpen = false;
+    }
 }

@@ -18,6 +18,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
+#include "Platform/Process/DesktopEntry.h"
 #include "Platform/Process/Process.h"
 #include "Druve/ArcFileTable.h"
 #include "Quenta/cQuenta.h"
@@ -308,7 +309,6 @@ PanelKeys::RowFacts ShellPanels::keyRow(int index) const
 
 void ShellPanels::keyOpenInWeb(const KeyCommandContext &c, int shift)
 {
-    Q_UNUSED(shift);
     const int n = c.index;
     PanelState &ps = panel[size_t(n)];
     if (GetArcFlag(n) != 0)
@@ -357,7 +357,9 @@ void ShellPanels::keyOpenInWeb(const KeyCommandContext &c, int shift)
     const bool local = !address.contains(QLatin1String("://"));
     // The built-in browser: the shell's own window; the other browser: its program with the
     // address as one argument; otherwise the desktop's browser (a local file as its native path).
-    if (st.webViewFlag == 0 && ShellLaunchers::OpenInShellBrowser(address))
+    // Alt+Enter: the browser's one main window; Shift+Enter: a window of its own.
+    if (st.webViewFlag == 0 && (shift == PanelKeys::ShiftKey ? ShellLaunchers::OpenInNewShellBrowser(address)
+                                                              : ShellLaunchers::OpenInShellBrowser(address)))
         return;
     const QString shown = local ? WinPath::toNative(address) : address;
     if (st.webViewFlag == 2 && !st.extWebPath.isEmpty()) {
@@ -435,13 +437,10 @@ void ShellPanels::keyEdit(const KeyCommandContext &c)
         Boxes::MsgBox(QStringLiteral("Файл ") + path + QStringLiteral("не найден!"), Boxes::vbCritical);
         return;
     }
-    for (const QString &program : PanelKeys::editorPrograms()) {
-        if (Proc::resolveProgram(program).isEmpty())
-            continue;
-        Proc::StartProgram(program, {WinPath::toNative(path)});
-        return;
-    }
-    Boxes::MsgBox(QStringLiteral("Файл ") + QStringLiteral("Notepad.exe ") + QStringLiteral("не найден!"), Boxes::vbCritical);
+    // The desktop's text editor stands for Notepad; the box names the program that was tried.
+    const Proc::EditorStart started = Proc::StartTextEditor(WinPath::toNative(path));
+    if (!started.started)
+        Boxes::MsgBox(QStringLiteral("Файл ") + started.tried + QStringLiteral(" не найден!"), Boxes::vbCritical);
 }
 
 void ShellPanels::keyCopyMultiply(const KeyCommandContext &c)

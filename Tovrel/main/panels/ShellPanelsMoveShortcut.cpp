@@ -103,8 +103,10 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
 
     bool error = false, handled = false, autoNames = false, works = false;
     qint32 searchAt = 0;
-    QString icFile;
-    int iconIndex = 0;
+    // The icon of the shortcut being made, and what the last name dialog left (its IcFile and
+    // IconIndex keep their values after it closes).
+    QString icFile, dialogIcFile;
+    int iconIndex = 0, dialogIconIndex = 0;
     m_form.setCursor(Qt::WaitCursor);
 
     // The focused row, taken before the rows are deselected one by one.
@@ -164,8 +166,8 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
         if (cancelled(answer))
             return false;
         autoNames = answer.value(QStringLiteral("OptAuto")).toBool();
-        icFile = answer.value(QStringLiteral("IcFile")).toString();
-        iconIndex = answer.value(QStringLiteral("IconIndex")).toInt();
+        icFile = dialogIcFile = answer.value(QStringLiteral("IcFile")).toString();
+        iconIndex = dialogIconIndex = answer.value(QStringLiteral("IconIndex")).toInt();
         works = a == 4 && answer.value(QStringLiteral("optWork")).toBool();
         return true;
     };
@@ -245,10 +247,10 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
         } else {
             const QString full = joinPath(itemFolder, withExtension(n.diskName, n.diskExt));
             QString typed = PanelShortcut::proposedName(full, n.shown), comment;
-            // A file named without asking takes no icon file (not the one chosen for an earlier row).
+            // A file named without asking takes the icon the last name dialog left.
             if (autoNames) {
-                icFile.clear();
-                iconIndex = 0;
+                icFile = dialogIcFile;
+                iconIndex = dialogIconIndex;
             } else {
                 if (!askName(typed, VersionInfo::GetFileComments(full), full, false, answer)) {
                     cancelAll();

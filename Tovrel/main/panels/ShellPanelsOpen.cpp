@@ -23,7 +23,9 @@
 #include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/PanelLaunch.h"
 #include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelMail.h"
 #include "Tovrel/panels/PanelOpen.h"
+#include "Tovrel/panels/PanelSpecial.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 #ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
@@ -62,7 +64,11 @@ void dropFolderLook(ShellPanels &p, Form1 &form, int n)
 class ShellPanels::LaunchAdapter : public PanelLaunch::LaunchHost {
 public:
     explicit LaunchAdapter(ShellPanels &panels) : p(panels) {}
-    bool openArchive(int panel, const QString &file) override { return p.OpenArchive(panel, file); }
+    bool openArchive(int panel, const QString &file) override
+    {
+        Q_UNUSED(file);  // the file only chose the branch: the panel's selected row opens
+        return p.openSelectedArchive(panel);
+    }
     bool openLinkFolder(int panel, const QString &folder) override
     {
         ShellState &st = p.state();
@@ -101,6 +107,11 @@ public:
             dropFolderLook(p, p.form(), shown);
         return true;
     }
+    QStringList trustedLauncherFolders() const override
+    {
+        return {PanelSpecial::registryValue(false, QStringLiteral("Start Menu")),
+                PanelSpecial::registryValue(true, QStringLiteral("Common Start Menu")), p.Get_Path(2)};
+    }
     QString otherBrowser() const override
     {
         return p.state().webViewFlag == 2 ? p.state().extWebPath : QString();
@@ -122,6 +133,45 @@ public:
 private:
     ShellPanels &p;
 };
+
+bool ShellPanels::openSelectedArchive(int index)
+{
+    if (index != 1 && index != 4)
+        return false;
+    Forms::ListView *lv = list(index);
+    Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
+    if (!item)
+        throw Vb::VbError(91, QStringLiteral("Object variable or With block variable not set"));
+    PanelState &ps = panel[size_t(index)];
+    const int altNumber = numberOf(subText(lv, item, Panels::ColAlt));
+    const int record = numberOf(subText(lv, item, Panels::ColNewName));
+    QString folder = index == 1 ? state().Path1 : state().Path4;
+    if (altNumber > 0) {
+        if (!ps.altFolders)
+            ps.altFolders = QStringList();
+        if (altNumber > ps.altFolders->size())
+            throw Vb::VbError(5, QStringLiteral("Нет папки номер ") + QString::number(altNumber));
+        folder = ps.altFolders->at(altNumber - 1);
+    }
+    QString name = item->Text();
+    QString ext = subText(lv, item, Panels::ColType);
+    if (record > 0 && record <= nnCount(index)) {
+        name = nnWinName(index, record);
+        ext = nnWinExtension(index, record);
+    }
+    if (ext == Panels::kNoExtension)
+        ext.clear();
+    if (!ext.isEmpty())
+        ext.prepend(u'.');
+    // The inside of an archive shows without the folder's look, titled as the row is shown.
+    dropFolderLook(*this, m_form, index);
+    m_form.setCursor(Qt::WaitCursor);
+    const bool read = OpenArchive(index, cQuenta::instance().PathAndSlash(folder) + name + ext, item->Text() + ext);
+    if (read)
+        dropFolderLook(*this, m_form, index);
+    m_form.unsetCursor();
+    return true;
+}
 
 bool ShellPanels::ExecuteEx(const QString &file, int, int panel, bool ownFtpWork)
 {
@@ -210,7 +260,7 @@ void ShellPanels::ListView1_DblClick(int index)
             else
                 folderNavigate4(lv, item, diskName);
             break;
-        case Action::FolderTree: listUnsortedRoot(); break;
+        case Action::FolderTree: KeyChooseProject(); break;  // the toolbar's "Folders"
         case Action::Work: openWorkAsking(item->Tag().toInt()); break;
         case Action::Plan: openPlan(item->Tag().toString(), item->Text()); break;
         case Action::Relative: openRelative(item->Tag().toInt()); break;
@@ -377,16 +427,21 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
 #ifdef TOVREL_PANELS_MAIL
     Perivo p;
     p.setAppPath(m_form.appPath());
+    // The letter is looked up among the letters being written of its folder (or of the pack the
+    // panel lists); one that is not there is reported with the record source it was looked for in.
+    const QString source = PanelMail::WrittenLetterSource(m_form.appPath(), item->Icon(), key, pack,
+                                                          !cQuenta::instance().GetCurrentProjectFolder().isEmpty(), IsInsArcPrj());
     mailHeader header;
     bool found = false;
     try {
-        found = p.ReadLetter(n, header);
+        found = PanelMail::SourceHoldsLetter(m_form.appPath(), source, n) && p.ReadLetter(n, header);
     } catch (const Vb::VbError &e) {
-        // What the database said stays in the log; the user sees the system's message.
         qWarning().noquote() << "letter" << n << "look-up failed:" << e.number() << e.description();
     }
     if (!found) {
-        QString msg = QStringLiteral("Письмо с №") + QString::number(n) + QStringLiteral(" не найдено!");
+        QString msg = QStringLiteral("Письмо с №") + QString::number(n) + QStringLiteral(" не найдено!\r\n___________________\r\n"
+                                                                                        "Отладочная информация:\r\n\r\n") +
+                      source;
         p.msgbox1(msg, false, QString());
         dbDisconnect();
         return;

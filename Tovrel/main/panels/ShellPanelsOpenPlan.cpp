@@ -175,20 +175,30 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
     if (!m_planHost)
         m_planHost = std::make_shared<ShellPlanHost>(*this);
     auto *w = qobject_cast<frmSprj *>(m_planWindow);
+    const bool fresh = !w;
     if (!w) {
-        // A window of the main window's: centred on it and kept over it by the window manager
-        // (a transient, with its own title bar buttons); gone when it unloads or with the main
-        // window.
-        w = new frmSprj(*m_planHost, &m_form);
-        w->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+        // A window of its own, without an owner (not kept over the main window); gone when it
+        // unloads or with the main window.
+        w = new frmSprj(*m_planHost, nullptr);
+        w->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                           Qt::WindowCloseButtonHint);
         w->setAttribute(Qt::WA_DeleteOnClose);
         m_planWindow = w;
         connect(w, &QObject::destroyed, this, [this] { m_planWindow = nullptr; });
+        connect(&m_form, &QObject::destroyed, w, [w] { delete w; });
     }
+    // A new window comes up centred over the main window.
+    auto place = [this, w, fresh] {
+        if (!fresh || !w->isVisible())
+            return;
+        QRect r = w->frameGeometry();
+        r.moveCenter(m_form.frameGeometry().center());
+        w->move(r.topLeft());
+    };
     if (fileName.isEmpty()) {
         // Shown as it stands: a first load reads the default plan of the view window's folder.
         w->Show();
+        place();
         return;
     }
     ProjectChoice choice;
@@ -197,6 +207,7 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
     choice.sFile = fileName;
     choice.sTitle = title;
     w->OpenPlan(choice);
+    place();
 #else
     Q_UNUSED(fileName);
     Q_UNUSED(title);

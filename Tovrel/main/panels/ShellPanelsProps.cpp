@@ -1,6 +1,7 @@
 // Renaming of every kind of panel object, their properties, the context menu's states.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/panels/PanelListing.h"
 
 #ifdef TOVREL_HAS_PERIVO_WINDOWS
 #include "Perivo/mmDialog/EmailService.h"
@@ -790,7 +791,17 @@ void ShellPanels::propsFile(int index, Forms::ListItem *item, const QString &fol
                                                   t > 0 ? nnWinExtension(index, t) : QString());
     if (folder.isEmpty())
         return;
-    showObjectProperties(cQuenta::instance().PathAndSlash(folder) + name);
+    const QString file = cQuenta::instance().PathAndSlash(folder) + name;
+    // An Internet shortcut to an FTP address opens the FTP properties window.
+    if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
+        const QString address = PanelListing::ReadUrlFile(file);
+        if (address.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive)) {
+            if (PanelSource *source = sourceFor(address))
+                source->shortcutProperties(file);
+            return;
+        }
+    }
+    showObjectProperties(file);
 }
 
 void ShellPanels::showObjectProperties(const QString &path)

@@ -9,6 +9,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Twips.h"
 #include "Tovrel/main/Form1.h"
 
 #include <QApplication>
@@ -135,6 +136,9 @@ public:
         place();
         m_form->Show(Forms::vbModeless);
         m_form->raise();
+        // Shown, the bar is the active window: what the user types next goes into its box.
+        m_form->activateWindow();
+        m_box->setFocus();
     }
     void setBoxText(const QString &text) override
     {
@@ -169,11 +173,11 @@ protected:
     }
 
 private:
-    // Over the main window's title and menu rows, its right edge on the client area's right edge.
+    // At the right end of the main window's menu row: the title row with the window's own
+    // buttons, which the window manager draws above the window, stays free.
     void place()
     {
-        constexpr double overTitle = 400;
-        m_form->setTop(m_parent.Top() + std::max(0.0, m_parent.Height() - m_parent.ScaleHeight() - overTitle));
+        m_form->setTop(Forms::Twips::fromPixelsY(m_parent.geometry().top()));
         m_form->setLeft(m_parent.Left() + std::max(0.0, m_parent.ScaleWidth() - kWidth));
     }
 

@@ -673,14 +673,29 @@ void ShellPanels::ListView1_ColumnClick(int p, int header)
     Forms::ListView *lv = list(p);
     if (!lv || header < 1 || header > 4 || header > lv->ColumnHeaders().Count())
         return;
+    // A failing step shows its box and the next one runs.
+    auto step = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(Boxes::moduleErrorText(QStringLiteral("Form1.Listview1_Columnclick"), e.number(), e.description()),
+                          Boxes::vbCritical);
+        }
+    };
     Forms::ColumnHeader *h = lv->ColumnHeaders().Item(header);
     int &order = ColumnSortOrder[size_t(header)][size_t(p)];
-    if (h->HasIcon())
-        order = order == 0 ? 1 : 0;
-    for (int i = 1; i <= lv->ColumnHeaders().Count(); ++i)
-        lv->ColumnHeaders().Item(i)->setIcon(0);
-    h->setIcon(order == 0 ? QStringLiteral("SrtUp1") : QStringLiteral("SrtDown1"));
-    srt_listview(p);
+    step([&] {
+        if (h->HasIcon())
+            order = order == 0 ? 1 : 0;
+    });
+    step([&] {
+        for (int i = 1; i <= lv->ColumnHeaders().Count(); ++i)
+            lv->ColumnHeaders().Item(i)->setIcon(0);
+        h->setIcon(order == 0 ? QStringLiteral("SrtUp1") : QStringLiteral("SrtDown1"));
+    });
+    // The header is drawn with its arrow before the rows are sorted.
+    step([] { Vb::DoEvents(); });
+    step([&] { srt_listview(p); });
 }
 
 // ---- View modes ----

@@ -2,6 +2,7 @@
 // "Проекты" menu and of the panels' context menu, the question before anything changes, and the
 // status bar through the run.
 
+#include "Platform/Forms/Menu.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,3 +196,17 @@ TEST_F(ShellDeleteWindow, AProtectedPlanStopsTheRunAndIsNotReportedAsDone)
     EXPECT_NE(status("Status"), QStringLiteral("Удаление завершено"));
     EXPECT_NE(status("Status"), QStringLiteral("Рабочие каталоги - обновление"));
 }
+
+namespace {
+
+// "Проекты ▸ Отправить в Корзину" shows its key, Del, beside the caption.
+TEST_F(ShellDeleteWindow, TheMenuItemShowsItsDelKey)
+{
+    Forms::Menu *item = m_form->Menus(QStringLiteral("mnuProjDel"));
+    ASSERT_NE(item, nullptr);
+    const QString shown = item->action()->text();
+    EXPECT_EQ(shown.section(u'\t', 0, 0), QStringLiteral("Отправить в Корзину"));
+    EXPECT_EQ(QKeySequence(shown.section(u'\t', 1)), QKeySequence(Qt::Key_Delete)) << shown.toStdString();
+}
+
+} // namespace

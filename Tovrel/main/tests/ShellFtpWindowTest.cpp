@@ -1035,3 +1035,31 @@ TEST_F(ShellFtpWindow, RefreshWithTheServerGoneKeepsTheListingOnTheSite)
     EXPECT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
     EXPECT_TRUE(form->panels().panel[1].ftpShown);
 }
+
+namespace {
+
+// A site in the right panel opened from a work whose template is "*.txt": "Обновить" lists it
+// again with the site's own template, not with the panel's filter.
+TEST_F(ShellFtpWindow, RefreshInTheRightPanelKeepsTheSitesOwnTemplate)
+{
+    TestEnv::writeFile(QStringLiteral("srv/pub/рисунок.png"), "png");
+    const QString right = TestEnv::writeFile(QStringLiteral("Приёмка/справа.url"), "");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.templ = QStringLiteral("*.txt");
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(right), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()),
+                                           props));
+    Forms::ListView *view = form->ListView1(4);
+    refresh(view);
+    select(view, {QStringLiteral("справа")});
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Подключиться к FTP-серверу"));
+    key(4, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(4)) << rows(view).join(u'|').toStdString();
+    ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+    refresh(view);
+    EXPECT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
+}
+
+} // namespace

@@ -102,3 +102,51 @@ TEST(ShellOpenProgram, AMemberDoubleClickedInAZipIsExtractedAndOpened)
 }
 
 } // namespace
+
+// Enter and F4 on a text file hand it to the desktop: Enter to its opener, which starts the
+// default application of the type, F4 to that application as the text editor. An opener that
+// finds no program to start is told, with the program it looked for.
+TEST(ShellOpenProgram, EnterAndF4OnATextFileReachTheDesktopsProgramOrSayWhyNot)
+{
+    const QString bin = ShellProgramFixture::programWithXdotool();
+    if (bin.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        GTEST_SKIP() << "no program, xvfb-run, xdotool or xdg-open";
+    const QString root = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты")));
+    const QString plan = TestEnv::writeFile(QStringLiteral("Проекты/Дом/план.txt"), "plan\n");
+    writeSettings(root);
+    // The default application of text files: a script that notes the file it was given.
+    const QString opened = TestEnv::home() + QStringLiteral("/opened.txt");
+    const QString viewer = TestEnv::writeFile(QStringLiteral("bin/viewer"),
+                                              "#!/bin/sh\necho \"$1\" >> \"" + opened.toUtf8() + "\"\n");
+    QFile::setPermissions(viewer, QFile::permissions(viewer) | QFileDevice::ExeOwner);
+    auto viewerIs = [](const QString &program) {
+        TestEnv::writeFile(QStringLiteral(".local/share/applications/tovrel-test-viewer.desktop"),
+                           (QStringLiteral("[Desktop Entry]\nType=Application\nName=Viewer\nExec=") + program +
+                            QStringLiteral(" %f\n")).toUtf8());
+    };
+    viewerIs(viewer);
+    TestEnv::writeFile(QStringLiteral(".config/mimeapps.list"), "[Default Applications]\ntext/plain=tovrel-test-viewer.desktop\n");
+    ProgramRun::Run run;
+    ASSERT_TRUE(ShellProgramFixture::startWithProbe(run, bin));
+    ASSERT_TRUE(listsAll(1, {QStringLiteral("план")})) << rowsOf(1).join(u'|').toStdString();
+
+    ASSERT_TRUE(clickRow(run, 1, QStringLiteral("план")));
+    ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("Return")));
+    EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened) == plan.toUtf8() + '\n'; }, 15000)) << TestEnv::readFile(opened).constData();
+    ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("F4")));
+    EXPECT_TRUE(waitFor([&] { return TestEnv::readFile(opened) == (plan + u'\n' + plan + u'\n').toUtf8(); }, 15000))
+        << TestEnv::readFile(opened).constData();
+
+    // The application of the type is gone: the opener fails, and the shell says so.
+    viewerIs(QStringLiteral("/nonexistent/viewer"));
+    ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("Return")));
+    QString modal;
+    EXPECT_TRUE(waitFor([&] { return (modal = ShellProgramFixture::ask(QStringLiteral("modal"))).startsWith(QStringLiteral("QMessageBox")); },
+                        15000));
+    EXPECT_TRUE(modal.contains(QStringLiteral("Не удалось открыть"))) << modal.toStdString();
+    EXPECT_TRUE(modal.contains(QStringLiteral("(/nonexistent/viewer) не найдена"))) << modal.toStdString();
+    ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("Return")));
+    EXPECT_TRUE(waitFor([] { return ShellProgramFixture::ask(QStringLiteral("modal")).isEmpty(); }, 10000));
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    EXPECT_TRUE(run.process().waitForFinished(30000));
+}

@@ -382,8 +382,8 @@ TEST_F(ShellStartupTest, ServicePlanOpensTheChooserForASecondPlan)
             w->close();
 }
 
-// The plan window (Ctrl+P) is a window of the main window's: it comes up centred on it and goes
-// with it.
+// The plan window (Ctrl+P) is a window of its own, without an owner: it comes up centred over
+// the main window and goes with it.
 TEST_F(ShellStartupTest, ThePlanWindowOpensCentredOverTheMainWindow)
 {
     const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проект")));
@@ -401,7 +401,7 @@ TEST_F(ShellStartupTest, ThePlanWindowOpensCentredOverTheMainWindow)
     ASSERT_NE(planWindow, nullptr);
     QApplication::processEvents();
     ASSERT_NE(planWindow->windowHandle(), nullptr);
-    EXPECT_EQ(planWindow->windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_EQ(planWindow->windowHandle()->transientParent(), nullptr);
     const QPoint centre = planWindow->frameGeometry().center(), owner = form->frameGeometry().center();
     EXPECT_LE((centre - owner).manhattanLength(), 4) << centre.x() << ',' << centre.y() << " over " << owner.x() << ','
                                                      << owner.y();

@@ -102,9 +102,16 @@ TEST_F(HistoryWindowTest, DotDotGoesUpAndSelectsTheFolderLeft)
     ASSERT_NE(lv(1)->SelectedItem(), nullptr);
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral("Alpha"));
 
-    // The projects root's way up is the unsorted-objects root; its project row leads back.
+    // ". .." asks for a composite project (nothing changes when the user cancels); the
+    // unsorted-objects root above the projects root is a step of the history, and its project
+    // row leads back.
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
     ASSERT_TRUE(activate(1, QStringLiteral(". ..")));
-    EXPECT_TRUE(state().Path1.isEmpty());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(WinPath::samePath(state().DirPath, project({})));
+    state().Path1.clear();
+    panels().Navigate(QString(), QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Projects"))) << texts(1).join(u',').toStdString();
     EXPECT_EQ(state().history.Entry(1, state().history.HistoryStep(1)).Kind, HistoryEntry::Unsorted);
     ASSERT_TRUE(activate(1, QStringLiteral("Projects")));
     EXPECT_TRUE(texts(1).contains(QStringLiteral("Gamma")));

@@ -259,7 +259,7 @@ TEST_F(HoverMailTest, PackCommentsAndLetterCount)
     EXPECT_EQ(PanelHover::overSpace(panel).listTip, is(""));
 }
 
-TEST_F(HoverMailTest, ALockedOrMissingDatabaseShowsNothingRaw)
+TEST_F(HoverMailTest, ALockedDatabaseShowsNothingRawAndAMissingOneFails)
 {
     const Item pack = item(QStringLiteral("Pack"), QStringLiteral("Договоры"), 1);
     const Texts quiet{none, none, is(""), is(""), is(""), none};
@@ -283,9 +283,13 @@ TEST_F(HoverMailTest, ALockedOrMissingDatabaseShowsNothingRaw)
         panel.packNumber = 0;
         holder.Close();
     }
+    // A database that is gone ends the hover with the mail failure, for the pack's error box.
     QFile::remove(WinPath::toNative(file));
     const Texts t = PanelHover::overItem(panel, pack);
-    EXPECT_EQ(show(t), show(quiet));
+    EXPECT_EQ(show(t), show(Texts{}));
+    ASSERT_TRUE(t.failure);
+    EXPECT_TRUE(t.failure->mail);
+    EXPECT_EQ(t.failure->number, 3024);
     EXPECT_TRUE(clean(t));
     // A letter's texts come from its row alone.
     EXPECT_EQ(PanelHover::overItem(panel, item(QStringLiteral("Sent"), QStringLiteral("x"), 1)).field1, is("Отосланное "));

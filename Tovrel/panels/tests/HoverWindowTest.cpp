@@ -1,9 +1,10 @@
 // Hover in a real main window built offscreen: pointer moves over the rows of the right panel put
 // their texts into the status bar and the tips, a move with a button held shows nothing, every
-// move reads afresh (a comments file changed meanwhile shows at once), and a pack whose mail
-// database is locked or missing shows no box and nothing raw.
+// move reads afresh (a comments file changed meanwhile shows at once), a pack whose mail
+// database is in use shows no box and nothing raw, and other failures show the hover's boxes.
 
 #include "Perivo/Perivo.h"
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
@@ -23,6 +24,7 @@
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/webcache/CacheLists.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
@@ -142,7 +144,7 @@ TEST_F(HoverWindowTest, PointerMovesShowTheRowsTextsReadAfreshAndNothingWithABut
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
-TEST_F(HoverWindowTest, APackWhoseDatabaseIsLockedOrMissingShowsNoBoxAndNothingRaw)
+TEST_F(HoverWindowTest, APackWhoseDatabaseIsInUseShowsNoBoxAndNothingRawAndABrokenOneItsMailBox)
 {
     Perivo p;
     const QString file = p.GetDatabaseName();
@@ -180,13 +182,45 @@ TEST_F(HoverWindowTest, APackWhoseDatabaseIsLockedOrMissingShowsNoBoxAndNothingR
     EXPECT_EQ(status("Status"), QStringLiteral("Входящее "));
     holder.Close();
 
-    QFile::remove(WinPath::toNative(file));
-    list->ListItems().Clear();
-    pack = row(QStringLiteral("Pack"), QStringLiteral("Договоры"), QStringLiteral(" Стопка писем"), 1);
-    moveTo(over(pack));
-    EXPECT_EQ(status("Size"), QString());
-    EXPECT_FALSE(raw());
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+
+    // A database that is gone or no database at all: the mail error box of the hover, once a move.
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("not a database at all, just text")}) {
+        SCOPED_TRACE(bytes.isEmpty() ? "gone" : "no database");
+        QFile::remove(WinPath::toNative(file));
+        if (!bytes.isEmpty())
+            TestEnv::writeFile(WinPath::toNative(file).mid(TestEnv::home().size() + 1), bytes);
+        list->ListItems().Clear();
+        pack = row(QStringLiteral("Pack"), QStringLiteral("Договоры"), QStringLiteral(" Стопка писем"), 1);
+        TestEnv::boxes().clear();
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("ListView1_MouseMove"));
+        moveTo(over(pack));
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+        EXPECT_TRUE(TestEnv::boxes().shown().front().prompt.startsWith(QStringLiteral("Ошибка № ")))
+            << TestEnv::boxes().shown().front().prompt.toStdString();
+        EXPECT_EQ(TestEnv::boxes().shown().front().style & Boxes::vbCritical, Boxes::vbCritical);
+    }
+}
+
+// A comments file that is there but cannot be read ends the hover with the panel's error box;
+// the outputs written before stay.
+TEST_F(HoverWindowTest, ACommentsFileThatCannotBeReadShowsTheHoversErrorBox)
+{
+    QString why;
+    switch (OrdinaryUser::asNobody(&why)) {
+    case OrdinaryUser::Run::RanInChild: return;
+    case OrdinaryUser::Run::Impossible: GTEST_SKIP() << why.toStdString();
+    case OrdinaryUser::Run::Here: break;
+    }
+    Forms::ListItem *docs = row(QStringLiteral("CloseFold"), QStringLiteral("docs"), QString());
+    const QString comments = ListingFixture::file(fx->docs, QStringLiteral("dirinfo"), "secret");
+    QFile::setPermissions(WinPath::toNative(comments), QFileDevice::Permissions());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле ListView1_MouseMove \r\n"));
+    moveTo(over(docs));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(status("Status"), fx->alpha + QStringLiteral("\\docs"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
 } // namespace

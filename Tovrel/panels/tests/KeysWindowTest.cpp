@@ -154,11 +154,19 @@ TEST_F(KeysWindow, NumPlusAndNumMinusSelectByKind)
     EXPECT_EQ(selected(1), QStringList{QStringLiteral("w")});
 }
 
+// F4 opens the file in the desktop's text editor: the default application of text/plain.
 TEST_F(KeysWindow, F4EditsTheStoredFileInTheEditor)
 {
     auto *runner = new Proc::RecordingRunner;
-    runner->onPath = {QStringLiteral("notepad")};
     std::unique_ptr<Proc::Runner> real = Proc::setRunner(std::unique_ptr<Proc::Runner>(runner));
+    const QString editor = TestEnv::writeFile(QStringLiteral("bin/editor"), "#!/bin/sh\n");
+    QFile::setPermissions(editor, QFile::permissions(editor) | QFile::ExeOwner);
+    auto editorIs = [](const QString &exec) {
+        TestEnv::writeFile(QStringLiteral(".local/share/applications/tovrel-test-editor.desktop"),
+                           (QStringLiteral("[Desktop Entry]\nType=Application\nName=Editor\nExec=") + exec + u'\n').toUtf8());
+        TestEnv::writeFile(QStringLiteral(".config/mimeapps.list"), "[Default Applications]\ntext/plain=tovrel-test-editor.desktop\n");
+    };
+    editorIs(editor + QStringLiteral(" %f"));
     TestEnv::writeFile(QStringLiteral("A/r1.doc"), "r");
     TestEnv::writeFile(QStringLiteral("A/.secret.txt"), "s");
     ShellNames::nnAppendRecord(win(QStringLiteral("A")), QStringLiteral("r1"), QStringLiteral("doc"), QStringLiteral("Отчёт"),
@@ -168,7 +176,7 @@ TEST_F(KeysWindow, F4EditsTheStoredFileInTheEditor)
         recordOf(1, QStringLiteral("r1"), QStringLiteral("doc")));
     EXPECT_EQ(press(1, 115), 115);
     ASSERT_EQ(runner->requests.size(), 1u);
-    EXPECT_EQ(runner->requests.front().program, QStringLiteral("/usr/bin/notepad"));
+    EXPECT_EQ(runner->requests.front().program, editor);
     EXPECT_EQ(runner->requests.front().arguments, QStringList{native(QStringLiteral("A/r1.doc"))});
 
     // A hidden file counts as missing; a folder row is no file to edit.
@@ -180,11 +188,11 @@ TEST_F(KeysWindow, F4EditsTheStoredFileInTheEditor)
     lv(1)->ListItems().Clear();
     row(1, QStringLiteral("Sub"), QStringLiteral("CloseFold"));
     press(1, 115);
-    // No editor at all.
-    runner->onPath.clear();
+    // The editor of the desktop is not there: the box names the program tried.
+    editorIs(QStringLiteral("/nonexistent/editor %f"));
     lv(1)->ListItems().Clear();
     row(1, QStringLiteral("r1"), QStringLiteral("Any_File"), QStringLiteral("doc"));
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл Notepad.exe не найден!"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл /nonexistent/editor не найден!"));
     press(1, 115);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(TestEnv::boxes().shown().size(), 2u);

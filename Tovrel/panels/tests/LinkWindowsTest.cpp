@@ -144,8 +144,8 @@ TEST_F(LinkWindowsTest, TheShortcutWindowHasItsPicturesAndHelp)
 
 // F11 on two files of the right panel: the shortcut window opens with the focus on the name and
 // its help button themed; with "Давать имена ярлыкам автоматически " chosen the second file's
-// shortcut is named without asking and takes no icon file, not the first file's.
-TEST_F(LinkWindowsTest, AFileNamedWithoutAskingTakesNoIconOfAnEarlierRow)
+// shortcut is named without asking and takes the icon the dialog left (the first file's).
+TEST_F(LinkWindowsTest, AFileNamedWithoutAskingTakesTheIconTheLastDialogLeft)
 {
     TestEnv::writeFile(QStringLiteral("Проекты/Сад/урожай.txt"), "y");
     int shown = 0;
@@ -182,7 +182,7 @@ TEST_F(LinkWindowsTest, AFileNamedWithoutAskingTakesNoIconOfAnEarlierRow)
             << name;
         icons << icon;
     }
-    EXPECT_EQ(icons, (QStringList{m_projects + QStringLiteral("\\Сад\\план.txt"), QString()}));
+    EXPECT_EQ(icons, (QStringList{m_projects + QStringLiteral("\\Сад\\план.txt"), m_projects + QStringLiteral("\\Сад\\план.txt")}));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 

@@ -429,3 +429,46 @@ TEST_F(MoveShortcutWindow, ACopyIntoTheCacheAsksBeforeItReplacesAShortcutThere)
 }
 
 } // namespace
+
+namespace {
+
+// "Давать имена ярлыкам автоматически" in the first file's dialog: the next file's shortcut,
+// made without a dialog, takes the icon that dialog left (the first file's own); a folder's takes
+// none.
+TEST_F(MoveShortcutWindow, AFileNamedAutomaticallyTakesTheIconTheLastDialogLeft)
+{
+    TestEnv::writeFile(QStringLiteral("A/one.bin"), "1");
+    TestEnv::writeFile(QStringLiteral("A/two.bin"), "2");
+    TestEnv::makeDir(QStringLiteral("A/Sub"));
+    TestEnv::makeDir(QStringLiteral("B"));
+    place(1, QStringLiteral("A"));
+    place(4, QStringLiteral("B"));
+    lv(1)->setMultiSelect(true);
+    row(1, QStringLiteral("one"), QStringLiteral("Any_File"), QStringLiteral("bin"), 0, 0, false);
+    row(1, QStringLiteral("two"), QStringLiteral("Any_File"), QStringLiteral("bin"), 0, 0, false);
+    row(1, QStringLiteral("Sub"), QStringLiteral("CloseFold"), {}, 0, 0, false);
+    QVariantMap first = name(QStringLiteral("one"), true);
+    first.insert(QStringLiteral("IcFile"), win(QStringLiteral("A/one.bin")));
+    first.insert(QStringLiteral("IconIndex"), 0);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), first);
+    m_form->activateWindow();
+    QAbstractItemView *view = lv(1)->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("one")));
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("two")), Qt::ControlModifier);
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Sub")), Qt::ControlModifier);
+    UserInput::key(Qt::Key_F11);
+    expectNoStrayBoxes();
+    auto iconOf = [](const QString &lnk) {
+        QString exe, dir, args, icon;
+        qint32 index = -1, show = 0;
+        cShell shell;
+        shell.GetShellLinkInfo(lnk, exe, dir, args, icon, index, show);
+        return icon;
+    };
+    EXPECT_EQ(linkTarget(win(QStringLiteral("B/two.lnk"))), win(QStringLiteral("A/two.bin")));
+    EXPECT_EQ(iconOf(win(QStringLiteral("B/two.lnk"))), win(QStringLiteral("A/one.bin")));
+    EXPECT_EQ(linkTarget(win(QStringLiteral("B/Sub.lnk"))), win(QStringLiteral("A/Sub")));
+    EXPECT_EQ(iconOf(win(QStringLiteral("B/Sub.lnk"))), QString());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 // Folder navigation of the view window and the right panel on a main window loaded over real
 // project folders: roots and cuts by whole path components.
 
+#include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -167,6 +168,8 @@ TEST_F(NavWindowTest, AnItemClickNamesTheFifthColumnAndKeyReleasesFetchIconsOrFi
 
 namespace {
 
+// ".." selects the folder left: the view window finds it also under its display name, the right
+// panel by its own name only (under a display name it selects "..").
 TEST_F(NavWindowTest, DotDotSelectsTheFolderLeftAlsoUnderItsDisplayName)
 {
     TestEnv::makeDir(QStringLiteral("Projects/Alpha/Docs"));
@@ -186,9 +189,36 @@ TEST_F(NavWindowTest, DotDotSelectsTheFolderLeftAlsoUnderItsDisplayName)
             for (Forms::ListItem *item : lv(n)->ListItems())
                 if (item->Selected())
                     selected << item->Text();
-            EXPECT_EQ(selected, QStringList{shown});
+            const bool byDisplayName = shown == QStringLiteral("Документы");
+            EXPECT_EQ(selected, QStringList{n == 4 && byDisplayName ? QStringLiteral("..") : shown});
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// ".." in a right panel that shows no folder and no alternative folders lists it again (the
+// listing reports that it has no folder) instead of only keeping the row.
+TEST_F(NavWindowTest, DotDotInARightPanelOfNoFolderListsItAgain)
+{
+    load(project({}));
+    m_form->Frame2()->show();
+    PanelState &ps = panels().panel[4];
+    ps.altFolders = QStringList();
+    state().Path4.clear();
+    state().Root_dir4 = project(QStringLiteral("Alpha"));
+    state().Template4 = QStringLiteral("*.*");
+    ps.rootStatusText = QStringLiteral("Правая");
+    // The right panel as the listing leaves it: its own rows "." and "..".
+    Forms::ListItem *dot = lv(4)->ListItems().Add(0, QString(), QStringLiteral("."), QStringLiteral("Root"), QStringLiteral("Root"));
+    Forms::ListItem *up = lv(4)->ListItems().Add(0, QString(), QStringLiteral(".."), QStringLiteral("DirUp"), QStringLiteral("DirUp"));
+    ASSERT_TRUE(dot && up);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не найдена"));
+    ASSERT_TRUE(activate(4, QStringLiteral("..")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(panels().StatusPanel(QStringLiteral("Status"))->Text(), QStringLiteral("Правая"));
 }
 
 } // namespace

@@ -87,9 +87,9 @@ TEST_F(OpenLaunch, EachKindStartsWhatItsExtensionSays)
     const QString script = write(QStringLiteral("run.sh"), "#!/bin/sh\necho hi\n", true);
     const QString desktop = write(QStringLiteral("app.desktop"),
                                   "[Desktop Entry]\nType=Application\nName=App\nIcon=app-icon\n"
-                                  "Exec=tool --open %f \"two words\" %i %%x\n");
+                                  "Exec=tool --open %f \"two words\" %i %%x\n", true);
     const QString console = write(QStringLiteral("top.desktop"),
-                                  "[Desktop Entry]\nType=Application\nName=Top\nTerminal=true\nExec=tool -d 1\n");
+                                  "[Desktop Entry]\nType=Application\nName=Top\nTerminal=true\nExec=tool -d 1\n", true);
     const QString link = WinPath::fromNative(TestEnv::home()) + QStringLiteral("\\launch\\doc.lnk");
     cShell sh;
     ASSERT_EQ(sh.CreateShellLink(link, doc, dir, QString(), QString(), 0, cShell::SHOWNORMAL), -1);

@@ -2,6 +2,7 @@
 // panels, with the process layer's recording runner in place of every program started (the
 // archiver alone runs for real, so members of an archive can be extracted).
 
+#include "Druve/ArcFileTable.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -12,6 +13,7 @@
 #include "Quenta/Relatives.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/services/ShellLaunchers.h"
+#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/panels/ShellPanels.h"
@@ -27,9 +29,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPixmap>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -265,6 +269,10 @@ TEST_F(OpenWindow, APlanOpensInThePlanWindow)
         if (auto *f = qobject_cast<frmSprj *>(w); f && f->isVisible())
             plan = f;
     ASSERT_NE(plan, nullptr);
+    // A window of its own: no owner keeps it over the main window.
+    EXPECT_EQ(plan->parentWidget(), nullptr);
+    ASSERT_NE(plan->windowHandle(), nullptr);
+    EXPECT_EQ(plan->windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(plan->controller().plan().sFileName.toLower(), QStringLiteral("subprj.dat"));
     EXPECT_EQ(plan->controller().plan().sTitle, QStringLiteral("План А"));
 
@@ -336,14 +344,20 @@ TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)
     EXPECT_EQ(shown[1].arguments.value(QStringLiteral("Message_key")).toString(), QStringLiteral("12"));
     // Outside a pack listing the viewer hides pack items (1024) beside 512 and 2048.
     EXPECT_EQ(shown[1].arguments.value(QStringLiteral("Flags")).toInt() & (512 | 1024 | 2048), 512 | 1024 | 2048);
-    // A letter being written that the database lacks: the system's message, no SQL.
+    // A letter being written that the database lacks, double-clicked: the report names the
+    // record source it was looked for in.
     TestEnv::boxes().answerDialog(QStringLiteral("frmMsg"), {});
-    activateRow(1, QStringLiteral("Черновик"), QStringLiteral("Outbox"), 99);
+    Forms::ListItem *draft = lv(1)->ListItems().Add(0, QString(), QStringLiteral("Черновик"), QStringLiteral("Outbox"),
+                                                    QStringLiteral("Outbox"));
+    draft->setTag(99);
+    ASSERT_TRUE(activate(1, QStringLiteral("Черновик")));
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].prompt, QStringLiteral("frmMsg"));
     const QString msg = shown[2].arguments.value(QStringLiteral("Msg")).toString();
-    EXPECT_TRUE(msg.startsWith(QStringLiteral("Письмо с №99 не найдено!"))) << msg.toStdString();
-    EXPECT_FALSE(msg.contains(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << msg.toStdString();
+    const QString head = QStringLiteral("Письмо с №99 не найдено!\r\n___________________\r\nОтладочная информация:\r\n\r\n");
+    EXPECT_TRUE(msg.startsWith(head)) << msg.toStdString();
+    EXPECT_TRUE(msg.mid(head.size()).startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive)) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("FROM ((Letters"))) << msg.toStdString();
     // ".." of a pack's letters leaves the pack and selects the pack's row again.
     panels().panel[1].packNumber = 7;
     activateRow(1, QStringLiteral(".."), QStringLiteral("ReturnFolder"), QVariant());
@@ -400,17 +414,25 @@ TEST_F(OpenWindow, MembersOfAnArchiveOpenAndThoseThatRunCodeAskFirst)
 {
     TestEnv::writeFile(QStringLiteral("Z/note.txt"), "note");
     TestEnv::writeFile(QStringLiteral("Z/run.sh"), "#!/bin/sh\necho hi\n");
-    const QString zipFile = TestEnv::home() + QStringLiteral("/arc.zip");
+    const QString zipFile = nativeOf(fx.alpha) + QStringLiteral("/arc.zip");
     QProcess zip;
     zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
     zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), zipFile, QStringLiteral("note.txt"), QStringLiteral("run.sh")});
     ASSERT_TRUE(zip.waitForFinished(60000));
     ASSERT_EQ(zip.exitCode(), 0);
-    // The launcher opens the archive it is given, whatever row the panel has selected.
-    lv(1)->setSelectedItem(row(1, QStringLiteral("Записка")));
-    ASSERT_TRUE(panels().ExecuteEx(WinPath::fromNative(zipFile), 1, 1));
+    ShellNames::nnAppendRecord(fx.alpha, QStringLiteral("arc"), QStringLiteral("zip"), QStringLiteral("Договоры"),
+                               QStringLiteral("zip"), 0);
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    // The folder's picture stays with the folder: the archive shows without it.
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    lv(1)->setPicture(Forms::Picture(picture));
+    // The row double-clicked opens, titled as the panel shows it.
+    ASSERT_TRUE(activate(1, QStringLiteral("Договоры"))) << texts(1).join(u'|').toStdString();
     ASSERT_NE(panels().GetArcFlag(1), 0);
     ASSERT_NE(row(1, QStringLiteral("note")), nullptr) << texts(1).join(u'|').toStdString();
+    EXPECT_EQ(panels().archives().arcFO(1).Ftitle(), QStringLiteral("Договоры.zip"));
+    EXPECT_TRUE(lv(1)->Picture().isNull());
 
     lv(1)->setSelectedItem(row(1, QStringLiteral("note")));
     panels().Dir_Dblclick(1);
@@ -542,7 +564,7 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
 {
     TestEnv::writeFile(QStringLiteral("Z/стр.html"), "<p>");
     TestEnv::writeFile(QStringLiteral("Z/сайт.url"), "[InternetShortcut]\r\nURL=http://127.0.0.1:9/\r\n");
-    const QString zipFile = TestEnv::home() + QStringLiteral("/arc.zip");
+    const QString zipFile = nativeOf(fx.alpha) + QStringLiteral("/arc.zip");
     QProcess zip;
     zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
     zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), zipFile, QStringLiteral("стр.html"), QStringLiteral("сайт.url")});
@@ -557,7 +579,8 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
         opened << address;
         return true;
     });
-    ASSERT_TRUE(panels().ExecuteEx(WinPath::fromNative(zipFile), 1, 1));
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    ASSERT_TRUE(activate(1, QStringLiteral("arc"))) << texts(1).join(u'|').toStdString();
     ASSERT_TRUE(activate(1, QStringLiteral("стр"))) << texts(1).join(u'|').toStdString();
     ASSERT_TRUE(activate(1, QStringLiteral("сайт")));
     ASSERT_EQ(opened.size(), 2);
@@ -566,6 +589,39 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
     EXPECT_TRUE(started().isEmpty()) << started().join(u'\n').toStdString();
     ShellLaunchers::setShellBrowser(nullptr);
     panels().LeaveArchive(1, true);
+}
+
+} // namespace
+
+namespace {
+
+// A launcher file that is not executable asks first, naming the program it would start; No
+// starts nothing, Yes starts it. An executable launcher, the user's own mark of trust, starts at
+// once.
+TEST_F(OpenWindow, ALauncherThatIsNotExecutableAsksBeforeItRunsItsProgram)
+{
+    const QString tool = TestEnv::writeFile(QStringLiteral("bin/tool"), "#!/bin/sh\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    const QByteArray entry = "[Desktop Entry]\nType=Application\nName=Tool\nExec=" + tool.toUtf8() + " --go\n";
+    ListingFixture::file(fx.alpha, QStringLiteral("пришёл.desktop"), entry);
+    const QString mine = ListingFixture::file(fx.alpha, QStringLiteral("мой.desktop"), entry);
+    const QString mineNative = WinPath::toNative(mine);
+    QFile::setPermissions(mineNative, QFile::permissions(mineNative) | QFile::ExeOwner);
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    const QString run = tool + QStringLiteral("|--go");
+
+    TestEnv::boxes().answerMsg(Boxes::vbNo, tool + QStringLiteral(" --go"));
+    ASSERT_TRUE(activate(1, QStringLiteral("пришёл"))) << texts(1).join(u'|').toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(started().isEmpty()) << started().join(u' ').toStdString();
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("пришёл.desktop"));
+    ASSERT_TRUE(activate(1, QStringLiteral("пришёл")));
+    EXPECT_EQ(started(), QStringList{run});
+
+    runner->requests.clear();
+    ASSERT_TRUE(activate(1, QStringLiteral("мой")));
+    EXPECT_EQ(started(), QStringList{run});
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -608,16 +608,22 @@ TEST_F(WorksMenuWindowTest, LeavingAWorkClosesItsAdditionalPanel)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
-// ".." from the projects root to the top level: the Works menu of the folder left goes too.
+// ".." from the root of the archive of finished projects to the top level (the projects root
+// has no ".."; its ". .." chooses a project): the Works menu of the folder left goes too.
 TEST_F(WorksMenuWindowTest, TheTopLevelHasNoWorksMenu)
 {
-    Works::WorksWrite(m_projects, {});
-    Works::WorksAppend(m_projects, {work("Корень", {m_home}, "*.*")});
-    auto form = started();
-    ASSERT_TRUE(activateRow(*form, QStringLiteral("..")));
-    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, m_projects)) << form->state().DirPath.toStdString();
+    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Архив")));
+    Works::WorksWrite(archive, {});
+    Works::WorksAppend(archive, {work("Корень", {m_home}, "*.*")});
+    ShellWindowFixture::writeIni(m_projects, m_home,
+                                 QStringLiteral("ArcProjects=") + archive + QStringLiteral("\r\n[View]\r\nSrv=1\r\nApp=1\r\n"));
+    auto form = ShellWindowFixture::start(m_app);
+    m_editor = std::make_unique<TestEnv::RealWindow>(QStringLiteral("frmWork"), [](QWidget &) {});
+    form->state().DirRoot = archive;
+    form->setDir1Path(archive);
+    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, archive)) << form->state().DirPath.toStdString();
     ASSERT_EQ(shownWorks(*form).size(), 1);
-    ASSERT_TRUE(activateRow(*form, QStringLiteral(". .."))) << texts(form->ListView1(1)).join(u',').toStdString();
+    ASSERT_TRUE(activateRow(*form, QStringLiteral(".."))) << texts(form->ListView1(1)).join(u',').toStdString();
     ASSERT_TRUE(form->state().Path1.isEmpty()) << form->state().Path1.toStdString();
     EXPECT_TRUE(form->panels().Works.isEmpty());
     EXPECT_TRUE(shownWorks(*form).isEmpty());
