@@ -148,7 +148,7 @@ bool Run::onDisplay(const QString &tool, const QStringList &arguments, QByteArra
     env.insert(QStringLiteral("XAUTHORITY"), server.at(1));
     p.setProcessEnvironment(env);
     p.start(tool, arguments);
-    if (!p.waitForFinished(10000))
+    if (!p.waitForFinished(30000))  // an X tool on a loaded machine may take seconds
         return false;
     if (out)
         *out = p.readAllStandardOutput();

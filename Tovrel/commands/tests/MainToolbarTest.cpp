@@ -244,12 +244,15 @@ TEST_F(MainToolbarTest, WorkLetsGoOfTheDriveChoiceSoTheNextWorkModeAsksForAWork)
 // Without a current project "Work" still opens the works editor, on the view window's folder.
 TEST_F(MainToolbarTest, WorkWithoutACurrentProjectOpensTheWorksEditorOfTheViewWindowsFolder)
 {
+    dir(QStringLiteral("Архив/Старый"));
     load();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    // Up from the projects root: the two roots, no current project.
+    // The archive, then up from it: the two roots, no current project.
+    click("Archives");
+    ASSERT_TRUE(WinPath::samePath(form->state().DirPath, m_archive));
     QAbstractItemView *view = form->ListView1(1)->currentView();
-    UserInput::doubleClickRow(view, UserInput::rowWithText(view, QStringLiteral(". ..")));
+    UserInput::doubleClickRow(view, UserInput::rowWithText(view, QStringLiteral("..")));
     ASSERT_TRUE(UserInput::waitUntil([] { return cQuenta::instance().GetCurrentProjectFolder().isEmpty(); }));
     ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
     TestEnv::boxes().answerDialog(QStringLiteral("frmWork"), {});

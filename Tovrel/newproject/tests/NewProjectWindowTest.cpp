@@ -679,19 +679,18 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
 }
 
 // No application chosen: the desktop's default application for the document's type starts with
-// the path of the document, which does not exist yet (an xdg-mime on the path names it).
+// the path of the document, which does not exist yet (the user's mimeapps.list names it).
 TEST_F(ChooserInShell, ANewDocumentWithoutAnApplicationStartsTheDesktopsOneForItsType)
 {
     const QString said = TestEnv::home() + QStringLiteral("/started.txt");
     const QString editor = TestEnv::writeFile(QStringLiteral("bin/editor"),
                                               "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + said.toUtf8() + "'\n");
-    const QString query = TestEnv::writeFile(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\necho tovrel-test-editor.desktop\n");
-    for (const QString &f : {editor, query})
-        QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    TestEnv::writeFile(QStringLiteral(".local/share/applications/tovrel-test-editor.desktop"),
+    QFile(editor).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TestEnv::writeFile(WinPath::nativeDataHome() + QStringLiteral("/applications/tovrel-test-editor.desktop"),
                        "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor.toUtf8() + " --new %f\n");
+    TestEnv::writeFile(WinPath::nativeConfigHome() + QStringLiteral("/mimeapps.list"),
+                       "[Default Applications]\ntext/plain=tovrel-test-editor.desktop\n");
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFileInfo(query).absolutePath().toUtf8() + ':' + path);
     auto form = load();
     TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewDoc)}});
     const TestEnv::RealWindow document(QStringLiteral("frmNewDoc"), [&](QWidget &top) {
