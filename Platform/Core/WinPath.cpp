@@ -309,12 +309,26 @@ QString nativeDataHome()
     return QDir::cleanPath(envOr("XDG_DATA_HOME", nativeHome() + QStringLiteral("/.local/share")));
 }
 
-QStringList nativeDataDirs()
+namespace {
+
+QStringList folderList(const char *variable, const QString &fallback)
 {
     QStringList out;
-    for (const QString &d : envOr("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share")).split(u':', Qt::SkipEmptyParts))
+    for (const QString &d : envOr(variable, fallback).split(u':', Qt::SkipEmptyParts))
         out << QDir::cleanPath(d);
     return out;
+}
+
+} // namespace
+
+QStringList nativeConfigDirs()
+{
+    return folderList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+}
+
+QStringList nativeDataDirs()
+{
+    return folderList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
 }
 
 std::string platformFolderKey()

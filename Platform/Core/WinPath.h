@@ -36,9 +36,11 @@ QString nameFromNative(const QString &nativeName);
 QString profileFolder();
 // The folder of the layer's own files (drive map, registry), native.
 QString platformFolder();
-// The desktop's base folders, native: $XDG_CONFIG_HOME or ~/.config; $XDG_DATA_HOME or
-// ~/.local/share; the folders of $XDG_DATA_DIRS, or /usr/local/share and /usr/share.
+// The desktop's base folders, native: $XDG_CONFIG_HOME or ~/.config; the folders of
+// $XDG_CONFIG_DIRS, or /etc/xdg; $XDG_DATA_HOME or ~/.local/share; the folders of
+// $XDG_DATA_DIRS, or /usr/local/share and /usr/share.
 QString nativeConfigHome();
+QStringList nativeConfigDirs();
 QString nativeDataHome();
 QStringList nativeDataDirs();
 // What the layer's own folder is made of (the home and the configuration variable), cheap to ask

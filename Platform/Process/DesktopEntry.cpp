@@ -1,5 +1,7 @@
 #include "Platform/Process/DesktopEntry.h"
 
+#include "Platform/Core/WinPath.h"
+
 #include "Platform/Process/Process.h"
 
 #include <QDir>
@@ -37,28 +39,10 @@ QString unescapeValue(const QString &v)
     return out;
 }
 
-// The folders of a list variable (':' separated), or the default when it is unset or empty.
-QStringList folders(const char *variable, const QString &fallback)
-{
-    QString value = qEnvironmentVariable(variable);
-    if (value.isEmpty())
-        value = fallback;
-    QStringList out;
-    for (const QString &f : value.split(u':', Qt::SkipEmptyParts))
-        out << QDir::cleanPath(f);
-    return out;
-}
-
-QString homeFolder(const char *variable, const QString &belowHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    return value.isEmpty() ? QDir::homePath() + belowHome : QDir::cleanPath(value);
-}
-
+// The desktop's data folders, the user's first.
 QStringList dataFolders()
 {
-    return QStringList{homeFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"))} +
-           folders("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    return QStringList{WinPath::nativeDataHome()} + WinPath::nativeDataDirs();
 }
 
 QStringList applicationFolders()
@@ -302,8 +286,7 @@ QString defaultApplication(const QString &mimeType)
     if (mimeType.isEmpty())
         return {};
     QStringList lists;
-    const QStringList config = QStringList{homeFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"))} +
-                               folders("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    const QStringList config = QStringList{WinPath::nativeConfigHome()} + WinPath::nativeConfigDirs();
     for (const QString &folder : config + applicationFolders())
         for (const QString &name : mimeappsNames())
             lists << folder + u'/' + name;
