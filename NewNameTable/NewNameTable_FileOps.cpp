@@ -94,8 +94,7 @@ bool NewNameTable::underProjectsRoot(const QString &path)
 bool NewNameTable::shellDelete(const QStringList &paths, qint16 Shift)
 {
     const int flags = Shift == 1 ? FileOperation::FOF_NOCONFIRMATION : FileOperation::FOF_ALLOWUNDO;
-    FileOperation(FileOperation::FO_DELETE, paths, {}, flags).run();
-    return true;
+    return FileOperation(FileOperation::FO_DELETE, paths, {}, flags).run().ok();
 }
 
 FO_DLG_result NewNameTable::AskNameClash(const QString &existing, const QString &displayName,

@@ -192,7 +192,9 @@ QStringList Save(const QString &path, const QString &html)
     }
     if (!copies.isEmpty()) {
         QDir().mkpath(WinPath::toNative(folder));
-        FileOperation(FileOperation::FO_COPY, copies, {folder}, 0).run();
+        // A page whose pictures did not all arrive is not saved as though they had.
+        if (!FileOperation(FileOperation::FO_COPY, copies, {folder}, 0).run().ok())
+            Vb::raise(75, QStringLiteral("Не удалось скопировать рисунки шаблона в папку ") + folder);
     }
 
     AtomicFile::SaveFile f(WinPath::toNative(path));

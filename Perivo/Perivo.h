@@ -288,7 +288,7 @@ public:
                        const std::function<void(Dao::Database &)> &alsoStore = {});
     // The letters stored so far flushed to disk, for a step that must not come before they are
     // there (deleting them on the server). False when the flush failed.
-    bool SyncStoredLetters();
+    [[nodiscard]] bool SyncStoredLetters();
     // The thread ids of a letter (table LetterIds); empty when none are stored.
     LetterThreadIds ReadLetterIds(Dao::Database &db, qint32 key) const;
     // Replaces the thread ids of a letter; empty ids leave it none.

@@ -353,11 +353,11 @@ void frmOptionsState::applyRoot(int i, QuentaNameTable &table)
             failed = true;
             // What went over goes back, so the root stands whole where the setting names it.
             if (!targetExisted && folderExists(newPath) && folderExists(oldPath)) {
-                FileOperation(FileOperation::FO_MOVE, {QuentaSettings::AddSlash(newPath) + QStringLiteral("*.*")},
+                (void)FileOperation(FileOperation::FO_MOVE, {QuentaSettings::AddSlash(newPath) + QStringLiteral("*.*")},
                               {oldPath},
                               FileOperation::FOF_NOCONFIRMMKDIR | FileOperation::FOF_NOCONFIRMATION
                                   | FileOperation::FOF_SILENT)
-                    .run();
+                    .run();  // a best effort: the box below names what the move could not do
                 QDir().rmdir(WinPath::toNative(newPath));
             }
             // The engine reports nothing itself: say why the root stays where it was.

@@ -22,7 +22,7 @@ public:
     // new content when only the folder's sync failed, but its name may not survive a crash).
     // A write refused anywhere, the last buffered bytes and the sync included, fails it and
     // leaves the old file.
-    bool commit();
+    [[nodiscard]] bool commit();
 
 private:
     // The buffered bytes written and the file synced; false with the error string set.
@@ -61,7 +61,7 @@ public:
     // from ok(), and commit() leaves that file alone.
     int add(const QString &nativePath, const QByteArray &bytes);
     // Syncs, names and syncs the folders of the files written; true when all of them made it.
-    bool commit();
+    [[nodiscard]] bool commit();
     // Whether the file has (or, before commit, may still get) its new content under its name.
     bool ok(int i) const { return m_files[size_t(i)].error == 0; }
     QString errorString(int i) const;

@@ -95,7 +95,8 @@ void storeLocked(const State &s)
     for (const Mapping &m : s.maps)
         out << m.windowsPrefix << " => " << m.nativePrefix << "\n";
     out.flush();
-    f.commit();
+    if (!f.commit())
+        qWarning("drive map not saved: %s", qPrintable(mapFile()));
 }
 
 void loadLocked(State &s)

@@ -96,7 +96,7 @@ public:
     // or from an event handler that runs while the progress handler yields).
     void cancel() { m_cancel = true; }
 
-    Result run();
+    [[nodiscard]] Result run();
 
     // The window an operation shows of its progress unless it asks for silence (FOF_SILENT): the
     // window layer installs its factory, and each run makes one. The window shows itself once the

@@ -569,7 +569,7 @@ QStringList StoreUrlCacheEntries(const QList<UrlCacheWrite> &writes)
         e.inGroup = group.add(folder + u'/' + e.line.file, writes[i].bytes);
         entries.push_back(std::move(e));
     }
-    group.commit();
+    (void)group.commit();  // each file's own outcome is read below (inGroup, group.ok)
 
     // Then the lines of the whole files, in one write.
     QByteArray lines;

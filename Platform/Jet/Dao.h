@@ -303,7 +303,7 @@ public:
     // which reaches the disk only at a checkpoint (the last close makes one). For a write that
     // something outside the database counts on (a journal removed once it is done). False when the
     // flush failed.
-    bool SyncLog() const;
+    [[nodiscard]] bool SyncLog() const;
     void Close();
 
     TableDef CreateTableDef(const QString &name);
@@ -337,7 +337,7 @@ public:
     void BeginTrans();
     // BeginTrans when the write lock can be had now, without the wait for another connection's
     // lock: false, and no transaction begun, while another connection holds it.
-    bool TryBeginTrans();
+    [[nodiscard]] bool TryBeginTrans();
     void CommitTrans();
     void Rollback();
 

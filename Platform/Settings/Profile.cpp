@@ -630,7 +630,7 @@ WriteScope::WriteScope()
 WriteScope::~WriteScope()
 {
     if (t_batch->depth == 1)
-        commit();
+        (void)commit();  // what could not be written stays for the next commit
     if (--t_batch->depth == 0) {
         delete t_batch;
         t_batch = nullptr;

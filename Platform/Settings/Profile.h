@@ -60,7 +60,7 @@ public:
     WriteScope &operator=(const WriteScope &) = delete;
     // Writes the changed files now (nothing in an inner scope). False when one could not be
     // written; its edits are kept for the next commit.
-    bool commit();
+    [[nodiscard]] bool commit();
 };
 
 // How many writes of any profile file this process has begun: a reader that keeps values may

@@ -314,7 +314,11 @@ bool ArcPacker::run(int kind, bool samePanel)
 
     if (merged && !copyList.isEmpty()) {
         FileOperation copy(FileOperation::FO_COPY, copyList, {staging}, FileOperation::FOF_NOCONFIRMMKDIR);
-        copy.run();
+        // An archive missing some of the files chosen is no archive of them.
+        if (!copy.run().ok()) {
+            Boxes::MsgBox(QStringLiteral("При создании архива произошла ошибка"), Boxes::vbCritical);
+            return false;
+        }
     }
     if (packed > 1)
         defaultName = q.FileTitle(source);

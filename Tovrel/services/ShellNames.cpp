@@ -517,7 +517,7 @@ bool nnDeleteFSOI(const QString &folder, const QString &diskName, const QString 
     if (!wasFolder && !entryExists(path, false))
         return false;
     try {
-        FileOperation(FileOperation::FO_DELETE, {path}, {}, flags & 0xFFFF).run();
+        (void)FileOperation(FileOperation::FO_DELETE, {path}, {}, flags & 0xFFFF).run();  // judged by what is left below
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(QStringLiteral("Ошибка №") + QString::number(e.number()) + QStringLiteral(" в пп nnDeleteFSOI ") +
                           QStringLiteral("\r\n") + e.description(),

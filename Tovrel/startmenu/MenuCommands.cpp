@@ -335,7 +335,7 @@ QString transfer(MenuLevel &level, int row, const QString &fromRoot, const QStri
         followLinks({source}, {target}, result, roots, true);
         // A merge leaves the emptied folders behind; what the user chose to keep stays.
         if (FolderExists(source) && QDir(WinPath::toNative(source)).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            FileOperation(FileOperation::FO_DELETE, {source}, {}, FileOperation::FOF_NOCONFIRMATION).run();
+            (void)FileOperation(FileOperation::FO_DELETE, {source}, {}, FileOperation::FOF_NOCONFIRMATION).run();  // an empty folder
     }
     return result.ok() ? QString() : failureText(result);
 }

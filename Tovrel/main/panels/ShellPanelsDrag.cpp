@@ -74,9 +74,9 @@ FileOperation::Result ShellPanels::runPanelOperation(FileOperation &fo, const QS
     // undo); a folder the move did not take completely stays where it is.
     const QStringList leftovers = PanelFileOp::leftoverFolders(moveSources, result);
     if (!leftovers.isEmpty())
-        FileOperation(FileOperation::FO_DELETE, leftovers, {},
+        (void)FileOperation(FileOperation::FO_DELETE, leftovers, {},
                       FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION | FileOperation::FOF_SILENT)
-            .run();
+            .run();  // an empty shell left behind loses nothing
     return result;
 }
 
