@@ -27,6 +27,23 @@ struct ColumnSchema {
     bool autoIncrement() const { return attributes & dbAutoIncrField; }
 };
 
+// The bytes a field of a fixed-size type takes, as DAO's Size gives it; 0 for memo and binary
+// (a text field's size is its own).
+inline int fixedTypeSize(int type)
+{
+    switch (type) {
+    case dbBoolean:
+    case dbByte: return 1;
+    case dbInteger: return 2;
+    case dbLong:
+    case dbSingle: return 4;
+    case dbDouble:
+    case dbDate:
+    case dbCurrency: return 8;
+    default: return 0;
+    }
+}
+
 struct IndexSchema {
     QString name;
     QStringList fields;

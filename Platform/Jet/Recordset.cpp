@@ -3,6 +3,7 @@
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/VbNull.h"
+#include "Platform/Jet/JetConnection.h"
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Jet/RecordsetData.h"
 
@@ -1300,18 +1301,9 @@ int Field::Type() const { return m_d->cols[m_index].type; }
 int Field::Size() const
 {
     const RsColumn &c = m_d->cols[m_index];
-    switch (c.type) {
-    case dbText: return c.size > 0 ? c.size : 255;
-    case dbBoolean:
-    case dbByte: return 1;
-    case dbInteger: return 2;
-    case dbLong:
-    case dbSingle: return 4;
-    case dbDouble:
-    case dbDate:
-    case dbCurrency: return 8;
-    default: return 0;
-    }
+    if (c.type == dbText)
+        return c.size > 0 ? c.size : 255;
+    return fixedTypeSize(c.type);
 }
 qint64 Field::FieldSize() const
 {

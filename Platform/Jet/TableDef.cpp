@@ -50,18 +50,7 @@ void FieldDef::setName(const QString &name)
 int FieldDef::Type() const { return m_d->col.type; }
 int FieldDef::Size() const
 {
-    switch (m_d->col.type) {
-    case dbText: return m_d->col.size;
-    case dbBoolean:
-    case dbByte: return 1;
-    case dbInteger: return 2;
-    case dbLong:
-    case dbSingle: return 4;
-    case dbDouble:
-    case dbDate:
-    case dbCurrency: return 8;
-    default: return 0;
-    }
+    return m_d->col.type == dbText ? m_d->col.size : fixedTypeSize(m_d->col.type);
 }
 void FieldDef::setSize(int size)
 {
