@@ -282,27 +282,30 @@ TEST_F(Compose, AReopenedLetterKeepsAPartWhoseFileIsGoneAndSaysSo)
               QStringLiteral("%PDF-1.4 report"));
 }
 
-TEST_F(Compose, ClosingAChangedLetterAsks)
+TEST_F(Compose, ClosingAChangedLetterAsksYesOrNoAndAlwaysCloses)
 {
     account(25);
     struct Case {
         int answer;
-        bool closed;
         qint64 stored;
-    } cases[] = {{Boxes::vbCancel, false, 0}, {Boxes::vbNo, true, 0}, {Boxes::vbYes, true, 1}};
+    } cases[] = {{Boxes::vbNo, 0}, {Boxes::vbYes, 1}, {Boxes::vbCancel, 0}};
     for (const Case &c : cases) {
         exec({QStringLiteral("DELETE FROM Letters")});
         frmLetter w;
+        w.Show();
         w.Form_Activate();
-        w.txtSubject->setText(QStringLiteral("s"));
-        w.setChanged(true);
+        UserInput::click(w.txtSubject, w.txtSubject->rect().center());
+        UserInput::type(QStringLiteral("s"));
         boxes->messages.clear();
+        boxes->styles.clear();
         boxes->answers = {c.answer};
-        QCloseEvent e;
-        QCoreApplication::sendEvent(&w, &e);
-        EXPECT_EQ(boxes->messages.size(), 1) << c.answer;
-        EXPECT_EQ(e.isAccepted(), c.closed) << c.answer;
-        EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE MailFolder=\"Rough copies\"")), c.stored) << c.answer;
+        EXPECT_TRUE(w.close()) << c.answer;
+        EXPECT_EQ(boxes->messages, QStringList{QStringLiteral("Письмо изменено. Сохранить его в Черновиках?")}) << c.answer;
+        EXPECT_EQ(boxes->styles, QList<int>{Boxes::vbYesNo | Boxes::vbQuestion}) << c.answer;
+        EXPECT_FALSE(w.isVisible()) << c.answer;
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE MailFolder=\"Rough copies\" AND Subject=\"s\"")),
+                  c.stored)
+            << c.answer;
     }
     // An unchanged letter closes without a question.
     frmLetter w;
@@ -311,6 +314,33 @@ TEST_F(Compose, ClosingAChangedLetterAsks)
     QCloseEvent e;
     QCoreApplication::sendEvent(&w, &e);
     EXPECT_TRUE(boxes->messages.isEmpty());
+}
+
+TEST_F(Compose, TheAttachAndRecipientsMenuButtonsArePictures)
+{
+    frmLetter w;
+    for (Forms::CommandButton *b : {w.cmdAttach, w.cmdToButtonMenu}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(w.cmdAttach->toolTip(), QStringLiteral("Добавить файл"));
+}
+
+TEST_F(Compose, WithoutAccountsTheFirstActivationLeavesTheEditToolbarsAndThePack)
+{
+    frmLetter w;
+    w.PackNumber = 999;
+    w.dType = 0;
+    const bool background = w.tbEdit1->Buttons().Item(7)->Enabled();
+    const bool table = w.tbEdit2->Buttons().Item(1)->Enabled();
+    ASSERT_TRUE(background && table) << "the edit toolbars start enabled";
+    w.Form_Activate();
+    EXPECT_TRUE(w.Activated);
+    EXPECT_EQ(w.cmbFrom->ListCount(), 0);
+    EXPECT_EQ(w.txtSender->Text(), QString());
+    EXPECT_EQ(w.PackNumber, 999) << "the pack is not looked up";
+    EXPECT_TRUE(w.tbEdit1->Buttons().Item(7)->Enabled());
+    EXPECT_TRUE(w.tbEdit2->Buttons().Item(1)->Enabled());
 }
 
 } // namespace
