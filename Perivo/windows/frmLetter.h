@@ -272,6 +272,8 @@ private:
     void refreshFolderWindow();
     void writeProbe() const;
     void placeOnOpener();
+    // A part's bytes: its file, or, when that is gone, the copy its stored row keeps.
+    QByteArray partData(const QString &path, bool &ok) const;
 
     Perivo m_perivo;  // its SMTP dialogue runs over Winsock1
     bool m_changed = false;

@@ -208,7 +208,7 @@ TEST_F(Compose, OutgoingStructureFollowsTheLetter)
     } cases[] = {
         {0, false, false, "text/plain", ""},
         {0, false, true, "multipart/mixed", "application"},
-        {1, false, false, "multipart/alternative", "text"},
+        {1, false, false, "text/html", ""},
         {1, true, false, "multipart/related", "multipart,image"},
         {1, false, true, "multipart/mixed", "multipart,application"},
     };
@@ -230,7 +230,14 @@ TEST_F(Compose, OutgoingStructureFollowsTheLetter)
             types << a.ftype;
         EXPECT_EQ(h.Content_Type + u'/' + h.Content_subtype, QString::fromUtf8(c.top)) << c.dType << c.picture << c.attachment;
         EXPECT_EQ(types.join(u','), QString::fromUtf8(c.parts)) << c.top;
-        EXPECT_EQ(h.Message.trimmed(), c.dType && (c.picture || c.attachment) ? QString() : QStringLiteral("текст"));
+        if (c.dType && !c.picture && !c.attachment) {
+            // The page itself is the letter, in the charset it declares.
+            EXPECT_TRUE(h.Message.contains(QStringLiteral("<p")) && h.Message.contains(QStringLiteral("текст")))
+                << h.Message.toStdString();
+            EXPECT_TRUE(h.Message.contains(QStringLiteral("windows-1251"))) << h.Message.toStdString();
+        } else {
+            EXPECT_EQ(h.Message.trimmed(), c.dType ? QString() : QStringLiteral("текст"));
+        }
     }
 }
 
@@ -280,6 +287,13 @@ TEST_F(Compose, AReopenedLetterKeepsAPartWhoseFileIsGoneAndSaysSo)
     EXPECT_FALSE(boxes->messages.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT Data FROM Files WHERE N=%1 AND filename=\"отчёт.pdf\"").arg(key), {"Data"}),
               QStringLiteral("%PDF-1.4 report"));
+    // What goes out is what the box says stays: the kept copy.
+    const mailHeader h = w.outgoingRecord();
+    QStringList sent;
+    for (const AttachFile &a : h.attFiles)
+        if (a.ftype != u"multipart")
+            sent << a.fname + u'=' + QString::fromLatin1(a.fData);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("отчёт.pdf=%PDF-1.4 report")});
 }
 
 TEST_F(Compose, ClosingAChangedLetterAsksYesOrNoAndAlwaysCloses)
