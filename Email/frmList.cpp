@@ -389,7 +389,7 @@ void frmList::ListView1_DblClick()
         if (sel->Icon() == u"Pack") {
             const qint32 n = sel->Tag().toInt();
             EmailLogic::FindRecordByN(n, Data2->recordset());
-            p.LoadPack(n, m.txtPrj->Text(), m.prjfiltr, m.IsInsArc(), true, recycle, ShowMode);
+            p.LoadPack(n, m.txtPrj->Text(), m.prjfiltr, m.IsInsArc(), true, recycle, ShowMode, &m);
             return;
         }
         const qint32 key = letterKey(sel);

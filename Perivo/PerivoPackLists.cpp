@@ -99,14 +99,13 @@ bool Perivo::SelectPack2(qint32 &PackNumber, const QString &rProject, bool InsAr
                                               {QStringLiteral("rProject"), rProject},
                                               {QStringLiteral("InsArcPrj"), InsArcPrj},
                                               {QStringLiteral("prjFiltr"), prjFiltr},
-                                              {QStringLiteral("ShowCancelButton"), ShowCancelButton}});
+                                              {QStringLiteral("ShowCancelButton"), ShowCancelButton},
+                                              {QStringLiteral("StatusBar1"), QVariant::fromValue(StatusBar1)}});
     // No window answered: the program has not registered the library's windows.
     if (answer.isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Окно \"Выбор Пачки\" недоступно."), Boxes::vbExclamation, QStringLiteral("Perivo"));
         return false;
     }
-    if (StatusBar1 && answer.contains(QStringLiteral("Count")))
-        StatusBar1(QStringLiteral("Всего пачек: ") + num(answer.value(QStringLiteral("Count")).toInt()));
     if (!answer.value(QStringLiteral("Request")).toBool() || !answer.contains(QStringLiteral("PackNumber")))
         return false;
     PackNumber = answer.value(QStringLiteral("PackNumber")).toInt();

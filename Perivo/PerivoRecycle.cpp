@@ -159,8 +159,8 @@ void Perivo::DeleteLetter(Dao::DataControl &DataLetters, Dao::DataControl * /*da
 bool Perivo::restoreLetterFolder(Dao::Recordset &RS)
 {
     QString target = NullConvStr(RS.value(QStringLiteral("OldMailFolder")));
-    // No folder to go back to (or only the bin itself): ask for one.
-    if (target.isEmpty() || Vb::TextEquals(target, kRecycle)) {
+    // No folder to go back to: ask for one.
+    if (target.isEmpty()) {
         target = Boxes::InputBox(QStringLiteral("Введите имя почтовой папки, в которую нужно восстановить сообщение"),
                                  QString(), QStringLiteral("Inbox"));
         if (target.isEmpty())
@@ -279,46 +279,55 @@ void Perivo::RestorePack2(qint32 PackNumber, Dao::Recordset *RS, Dao::Recordset 
 void Perivo::ReDistrPack(Dao::DataControl &DataPacks, Dao::DataControl * /*DataTb1*/, Dao::DataControl *DataRules)
 {
     const qint32 n = NullConvLng(DataPacks.recordset().value(QStringLiteral("N")));
+    QString target;
+    bool targetArc = false;
+    std::vector<qint32> letters;
     {
         Dao::Database db = openDb();
         DbCloser closer(db);
-        // A pack that is gone is reported before anything changes.
-        if (countWhere(db, QStringLiteral("SELECT * FROM Packs WHERE N=") + num(n)) == 0) {
-            packMissing(n);
-            return;
-        }
         Dao::Recordset items = db.OpenRecordset(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=") + num(n),
                                                 Dao::dbOpenDynaset);
         Dao::Recordset prj = db.OpenRecordset(QStringLiteral("SELECT * FROM Projects WHERE [Obj ID]=") + num(n)
                                                   + QStringLiteral(" and ObjType=1"),
                                               Dao::dbOpenDynaset);
-        QString target;
-        bool targetArc = false;
         if (countRows(prj) > 0) {
             target = NullConvStr(prj.value(QStringLiteral("Project")));
             targetArc = NullConvBool(prj.value(QStringLiteral("InsArcPrj")));
         }
         prj.Close();
-        std::vector<qint32> letters;
         for (qint64 c = countRows(items), i = 1; i <= c; ++i) {
             letters.push_back(NullConvLng(items.value(QStringLiteral("Msg_N"))));
             if (i < c)
                 items.MovePrevious();
         }
         items.Close();
-        db.Close();
-        for (qint32 key : letters)
-            RemoveLetter(key, {}, false, n, target, targetArc, 0);
-        db = openDb();
+    }
+    // The letters leave the pack and its rules go first; a pack row that is gone by then is
+    // reported, and its project rows stay.
+    for (qint32 key : letters)
+        RemoveLetter(key, {}, false, n, target, targetArc, 0);
+    {
+        Dao::Database db = openDb();
+        DbCloser closer(db);
         Transaction t(db);
         // Rows whose letter is missing from Letters were left by RemoveLetter.
         db.Execute(QStringLiteral("DELETE FROM PackItems WHERE Pack_N=") + num(n));
         deletePackRulesRows(db, n);
-        db.Execute(QStringLiteral("DELETE FROM Packs WHERE N=") + num(n));
-        db.Execute(QStringLiteral("DELETE FROM Projects WHERE [Obj ID]=") + num(n) + QStringLiteral(" AND ObjType=1"));
         t.commit();
     }
     if (DataRules && !DataRules->RecordSource().isEmpty())
         DataRules->Refresh();
+    {
+        Dao::Database db = openDb();
+        DbCloser closer(db);
+        if (countWhere(db, QStringLiteral("SELECT * FROM Packs WHERE N=") + num(n)) == 0) {
+            packMissing(n);
+            return;
+        }
+        Transaction t(db);
+        db.Execute(QStringLiteral("DELETE FROM Packs WHERE N=") + num(n));
+        db.Execute(QStringLiteral("DELETE FROM Projects WHERE [Obj ID]=") + num(n) + QStringLiteral(" AND ObjType=1"));
+        t.commit();
+    }
     DataPacks.Refresh();
 }

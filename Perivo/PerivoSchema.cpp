@@ -1,7 +1,8 @@
 // The structure run of the mail database: every table and field of the current layout added
 // when missing, the marked settings set again, the two link tables created once with the
-// move of the older layout's data into them, and the indexes of a large mailbox. Each step
-// runs in a transaction: a step that fails leaves the database as it was before that step.
+// move of the older layout's data into them. The only indexes are the primary keys of Packs
+// and Letters. Each step runs in a transaction: a step that fails leaves the database as it
+// was before that step.
 
 #include "Perivo/Perivo.h"
 #include "Perivo/PerivoInternal.h"
@@ -180,26 +181,6 @@ const std::vector<FieldSpec> &letterIdsFields()
     return f;
 }
 
-// The indexes a large mailbox needs; they change no result.
-struct IndexSpec {
-    const char *table;
-    const char *name;
-    std::vector<const char *> fields;
-};
-const std::vector<IndexSpec> &extraIndexes()
-{
-    static const std::vector<IndexSpec> i = {
-        {"Files", "FilesLetter", {"N"}},
-        {"PackItems", "PackItemsPack", {"Pack_N"}},
-        {"PackItems", "PackItemsLetter", {"Msg_N"}},
-        {"Projects", "ProjectsObject", {"ObjType", "Obj ID"}},
-        {"Letters", "LettersMailFolder", {"MailFolder"}},
-        {"ReceivedIds", "ReceivedIdsAccount", {"Account", "UID"}},
-        {"LetterIds", "LetterIdsLetter", {"Letter"}},
-    };
-    return i;
-}
-
 class StructureRun {
 public:
     StructureRun(Perivo &p, Dao::Database &db) : m_p(p), m_db(db) {}
@@ -226,7 +207,6 @@ public:
         step([&] { fieldStep(rules, rulesFields()); });
         step([&] { fieldStep(receivedIds, receivedIdsFields()); });
         step([&] { fieldStep(letterIds, letterIdsFields()); });
-        step([&] { indexStep(); });
     }
 
 private:
@@ -249,14 +229,6 @@ private:
                               Boxes::vbOKOnly);
                 throw EndRun{};
             }
-        }
-    }
-
-    static void ignoring(const std::function<void()> &f)
-    {
-        try {
-            f();
-        } catch (...) {
         }
     }
 
@@ -459,29 +431,6 @@ private:
             rs.Update();
         }
         rs.Close();
-    }
-
-    void indexStep()
-    {
-        for (const IndexSpec &s : extraIndexes()) {
-            const QString table = QString::fromUtf8(s.table);
-            if (!m_db.TableDefs().contains(table))
-                continue;
-            Dao::TableDef td = m_db.TableDefs().Item(table);
-            bool present = false;
-            ignoring([&] {
-                td.Indexes().Item(QString::fromUtf8(s.name));
-                present = true;
-            });
-            if (present)
-                continue;
-            policy([&] {
-                Dao::IndexDef idx = td.CreateIndex(QString::fromUtf8(s.name));
-                for (const char *f : s.fields)
-                    idx.Fields().Append(idx.CreateField(QString::fromUtf8(f)));
-                td.Indexes().Append(idx);
-            });
-        }
     }
 
     Perivo &m_p;

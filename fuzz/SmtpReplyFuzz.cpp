@@ -9,7 +9,6 @@ namespace {
 
 struct Step {
     WinsockStates step;
-    QList<int> codes;
 };
 
 } // namespace
@@ -20,15 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 3)
         return 0;
     static const Step steps[] = {
-        {MAIL_CONNECT, {220}}, {SMTP_HELO, {250}}, {SMTP_AUTH, {334}},  {SMTP_AUTH, {235}},
-        {SMTP_FROM, {250}},    {SMTP_RCPTTO, {250, 251}}, {SMTP_DATA, {354}}, {SMTP_DOT, {250}},
-        {MAIL_QUIT, {221}},    {SMTP_HELO, {}},  // the five codes of the old rule
+        {MAIL_CONNECT}, {SMTP_HELO}, {SMTP_AUTH}, {SMTP_FROM}, {SMTP_RCPTTO}, {SMTP_DATA}, {SMTP_DOT}, {MAIL_QUIT},
     };
     static PerivoSmtp smtp;
     static Winsock sock;
     const Step &step = steps[data[0] % std::size(steps)];
     smtp.m_State = step.step;
-    smtp.expectReply(step.codes);
+    smtp.expectReply();
     if (data[1] & 1)
         smtp.rqStat = OK;  // nothing awaited: the lines are read and judged as unasked ones
 

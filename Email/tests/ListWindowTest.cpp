@@ -293,6 +293,8 @@ TEST_F(ListWindowTest, EnterOnAPackOpensThePackWindowOnThatPack)
     EXPECT_EQ(shown.back().prompt, QStringLiteral("frmPack"));
     EXPECT_EQ(shown.back().arguments.value(QStringLiteral("PackNumber")).toInt(), 4);
     EXPECT_FALSE(shown.back().arguments.value(QStringLiteral("ShowDeleted")).toBool());
+    // Shown over the main window, centred on it.
+    EXPECT_EQ(shown.back().arguments.value(QStringLiteral("ParentForm")).value<QObject *>(), form.get());
     // Ctrl+Shift+Enter and Shift+Enter on a letter do nothing.
     const size_t before = shown.size();
     form->List->ListView1_KeyDown(enter, 3);

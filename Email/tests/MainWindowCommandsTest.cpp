@@ -108,9 +108,15 @@ TEST_F(MainWindowCommands, AReplyIsFiledUnderTheProjectOfTheRowInView)
 TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
 {
     exec({R"(INSERT INTO Rules (N, RuleName, Flags, Action) VALUES (1, "Счета", 2, 1))"});
+    exec({R"(INSERT INTO Packs (Name, Deleted) VALUES ("Первая", False))",
+          R"(INSERT INTO Packs (Name, Deleted) VALUES ("Вторая", False))"});
     start();
-    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {{QStringLiteral("Request"), false},
-                                                                     {QStringLiteral("Count"), 2}});
+    // The count is there while the chooser shows, before the user answers it.
+    QString statusWhileChoosing;
+    const TestEnv::RealWindow chooser(QStringLiteral("frmSelectPack"), [&](QWidget &) {
+        statusWhileChoosing = form->statusText();
+        UserInput::key(Qt::Key_Escape);
+    });
     bool driven = false;
     QStringList undrawn;
     const TestEnv::RealWindow editor(QStringLiteral("frmRuleProp"), [&](QWidget &w) {
@@ -135,6 +141,7 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
         {QStringLiteral("Список Правил")});
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     ASSERT_TRUE(UserInput::waitUntil([&] { return driven; }));
+    EXPECT_EQ(statusWhileChoosing, QStringLiteral("Всего пачек: 2"));
     EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 2"));
     EXPECT_TRUE(undrawn.isEmpty()) << undrawn.join(u' ').toStdString();
 }

@@ -179,8 +179,10 @@ void PerivoSmtp::Receive(QByteArrayView data, Winsock &s)
             rqStat = OK;
             return;
         }
-        static const QList<int> legacy = {250, 220, 354, 334, 235};
-        const bool accepted = (m_expect.isEmpty() ? legacy : m_expect).contains(code);
+        // Any of the five codes satisfies any step; 251 (a recipient taken to be forwarded) is an
+        // acceptance too, so a letter the server took is not told as refused.
+        static const QList<int> accepting = {250, 220, 354, 334, 235};
+        const bool accepted = accepting.contains(code) || (code == 251 && m_State == SMTP_RCPTTO);
         if (accepted) {
             if (m_State <= MAIL_PASS || (m_State >= SMTP_HELO && m_State <= SMTP_AUTH))
                 rqStat = OK;
@@ -193,14 +195,13 @@ void PerivoSmtp::Receive(QByteArrayView data, Winsock &s)
         tooLong(s, QStringLiteral("Строка ответа сервера длиннее %1 байт").arg(kMaxLine));
 }
 
-void PerivoSmtp::expectReply(QList<int> codes)
+void PerivoSmtp::expectReply()
 {
     clearReply();
-    m_expect = std::move(codes);
     rqStat = Wait;
 }
 
-bool PerivoSmtp::command(Winsock &s, const QByteArray &line, QList<int> expect)
+bool PerivoSmtp::command(Winsock &s, const QByteArray &line)
 {
     // A command is one line: a line break inside it would be a second command.
     if (line.contains('\r') || line.contains('\n')) {
@@ -208,7 +209,7 @@ bool PerivoSmtp::command(Winsock &s, const QByteArray &line, QList<int> expect)
         rqStat = ErrRq;
         return false;
     }
-    expectReply(std::move(expect));
+    expectReply();
     s.SendData(line + "\r\n");
     WaitRq();
     if (rqStat != OK) {
@@ -218,9 +219,8 @@ bool PerivoSmtp::command(Winsock &s, const QByteArray &line, QList<int> expect)
     return true;
 }
 
-bool PerivoSmtp::waitFor(QList<int> expect)
+bool PerivoSmtp::waitFor()
 {
-    m_expect = std::move(expect);
     WaitRq();
     return rqStat == OK;
 }
@@ -242,7 +242,7 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
         s.setTlsMode(SMTPport == 465 ? Winsock::TlsMode::Implicit : Winsock::TlsMode::None);
         clearReply();
         s.Connect(SMTPserver, SMTPport);
-        if (!waitFor({220})) {
+        if (!waitFor()) {
             s.Close();
             return false;
         }
@@ -251,11 +251,11 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
             strHello = defaultHelloName();
         const QByteArray ehlo = "EHLO " + MailCodePage::toAnsi(strHello);
         m_8bitMime = false;
-        if (!command(s, ehlo, {250}))
+        if (!command(s, ehlo))
             return false;
         m_8bitMime = offers(m_lastReply, u"8BITMIME");
         if (!s.isEncrypted() && offers(m_lastReply, u"STARTTLS")) {
-            if (!command(s, "STARTTLS", {220}))
+            if (!command(s, "STARTTLS"))
                 return false;
             rqStat = Wait;
             m_tlsWait = true;
@@ -266,7 +266,7 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
                 s.Close();
                 return false;
             }
-            if (!command(s, ehlo, {250}))
+            if (!command(s, ehlo))
                 return false;
             m_8bitMime = offers(m_lastReply, u"8BITMIME");
         }
@@ -274,13 +274,13 @@ bool PerivoSmtp::SMTPConnect(const QString &SMTPserver, int SMTPport, Winsock &s
             return true;
         m_State = SMTP_AUTH;
         status(Panel1, QStringLiteral("Авторизация "));
-        if (!command(s, "AUTH LOGIN", {334}))
+        if (!command(s, "AUTH LOGIN"))
             return false;
         status(Panel1, QStringLiteral("Отправка имени пользователя"));
-        if (!command(s, PerivoMime::base64Encode(MailCodePage::toAnsi(User)), {334}))
+        if (!command(s, PerivoMime::base64Encode(MailCodePage::toAnsi(User))))
             return false;
         status(Panel1, QStringLiteral("Отправка пароля"));
-        if (!command(s, PerivoMime::base64Encode(Password.toUtf8()), {235}))
+        if (!command(s, PerivoMime::base64Encode(Password.toUtf8())))
             return false;
         return true;
     } catch (const Vb::VbError &e) {
@@ -404,7 +404,7 @@ bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &
         QByteArray mailFrom = "MAIL FROM:<" + MailCodePage::toAnsi(from) + '>';
         if (m_8bitMime && hasEightBit(m_lastMessage))
             mailFrom += " BODY=8BITMIME";
-        if (!command(s, mailFrom, {250}))
+        if (!command(s, mailFrom))
             return false;
         m_State = SMTP_RCPTTO;
         status(Panel1, QStringLiteral("Отправка списка Получателей ") + mHeader.to);
@@ -412,15 +412,15 @@ bool PerivoSmtp::SendLetter(mailHeader &mHeader, Winsock &s, const StatusPanel &
             const QString bare = PerivoHtml::GetEmail(piece);
             if (bare.isEmpty())
                 continue;
-            if (!command(s, "RCPT TO:<" + MailCodePage::toAnsi(bare) + '>', {250, 251}))
+            if (!command(s, "RCPT TO:<" + MailCodePage::toAnsi(bare) + '>'))
                 return false;
         }
         m_State = SMTP_DATA;
-        if (!command(s, "DATA", {354}))
+        if (!command(s, "DATA"))
             return false;
         status(Panel1, QStringLiteral("Отправка сообщения \"") + mHeader.subject + QStringLiteral("\" к ") + mHeader.to);
         m_State = SMTP_DOT;
-        expectReply({250});
+        expectReply();
         s.SendData(DotStuff(m_lastMessage));
         WaitRq();
         if (rqStat != OK) {
@@ -452,7 +452,7 @@ bool PerivoSmtp::SMTPDisconnect(Winsock &s, const StatusPanel &Panel1, const QSt
     try {
         m_State = MAIL_QUIT;
         status(Panel1, QStringLiteral("Отправка команды QUIT"));
-        expectReply({221});
+        expectReply();
         s.SendData("QUIT\r\n");
         WaitRq();
         const bool ok = rqStat == OK;

@@ -63,9 +63,9 @@ public:
     void Winsock_DataArrival(qint32 bytesTotal, Winsock &Winsock1);
     // The reply handler over bytes already read from Winsock1.
     void Receive(QByteArrayView data, Winsock &Winsock1);
-    // What a command does before it is sent: nothing collected yet, rqStat Wait, and the reply
-    // codes that satisfy the step (empty: any of 250, 220, 354, 334, 235).
-    void expectReply(QList<int> codes);
+    // What a command does before it is sent: nothing collected yet, rqStat Wait. A reply
+    // beginning 250, 220, 354, 334 or 235 satisfies any step, and 251 a recipient.
+    void expectReply();
     static constexpr qsizetype kMaxLine = 8 * 1024;   // RFC 5321: 512 with the line end
     static constexpr qint64 kMaxReply = 64 * 1024;    // all lines of one reply
     // The socket's Encrypted event: ends the wait of STARTTLS.
@@ -91,8 +91,8 @@ public:
     static QByteArray DotStuff(QByteArrayView message);
 
 private:
-    bool command(Winsock &s, const QByteArray &line, QList<int> expect);
-    bool waitFor(QList<int> expect);
+    bool command(Winsock &s, const QByteArray &line);
+    bool waitFor();
     void status(const StatusPanel &p, const QString &text) const { if (p) p(text); }
     void refuse(Winsock &s, const QString &reply);
     void tooLong(Winsock &s, const QString &reason);
@@ -100,7 +100,6 @@ private:
     bool inDialogue() const { return m_inDialogue; }
 
     ReplyWait m_wait;
-    QList<int> m_expect;
     LineReader m_lines{kMaxLine};
     QStringList m_replyLines;
     qint64 m_replyBytes = 0;

@@ -117,6 +117,11 @@ TEST_F(RecycleTest, RestoreWithoutAnOldFolderAsks)
     ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
     EXPECT_EQ(TestEnv::boxes().shown()[1].prompt,
               QStringLiteral("Введите имя почтовой папки, в которую нужно восстановить сообщение"));
+    // An old folder "Recycle" is a folder to go back to: the letter stays in the bin, unasked.
+    exec({QStringLiteral("UPDATE Letters SET MailFolder=\"Recycle\", OldMailFolder=\"Recycle\" WHERE [key]=3")});
+    p.RestoreLetter2(3);
+    EXPECT_EQ(folders(3), QStringLiteral("Recycle|~"));
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 2u);
 }
 
 TEST_F(RecycleTest, PackToTheBinAndBack)
@@ -177,14 +182,18 @@ TEST_F(RecycleTest, DisbandingAPackGivesItsLettersItsProject)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Rules"), {"Pack_N"}), QStringLiteral("2"));
 }
 
-TEST_F(RecycleTest, DisbandingAMissingPackChangesNothing)
+TEST_F(RecycleTest, DisbandingAMissingPackStillEmptiesItBeforeItSaysSo)
 {
     auto packs = control(QStringLiteral("SELECT * FROM Packs WHERE N=1"));
     exec({QStringLiteral("DELETE FROM Packs WHERE N=1")});
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не найдена"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Пачка №1 не найдена в базе!"));
     p.ReDistrPack(*packs, nullptr, nullptr);
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1")), 3);
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules")), 2);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    // The letters have left the pack for its project and its rules are gone; its project row stays.
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=1")), 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Rules"), {"Pack_N"}), QStringLiteral("2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=0 AND [Obj ID]=2")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=1 AND [Obj ID]=1")), 1);
 }
 
 TEST_F(RecycleTest, RulesOfAPack)

@@ -87,26 +87,20 @@ TEST_F(SchemaTest, SecondRunChangesNothingAndAddsNoMessage)
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters")), 2);
     Dao::Database db = open();
     EXPECT_EQ(fieldNames(db, QStringLiteral("Letters")).size(), 11);
-    EXPECT_EQ(db.TableDefs().Item(QStringLiteral("Letters")).Indexes().Count(), 2);
+    EXPECT_EQ(db.TableDefs().Item(QStringLiteral("Letters")).Indexes().Count(), 1);
 }
 
-TEST_F(SchemaTest, LargeMailboxIndexesAreThere)
+TEST_F(SchemaTest, ThePrimaryKeysOfPacksAndLettersAreTheOnlyIndexes)
 {
     Dao::Database db = open();
-    const struct {
-        const char *table, *index, *fields;
-    } indexes[] = {
-        {"Files", "FilesLetter", "N"},
-        {"PackItems", "PackItemsPack", "Pack_N"},
-        {"PackItems", "PackItemsLetter", "Msg_N"},
-        {"Projects", "ProjectsObject", "ObjType,Obj ID"},
-        {"Letters", "LettersMailFolder", "MailFolder"},
-    };
-    for (const auto &i : indexes) {
-        Dao::IndexDef idx = db.TableDefs().Item(QString::fromUtf8(i.table)).Indexes().Item(QString::fromUtf8(i.index));
-        EXPECT_EQ(idx.fieldNames().join(u','), QString::fromUtf8(i.fields)) << i.index;
-        EXPECT_FALSE(idx.Primary());
+    QStringList indexes;
+    for (int t = 0; t < db.TableDefs().Count(); ++t) {
+        Dao::TableDef td = db.TableDefs().Item(t);
+        if (const int n = td.Indexes().Count())
+            indexes << td.Name() + u':' + QString::number(n);
     }
+    indexes.sort();
+    EXPECT_EQ(indexes.join(u','), QStringLiteral("Letters:1,Packs:1"));
 }
 
 TEST_F(SchemaTest, KeysOfDeletedLettersAreNeverGivenAgain)

@@ -126,10 +126,10 @@ bool recodeHtmlView(Html::HtmlView &view, QString &codePage, const QString &key)
 
 void showHtmlSource(Perivo &perivo, Html::HtmlView &view)
 {
+    // The text that comes back, edited or not, is written back: the view loads it again.
     QString text = view.DocumentHTML();
     perivo.msgbox1(text, true, QStringLiteral("Просмотр HTML кода сообщения"));
-    if (text != view.DocumentHTML())
-        view.setDocumentHTML(text);
+    view.setDocumentHTML(text);
 }
 
 void popupOverView(Forms::PopupMenu &menu, const Html::HtmlView &view, QPoint pos)

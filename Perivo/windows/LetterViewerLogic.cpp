@@ -14,7 +14,8 @@ void List::load(Perivo &perivo, const Settings &s)
     m_current = -1;
     m_loaded = true;
     const QString source =
-        s.PackNumber != 0 ? perivo.GetPacksItemRecordSource(s.PackNumber, false, s.InsArcPrj)
+        // A pack's letters: the list's flags are handed over as the deleted-letters switch.
+        s.PackNumber != 0 ? perivo.GetPackMsgRecordSource(s.PackNumber, s.dbFlags, s.InsArcPrj)
                           : perivo.GetRecordSource(MailSettings::MailFolderName(s.MailFolder), s.rProject, s.dbFlags,
                                                    QStringLiteral("DateReceived"), s.InsArcPrj);
     Dao::Database db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName(), false, true);

@@ -1,5 +1,6 @@
 #include "Perivo/windows/frmLetter.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Perivo/windows/PictureButton.h"
 
 #include "Perivo/PerivoInternal.h"
 #include "Perivo/formats/PerivoSmtp.h"
@@ -28,10 +29,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace PerivoWindows {
 
@@ -117,8 +121,8 @@ void frmLetter::buildControls()
     cmdTo->setCaption(QStringLiteral("Кому"));
     cmdTo->Move(4830, 840, 795, 315);
     cmdToButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdToButtonMenu"));
-    cmdToButtonMenu->setCaption(QStringLiteral("▾"));
     cmdToButtonMenu->Move(5610, 840, 255, 315);
+    setButtonPicture(cmdToButtonMenu, QStringLiteral("pan-down-symbolic go-down"), QStringLiteral("▾"));
     txtTO = AddControl<Forms::TextBox>(QStringLiteral("txtTO"));
     txtTO->setToolTipText(QStringLiteral("Получатели через запятую"));
     txtTO->Move(5940, 840, 2910, 315);
@@ -148,9 +152,9 @@ void frmLetter::buildControls()
     LvwAttach->ColumnHeaders().Add(0, QStringLiteral("Name"), QStringLiteral("Имя файла"), 3500);
     LvwAttach->ColumnHeaders().Add(0, QStringLiteral("Size"), QStringLiteral("Размер"), 1500);
     cmdAttach = new Forms::CommandButton(SSTab1->page(1), QStringLiteral("cmdAttach"));
-    cmdAttach->setCaption(QStringLiteral("+"));
     cmdAttach->setToolTipText(QStringLiteral("Добавить файл"));
     cmdAttach->Move(5940, 60, 375, 375);
+    setButtonPicture(cmdAttach, QStringLiteral("mail-attachment list-add"), QStringLiteral("+"));
     cmdDelAttach = new Forms::CommandButton(SSTab1->page(1), QStringLiteral("cmdDelAttach"));
     cmdDelAttach->setCaption(QStringLiteral("X"));
     cmdDelAttach->setToolTipText(QStringLiteral("Удалить вложение"));
@@ -281,6 +285,7 @@ void frmLetter::Form_Activate()
         cmbFontSize->setCurrentIndex(0);
     }
     int chosen = -1;
+    const bool html = dType != 0;
     try {
         Dao::Database db = Dao::DBEngine::OpenDatabase(m_perivo.GetDatabaseName());
         Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Accounts"), Dao::dbOpenSnapshot);
@@ -293,7 +298,7 @@ void frmLetter::Form_Activate()
             if (address == wanted)
                 chosen = i;
         }
-        if (PackNumber > 0) {
+        if (PackNumber > 0 && cmbFrom->ListCount() > 0) {
             Dao::Recordset packs = db.OpenRecordset(
                 QStringLiteral("SELECT N, Name FROM Packs WHERE N=") + QString::number(PackNumber), Dao::dbOpenSnapshot);
             if (packs.eof()) {
@@ -308,17 +313,23 @@ void frmLetter::Form_Activate()
     } catch (const Vb::VbError &e) {
         setStatus(e.description(), QStringLiteral("No"));
     }
-    if (cmbFrom->ListCount() > 0) {
-        cmbFrom->setCurrentIndex(chosen >= 0 ? chosen : 0);
-        cmbFrom_Click();
-        DHTMLEdit1->setFocus();
+    DHTMLEdit1->setAcceptRichText(html);
+    if (cmbFrom->ListCount() == 0) {
+        // No account (or none that can be read): the set-up ends here; the editor gets no focus,
+        // the edit toolbars keep their state and the pack is not looked up.
+        showCaretFont();
+        Activated = true;
+        m_changed = false;
+        writeProbe();
+        return;
     }
-    const bool html = dType != 0;
+    cmbFrom->setCurrentIndex(chosen >= 0 ? chosen : 0);
+    cmbFrom_Click();
+    DHTMLEdit1->setFocus();
     for (int i = 7; i <= tbEdit1->Buttons().Count(); ++i)
         tbEdit1->Buttons().Item(i)->setEnabled(html);
     for (int i = 1; i <= tbEdit2->Buttons().Count(); ++i)
         tbEdit2->Buttons().Item(i)->setEnabled(html);
-    DHTMLEdit1->setAcceptRichText(html);
     // The font lists show the body's font and size where the caret stands.
     showCaretFont();
     Activated = true;
@@ -471,27 +482,40 @@ void frmLetter::refreshFolderWindow()
             QMetaObject::invokeMethod(w, "refreshList", Qt::QueuedConnection);
 }
 
+void frmLetter::placeOnOpener()
+{
+    m_centre = false;
+    const QScreen *s = m_opener ? m_opener->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QSize size = frameGeometry().size();
+    const QPoint mid = m_opener ? m_opener->frameGeometry().center() : area.center();
+    QPoint at(mid.x() - size.width() / 2, mid.y() - size.height() / 2);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    move(at);
+}
+
 void frmLetter::showEvent(QShowEvent *e)
 {
     Forms::Form::showEvent(e);
+    // Placed once its size is known.
+    if (m_centre)
+        placeOnOpener();
     // The set-up also runs where the window is shown but never activated (no window manager).
     QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }
 
 void frmLetter::closeEvent(QCloseEvent *e)
 {
-    if (!m_closing && isChanged()) {
-        const int a = Boxes::MsgBox(QStringLiteral("Письмо изменено. Сохранить его в Черновиках?"),
-                                    Boxes::vbYesNoCancel | Boxes::vbQuestion, QStringLiteral("Perivo"));
-        if (a == Boxes::vbCancel) {
-            e->ignore();
-            return;
-        }
-        if (a == Boxes::vbYes && storeLetter(cmdSave) == 0) {
-            e->ignore();
-            return;
-        }
-    }
+    // The close is never cancelled; a changed letter is offered to "Rough copies" first, so that
+    // nothing typed goes unasked (a store that fails says so in its own box).
+    if (!m_closing && isChanged()
+        && Boxes::MsgBox(QStringLiteral("Письмо изменено. Сохранить его в Черновиках?"), Boxes::vbYesNo | Boxes::vbQuestion,
+                         QStringLiteral("Perivo"))
+               == Boxes::vbYes)
+        storeLetter(cmdSave);
     lastFrom.clear();
     lastTo.clear();
     lastSubject.clear();

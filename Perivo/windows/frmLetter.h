@@ -16,6 +16,7 @@
 #include "Platform/Socket/Winsock.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QTextEdit>
 #include <QVariantMap>
@@ -245,6 +246,9 @@ public:
     static frmLetter *sharedComposer();
     // Registers the named dialogs "NewLetter2" and "EditLetter2".
     static void registerOpeners();
+    // The window shows centred on the window it is opened from (the active one, when it is not
+    // this), inside that window's screen; with none, on the screen.
+    void centreOnOpener();
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -267,6 +271,9 @@ private:
     void setStatus(const QString &text, const QString &picture = {});
     void refreshFolderWindow();
     void writeProbe() const;
+    void placeOnOpener();
+    // A part's bytes: its file, or, when that is gone, the copy its stored row keeps.
+    QByteArray partData(const QString &path, bool &ok) const;
 
     Perivo m_perivo;  // its SMTP dialogue runs over Winsock1
     bool m_changed = false;
@@ -275,6 +282,8 @@ private:
     QList<StoredPart> m_stored;          // parts of the stored letter, by the file they became
     QStringList m_missing;
     qint32 m_sentKey = 0;  // the key the last Send stored its letter under
+    bool m_centre = false;  // centred when it next shows, on m_opener
+    QPointer<QWidget> m_opener;
 };
 
 // The composers open in this process (the one for new letters and one per stored letter).

@@ -5,6 +5,7 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/AttachmentImages.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Perivo/windows/PictureButton.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -92,11 +93,11 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     txtTO->setToolTipText(QStringLiteral("Получатели через запятую"));
     cmdFromButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdFromButtonMenu"), Frame1);
     cmdToButtonMenu = AddControl<Forms::CommandButton>(QStringLiteral("cmdToButtonMenu"), Frame1);
-    for (Forms::CommandButton *b : {cmdFromButtonMenu, cmdToButtonMenu})
-        b->setCaption(QStringLiteral("▾"));
     cmdFromButtonMenu->Move(1380, 180, 255, 315);
     txtSender->Move(1650, 180, 2415, 315);
     cmdToButtonMenu->Move(5310, 180, 255, 315);
+    for (Forms::CommandButton *b : {cmdFromButtonMenu, cmdToButtonMenu})
+        setButtonPicture(b, QStringLiteral("pan-down-symbolic go-down"), QStringLiteral("▾"));
     txtTO->Move(5580, 180, 3165, 315);
     txtSubject->Move(1410, 570, 7335, 315);
     // Each caption takes the room before its button or box, level with the box's text.

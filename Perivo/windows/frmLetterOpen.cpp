@@ -14,6 +14,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -57,12 +58,6 @@ QString nativeFileOf(const QString &reference)
     return reference.startsWith(u'/') ? reference : QString();
 }
 
-void centre(QWidget *w)
-{
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        w->move(s->availableGeometry().center() - w->rect().center());
-}
-
 QVariantMap shownAnswer(const QPointer<frmLetter> &guard, int modal)
 {
     QVariantMap out;
@@ -91,6 +86,15 @@ void writeComposersProbe()
 }
 
 } // namespace
+
+void frmLetter::centreOnOpener()
+{
+    QWidget *active = QApplication::activeWindow();
+    m_opener = active == this ? nullptr : active;
+    m_centre = true;
+    if (isVisible())
+        placeOnOpener();
+}
 
 frmLetter *frmLetter::sharedComposer()
 {
@@ -210,7 +214,7 @@ void frmLetter::registerOpeners()
             w->setAttribute(Qt::WA_DeleteOnClose, true);
             if (!sharedComposer())
                 shared() = w;
-            centre(w);
+            w->centreOnOpener();
         } else {
             // Set up again when it shows: the sender by lastFrom, the edit buttons, the pack.
             w->Activated = false;
@@ -255,7 +259,7 @@ void frmLetter::registerOpeners()
         }
         w->setChanged(false);
         w->DHTMLEdit1->document()->setModified(false);
-        centre(w);
+        w->centreOnOpener();
         QPointer<frmLetter> guard(w);
         w->Show(modal);
         return shownAnswer(guard, modal);

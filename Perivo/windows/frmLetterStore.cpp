@@ -89,6 +89,34 @@ QByteArray readWhole(const QString &path, bool &ok)
 
 } // namespace
 
+QByteArray frmLetter::partData(const QString &path, bool &ok) const
+{
+    QByteArray data = readWhole(path, ok);
+    if (ok)
+        return data;
+    // A part whose file is gone goes out as the copy its row keeps.
+    for (const StoredPart &s : m_stored) {
+        if (s.path != path || s.path.isEmpty())
+            continue;
+        try {
+            Dao::Database db = Dao::DBEngine::OpenDatabase(const_cast<Perivo &>(m_perivo).GetDatabaseName());
+            Dao::Recordset fs = db.OpenRecordset(QStringLiteral("SELECT * FROM Files WHERE N=")
+                                                     + QString::number(qint32(Vb::Val(Message_key))),
+                                                 Dao::dbOpenSnapshot);
+            for (; !fs.eof() && !ok; fs.MoveNext()) {
+                if (fs.Bookmark() == s.bookmark) {
+                    data = fs.field(QStringLiteral("Data")).Value().toByteArray();
+                    ok = true;
+                }
+            }
+            db.Close();
+        } catch (const Vb::VbError &) {
+        }
+        break;
+    }
+    return data;
+}
+
 QStringList frmLetter::bodyPictures() const
 {
     QStringList out;
@@ -125,7 +153,7 @@ QString frmLetter::rewrittenHtml(QString html, QList<AttachFile> *pictures) cons
             a.fname = id;
             std::tie(a.ftype, a.fsubtype) = partType(file);
             bool ok = false;
-            a.fData = readWhole(file, ok);
+            a.fData = partData(file, ok);
             a.ContentDisposition = QStringLiteral("inline");
             a.Content_ID = u'<' + cidOf.value(file) + u'>';
             *pictures << a;
@@ -367,7 +395,7 @@ mailHeader frmLetter::outgoingRecord()
         a.fname = QFileInfo(path).fileName();
         std::tie(a.ftype, a.fsubtype) = partType(path);
         bool ok = false;
-        a.fData = readWhole(path, ok);
+        a.fData = partData(path, ok);
         if (!ok) {
             m_missing << a.fname;
             continue;
@@ -387,8 +415,16 @@ mailHeader frmLetter::outgoingRecord()
     html.ftype = QStringLiteral("text");
     html.fsubtype = QStringLiteral("html");
     html.fData = PerivoHtml::EncodeHTML(rewrittenHtml(DHTMLEdit1->DocumentHTML(), &pictures), html.charset);
-    // The body: its plain text and its HTML as alternatives, inside the related part of its
-    // pictures, inside the mixed part of the attachments.
+    if (pictures.isEmpty() && attachments.isEmpty()) {
+        // The page alone, in the charset it declares.
+        h.Content_Type = html.ftype;
+        h.Content_subtype = html.fsubtype;
+        h.Message = html.charset == u"utf-8" ? QString::fromUtf8(html.fData) : MailCodePage::fromAnsi(html.fData);
+        return h;
+    }
+    // With pictures or attachments, the page and its plain text go as alternatives, inside the
+    // related part of its pictures, inside the mixed part of the attachments: a flat related or
+    // mixed part would show the text twice, or the page as an attachment.
     const auto nested = [](const QString &subtype, const QString &text, const QList<AttachFile> &parts) {
         mailHeader m;
         m.Content_Type = QStringLiteral("multipart");

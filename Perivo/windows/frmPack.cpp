@@ -411,8 +411,10 @@ void frmPack::registerWindow()
             w.Toolbar1_ButtonClick(QStringLiteral("Print"));
             Vb::DoEvents();
         } else {
-            if (const QScreen *s = QGuiApplication::primaryScreen())
-                w.move(s->availableGeometry().center() - w.rect().center());
+            // Centred on the opener's window; with none, on the screen.
+            if (!w.parentWidget())
+                if (const QScreen *s = QGuiApplication::primaryScreen())
+                    w.move(s->availableGeometry().center() - w.rect().center());
             w.Show(Forms::vbModal);
         }
         if (w.Loaded())

@@ -1,5 +1,6 @@
 #include "Perivo/windows/frmPackProp.h"
 
+#include "Perivo/windows/PictureButton.h"
 #include "Glimra/MakeGlimra.h"
 #include "Perivo/formats/DateTime.h"
 #include "Platform/Core/Boxes.h"
@@ -26,7 +27,7 @@ frmPackProp::frmPackProp(QWidget *owner)
 {
     setCaption(QStringLiteral("Свойства пачки"));
     setClientSize(6600, 6660);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedDialog();
 
     auto *label = AddControl<Forms::Label>(QStringLiteral("Label1"));
     label->setCaption(QStringLiteral("Имя пачки:"));
@@ -63,7 +64,7 @@ frmPackProp::frmPackProp(QWidget *owner)
     navRules->setDataControl(&DataRules);
     navRules->setToolTip(QStringLiteral("Перемещение по правилам сортировки"));
     cmdNewRule = add(new Forms::CommandButton(rulesPage, QStringLiteral("cmdNewRule")), 2520, 60, 375, 315);
-    cmdNewRule->setCaption(QStringLiteral("+"));
+    setButtonPicture(cmdNewRule, QStringLiteral("document-new list-add"), QStringLiteral("+"));
     cmdNewRule->setToolTip(QStringLiteral("Новое правило"));
     cmdDelRule = add(new Forms::CommandButton(rulesPage, QStringLiteral("cmdDelRule")), 2940, 60, 375, 315);
     cmdDelRule->setCaption(QStringLiteral("X"));

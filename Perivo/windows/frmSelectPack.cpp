@@ -127,7 +127,9 @@ void frmSelectPack::open(const QVariantMap &arguments)
     DataPacks.Refresh();
     cmdCancel->setVisible(arguments.value(QStringLiteral("ShowCancelButton"), true).toBool());
     ListView1->ListItems().Clear();
-    m_offered = m_perivo.RereadPacksData(DataPacks, m_list, false);
+    // The opener's status bar counts the packs as the list fills, before the window shows.
+    m_offered = m_perivo.RereadPacksData(DataPacks, m_list, false,
+                                         arguments.value(QStringLiteral("StatusBar1")).value<Perivo::StatusText>());
     if (PackNumber < 1) {
         if (m_list.count() > 0) {
             m_list.select(1);
@@ -264,10 +266,6 @@ void frmSelectPack::Toolbar1_ButtonClick(const QString &key)
             removeSelected();
         } else if (key == u"Del") {
             if (!current(N, project, arc))
-                return;
-            const QString name = ListView1->SelectedItem()->Text();
-            if (Boxes::MsgBox(QStringLiteral("Удалить пачку \"") + name + QStringLiteral("\" без возможности восстановления?"),
-                              Boxes::vbYesNo | Boxes::vbCritical, QStringLiteral("Perivo")) != Boxes::vbYes)
                 return;
             m_perivo.DeletePack2(N, project, arc, 1);
             DataPacks.Refresh();

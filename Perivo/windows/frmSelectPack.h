@@ -44,7 +44,8 @@ public:
     Dao::DataControl DataAttach;
 
     // Fills the window for an opening (arguments of the named dialog: PackNumber, rProject,
-    // InsArcPrj, prjFiltr, ShowCancelButton). Database errors raise.
+    // InsArcPrj, prjFiltr, ShowCancelButton, and StatusBar1, the opener's Perivo::StatusText,
+    // which gets "Всего пачек: n" as the list fills). Database errors raise.
     void open(const QVariantMap &arguments);
     // The opener's answer once the window has closed: Request, and with a chosen pack its
     // PackNumber and PackName; Count, the number of packs offered.

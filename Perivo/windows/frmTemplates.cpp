@@ -542,13 +542,6 @@ void frmSelectFile::Toolbar1_ButtonClick(const QString &key)
             return;
         }
         const bool forGood = key == u"Del";
-        // Nothing goes for good without the user's word.
-        if (forGood
-            && Boxes::MsgBox(QStringLiteral("Удалить \"") + item->Text()
-                                 + QStringLiteral("\" без возможности восстановления?"),
-                             Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Удаление"))
-                   != Boxes::vbYes)
-            return;
         const int index = item->Index();
         m_names->DeleteFSO(n, n ? QString() : objectPath, forGood ? 1 : 0);
         ShowTemplateFolder();

@@ -156,7 +156,7 @@ public:
     {
         const Boxes::DialogFactory real = name == m_name ? Boxes::registeredDialog(name) : Boxes::DialogFactory();
         if (!real)
-            return boxes().dialog(name, arguments);
+            return m_outer && name != m_name ? m_outer->dialog(name, arguments) : boxes().dialog(name, arguments);
         ++shown;
         // Driven once it shows and is active, as a user first meets it: windows that fill
         // themselves on activation are ready then. One that stays inactive is driven after a
@@ -185,6 +185,8 @@ public:
         return answer;
     }
     int shown = 0;
+    // The real window made before this one, which still shows its own window.
+    Provider *m_outer = nullptr;
 
 private:
     QString m_name;
@@ -197,6 +199,7 @@ RealWindow::RealWindow(const QString &name, std::function<void(QWidget &)> drive
     auto provider = std::make_unique<Provider>(name, std::move(drive), windowName);
     m_provider = provider.get();
     m_previous = Boxes::setProvider(std::move(provider));
+    m_provider->m_outer = dynamic_cast<Provider *>(m_previous.get());
 }
 
 RealWindow::~RealWindow()

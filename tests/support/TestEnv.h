@@ -43,8 +43,8 @@ public:
 
 // While it lives, the program's own window of that name (registered by its start-up) shows for
 // real when the code asks the box layer for it, and `drive` runs on it once it is visible; every
-// other box still goes to boxes(). windowName: the window's object name where it differs from
-// the dialog's name.
+// other box still goes to boxes(), but for the windows of RealWindows made before it, which show
+// as they did. windowName: the window's object name where it differs from the dialog's name.
 class RealWindow {
 public:
     RealWindow(const QString &name, std::function<void(QWidget &)> drive, const QString &windowName = {});

@@ -485,11 +485,27 @@ TEST_F(SmtpScripted, RepliesSplitOverSegmentsAndMultiLineRepliesStayInStep)
     EXPECT_EQ(m_smtp.lastError(), QStringLiteral("Сервер не отвечает"));
 }
 
-TEST_F(SmtpScripted, OnlyTheExpectedCodeSatisfiesAStep)
+TEST_F(SmtpScripted, AnyOfTheFiveCodesSatisfiesAnyStep)
 {
-    ScriptedPeer peer({{"220 hi\r\n"}, {"354 what\r\n"}});
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SMTP Error: 354"));
+    {
+        // 354 to EHLO, 235 to MAIL FROM, 251 to RCPT TO, 334 to DATA: each step goes on.
+        ScriptedPeer peer({{"220 hi\r\n"}, {"354 what\r\n"}, {"235 from\r\n"}, {"251 forwarded\r\n"},
+                           {"334 data\r\n"}, {"250 queued\r\n"}});
+        ASSERT_TRUE(m_smtp.SMTPConnect(QStringLiteral("127.0.0.1"), peer.port(), m_sock));
+        mailHeader h;
+        h.from = QStringLiteral("a@b.c");
+        h.to = QStringLiteral("d@e.f");
+        h.Content_Type = QStringLiteral("text");
+        h.Content_subtype = QStringLiteral("plain");
+        h.Message = QStringLiteral("x");
+        EXPECT_TRUE(m_smtp.SendLetter(h, m_sock));
+        EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    }
+    // Another code is refused at any step, a success code of another kind too.
+    ScriptedPeer peer({{"220 hi\r\n"}, {"221 bye\r\n"}});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SMTP Error: 221"));
     EXPECT_FALSE(m_smtp.SMTPConnect(QStringLiteral("127.0.0.1"), peer.port(), m_sock));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
 TEST_F(SmtpScripted, RefusedFirstRecipientStopsBeforeTheSecond)

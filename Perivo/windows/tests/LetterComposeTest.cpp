@@ -208,7 +208,7 @@ TEST_F(Compose, OutgoingStructureFollowsTheLetter)
     } cases[] = {
         {0, false, false, "text/plain", ""},
         {0, false, true, "multipart/mixed", "application"},
-        {1, false, false, "multipart/alternative", "text"},
+        {1, false, false, "text/html", ""},
         {1, true, false, "multipart/related", "multipart,image"},
         {1, false, true, "multipart/mixed", "multipart,application"},
     };
@@ -230,7 +230,14 @@ TEST_F(Compose, OutgoingStructureFollowsTheLetter)
             types << a.ftype;
         EXPECT_EQ(h.Content_Type + u'/' + h.Content_subtype, QString::fromUtf8(c.top)) << c.dType << c.picture << c.attachment;
         EXPECT_EQ(types.join(u','), QString::fromUtf8(c.parts)) << c.top;
-        EXPECT_EQ(h.Message.trimmed(), c.dType && (c.picture || c.attachment) ? QString() : QStringLiteral("текст"));
+        if (c.dType && !c.picture && !c.attachment) {
+            // The page itself is the letter, in the charset it declares.
+            EXPECT_TRUE(h.Message.contains(QStringLiteral("<p")) && h.Message.contains(QStringLiteral("текст")))
+                << h.Message.toStdString();
+            EXPECT_TRUE(h.Message.contains(QStringLiteral("windows-1251"))) << h.Message.toStdString();
+        } else {
+            EXPECT_EQ(h.Message.trimmed(), c.dType ? QString() : QStringLiteral("текст"));
+        }
     }
 }
 
@@ -280,29 +287,39 @@ TEST_F(Compose, AReopenedLetterKeepsAPartWhoseFileIsGoneAndSaysSo)
     EXPECT_FALSE(boxes->messages.isEmpty());
     EXPECT_EQ(rows(QStringLiteral("SELECT Data FROM Files WHERE N=%1 AND filename=\"отчёт.pdf\"").arg(key), {"Data"}),
               QStringLiteral("%PDF-1.4 report"));
+    // What goes out is what the box says stays: the kept copy.
+    const mailHeader h = w.outgoingRecord();
+    QStringList sent;
+    for (const AttachFile &a : h.attFiles)
+        if (a.ftype != u"multipart")
+            sent << a.fname + u'=' + QString::fromLatin1(a.fData);
+    EXPECT_EQ(sent, QStringList{QStringLiteral("отчёт.pdf=%PDF-1.4 report")});
 }
 
-TEST_F(Compose, ClosingAChangedLetterAsks)
+TEST_F(Compose, ClosingAChangedLetterAsksYesOrNoAndAlwaysCloses)
 {
     account(25);
     struct Case {
         int answer;
-        bool closed;
         qint64 stored;
-    } cases[] = {{Boxes::vbCancel, false, 0}, {Boxes::vbNo, true, 0}, {Boxes::vbYes, true, 1}};
+    } cases[] = {{Boxes::vbNo, 0}, {Boxes::vbYes, 1}, {Boxes::vbCancel, 0}};
     for (const Case &c : cases) {
         exec({QStringLiteral("DELETE FROM Letters")});
         frmLetter w;
+        w.Show();
         w.Form_Activate();
-        w.txtSubject->setText(QStringLiteral("s"));
-        w.setChanged(true);
+        UserInput::click(w.txtSubject, w.txtSubject->rect().center());
+        UserInput::type(QStringLiteral("s"));
         boxes->messages.clear();
+        boxes->styles.clear();
         boxes->answers = {c.answer};
-        QCloseEvent e;
-        QCoreApplication::sendEvent(&w, &e);
-        EXPECT_EQ(boxes->messages.size(), 1) << c.answer;
-        EXPECT_EQ(e.isAccepted(), c.closed) << c.answer;
-        EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE MailFolder=\"Rough copies\"")), c.stored) << c.answer;
+        EXPECT_TRUE(w.close()) << c.answer;
+        EXPECT_EQ(boxes->messages, QStringList{QStringLiteral("Письмо изменено. Сохранить его в Черновиках?")}) << c.answer;
+        EXPECT_EQ(boxes->styles, QList<int>{Boxes::vbYesNo | Boxes::vbQuestion}) << c.answer;
+        EXPECT_FALSE(w.isVisible()) << c.answer;
+        EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE MailFolder=\"Rough copies\" AND Subject=\"s\"")),
+                  c.stored)
+            << c.answer;
     }
     // An unchanged letter closes without a question.
     frmLetter w;
@@ -311,6 +328,33 @@ TEST_F(Compose, ClosingAChangedLetterAsks)
     QCloseEvent e;
     QCoreApplication::sendEvent(&w, &e);
     EXPECT_TRUE(boxes->messages.isEmpty());
+}
+
+TEST_F(Compose, TheAttachAndRecipientsMenuButtonsArePictures)
+{
+    frmLetter w;
+    for (Forms::CommandButton *b : {w.cmdAttach, w.cmdToButtonMenu}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(w.cmdAttach->toolTip(), QStringLiteral("Добавить файл"));
+}
+
+TEST_F(Compose, WithoutAccountsTheFirstActivationLeavesTheEditToolbarsAndThePack)
+{
+    frmLetter w;
+    w.PackNumber = 999;
+    w.dType = 0;
+    const bool background = w.tbEdit1->Buttons().Item(7)->Enabled();
+    const bool table = w.tbEdit2->Buttons().Item(1)->Enabled();
+    ASSERT_TRUE(background && table) << "the edit toolbars start enabled";
+    w.Form_Activate();
+    EXPECT_TRUE(w.Activated);
+    EXPECT_EQ(w.cmbFrom->ListCount(), 0);
+    EXPECT_EQ(w.txtSender->Text(), QString());
+    EXPECT_EQ(w.PackNumber, 999) << "the pack is not looked up";
+    EXPECT_TRUE(w.tbEdit1->Buttons().Item(7)->Enabled());
+    EXPECT_TRUE(w.tbEdit2->Buttons().Item(1)->Enabled());
 }
 
 } // namespace

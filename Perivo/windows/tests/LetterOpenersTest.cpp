@@ -24,7 +24,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 using PerivoWindows::frmLetter;
 
@@ -150,6 +153,26 @@ TEST_F(Openers, NewLetterFillsTheSharedComposerAndNeverOverwritesALetterBeingWri
     EXPECT_EQ(w->DHTMLEdit1->innerText(), QStringLiteral("Начатое письмо"));
     EXPECT_EQ(all.at(1)->txtTO->Text(), QStringLiteral("x@y.org"));
     EXPECT_EQ(all.at(1)->txtSubject->Text(), QStringLiteral("S"));
+}
+
+TEST_F(Openers, AComposerOpensCentredOnTheWindowItIsOpenedFrom)
+{
+    QWidget opener;
+    opener.setGeometry(10, 20, 760, 560);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    p.NewLetter2(Perivo::plain, {}, CurPrj, false, {}, 0);
+    frmLetter *w = frmLetter::sharedComposer();
+    ASSERT_TRUE(w);
+    QCoreApplication::processEvents();
+    const QRect area = opener.screen()->availableGeometry();
+    QPoint want = opener.frameGeometry().center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2);
+    want.setX(std::clamp(want.x(), area.left(), std::max(area.left(), area.right() + 1 - w->frameGeometry().width())));
+    want.setY(std::clamp(want.y(), area.top(), std::max(area.top(), area.bottom() + 1 - w->frameGeometry().height())));
+    EXPECT_LE((w->frameGeometry().topLeft() - want).manhattanLength(), 2)
+        << w->frameGeometry().x() << ',' << w->frameGeometry().y() << " want " << want.x() << ',' << want.y();
+    EXPECT_NE(w->frameGeometry().center(), area.center());
 }
 
 TEST_F(Openers, ATemplateBringsOnlyThePicturesOfItsOwnFolder)

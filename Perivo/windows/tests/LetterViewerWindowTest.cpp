@@ -119,6 +119,40 @@ TEST_F(LetterViewerWindow, ArrowsStepThroughTheListAndLeaveLettersUnread)
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE Read=True")), 0);
 }
 
+TEST_F(LetterViewerWindow, APacksListHoldsItsRecycledLettersToo)
+{
+    frmLetter2::registerWindow();
+    const qint32 pack = newPackRow(QStringLiteral("Пачка"));
+    QList<qint32> keys;
+    keys << plainLetter(pack, QStringLiteral("a@example.org"), QStringLiteral("один"))
+         << plainLetter(pack, QStringLiteral("a@example.org"), QStringLiteral("в корзине"), QStringLiteral("Recycle"))
+         << plainLetter(pack, QStringLiteral("a@example.org"), QStringLiteral("три"));
+    Boxes::registeredDialog(QStringLiteral("ShowLetter2"))({{QStringLiteral("Message_key"), QString::number(keys[0])},
+                                                            {QStringLiteral("PackNumber"), pack},
+                                                            {QStringLiteral("Flags"), NotDeleted | AllmFolders},
+                                                            {QStringLiteral("mFolder"), QStringLiteral("Inbox")}});
+    frmLetter2 &w = frmLetter2::instance();
+    QStringList seen;
+    w.DataLetters_Click(Forms::DataBar::First);
+    for (int i = 0; i < 3; ++i) {
+        seen << w.txtMsg->toPlainText();
+        w.DataLetters_Click(Forms::DataBar::Next);
+    }
+    seen.sort();
+    EXPECT_EQ(seen.join(u','), QStringLiteral("в корзине,один,три"));
+    EXPECT_EQ(w.DataLetters->Caption(), QStringLiteral("3"));
+}
+
+TEST_F(LetterViewerWindow, TheSenderAndRecipientsMenuButtonsArePictures)
+{
+    frmLetter2::registerWindow();
+    frmLetter2 &w = open(plainLetter(0, QStringLiteral("a@example.org"), QStringLiteral("x")));
+    for (Forms::CommandButton *b : {w.cmdFromButtonMenu, w.cmdToButtonMenu}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    }
+}
+
 TEST_F(LetterViewerWindow, SenderPanelFollowsTheFolderOfTheLetterOnView)
 {
     frmLetter2::registerWindow();

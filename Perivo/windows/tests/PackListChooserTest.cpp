@@ -165,15 +165,21 @@ TEST_F(PackListChooser, OpenerReturnsTheChoiceAndKeepsItsValuesOnCancel)
     got = run([](auto &w) { w.close(); }, opening());
     EXPECT_FALSE(got.value(QStringLiteral("Request")).toBool());
 
-    // Through the library: a cancel leaves number and name as they were.
-    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {{QStringLiteral("Request"), false}, {QStringLiteral("Count"), 2}});
+    // Through the library: the caller's status bar counts the packs before the window shows;
+    // a cancel leaves number and name as they were.
     qint32 number = 77;
     QString name = QStringLiteral("было");
-    QString status;
-    EXPECT_FALSE(p.SelectPack2(number, {}, false, Allmsg, true, [&](const QString &t) { status = t; }, &name));
+    QString status, statusWhenShown = QStringLiteral("not shown");
+    {
+        const TestEnv::RealWindow real(QStringLiteral("frmSelectPack"), [&](QWidget &) {
+            statusWhenShown = status;
+            UserInput::key(Qt::Key_Escape);
+        });
+        EXPECT_FALSE(p.SelectPack2(number, {}, false, Allmsg, true, [&](const QString &t) { status = t; }, &name));
+    }
     EXPECT_EQ(number, 77);
     EXPECT_EQ(name, QStringLiteral("было"));
-    EXPECT_EQ(status, QStringLiteral("Всего пачек: 2"));
+    EXPECT_EQ(statusWhenShown, QStringLiteral("Всего пачек: 2"));
 
     // A program without the library's windows says so instead of choosing nothing silently.
     TestEnv::boxes().answerDialog(QStringLiteral("frmSelectPack"), {});
@@ -203,14 +209,9 @@ TEST_F(PackListChooser, RecycleAndDeleteActOnTheCurrentPackAndKeepTheListInStep)
     EXPECT_EQ(w.answer().value(QStringLiteral("PackNumber")).toInt(), a);
     EXPECT_EQ(w.answer().value(QStringLiteral("PackName")).toString(), QStringLiteral("Альфа"));
 
-    // Delete asks first: No keeps the pack.
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить пачку \"Альфа\""));
+    // Delete deletes it for good at once, without a question, with its link and its letter.
     w.Toolbar1->ClickButton(QStringLiteral("Del"));
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Packs WHERE N=%1").arg(a)), 1);
-    EXPECT_EQ(shown(w), QStringLiteral("1:Гамма *2:Альфа"));
-    // Yes deletes it for good, with its link and its letter.
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить пачку \"Альфа\""));
-    w.Toolbar1->ClickButton(QStringLiteral("Del"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Packs WHERE N=%1").arg(a)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Projects WHERE ObjType=1 AND [Obj ID]=%1").arg(a)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM PackItems WHERE Pack_N=%1").arg(a)), 0);

@@ -18,13 +18,15 @@ class PackWinBoxes : public TestEnv::DialogBoxes {
 public:
     std::function<QVariantMap(const QString &name, const QVariantMap &args)> onDialog;
     QStringList messages;
+    QList<int> styles;
     QStringList dialogs;
     std::deque<int> answers;
     std::function<Boxes::FileDialogAnswer(const Boxes::FileDialogRequest &)> onFile;
 
-    int msgBox(const QString &prompt, int, const QString &) override
+    int msgBox(const QString &prompt, int style, const QString &) override
     {
         messages << prompt;
+        styles << style;
         if (answers.empty())
             return Boxes::vbOK;
         const int a = answers.front();

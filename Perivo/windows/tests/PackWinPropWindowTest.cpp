@@ -12,6 +12,7 @@
 #include "Platform/Forms/PlainControls.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 using PerivoWindows::frmPackProp;
@@ -232,6 +233,47 @@ TEST_F(PackWinPropWindow, NewPackThroughTheBoxLayerWithTheRealWindow)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Projects"), {"Obj ID", "Project"}),
               QStringLiteral("%1|%2").arg(n).arg(prj(QStringLiteral("Alfa"))));
     EXPECT_EQ(rules({"Pack_N", "RuleName"}), QStringLiteral("%1|правило").arg(n));
+}
+
+TEST_F(PackWinPropWindow, AFixedDialogCentredOnItsOpenerWithAPictureForTheNewRule)
+{
+    PerivoWindows::registerWindows();
+    QWidget opener;
+    opener.setGeometry(30, 40, 1000, 700);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    QRect got;
+    Qt::WindowFlags flags;
+    bool oneSize = false;
+    QString newRuleText;
+    bool newRulePicture = false;
+    {
+        const TestEnv::RealWindow real(QStringLiteral("frmPackProp"), [&](QWidget &top) {
+            auto &w = static_cast<frmPackProp &>(top);
+            got = w.frameGeometry();
+            flags = w.windowFlags();
+            oneSize = w.minimumSize() == w.maximumSize();
+            newRuleText = w.cmdNewRule->text();
+            newRulePicture = !w.cmdNewRule->icon().isNull();
+            // The picture button still makes a rule.
+            UserInput::press(w.cmdNewRule);
+            UserInput::click(w.txtName, w.txtName->rect().center());
+            UserInput::type(QStringLiteral("Счета"));
+            UserInput::press(w.cmdOK);
+        });
+        ASSERT_GT(p.NewPack(nullptr, {}), pack);
+    }
+    EXPECT_LE((got.center() - opener.frameGeometry().center()).manhattanLength(), 2)
+        << got.x() << ',' << got.y() << ' ' << got.width() << 'x' << got.height();
+    // A fixed single border without minimise, maximise or control box.
+    EXPECT_TRUE(oneSize);
+    for (Qt::WindowType hint : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                Qt::WindowCloseButtonHint})
+        EXPECT_FALSE(flags.testFlag(hint)) << int(hint);
+    EXPECT_TRUE(newRuleText.isEmpty());
+    EXPECT_TRUE(newRulePicture);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Rules")), 1);
 }
 
 } // namespace

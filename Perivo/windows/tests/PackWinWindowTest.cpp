@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTimer>
 
 using PerivoWindows::frmPack;
@@ -204,27 +205,33 @@ TEST_F(PackWinWindow, PrintModePrintsThePackUnshownThroughTheBoxLayer)
     EXPECT_TRUE(TestEnv::readFile(pdf).startsWith("%PDF"));
 }
 
-TEST_F(PackWinWindow, TheShownWindowBelongsToTheFormThatAskedForIt)
+TEST_F(PackWinWindow, TheShownWindowBelongsToTheFormThatAskedForItAndIsCentredOnIt)
 {
     PerivoWindows::registerWindows();
     QWidget *seenOwner = nullptr;
     bool shown = false;
+    QRect seenAt;
     boxes->onDialog = [&](const QString &name, const QVariantMap &arguments) {
         QTimer::singleShot(0, [&] {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *w = qobject_cast<frmPack *>(top); w && w->isVisible()) {
                     shown = true;
                     seenOwner = w->parentWidget();
+                    seenAt = w->frameGeometry();
                 }
         });
         return Boxes::registeredDialog(name)(arguments);
     };
+    // An opener away from the screen's centre.
     QWidget main;
+    main.setGeometry(10, 20, 700, 500);
     main.show();
+    const QPoint screenCentre = main.screen()->availableGeometry().center();
     struct Case {
         QObject *parent;
         QWidget *owner;
-    } cases[] = {{&main, &main}, {nullptr, nullptr}};
+        QPoint centre;
+    } cases[] = {{&main, &main, main.frameGeometry().center()}, {nullptr, nullptr, screenCentre}};
     for (const Case &c : cases) {
         shown = false;
         seenOwner = reinterpret_cast<QWidget *>(this);
@@ -232,6 +239,8 @@ TEST_F(PackWinWindow, TheShownWindowBelongsToTheFormThatAskedForIt)
             [&] { p.LoadPack(b, prj(QStringLiteral("Alfa")), InsCurPrj, false, true, false, ShowMode, c.parent); }));
         EXPECT_TRUE(shown);
         EXPECT_EQ(seenOwner, c.owner);
+        EXPECT_LE((seenAt.center() - c.centre).manhattanLength(), 4)
+            << seenAt.x() << ',' << seenAt.y() << ' ' << seenAt.width() << 'x' << seenAt.height();
     }
 }
 

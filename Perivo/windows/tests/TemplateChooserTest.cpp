@@ -191,11 +191,12 @@ TEST_F(TemplateChooser, TypedNamesStayInsideTheTree)
     EXPECT_EQ(w.FilePath, root + QStringLiteral("\\Sub\\new.htm"));
 }
 
-TEST_F(TemplateChooser, DeleteForGoodAsksFirst)
+TEST_F(TemplateChooser, DeleteForGoodAsksNothing)
 {
     put(QStringLiteral("a.htm"));
     put(QStringLiteral("b.htm"));
     put(QStringLiteral("b.files/p.png"));
+    put(QStringLiteral("c.htm"));
     frmSelectFile w;
     open(w, PerivoWindows::ActionOpen);
     select(w, QStringLiteral("b"));
@@ -205,15 +206,15 @@ TEST_F(TemplateChooser, DeleteForGoodAsksFirst)
     w.ListView1_KeyDown(kF7, Forms::vbAltMask);
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("без возможности восстановления"));
+    // Shift+Delete and Shift+F8 delete at once; the item in the deleted one's place, or the new
+    // last item, is selected.
     w.ListView1_KeyDown(Forms::vbKeyDelete, Forms::vbShiftMask);
-    EXPECT_TRUE(QFileInfo::exists(native + QStringLiteral("/b.htm")));
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("без возможности восстановления"));
-    w.ListView1_KeyDown(Forms::vbKeyF1 + 7, Forms::vbShiftMask);
     EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/b.htm")));
-    // Its picture folder stays; the new last item is selected.
+    EXPECT_EQ(shown(w), QStringLiteral("a|htm *c|htm"));
+    w.ListView1_KeyDown(Forms::vbKeyF1 + 7, Forms::vbShiftMask);
+    EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/c.htm")));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    // The picture folder of a deleted template stays.
     EXPECT_TRUE(QFileInfo::exists(native + QStringLiteral("/b.files/p.png")));
     EXPECT_EQ(shown(w), QStringLiteral("*a|htm"));
 }
@@ -394,7 +395,7 @@ TEST_F(TemplateChooser, TheToolbarsButtonsAndKeysRunTheirCommands)
     UserInput::press(button("Ren"));
     EXPECT_EQ(shown(w), QStringLiteral("Новая| папка b|htm c|htm *d|htm"));
 
-    // The recycle bin asks first; deleting for good too.
+    // The recycle bin asks first; deleting for good does not.
     const auto recycle = [] { TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("в корзину")); };
     recycle();
     UserInput::press(button("RecycleBin"));
@@ -402,7 +403,6 @@ TEST_F(TemplateChooser, TheToolbarsButtonsAndKeysRunTheirCommands)
     EXPECT_EQ(shown(w), QStringLiteral("Новая| папка b|htm *c|htm"));
     EXPECT_EQ(QApplication::focusWidget(), view(w));
 
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("без возможности восстановления"));
     UserInput::press(button("Del"));
     EXPECT_FALSE(QFileInfo::exists(native + QStringLiteral("/c.htm")));
     EXPECT_EQ(shown(w), QStringLiteral("Новая| папка *b|htm"));

@@ -11,6 +11,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Html/HtmlView.h"
 
+#include <QSignalSpy>
 #include <QPlainTextEdit>
 
 using PerivoWindows::frmLetter2;
@@ -187,7 +188,11 @@ TEST_F(ViewerCodePages, SourceWindowEditsReachTheViewAndNotTheDatabase)
                 text.replace(QStringLiteral("first"), QStringLiteral("second"));
             return QVariantMap{{QStringLiteral("OK"), c.ok}, {QStringLiteral("Msg"), text}};
         };
+        QSignalSpy loads(w.DHTMLEdit1, &Html::HtmlView::documentComplete);
         w.mnPopHTML->Choose(w.mnPopHTML->IndexForKey(QStringLiteral("HTMLcode")));
+        // The text that comes back, edited or not, is the view's document again.
+        ASSERT_TRUE(w.DHTMLEdit1->waitIdle(20000));
+        EXPECT_GE(loads.count(), 1);
         EXPECT_EQ(asked.value(QStringLiteral("name")).toString(), QStringLiteral("frmMsg"));
         EXPECT_EQ(asked.value(QStringLiteral("Title")).toString(), QStringLiteral("Просмотр HTML кода сообщения"));
         EXPECT_EQ(asked.value(QStringLiteral("Msg")).toString(), shown);
