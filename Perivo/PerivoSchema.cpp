@@ -1,8 +1,10 @@
 // The structure run of the mail database: every table and field of the current layout added
 // when missing, the marked settings set again, the two link tables created once with the
-// move of the older layout's data into them. The only indexes are the primary keys of Packs
-// and Letters. Each step runs in a transaction: a step that fails leaves the database as it
-// was before that step.
+// move of the older layout's data into them. The only indexes of the mail tables are the primary
+// keys of Packs and Letters; the two tables of the client's own (the ids of letters received and
+// the ids that thread a letter) are looked up by their letter or account and get an index each.
+// Each step runs in a transaction: a step that fails leaves the database as it was before that
+// step.
 
 #include "Perivo/Perivo.h"
 #include "Perivo/PerivoInternal.h"
@@ -181,6 +183,22 @@ const std::vector<FieldSpec> &letterIdsFields()
     return f;
 }
 
+// The index of each table of the client's own: a large mailbox finds its rows by letter or
+// account; they change no result.
+struct IndexSpec {
+    const char *table;
+    const char *name;
+    std::vector<const char *> fields;
+};
+const std::vector<IndexSpec> &ownIndexes()
+{
+    static const std::vector<IndexSpec> i = {
+        {"ReceivedIds", "ReceivedIdsAccount", {"Account", "UID"}},
+        {"LetterIds", "LetterIdsLetter", {"Letter"}},
+    };
+    return i;
+}
+
 class StructureRun {
 public:
     StructureRun(Perivo &p, Dao::Database &db) : m_p(p), m_db(db) {}
@@ -207,6 +225,7 @@ public:
         step([&] { fieldStep(rules, rulesFields()); });
         step([&] { fieldStep(receivedIds, receivedIdsFields()); });
         step([&] { fieldStep(letterIds, letterIdsFields()); });
+        step([&] { indexStep(); });
     }
 
 private:
@@ -431,6 +450,24 @@ private:
             rs.Update();
         }
         rs.Close();
+    }
+
+    void indexStep()
+    {
+        for (const IndexSpec &spec : ownIndexes()) {
+            const QString table = QString::fromUtf8(spec.table);
+            if (!m_db.TableDefs().contains(table))
+                continue;
+            Dao::TableDef td = m_db.TableDefs().Item(table);
+            if (td.Indexes().Count() > 0)
+                continue;
+            policy([&] {
+                Dao::IndexDef idx = td.CreateIndex(QString::fromUtf8(spec.name));
+                for (const char *f : spec.fields)
+                    idx.Fields().Append(idx.CreateField(QString::fromUtf8(f)));
+                td.Indexes().Append(idx);
+            });
+        }
     }
 
     Perivo &m_p;

@@ -90,7 +90,9 @@ TEST_F(SchemaTest, SecondRunChangesNothingAndAddsNoMessage)
     EXPECT_EQ(db.TableDefs().Item(QStringLiteral("Letters")).Indexes().Count(), 1);
 }
 
-TEST_F(SchemaTest, ThePrimaryKeysOfPacksAndLettersAreTheOnlyIndexes)
+// The mail tables carry the primary keys of Packs and Letters alone; the client's own tables of
+// received and thread ids one index each.
+TEST_F(SchemaTest, ThePrimaryKeysOfPacksAndLettersAreTheOnlyIndexesOfTheMailTables)
 {
     Dao::Database db = open();
     QStringList indexes;
@@ -100,7 +102,7 @@ TEST_F(SchemaTest, ThePrimaryKeysOfPacksAndLettersAreTheOnlyIndexes)
             indexes << td.Name() + u':' + QString::number(n);
     }
     indexes.sort();
-    EXPECT_EQ(indexes.join(u','), QStringLiteral("Letters:1,Packs:1"));
+    EXPECT_EQ(indexes.join(u','), QStringLiteral("LetterIds:1,Letters:1,Packs:1,ReceivedIds:1"));
 }
 
 TEST_F(SchemaTest, KeysOfDeletedLettersAreNeverGivenAgain)
