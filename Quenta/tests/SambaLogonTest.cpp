@@ -45,6 +45,33 @@ int loopback(int port, bool bind)
     return result;
 }
 
+// Whether the process pid holds the socket that listens on 127.0.0.1:port (another test's server
+// may take a port between its choice and smbd's bind; connecting to it then proves nothing).
+bool listensOn(qint64 pid, int port)
+{
+    QFile tcp(QStringLiteral("/proc/net/tcp"));
+    if (!tcp.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QByteArray inode;
+    for (const QByteArray &line : tcp.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 9 && f[1] == local && f[3] == "0A")
+            inode = f[9];
+    }
+    if (inode.isEmpty())
+        return false;
+    const QByteArray socket = "socket:[" + inode + ']';
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString &fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(fds + u'/' + fd).constData(), target, sizeof target - 1);
+        if (n > 0 && QByteArray(target, int(n)) == socket)
+            return true;
+    }
+    return false;
+}
+
 // smbd serving the share "docs" to the user running the test, and a session bus on which GVfs
 // starts with its folder view under the test's runtime folder.
 struct SambaPeer {
@@ -70,6 +97,24 @@ struct SambaPeer {
         for (const char *sub : {"private", "lock", "state", "cache", "pid", "ncalrpc", "docs/Планы"})
             QDir().mkpath(dir + u'/' + QString::fromUtf8(sub));
         TestEnv::writeFile(QStringLiteral("samba/docs/Отчёт.txt"), "итог");
+        bus.start(QStringLiteral("/usr/bin/dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!bus.waitForStarted(10000) || !bus.waitForReadyRead(10000)) {
+            why = QStringLiteral("dbus-daemon did not start");
+            return;
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
+        // A port another server took first is left for a new one.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            why.clear();
+            if (startSmbd(password))
+                return;
+            smbd.kill();
+            smbd.waitForFinished(5000);
+        }
+    }
+    bool startSmbd(const QByteArray &password)
+    {
         port = loopback(0, true);
         QString conf = QStringLiteral("[global]\n  server role = standalone server\n  workgroup = WORKGROUP\n"
                                       "  smb ports = %2\n  interfaces = 127.0.0.1\n  bind interfaces only = yes\n"
@@ -89,25 +134,25 @@ struct SambaPeer {
         add.closeWriteChannel();
         if (!add.waitForFinished(30000) || add.exitCode() != 0) {
             why = QStringLiteral("smbpasswd failed: ") + QString::fromLocal8Bit(add.readAllStandardError());
-            return;
+            return true;
         }
         smbd.setProcessChannelMode(QProcess::MergedChannels);
         smbd.start(QStringLiteral("/usr/sbin/smbd"), {QStringLiteral("--foreground"),
                                                       QStringLiteral("--configfile=") + dir + QStringLiteral("/smb.conf")});
-        bus.start(QStringLiteral("/usr/bin/dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!smbd.waitForStarted(10000) || !bus.waitForStarted(10000) || !bus.waitForReadyRead(10000)) {
-            why = QStringLiteral("smbd or dbus-daemon did not start");
-            return;
+        if (!smbd.waitForStarted(10000)) {
+            why = QStringLiteral("smbd did not start");
+            return true;
         }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
         // smbd listens once it has set up; the first mount waits for nothing else.
         for (int i = 0; i < 100 && !listening(); ++i)
             QThread::msleep(100);
-        if (!listening())
+        if (!listening()) {
             why = QStringLiteral("smbd does not listen: ") + QString::fromLocal8Bit(smbd.readAll());
+            return false;
+        }
+        return true;
     }
-    bool listening() const { return loopback(port, false) == 0; }
+    bool listening() const { return smbd.state() == QProcess::Running && listensOn(smbd.processId(), port); }
     ~SambaPeer()
     {
         // GVfs leaves with its bus; its folder view is unmounted after it.
