@@ -67,7 +67,7 @@ public:
     explicit WindowSaveHost(Web::frmWebBrowser &window) : m_window(window) {}
     QString address() const override
     {
-        return m_window.page() ? m_window.page()->url().toString(QUrl::FullyEncoded) : QString();
+        return m_window.LocationURL();
     }
     QString defaultName() const override { return m_window.GetDefaultPageName(); }
     // The picture key of the address box's selected item: the site icon's address.

@@ -514,7 +514,7 @@ bool frmWebBrowser::acceptNavigation(const QUrl &asked, bool typed, bool mainFra
     env.internalMail = [] { return browserShell().internalMail(); };
     // The page the navigation starts from; none for an address the window asked for itself.
     if (!typed && m_page)
-        env.fromPage = m_page->url().toString();
+        env.fromPage = QUrl(LocationURL()).toString();
     const NavigationFilter::Decision d = NavigationFilter::Filter(address, env);
     auto cancelled = [this](const QString &shown) {
         m_address->setEditText(cQuenta::instance().DecodeUrl(shown));
@@ -628,6 +628,16 @@ void frmWebBrowser::ftpRequested(const QUrl &url, FtpAnswer done)
 void frmWebBrowser::resourceRequested(const QUrl &url)
 {
     m_keeper->requested(url);
+}
+
+QString frmWebBrowser::LocationURL() const
+{
+    if (!m_page)
+        return {};
+    const QUrl shown = m_page->url();
+    const QUrl online = WebRules::OnlineUrl(shown);
+    const QUrl ftp = WebRules::FtpUrl(shown);
+    return (!online.isEmpty() ? online : !ftp.isEmpty() ? ftp : shown).toString(QUrl::FullyEncoded);
 }
 
 void frmWebBrowser::urlChanged(const QUrl &url)
@@ -890,7 +900,7 @@ void frmWebBrowser::HTMLProperties()
     if (!m_page)
         return;
     Boxes::MsgBox(QStringLiteral("Заголовок: ") + m_title + QStringLiteral("\r\nАдрес: ") +
-                      cQuenta::instance().DecodeUrl(m_page->url().toString(QUrl::FullyEncoded)),
+                      cQuenta::instance().DecodeUrl(LocationURL()),
                   Boxes::vbInformation, QStringLiteral("Свойства страницы"));
 }
 

@@ -191,7 +191,10 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/папка")));
     EXPECT_FALSE(rows(view).contains(QStringLiteral("папка")));
 
-    // The site saved as a work of the project, through its window.
+    // The site saved as a work of the project, through its window, over a work of that name
+    // with no question: its keys are written over, its icon stays.
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"),
+                                                   QStringLiteral("site.ico"), WinPath::fromNative(home) + QStringLiteral("\\копия.url")));
     TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));
     FtpWorkProps::Form ok = FtpWorkProps::Form::design();
     ok.server = QStringLiteral("127.0.0.1");
@@ -204,6 +207,9 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     ASSERT_TRUE(keep && keep->isVisible());
     UserInput::press(keep);
     EXPECT_EQ(urlOf(home + QStringLiteral("/копия.url")), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), QString(),
+                                               WinPath::fromNative(home) + QStringLiteral("\\копия.url")),
+              QStringLiteral("site.ico"));
     const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{WinPath::fromNative(local) + u'\\'});
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
