@@ -422,6 +422,7 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     s.StartDir = FtpNames::StripLeadingSlash(u.folder);
     s.LocalPath = props.localPath;
     if (connectPanel(panel)) {
+        m_host.plainLook(panel);
         s.IsFtpPanel = true;
         s.CurrentDir = s.StartDir;
         s.WorkName = moved ? QString() : FtpNames::LastPathSegment(urlFile);
@@ -608,20 +609,21 @@ bool FtpPanels::connectPanel(int panel)
         return false;
     }
     FtpError e;
-    if (!FtpSite::Connect1(s, kTitle, &e)) {
+    // Every exchange with the server, the login's included, shows in the main window's status bar.
+    const auto told = [this](HINTERNET, quintptr, DWORD status, const void *, DWORD) {
+        m_host.connectionText(FtpTransferAsk::statusText(status));
+    };
+    if (!FtpSite::Connect1(s, kTitle, &e, told)) {
         ErrorOut(e, panel);
         return false;
     }
-    // Every exchange with the server shows in the main window's status bar.
-    InternetSetStatusCallback(s.hOpen, [this](HINTERNET, quintptr, DWORD status, const void *, DWORD) {
-        m_host.connectionText(FtpTransferAsk::statusText(status));
-    });
     return true;
 }
 
 void FtpPanels::DisConnect1(int panel)
 {
     FtpSite::DisConnect1(state(panel));
+    unloadProgress();
     m_host.setFtpShown(panel, false);
 }
 

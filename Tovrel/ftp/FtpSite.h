@@ -118,8 +118,10 @@ QString errorText(quint32 number, const QString &operation);
 FtpError lastError(const QString &operation);
 
 // Opens the panel's connection from its record (an empty user and password become the
-// anonymous login and stay in the record).
-bool Connect1(PanelFtpState &state, const QString &agent, FtpError *error);
+// anonymous login and stay in the record); `status`, when given, is installed on the root
+// handle before the login.
+bool Connect1(PanelFtpState &state, const QString &agent, FtpError *error,
+              WinInet::INTERNET_STATUS_CALLBACK status = {});
 void DisConnect1(PanelFtpState &state);
 // Makes the folder current ("/" put in front).
 bool FtpChangeDir(WinInet::HINTERNET connection, const QString &folder, FtpError *error);

@@ -8,9 +8,11 @@
 #include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "NewNameTable/DlgFO.h"
+#include "Tovrel/ftp/frmProgress.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -46,6 +48,10 @@ public:
     void relistLocal(int panel) override
     {
         relisted << panel;
+        events << QStringLiteral("relist");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmProgress *>(w) && w->isVisible())
+                events << QStringLiteral("progress shown");
         fillLocal(panel);
     }
     void relistLocalAlone(int panel) override
@@ -65,7 +71,16 @@ public:
             .Add(0, {}, QStringLiteral("сайт"), QStringLiteral("FTP_CloseFold"), QStringLiteral("FTP_CloseFold"))
             ->setTag(QStringLiteral("сайт.url"));
     }
-    void setFtpShown(int panel, bool shown) override { ftp[size_t(panel)] = shown; }
+    void setFtpShown(int panel, bool shown) override
+    {
+        ftp[size_t(panel)] = shown;
+        events << (shown ? QStringLiteral("shown") : QStringLiteral("left"));
+    }
+    void connectionText(const QString &text) override
+    {
+        if (!text.isEmpty())
+            events << QStringLiteral("status ") + text;
+    }
     void statusText(const QString &text) override
     {
         status = text;
@@ -80,6 +95,7 @@ public:
     QString folder4, status, caption;
     QStringList statusLog;
     QList<int> relisted, relistedAlone;
+    QStringList events;  // what the panels told the host, in order
     bool shownOffline = false;
     QStringList commands;
     std::array<bool, 5> ftp{};
@@ -219,6 +235,41 @@ TEST_F(FtpPanelsTest, TheHourglassShowsWhileConnectingAndListing)
     EXPECT_TRUE(boxes->said[1].endsWith(QStringLiteral("Вернуться в локальный каталог?")));
     EXPECT_EQ(boxes->busy, (QList<bool>{true, true}));
     EXPECT_FALSE(busyAfter);
+}
+
+// The connection's status texts show from its login on: the callback is there before the
+// server is asked to log in.
+TEST_F(FtpPanelsTest, TheLoginsExchangesShowInTheStatus)
+{
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    const qsizetype shown = host.events.indexOf(QStringLiteral("shown"));
+    ASSERT_GE(shown, 0);
+    const QStringList before = host.events.mid(0, shown);
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const QString &e) { return e.startsWith(QStringLiteral("status ")); }))
+        << host.events.join(u'|').toStdString();
+}
+
+// A server's refusal is told as the server sent it, its line break kept; going back to the
+// local folder after a refused upload unloads the progress window before the folder is listed.
+TEST_F(FtpPanelsTest, ARefusalIsToldAsSentAndLeavingUnloadsTheProgressWindow)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("picky"));
+    FtpPeer picky;
+    ASSERT_TRUE(picky.startPicky(srv));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://user:pass@127.0.0.1:%1/").arg(picky.port())));
+    TestEnv::writeFile(QStringLiteral("local/bad.txt"), "x");
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Вернуться в локальный каталог?"));
+    host.events.clear();
+    view.uploadFiles(1, {host.folder4 + QStringLiteral("\\bad.txt")});
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    const QString said = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("553 "))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("\r\n\r\nВернуться в локальный каталог?"))) << said.toStdString();
+    EXPECT_FALSE(view.isFtpPanel(1));
+    EXPECT_TRUE(host.events.contains(QStringLiteral("relist"))) << host.events.join(u'|').toStdString();
+    EXPECT_FALSE(host.events.contains(QStringLiteral("progress shown"))) << host.events.join(u'|').toStdString();
 }
 
 // A shell shown offline is switched by its own command, and the connection goes on whatever

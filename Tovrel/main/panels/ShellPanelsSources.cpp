@@ -98,6 +98,7 @@ public:
         if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Command")))
             s->setText(text);
     }
+    void plainLook(int panel) override { p.dropFolderLook(panel); }
     void sourceListed(int panel) override
     {
         if (panel == 1)

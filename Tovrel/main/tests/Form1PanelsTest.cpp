@@ -664,7 +664,8 @@ TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
 }
 
 // An FTP work opened from a coloured folder of the view window or of the right panel shows the
-// site in the system's colours, without the folder's look.
+// site in the system's colours, without the folder's look; one whose site cannot be reached
+// leaves the folder as it looks.
 TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
 {
     WinInet::resetForTests();
@@ -683,8 +684,22 @@ TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
         ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work),
                                                QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
     }
+    const QString away = TestEnv::writeFile(QStringLiteral("Проекты/Дом/далёкий.url"), "");
+    {
+        FtpPeer gone;
+        ASSERT_TRUE(gone.startPyftpdlib(server));
+        ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(away),
+                                               QStringLiteral("ftp://127.0.0.1:%1/pub").arg(gone.port()), props));
+    }
     writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
     load();
+    ASSERT_EQ(lv(1)->ForeColor(), 0xFF);
+    click(1, QStringLiteral("далёкий"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    key(1, Qt::Key_Return);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(lv(1)->ForeColor(), 0xFF);
+    EXPECT_EQ(lv(1)->BackColor(), 0xFFFF);
     for (int n : {1, 4}) {
         ASSERT_EQ(lv(n)->ForeColor(), 0xFF) << n;
         click(n, QStringLiteral("сайт"));
