@@ -96,13 +96,14 @@ public:
             r.icon = QStringLiteral("CloseFold");
             return r;
         }
+        // The name before its last "." and the type after it (".bashrc": no name, type bashrc).
         const qsizetype dot = x.name.lastIndexOf(u'.');
-        if (dot > 0 && dot + 1 < x.name.size())
+        if (dot >= 0 && dot + 1 < x.name.size())
             r.key = orderKey(x.name.mid(dot + 1), x.name.left(dot));
         else
             r.key = kNoExtension + QChar(0) + x.name.toCaseFolded();
-        r.text = dot > 0 ? x.name.left(dot) : x.name;
-        if (dot > 0) {
+        r.text = dot >= 0 ? x.name.left(dot) : x.name;
+        if (dot >= 0) {
             const QStringView ext = QStringView(x.name).mid(dot + 1);
             if (ext != m_ext)
                 m_ext = ext.toString();
@@ -761,11 +762,12 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     up->setSelected(true);
     lv->setSelectedItem(up);
     up->EnsureVisible();
-    QString status = s.CurrentDir.isEmpty() ? QStringLiteral("/") : s.CurrentDir;
+    QString status = s.CurrentDir;
     if (refused > 0)
         status += QStringLiteral("   (не показано файлов с недопустимыми именами: %1)").arg(refused);
     m_host.statusText(status);
     m_host.setCaption(kTitle + QStringLiteral("   [ ") + s.Server + QStringLiteral(" ]"));
+    lv->setFocus();
     m_host.siteListed(panel);
     m_busy[size_t(panel)] = false;
     if (!ok)

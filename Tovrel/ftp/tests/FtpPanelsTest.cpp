@@ -237,6 +237,22 @@ TEST_F(FtpPanelsTest, TheHourglassShowsWhileConnectingAndListing)
     EXPECT_FALSE(busyAfter);
 }
 
+// A file whose name begins with its only dot has no name before it and its type after it; the
+// server's root shows its folder, the empty one, in the status.
+TEST_F(FtpPanelsTest, ADotFileShowsItsTypeAndTheRootShowsNoFolder)
+{
+    TestEnv::writeFile(QStringLiteral("srv/.bashrc"), "rc");
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(peer.user, peer.password).arg(peer.port())));
+    EXPECT_TRUE(host.status.isEmpty()) << host.status.toStdString();
+    Forms::ListItem *rc = nullptr;
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->SubItems(1) == QLatin1String("bashrc"))
+            rc = it;
+    ASSERT_TRUE(rc) << texts(host.one).join(u'|').toStdString();
+    EXPECT_EQ(rc->Text(), QString());
+}
+
 // The connection's status texts show from its login on: the callback is there before the
 // server is asked to log in.
 TEST_F(FtpPanelsTest, TheLoginsExchangesShowInTheStatus)
@@ -369,9 +385,9 @@ TEST_F(FtpPanelsTest, DeletingAFolderAsksAndNamesItsContents)
 }
 
 // A listing stands in the order of the type column: folders first, then files without an
-// extension (none after the dot, or a dot only in front), then by extension; by name within a
-// type, without case. A type that begins another comes before it. Each row shows its base
-// name and its type.
+// extension (none after the dot), then by extension; by name within a type, without case. A
+// type that begins another comes before it. Each row shows its base name and its type (a name
+// whose only dot is its first character has no base name).
 TEST_F(FtpPanelsTest, ListingStandsInTheOrderOfTheTypeColumn)
 {
     const QString srv = TestEnv::makeDir(QStringLiteral("mixed"));
@@ -384,7 +400,7 @@ TEST_F(FtpPanelsTest, ListingStandsInTheOrderOfTheTypeColumn)
     ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(mixed.user, mixed.password).arg(mixed.port())));
     const QString none = QStringLiteral(" ?файл без расширения");
     const QList<QPair<QString, QString>> expected = {
-        {"adir", ""}, {"Zdir", ""}, {".profile", none}, {"b", none}, {"e.Tar", "gz"}, {"y", "tx"},
+        {"adir", ""}, {"Zdir", ""}, {"b", none}, {"e.Tar", "gz"}, {"", "profile"}, {"y", "tx"},
         {"a", "txt"}, {"B", "txt"}, {"x", "TXT"}, {"ю", "txt"}, {"Я", "txt"}, {"d", "zip"}};
     QList<QPair<QString, QString>> rows;
     for (Forms::ListItem *it : host.one.ListItems())
@@ -542,7 +558,7 @@ TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
     EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/bad2.txt")));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(TestEnv::boxes().shown().size(), before + 2);
-    EXPECT_EQ(host.status, QStringLiteral("/"));
+    EXPECT_EQ(host.status, QString());  // the server's root, the empty folder
     EXPECT_TRUE(view.isFtpPanel(1));
 }
 

@@ -163,9 +163,10 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/отчёт.txt")), QByteArray("report"));
     EXPECT_TRUE(rows(right).contains(QStringLiteral("docs"))) << rows(right).join(u'|').toStdString();
 
-    // Up: a local folder into the site.
+    // Up: a local folder into the site, whose listing takes the focus.
     select(right, {QStringLiteral("папка")});
     key(4, Qt::Key_F5);
+    EXPECT_TRUE(view->isAncestorOf(form->focusWidget()));
     EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/один.txt")), QByteArray("one"));
     EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/вложенная/два.txt")), QByteArray("two"));
     EXPECT_TRUE(rows(view).contains(QStringLiteral("папка"))) << rows(view).join(u'|').toStdString();
@@ -727,6 +728,46 @@ TEST_F(ShellFtpWindow, OpeningASiteLeavesOfflineModeAndNeedsAServer)
     ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
     EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Please enter a server name!"));
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbOKOnly);
+}
+
+// "." of a site in the right panel lists its local folder without the panel's other folders,
+// which stay the panel's: its refresh shows them again.
+TEST_F(ShellFtpWindow, TheDotListsTheLocalFolderAloneAndKeepsTheOtherFolders)
+{
+    const QString first = TestEnv::makeDir(QStringLiteral("Первая"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Вторая"));
+    TestEnv::writeFile(QStringLiteral("Первая/один.txt"), "1");
+    TestEnv::writeFile(QStringLiteral("Вторая/два.txt"), "2");
+    WorkEntry local;
+    local.Name = QStringLiteral("Два места");
+    local.Paths = {WinPath::fromNative(first), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.*");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.localPath = Works::BuildWorkLine(local);
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    FtpWork::WorkProps other = props;
+    other.localPath.clear();
+    const QString inRight = TestEnv::writeFile(QStringLiteral("Первая/зеркало.url"), "");
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(inRight), QStringLiteral("ftp://127.0.0.1:%1/pub/docs").arg(peer.port()), other));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rows(right).contains(QStringLiteral("два"))) << rows(right).join(u'|').toStdString();
+    select(right, {QStringLiteral("зеркало")});
+    key(4, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(4));
+    select(right, {QStringLiteral(".")});
+    key(4, Qt::Key_Return);
+    ASSERT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(4));
+    EXPECT_TRUE(rows(right).contains(QStringLiteral("один"))) << rows(right).join(u'|').toStdString();
+    EXPECT_FALSE(rows(right).contains(QStringLiteral("два"))) << rows(right).join(u'|').toStdString();
+    form->Ind_listview = 4;
+    refresh(right);
+    EXPECT_TRUE(rows(right).contains(QStringLiteral("два"))) << rows(right).join(u'|').toStdString();
 }
 
 // F5 from the site while the right panel's own folder is gone: the files go to the first of its
