@@ -29,6 +29,7 @@
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
 #include "Tovrel/ftp/frmFTPprop.h"
+#include "Tovrel/ftp/frmProgress.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
@@ -46,6 +47,7 @@
 #include <QFileInfo>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -214,6 +216,15 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{WinPath::fromNative(local) + u'\\'});
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// The transfer's progress window of a themed shell has its two bars drawn in the themed look.
+TEST_F(ShellFtpWindow, TheProgressWindowsBarsAreThemed)
+{
+    frmProgress window(form.get());
+    MakeGlimra &g = MakeGlimra::instance();
+    EXPECT_EQ(g.kindOf(window.ProgressBar1), QStringLiteral("Progress"));
+    EXPECT_EQ(g.kindOf(window.ProgressBar2), QStringLiteral("Progress"));
 }
 
 // The properties of an FTP work's row: the window filled from its file, the edit written back.
