@@ -75,6 +75,17 @@ struct RowTexts {
     bool folder = false;
 };
 
+// A name as the progress window shows it: its "%" escapes decoded, or as it is when it holds
+// a "%" that stands for nothing.
+QString decodedName(const QString &name)
+{
+    try {
+        return cQuenta::instance().DecodeUrl(name);
+    } catch (const Vb::VbError &) {
+        return name;
+    }
+}
+
 QString orderKey(const QString &type, const QString &name)
 {
     return type.toCaseFolded() + QChar(0) + name.toCaseFolded();
@@ -988,10 +999,6 @@ void FtpPanels::FTP_GetFiles(int panel)
 {
     PanelFtpState &s = state(panel);
     const int other = otherPanel(panel);
-    if (isFtpPanel(other)) {
-        Boxes::MsgBox(QStringLiteral("Функция передачи файлов с сервера на сервер не реализована!"), Boxes::vbExclamation, kTitle);
-        return;
-    }
     // The other panel's folder, else its alternative path, else the first of its alternative
     // folders that exists.
     const auto isDir = [](const QString &f) { return !f.isEmpty() && QFileInfo(WinPath::toNative(f)).isDir(); };
@@ -1009,6 +1016,10 @@ void FtpPanels::FTP_GetFiles(int panel)
             return;
         }
     }
+    if (isFtpPanel(other)) {
+        Boxes::MsgBox(QStringLiteral("Функция передачи файлов с сервера на сервер не реализована!"), Boxes::vbExclamation, kTitle);
+        return;
+    }
     const QString nativeTarget = WinPath::toNative(target);
     if (!s.hConnect) {
         Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
@@ -1023,8 +1034,8 @@ void FtpPanels::FTP_GetFiles(int panel)
     const auto status = [this](const QString &text) { m_host.statusText(text); };
     for (const Picked &p : picked) {
         if (p.folder) {
-            // A folder that cannot be entered or listed brings no files; its local folder is
-            // made all the same and the download goes on.
+            // A folder that cannot be entered or listed brings no files (the others of the
+            // tree bring theirs); its local folder is made all the same and the download goes on.
             FtpSite::RemoteTree part;
             if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e, 1000000, status)) {
                 tree.files += part.files;
@@ -1032,7 +1043,7 @@ void FtpPanels::FTP_GetFiles(int panel)
                 tree.folders += part.folders;
                 tree.refused += part.refused;
             } else {
-                m_host.statusText(QStringLiteral("Не найдено ни одного файла внктри папки ") + p.name);
+                m_host.statusText(e.text);
             }
             QDir(nativeTarget).mkpath(p.name);
             for (const QString &f : tree.folders)
@@ -1076,9 +1087,11 @@ void FtpPanels::FTP_GetFiles(int panel)
             continue;
         fileSize = qint64(tree.sizes.at(i));
         if (m_progress)
-            m_progress->noteFile(rel, fileSize);
+            m_progress->noteFile(decodedName(rel), fileSize);
         r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local, fileSize, batch, h, &e);
         doneBefore += fileSize;
+        if (r == TransferResult::Done)
+            m_host.statusText(QStringLiteral("Загрузка файла завершена"));
         if (r == TransferResult::Failed) {
             idle.reset();
             unloadProgress();
@@ -1097,8 +1110,6 @@ void FtpPanels::FTP_GetFiles(int panel)
     }
     idle.reset();
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
-                                                                                    : QStringLiteral("Загрузка файла завершена"));
     // The row that had the focus has it again, alone selected.
     if (lv && isFtpPanel(panel))
         selectAgain(lv, notedIndex, noted);
@@ -1264,8 +1275,10 @@ void FtpPanels::FTPdel(int panel)
         folders << p.name;
         FtpSite::RemoteTree tree;
         FtpError e;
+        // A tree the walk could not read whole is left whole.
         if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e, 1000000,
-                                            [this](const QString &text) { m_host.statusText(text); })) {
+                                            [this](const QString &text) { m_host.statusText(text); })
+            || !tree.unreadable.isEmpty()) {
             failed << p.name + why(e);
             folders.removeLast();
             continue;

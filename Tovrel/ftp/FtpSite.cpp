@@ -448,13 +448,20 @@ namespace {
 bool collectFolder(HINTERNET connection, const QString &base, const QString &rel, RemoteTree &tree, FtpError *error,
                    int maxEntries, int &seen, const std::function<void(const QString &)> &status)
 {
+    // A folder that cannot be entered or listed brings nothing; the walk goes on past it.
+    const auto unreadable = [&] {
+        tree.unreadable.append(rel);
+        if (status)
+            status(QStringLiteral("Не найдено ни одного файла внктри папки ") + rel);
+        return true;
+    };
     if (!FtpChangeDir(connection, FtpNames::joinRemote(base, rel), error))
-        return false;
+        return unreadable();
     if (status)
         status(QStringLiteral("Ищем первый файл внутри папки ") + rel);
     QList<WIN32_FIND_DATA> all;
     if (!findAll(connection, all, error))
-        return false;
+        return unreadable();
     if (all.isEmpty()) {
         if (status)
             status(QStringLiteral("Не найдено ни одного файла внктри папки ") + rel);

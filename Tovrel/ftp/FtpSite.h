@@ -138,11 +138,14 @@ bool listFolder(const PanelFtpState &state, const QString &folder, QList<FtpEntr
 // what they hold). Unsafe names are refused; `maxEntries` bounds the tree. `status` gets, for
 // each folder listed, "Ищем первый файл внутри папки " and the folder, then "Ищем другие файлы
 // внутри папки " while its further entries are read, or "Не найдено ни одного файла внктри
-// папки " for a folder without entries.
+// папки " for a folder without entries or one that cannot be entered or listed: such a folder
+// brings nothing, is named in `unreadable` (its failure in `error`) and the walk goes on. False
+// only past `maxEntries`.
 struct RemoteTree {
     QStringList files;
     QList<quint64> sizes;
     QStringList folders;
+    QStringList unreadable;
     int refused = 0;
 };
 bool FilesRemoteCollection(WinInet::HINTERNET connection, const QString &base, const QString &folder,

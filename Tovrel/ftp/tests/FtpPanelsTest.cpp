@@ -253,6 +253,21 @@ TEST_F(FtpPanelsTest, ADotFileShowsItsTypeAndTheRootShowsNoFolder)
     EXPECT_EQ(rc->Text(), QString());
 }
 
+// A download whose other panel has no folder says so, also when that panel shows a site too.
+TEST_F(FtpPanelsTest, ADownloadWithNoFolderToTakeItSaysSoFirst)
+{
+    FtpPanels view(host);
+    const QString site = QStringLiteral("ftp://%1:%2@127.0.0.1:%3/pub").arg(peer.user, peer.password).arg(peer.port());
+    ASSERT_TRUE(view.openAddress(1, site));
+    ASSERT_TRUE(view.openAddress(4, site));
+    select(host.four, {QStringLiteral("план")});
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    view.FTP_GetFiles(4);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith(QStringLiteral("Не найдены пути:")))
+        << TestEnv::boxes().shown().back().prompt.toStdString();
+}
+
 // The connection's status texts show from its login on: the callback is there before the
 // server is asked to log in.
 TEST_F(FtpPanelsTest, TheLoginsExchangesShowInTheStatus)
