@@ -1118,12 +1118,6 @@ void FtpPanels::FTP_GetFiles(int panel)
 
 void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
 {
-    // A list whose first object is gone is not the one the user took: nothing of it goes.
-    if (!localPaths.isEmpty() && !QFileInfo::exists(WinPath::toNative(localPaths.first()))) {
-        Boxes::MsgBox(QStringLiteral("Файл или каталог ") + localPaths.first() + QStringLiteral(" не существует!"),
-                      Boxes::vbCritical);
-        return;
-    }
     PanelFtpState &s = state(ftpPanel);
     if (!s.hConnect) {
         Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
@@ -1135,9 +1129,11 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     qint64 total = 0;
     for (const QString &p : localPaths) {
         const QFileInfo fi(WinPath::toNative(p));
+        // A folder brings its tree; anything else goes as a file (one that is gone is told as
+        // its transfer fails).
         if (fi.isDir()) {
             collectLocal(fi.absoluteFilePath(), fi.fileName(), files, folders, total);
-        } else if (fi.isFile()) {
+        } else {
             files.append({fi.absoluteFilePath(), fi.fileName()});
             total += fi.size();
         }

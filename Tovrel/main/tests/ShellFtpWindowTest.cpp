@@ -1075,8 +1075,9 @@ TEST_F(ShellFtpWindow, AFolderOfAnotherLocalFolderGoesUpWithThePanelsOwn)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
-// A paste onto a site whose first file is gone says so and uploads nothing.
-TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
+// A paste onto a site of a list whose first file is gone: that file's transfer fails and is
+// told, the others go.
+TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneTellsItAndUploadsTheRest)
 {
     Forms::ListView *view = form->ListView1(1);
     select(view, {QStringLiteral("сайт")});
@@ -1085,18 +1086,17 @@ TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
     const QString gone = WinPath::fromNative(TestEnv::home() + QStringLiteral("/нет.txt"));
     const QString kept = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("есть.txt"), "x"));
     Forms::FileClipboard::SetFiles({gone, kept});
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
     QAbstractItemView *v = view->currentView();
     const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
     EXPECT_EQ(UserInput::chooseInPopupOpenedBy([v, first] { UserInput::clickRow(v, first, Qt::NoModifier, Qt::RightButton); },
                                                {QStringLiteral("Вставить из буфера      Ctrl+V")}),
               QString());
-    ASSERT_FALSE(TestEnv::boxes().shown().empty());
-    EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Файл или каталог ") + gone + QStringLiteral(" не существует!"));
-    EXPECT_TRUE(TestEnv::boxes().shown().back().style & Boxes::vbCritical);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.contains(gone)) << TestEnv::boxes().shown().back().prompt.toStdString();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/есть.txt")));
-    EXPECT_FALSE(rows(view).contains(QStringLiteral("есть")));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/есть.txt")), QByteArray("x"));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("есть")));
 }
 
 // "Обновить" when the server has gone: the failed connection is reported, and the panel keeps its
