@@ -9,6 +9,10 @@
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
@@ -29,6 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -293,4 +298,52 @@ TEST_F(SaveInShell, APageShownOfflineFromTheCacheIsSavedAndLinkedUnderItsOwnAddr
               WinPath::fromNative(saved));
     cQuenta::instance().SetGlobalOnline();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// The browser window of a themed shell: its status bar, progress bar, "Перейти" button and
+// toolbar in the themed look, and the product icon library's pictures for "Print", "Stop",
+// "Search2" and the address list's "HTML"; each activation puts the focus in the address box.
+TEST_F(SaveInShell, TheBrowserOfAThemedShellTakesTheThemedLookAndTheLibrarysPictures)
+{
+    QList<IconExtract::LibraryIcon> icons;
+    const auto colourOf = [](int n) { return QColor::fromHsv(n * 30, 255, 255).rgba(); };
+    for (int n = 0; n < 12; ++n) {
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+        small.fill(colourOf(n));
+        large.fill(colourOf(n));
+        icons.append({100 + n, IconExtract::writeIco({small, large})});
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    auto form = load();
+    ASSERT_TRUE(form->themed);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(site.url(QStringLiteral("sub/main.html")));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->isVisible(); }));
+    MakeGlimra &g = MakeGlimra::instance();
+    EXPECT_EQ(g.kindOf(w->StatusBar1()), QStringLiteral("Status"));
+    EXPECT_EQ(g.kindOf(w->ProgressBar1()), QStringLiteral("Progress"));
+    EXPECT_EQ(g.kindOf(w->findChild<QWidget *>(QStringLiteral("cmdGo"))), QStringLiteral("Button"));
+    EXPECT_EQ(g.kindOf(w->tbToolBar()), QStringLiteral("Toolbar"));
+    const auto pixelOf = [](Forms::ImageList *list, const char *key) {
+        Forms::ListImage *image = list->Item(QString::fromLatin1(key));
+        return image ? image->Picture().pixmap().toImage().pixel(8, 8) : 0u;
+    };
+    EXPECT_EQ(pixelOf(w->imlIcons(), "Print"), colourOf(4));
+    EXPECT_EQ(pixelOf(w->imlIcons(), "Stop"), colourOf(10));
+    EXPECT_EQ(pixelOf(w->imlIcons(), "Search2"), colourOf(11));
+    EXPECT_EQ(pixelOf(w->ImlAddress(), "HTML"), colourOf(1));
+
+    // Another window active, then this one again: the focus is in the address box.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !w->isActiveWindow(); }));
+    QWidget *inPage = w->page()->widget();
+    for (QWidget *child : inPage->findChildren<QWidget *>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            inPage = child;
+    inPage->setFocus();
+    ASSERT_FALSE(w->cboAddress()->isAncestorOf(w->focusWidget()) || w->focusWidget() == w->cboAddress());
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->isActiveWindow(); }));
+    EXPECT_TRUE(w->cboAddress()->isAncestorOf(w->focusWidget()) || w->focusWidget() == w->cboAddress());
 }
