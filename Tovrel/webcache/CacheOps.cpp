@@ -200,8 +200,8 @@ QStringList ForceWriteToIECache(const WebSave::PageDocument &doc)
         && !u.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return out;
     if (GetCacheEntryLocalFile(u).isEmpty()) {
-        const QString html = WebSave::rebuiltHtml(doc);
-        if (!html.isEmpty() && WinInet::StoreUrlCacheEntry(u, html.toUtf8()))
+        const QByteArray html = WebSave::rebuiltHtmlFile(doc);
+        if (!html.isEmpty() && WinInet::StoreUrlCacheEntry(u, html))
             out << u;
     }
     for (const std::shared_ptr<WebSave::PageDocument> &f : doc.frames())
