@@ -40,9 +40,7 @@ void installWebCache(Form1 &form)
     panels.MenuCommands.insert(QStringLiteral("mnuRightIECache"), [view, window] {
         if (!window)
             return;
-        // The folder's background goes: no picture, the system's colours.
         ShellPanels &p = window->panels();
-        p.dropFolderLook(4);
         // The right panel gets the cache; a hidden one is shown then, with no folder listed.
         view->show(4);
         p.setWorksCloseEnabled(true);

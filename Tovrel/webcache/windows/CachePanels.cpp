@@ -89,8 +89,7 @@ void CachePanels::show(int panel)
         p.leaveSource(panel);
     if (!ps.ieCache)
         m_saved[size_t(panel)] = {ps.statusText, ps.statusToolTip};
-    if (Forms::ListView *lv = p.list(panel))
-        lv->setPicture({});
+    p.dropFolderLook(panel);
     m_form->setCursor(Qt::WaitCursor);
     ps.ieCache = true;
     ps.packNumber = 0;
@@ -121,6 +120,10 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
     ps.busy = true;
     ps.ieCacheFolder = folder;
     m_folder[size_t(panel)] = folder;
+    // The system's window text on white, no picture.
+    lv->setForeColor(qint32(0x80000008));
+    lv->setBackColor(0xFFFFFF);
+    lv->setPicture({});
     lv->setSorted(false);
     lv->ListItems().Clear();
     // The pictures of the last listing go; the file panels' icon pass stays off these rows.
