@@ -240,15 +240,8 @@ void CachePanels::DeleteIECacheItems(int panel)
     PanelCommandHost &p = m_host;
     Forms::ListView *lv = p.list(panel);
     const QStringList urls = addressesToDelete(CacheLists::shared(), selectedItems(lv));
-    if (urls.isEmpty())
-        return;
-    const QString question = urls.size() == 1
-                                 ? QStringLiteral("Удалить из Кэша файл\n") + shownAddress(urls.first()) + u'?'
-                                 : QStringLiteral("Удалить из Кэша выбранные объекты (файлов: %1)?").arg(urls.size());
-    if (Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Кэш")) != Boxes::vbYes)
-        return;
     m_form->setCursor(Qt::WaitCursor);
-    const QStringList failed = deleteAddresses(urls);
+    const QStringList failed = urls.isEmpty() ? QStringList() : deleteAddresses(urls);
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     m_host.setActivePanel(panel);
