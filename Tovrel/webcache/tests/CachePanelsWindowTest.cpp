@@ -210,6 +210,9 @@ TEST_F(CacheInShell, F5SavesIntoTheRightPanelAndPropertiesShowTheEntry)
     const auto shown = TestEnv::boxes().shown().back();
     EXPECT_EQ(shown.arguments.value(QStringLiteral("URL")).toString(), QStringLiteral("http://site.test/docs/a.htm"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("Size")).toString(), QStringLiteral("34"));
+    // The shell is themed: the window puts the icon on its ground.
+    EXPECT_TRUE(form->themed);
+    EXPECT_TRUE(shown.arguments.value(QStringLiteral("Themed")).toBool());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

@@ -414,6 +414,7 @@ void CachePanels::properties(int panel)
             picture = QImage();
     }
     a.insert(QStringLiteral("Picture"), picture);
+    a.insert(QStringLiteral("Themed"), p.themed());
     Boxes::Dialog(QStringLiteral("frmCacheFileProp"), a);
 }
 
