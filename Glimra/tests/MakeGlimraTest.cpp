@@ -9,6 +9,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/UpDown.h"
 #include "tests/support/UserInput.h"
 
@@ -526,6 +527,16 @@ TEST_F(Themed, TransparentPictureShowsTheContainerThroughItsBackColour)
         const QImage shown = shot(box);
         EXPECT_EQ(shown.pixelColor(1, 1), QColor(0, 160, 0)) << themed;
         EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::blue)) << themed;
+        // What is no picture box fails, and the caller gets the error.
+        auto *label = new Forms::Label(&form, QStringLiteral("Label1"));
+        for (const auto &[control, number] : {std::pair<QWidget *, int>{label, 438}, std::pair<QWidget *, int>{nullptr, 91}}) {
+            try {
+                MakeGlimra::instance().MakeTransparentPicture(control);
+                ADD_FAILURE() << "no error for " << number;
+            } catch (const Vb::VbError &e) {
+                EXPECT_EQ(e.number(), number);
+            }
+        }
     }
 }
 
