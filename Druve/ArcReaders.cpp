@@ -577,10 +577,9 @@ ArcFileTable::ReadResult ArcFileTable::readArj(ArcInput &in)
         in.u16(at + 2, b);
         if (b == 0)
             return ReadResult::Ok;
-        // A basic header is at most 2600 bytes and lies wholly inside the file.
-        if (b > 2600 || b < 30)
-            return ReadResult::Ok;
-        const uchar *h = in.at(at + 4, b);
+        // The fixed part is read whatever the basic header's size says; a header that runs past
+        // the end of the file gives no entry.
+        const uchar *h = in.at(at + 4, std::max<quint32>(b, 30));
         if (!h)
             return ReadResult::Ok;
         const quint32 first = h[0];
@@ -641,12 +640,18 @@ ArcFileTable::ReadResult ArcFileTable::readCab(ArcInput &in)
             return ReadResult::Ok;  // a record past the end of the file: no phantom entries
         const quint64 size = le32(r);
         const quint32 date = le16(r + 10), time = le16(r + 12), attribs = le16(r + 14);
-        // The name ends with a zero byte inside the file (at most 256 bytes plus the zero).
-        const QByteArray tail = in.read(at + 16, 257);
-        const qsizetype zero = tail.indexOf('\0');
-        if (zero < 0)
-            return ReadResult::Ok;
-        const QByteArray name = tail.left(zero);
+        // The name runs to its zero byte; one that the end of the file cuts off ends the walk.
+        QByteArray name;
+        qsizetype zero = -1;
+        for (qint64 from = at + 16; zero < 0;) {
+            const QByteArray part = in.read(from, 4096);
+            if (part.isEmpty())
+                return ReadResult::Ok;
+            zero = part.indexOf('\0');
+            name += zero < 0 ? part : part.left(zero);
+            from += part.size();
+        }
+        zero = name.size();
         q += 16 + zero + 1;
         progressValue(i, files);
 

@@ -789,9 +789,12 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
             return false;
         QWidget *upDown = w->parentWidget();
         const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
+        // The mouse's own paint, at once and with the pointer's place: a later paint (the
+        // control's value stepped, a part uncovered) has no place and shows no half hot.
         const auto repaint = [upDown] {
             for (QToolButton *a : upDown->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-                a->update();
+                a->repaint();
+            upDown->setProperty("HotShown", false);
         };
         if (upDown && type == QEvent::MouseMove) {
             // Each move paints with the tracking as it stood before it, then tracks: the hot

@@ -4,6 +4,7 @@
 #include "Glimra/GlimraDraw.h"
 #include "Glimra/GlimraPainters.h"
 #include "Glimra/GlimraTabs.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
@@ -147,9 +148,12 @@ void MakeGlimra::MakeXPData(QObject *data, QWidget *)
 
 void MakeGlimra::MakeTransparentPicture(QWidget *c)
 {
+    // No errors are trapped: what is no picture box fails, and the caller gets the error.
+    if (!c)
+        Vb::raise(Vb::errObjectNotSet);
     auto *box = qobject_cast<Forms::PictureBox *>(c);
     if (!box)
-        return;
+        Vb::raise(Vb::errObjectDoesntSupport);
     const QSize size = box->size().expandedTo(QSize(1, 1));
     if (box->Picture().type() != Forms::Picture::vbPicTypeIcon) {
         // What the box shows now, with its BackColor left out, becomes its icon picture.

@@ -55,7 +55,9 @@ public:
     void MakeXPData(QObject *data, QWidget *container = nullptr);
     // Gives a picture box's picture a transparent ground: the pixels of the box's BackColor
     // become transparent in a new icon picture, and the box shows what its container shows
-    // under it with the icon over it. Works with or without a visual style.
+    // under it with the icon over it. Works with or without a visual style. Anything but a
+    // picture box fails with Vb::VbError (91 for none, 438 for another control), passed to the
+    // caller.
     void MakeTransparentPicture(QWidget *pictureBox);
 
     // Whether a control is registered now, and how ("Listview", "Button", ...; empty for none).

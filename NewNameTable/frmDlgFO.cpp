@@ -1,13 +1,13 @@
 #include "NewNameTable/frmDlgFO.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 
@@ -55,7 +55,8 @@ void frmDlgFO::apply(const DlgFO::Setup &s)
         // The file's own 32-pixel icon, as the common library extracts it.
         cQuenta::instance().Icon_Extract(s.picturePath, Picture1, IconSize::Icon32);
     } else if (s.picture == u"folder") {
-        Picture1->setPixmap(style()->standardIcon(QStyle::SP_DirClosedIcon).pixmap(32, 32));
+        // The library's own closed-folder picture.
+        Picture1->setPixmap(QPixmap::fromImage(IconExtract::resourceIcon(QStringLiteral("CLOSEFOLD_32"))));
     }
     for (int i = 0; i < DlgFO::kButtons; ++i) {
         m_cmd[i]->setText(s.captions.value(i));

@@ -20,12 +20,13 @@
 
 namespace {
 
-// The local file of the cached icon of an Internet shortcut, or "".
+// The local file of the cached icon of an Internet shortcut, or "" (an http or https site's).
 QString UrlIconFromCache(const QString &path)
 {
     const QString value = QuentaSettings::profileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"),
                                                         QString(), path);
-    if (!value.contains(QLatin1String("http://"), Qt::CaseInsensitive))
+    if (!value.contains(QLatin1String("http://"), Qt::CaseInsensitive)
+        && !value.contains(QLatin1String("https://"), Qt::CaseInsensitive))
         return {};
     return IconExtract::cacheEntryLocalFile(value);
 }

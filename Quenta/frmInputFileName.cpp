@@ -5,6 +5,7 @@
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFont>
@@ -144,7 +145,8 @@ bool frmInputFileName::event(QEvent *e)
 
 QVariantMap frmInputFileName::run(const QVariantMap &arguments)
 {
-    frmInputFileName w;
+    // Owned by the window active when it opens, and centred on it.
+    frmInputFileName w(QApplication::activeWindow());
     InputFileNameState &s = w.state();
     s.FileName = arguments.value(QStringLiteral("FileName")).toString();
     s.FileExtension = arguments.value(QStringLiteral("FileExtension")).toString();

@@ -46,10 +46,10 @@ frmSelectOption::frmSelectOption(QWidget *owner) : Forms::Form(kName, owner)
         Cancel = true;
         Hide();
     });
+    // A close request is refused: the rows beyond the first go, the window stays as it is.
     connect(this, &Forms::Form::QueryUnload, this, [this](int &cancel, int) {
         cancel = 1;
         cutBack();
-        Hide();
     });
 }
 

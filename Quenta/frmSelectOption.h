@@ -1,7 +1,7 @@
 #pragma once
 // The option picker's window: a prompt, one option button (with an optional picture) per
 // action, "OK" and "Отмена". It never closes itself: a close request is refused and cuts the
-// window back to its first option row; OK and Отмена only hide it.
+// window back to its first option row, which stays shown; OK and Отмена only hide it.
 
 #include "Platform/Forms/Form.h"
 

@@ -155,6 +155,24 @@ TEST(ArjDirectory, FileTypesModesAndComments)
     EXPECT_EQ(r.table.entry(4).FullPath, "d");
 }
 
+// A basic header is read by the size it gives, also beyond the 2600 bytes arj itself writes:
+// the member of a long comment is listed and the walk goes on after it.
+TEST(ArjDirectory, AHeaderOfAnySizeIsRead)
+{
+    const QString archive = makeArj(QStringLiteral("long.arj"), {{"a", "1"}, {"b", "2"}});
+    QByteArray bytes = readAll(archive);
+    const QList<int> h = arjHeaders(bytes);
+    ASSERT_EQ(h.size(), 2);
+    const int nameAt = h[0] + 4 + quint8(bytes[h[0] + 4]);
+    const int commentAt = bytes.indexOf('\0', nameAt) + 1;
+    bytes.insert(commentAt, QByteArray(2700, 'c'));
+    put16(bytes, h[0] + 2, le16(u(bytes) + h[0] + 2) + 2700);
+    writeAll(archive, bytes);
+    Reader r;
+    ASSERT_TRUE(r.read(archive));
+    EXPECT_EQ(paths(r.table), QStringList({"a", "b"}));
+}
+
 TEST(ArjDirectory, EmptyArchivesAndDamage)
 {
     Reader r;
@@ -192,6 +210,21 @@ TEST(CabDirectory, MembersOfAGcabCabinet)
     EXPECT_EQ(f.Attributes, "a   ");
     EXPECT_EQ(f.IconKey, "document");
     EXPECT_EQ(r.table.entry(1).IconKey, "CloseFold");
+}
+
+// A name runs to its zero byte, however long.
+TEST(CabDirectory, ALongNameIsReadWhole)
+{
+    const QString archive = makeCab(QStringLiteral("n.cab"), {{"a", "1"}, {"b", "2"}});
+    QByteArray bytes = readAll(archive);
+    const QList<int> rec = cabRecords(bytes);
+    ASSERT_EQ(rec.size(), 2);
+    const QByteArray longName = QByteArray(300, 'x');
+    bytes.insert(rec[0] + 16, longName);
+    writeAll(archive, bytes);
+    Reader r;
+    ASSERT_TRUE(r.read(archive));
+    EXPECT_EQ(paths(r.table), QStringList({"b", QString::fromLatin1(longName + "a")}));
 }
 
 TEST(CabDirectory, HeaderFieldsAndRecordsPastTheEnd)

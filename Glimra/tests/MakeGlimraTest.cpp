@@ -9,6 +9,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/UpDown.h"
 #include "tests/support/UserInput.h"
 
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -40,6 +42,13 @@ protected:
     void TearDown() override { qunsetenv("TOVREL_VISUAL_STYLE"); }
     static void style(bool on) { qputenv("TOVREL_VISUAL_STYLE", on ? "on" : "off"); }
     static QImage shot(QWidget *w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the screen shows of the widget once the paints asked for are done.
+    static QImage onScreen(QWidget *w)
+    {
+        QApplication::processEvents();
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        return w->screen()->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
     static QPixmap solid(int w, int h, const QColor &c)
     {
         QPixmap p(w, h);
@@ -518,6 +527,16 @@ TEST_F(Themed, TransparentPictureShowsTheContainerThroughItsBackColour)
         const QImage shown = shot(box);
         EXPECT_EQ(shown.pixelColor(1, 1), QColor(0, 160, 0)) << themed;
         EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::blue)) << themed;
+        // What is no picture box fails, and the caller gets the error.
+        auto *label = new Forms::Label(&form, QStringLiteral("Label1"));
+        for (const auto &[control, number] : {std::pair<QWidget *, int>{label, 438}, std::pair<QWidget *, int>{nullptr, 91}}) {
+            try {
+                MakeGlimra::instance().MakeTransparentPicture(control);
+                ADD_FAILURE() << "no error for " << number;
+            } catch (const Vb::VbError &e) {
+                EXPECT_EQ(e.number(), number);
+            }
+        }
     }
 }
 
@@ -619,7 +638,7 @@ TEST_F(Themed, UpDownArrowsArePartedByOneRow)
 }
 
 // The pointer over an up-down control: the first move tracks it, the second shows the half under
-// it hot; a press shows the half pressed until the second move, from which on the hot look is
+// it hot, and a paint that no move asks for none; a press shows the half pressed until the second move, from which on the hot look is
 // shown over it; after the release the hot look comes back with the moves, the pointer staying.
 TEST_F(Themed, TheHotHalfFollowsTheSecondMoveAlsoOverAPressedArrow)
 {
@@ -634,27 +653,32 @@ TEST_F(Themed, TheHotHalfFollowsTheSecondMoveAlsoOverAPressedArrow)
             up = a;
     ASSERT_TRUE(up);
     QApplication::processEvents();
-    const QImage normal = shot(up);
+    const QImage normal = onScreen(up);
     const QPoint at(up->width() / 2, up->height() / 2), near = at + QPoint(1, 0);
     QTest::mouseMove(up, at);
-    EXPECT_EQ(shot(up), normal);  // the first move only tracks the pointer
+    EXPECT_EQ(onScreen(up), normal);  // the first move only tracks the pointer
     QTest::mouseMove(up, near);
-    const QImage hot = shot(up);
+    const QImage hot = onScreen(up);
     EXPECT_NE(hot, normal);
+    // A paint of its own (the value stepped, a part uncovered) shows no half hot.
+    up->repaint();
+    EXPECT_EQ(onScreen(up), normal);
+    QTest::mouseMove(up, at);
+    EXPECT_EQ(onScreen(up), hot);
     QTest::mousePress(up, Qt::LeftButton, Qt::NoModifier, at);
-    const QImage pressed = shot(up);
+    const QImage pressed = onScreen(up);
     EXPECT_NE(pressed, normal);
     EXPECT_NE(pressed, hot);
     QTest::mouseMove(up, near);
-    EXPECT_EQ(shot(up), pressed);
+    EXPECT_EQ(onScreen(up), pressed);
     QTest::mouseMove(up, at);
-    EXPECT_EQ(shot(up), hot);  // hot over the pressed arrow
+    EXPECT_EQ(onScreen(up), hot);  // hot over the pressed arrow
     QTest::mouseRelease(up, Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(shot(up), normal);
+    EXPECT_EQ(onScreen(up), normal);
     // (The test's first move after a release may not reach the arrow: a third one is made.)
     for (const QPoint &p : {near, at, near})
         QTest::mouseMove(up, p);
-    EXPECT_EQ(shot(up), hot);  // back without the pointer leaving the control
+    EXPECT_EQ(onScreen(up), hot);  // back without the pointer leaving the control
 }
 
 // Under a control on a tab page lies exactly the piece of the body that the dialog draws around

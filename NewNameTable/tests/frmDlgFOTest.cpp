@@ -4,10 +4,12 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Quenta/IconExtract.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +42,9 @@ TEST(frmDlgFO, ButtonsAnswerAndHide)
     EXPECT_FALSE(w.cmd(1)->isEnabled());
     EXPECT_FALSE(w.cmd(5)->isVisibleTo(&w));
     EXPECT_EQ(w.height(), (1575 - DlgFO::kFrameTwips) / 15);  // the first row of buttons only
-    EXPECT_FALSE(w.Picture1->pixmap().isNull());   // the closed-folder picture
+    // The library's closed-folder picture.
+    EXPECT_EQ(w.Picture1->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              IconExtract::resourceIcon(QStringLiteral("CLOSEFOLD_32")).convertToFormat(QImage::Format_ARGB32));
     w.show();
     EXPECT_NE(w.focusWidget(), w.cmd(1));   // the default button is disabled: no focus on it
     w.cmd(2)->click();

@@ -32,6 +32,7 @@ QString errorDescription(int number)
         {94, "Invalid use of Null"},
         {364, "Object was unloaded"},
         {380, "Invalid property value"},
+        {438, "Object doesn't support this property or method"},
         {35601, "Element not found"},
         {35602, "Key is not unique in collection"},
     };

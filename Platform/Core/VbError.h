@@ -29,6 +29,7 @@ enum ErrNumber : int {
     errObjectNotSet = 91,
     errInvalidUseOfNull = 94,
     errObjectUnloaded = 364,
+    errObjectDoesntSupport = 438,
     errInvalidPropertyValue = 380,
     errElementNotFound = 35601,
     errKeyNotUnique = 35602,

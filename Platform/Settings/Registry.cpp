@@ -210,6 +210,9 @@ void seed(Store &s)
     putValue(machine, QStringLiteral("Common Start Menu"), {REG_SZ, allUsers + QStringLiteral("\\Start Menu"), 0});
     putValue(machine, QStringLiteral("Common Desktop"), {REG_SZ, allUsers + QStringLiteral("\\Desktop"), 0});
     putValue(machine, QStringLiteral("Common Documents"), {REG_SZ, allUsers + QStringLiteral("\\Documents"), 0});
+    // The browser shows pictures, as a new system's does.
+    KeyRec &browser = makeKey(s, fullPath(HKEY_CURRENT_USER, QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main")));
+    putValue(browser, QStringLiteral("Display Inline Images"), {REG_SZ, QStringLiteral("yes"), 0});
     KeyRec &proto = makeKey(s, fullPath(HKEY_CLASSES_ROOT, QStringLiteral("mailto")));
     putValue(proto, QString(), {REG_SZ, QStringLiteral("URL:MailTo Protocol"), 0});
 }

@@ -253,8 +253,12 @@ protected:
         TestEnv::writeFile(QStringLiteral("cache/favicon.ico"), IconExtract::writeIco({solid(16, 0xFF0000FF), solid(32, 0xFF0000FF)}));
         const QString cached = winPath(QStringLiteral("cache/favicon.ico"));
         IconExtract::setCacheLookup([cached](const QString &address) {
-            return address == QLatin1String("http://site/favicon.ico") ? cached : QString();
+            return address == QLatin1String("http://site/favicon.ico") || address == QLatin1String("https://safe/favicon.ico")
+                       ? cached
+                       : QString();
         });
+        TestEnv::writeFile(QStringLiteral("secure.url"),
+                           "[InternetShortcut]\r\nURL=https://safe/\r\nIconFile=https://safe/favicon.ico\r\n");
         TestEnv::writeFile(QStringLiteral("cached.url"),
                            "[InternetShortcut]\r\nURL=http://site/\r\nIconFile=http://site/favicon.ico\r\n");
         TestEnv::writeFile(QStringLiteral("plain.url"), "[InternetShortcut]\r\nURL=http://other/\r\n");
@@ -302,6 +306,9 @@ TEST_F(UrlIcons, CachedAndUncachedShortcuts)
     q.setIml32(nullptr);
     ASSERT_TRUE(q.Icon_Extract2(cached, pic, IconSize::Icon32));
     EXPECT_EQ(pic.pixel(0, 31), 0xFF0000FFu);
+    // An https site's shortcut takes its cached icon as an http one does.
+    ASSERT_TRUE(q.Icon_Extract2(winPath(QStringLiteral("secure.url")), pic, IconSize::IconMenu));
+    EXPECT_EQ(pic, solid(16, 0xFF0000FF));
 }
 
 TEST(IconExtraction, RegisteredExtensions)

@@ -7,7 +7,9 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/Registry.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,6 +176,31 @@ TEST_F(TextFiles, InputFileNameTakesTheAnswerOnOkOnly)
     EXPECT_FALSE(qu.InputFileName(name, ext, QString()));
     EXPECT_EQ(name, QStringLiteral("Итог"));
     EXPECT_EQ(ext, QStringLiteral("txt"));
+}
+
+// The name window belongs to the window active when it opens and comes up centred on it;
+// Escape answers Cancel.
+TEST(InputFileNameWindow, ShowsOverItsOwnerCentred)
+{
+    QWidget owner;
+    owner.setGeometry(40, 40, 900, 700);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &owner; }));
+    QWidget *ownerSeen = nullptr;
+    QPoint offCentre;
+    const TestEnv::RealWindow input(QStringLiteral("frmInputFileName"), [&](QWidget &window) {
+        ownerSeen = window.parentWidget();
+        offCentre = window.frameGeometry().center() - owner.frameGeometry().center();
+        UserInput::key(Qt::Key_Escape);
+    });
+    QString name = QStringLiteral("Отчёт"), ext = QStringLiteral("doc");
+    cQuenta q;
+    EXPECT_FALSE(q.InputFileName(name, ext, QStringLiteral("C:\\a\\Отчёт.doc")));
+    EXPECT_EQ(input.shown(), 1);
+    EXPECT_EQ(ownerSeen, &owner);
+    EXPECT_LE(offCentre.manhattanLength(), 4) << offCentre.x() << "," << offCentre.y();
+    EXPECT_EQ(name, QStringLiteral("Отчёт"));
 }
 
 TEST(InputFileNameWindow, FolderHidesTheExtensionAndKeepsIt)

@@ -137,6 +137,30 @@ TEST(cSelectOptionTest, APictureStandsOnTheWindowsGround)
     EXPECT_EQ(kept.pixelColor(7, 7), QColor(Qt::red));
 }
 
+// A close request (the window manager's close, Alt+F4) is refused: the window stays shown, cut
+// back to its first row, until "OK" or "Отмена" answers.
+TEST(cSelectOptionTest, ACloseRequestIsRefusedAndCutsTheRowsBack)
+{
+    cSelectOption picker;
+    for (const char *c : {"Один", "Два", "Три"})
+        picker.AddOption(QString::fromUtf8(c));
+    frmSelectOption *form = picker.window();
+    bool shownAfterClose = false;
+    int rowsAfterClose = 0;
+    clickWhenShown(form, [form, &shownAfterClose, &rowsAfterClose] {
+        EXPECT_FALSE(form->close());
+        QApplication::processEvents();
+        shownAfterClose = form->isVisible();
+        rowsAfterClose = form->loadedOptions();
+        return form->cmdOK();
+    });
+    picker.Show();
+    EXPECT_TRUE(shownAfterClose);
+    EXPECT_EQ(rowsAfterClose, 1);
+    EXPECT_FALSE(picker.Cancel);
+    EXPECT_EQ(picker.Value, 1);
+}
+
 TEST(cSelectOptionTest, AModalShowGoesThroughTheBoxLayer)
 {
     cSelectOption picker;

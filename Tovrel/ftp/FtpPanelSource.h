@@ -50,6 +50,7 @@ private:
     void setCaption(const QString &text) override { m_host.setCaption(text); }
     void mainCommand(const QString &key) override { m_host.mainCommand(key); }
     void siteListed(int panel) override { m_host.sourceListed(panel); }
+    void plainLook(int panel) override { m_host.plainLook(panel); }
     void showLocalWork(const QString &line) override { m_host.showLocalWork(line); }
     void connectionText(const QString &text) override { m_host.connectionText(text); }
     QString altPath(int panel) const override { return m_host.altPath(panel); }

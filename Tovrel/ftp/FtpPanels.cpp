@@ -75,6 +75,17 @@ struct RowTexts {
     bool folder = false;
 };
 
+// A name as the progress window shows it: its "%" escapes decoded, or as it is when it holds
+// a "%" that stands for nothing.
+QString decodedName(const QString &name)
+{
+    try {
+        return cQuenta::instance().DecodeUrl(name);
+    } catch (const Vb::VbError &) {
+        return name;
+    }
+}
+
 QString orderKey(const QString &type, const QString &name)
 {
     return type.toCaseFolded() + QChar(0) + name.toCaseFolded();
@@ -96,13 +107,14 @@ public:
             r.icon = QStringLiteral("CloseFold");
             return r;
         }
+        // The name before its last "." and the type after it (".bashrc": no name, type bashrc).
         const qsizetype dot = x.name.lastIndexOf(u'.');
-        if (dot > 0 && dot + 1 < x.name.size())
+        if (dot >= 0 && dot + 1 < x.name.size())
             r.key = orderKey(x.name.mid(dot + 1), x.name.left(dot));
         else
             r.key = kNoExtension + QChar(0) + x.name.toCaseFolded();
-        r.text = dot > 0 ? x.name.left(dot) : x.name;
-        if (dot > 0) {
+        r.text = dot >= 0 ? x.name.left(dot) : x.name;
+        if (dot >= 0) {
             const QStringView ext = QStringView(x.name).mid(dot + 1);
             if (ext != m_ext)
                 m_ext = ext.toString();
@@ -422,6 +434,7 @@ bool FtpPanels::openSite(int panel, const QString &address, const QString &urlFi
     s.StartDir = FtpNames::StripLeadingSlash(u.folder);
     s.LocalPath = props.localPath;
     if (connectPanel(panel)) {
+        m_host.plainLook(panel);
         s.IsFtpPanel = true;
         s.CurrentDir = s.StartDir;
         s.WorkName = moved ? QString() : FtpNames::LastPathSegment(urlFile);
@@ -608,20 +621,21 @@ bool FtpPanels::connectPanel(int panel)
         return false;
     }
     FtpError e;
-    if (!FtpSite::Connect1(s, kTitle, &e)) {
+    // Every exchange with the server, the login's included, shows in the main window's status bar.
+    const auto told = [this](HINTERNET, quintptr, DWORD status, const void *, DWORD) {
+        m_host.connectionText(FtpTransferAsk::statusText(status));
+    };
+    if (!FtpSite::Connect1(s, kTitle, &e, told)) {
         ErrorOut(e, panel);
         return false;
     }
-    // Every exchange with the server shows in the main window's status bar.
-    InternetSetStatusCallback(s.hOpen, [this](HINTERNET, quintptr, DWORD status, const void *, DWORD) {
-        m_host.connectionText(FtpTransferAsk::statusText(status));
-    });
     return true;
 }
 
 void FtpPanels::DisConnect1(int panel)
 {
     FtpSite::DisConnect1(state(panel));
+    unloadProgress();
     m_host.setFtpShown(panel, false);
 }
 
@@ -759,11 +773,12 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     up->setSelected(true);
     lv->setSelectedItem(up);
     up->EnsureVisible();
-    QString status = s.CurrentDir.isEmpty() ? QStringLiteral("/") : s.CurrentDir;
+    QString status = s.CurrentDir;
     if (refused > 0)
         status += QStringLiteral("   (не показано файлов с недопустимыми именами: %1)").arg(refused);
     m_host.statusText(status);
     m_host.setCaption(kTitle + QStringLiteral("   [ ") + s.Server + QStringLiteral(" ]"));
+    lv->setFocus();
     m_host.siteListed(panel);
     m_busy[size_t(panel)] = false;
     if (!ok)
@@ -984,10 +999,6 @@ void FtpPanels::FTP_GetFiles(int panel)
 {
     PanelFtpState &s = state(panel);
     const int other = otherPanel(panel);
-    if (isFtpPanel(other)) {
-        Boxes::MsgBox(QStringLiteral("Функция передачи файлов с сервера на сервер не реализована!"), Boxes::vbExclamation, kTitle);
-        return;
-    }
     // The other panel's folder, else its alternative path, else the first of its alternative
     // folders that exists.
     const auto isDir = [](const QString &f) { return !f.isEmpty() && QFileInfo(WinPath::toNative(f)).isDir(); };
@@ -1005,6 +1016,10 @@ void FtpPanels::FTP_GetFiles(int panel)
             return;
         }
     }
+    if (isFtpPanel(other)) {
+        Boxes::MsgBox(QStringLiteral("Функция передачи файлов с сервера на сервер не реализована!"), Boxes::vbExclamation, kTitle);
+        return;
+    }
     const QString nativeTarget = WinPath::toNative(target);
     if (!s.hConnect) {
         Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
@@ -1019,8 +1034,8 @@ void FtpPanels::FTP_GetFiles(int panel)
     const auto status = [this](const QString &text) { m_host.statusText(text); };
     for (const Picked &p : picked) {
         if (p.folder) {
-            // A folder that cannot be entered or listed brings no files; its local folder is
-            // made all the same and the download goes on.
+            // A folder that cannot be entered or listed brings no files (the others of the
+            // tree bring theirs); its local folder is made all the same and the download goes on.
             FtpSite::RemoteTree part;
             if (FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, part, &e, 1000000, status)) {
                 tree.files += part.files;
@@ -1028,7 +1043,7 @@ void FtpPanels::FTP_GetFiles(int panel)
                 tree.folders += part.folders;
                 tree.refused += part.refused;
             } else {
-                m_host.statusText(QStringLiteral("Не найдено ни одного файла внктри папки ") + p.name);
+                m_host.statusText(e.text);
             }
             QDir(nativeTarget).mkpath(p.name);
             for (const QString &f : tree.folders)
@@ -1072,9 +1087,11 @@ void FtpPanels::FTP_GetFiles(int panel)
             continue;
         fileSize = qint64(tree.sizes.at(i));
         if (m_progress)
-            m_progress->noteFile(rel, fileSize);
+            m_progress->noteFile(decodedName(rel), fileSize);
         r = FtpSite::download(s.hConnect, FtpNames::joinRemote(s.CurrentDir, rel), local, fileSize, batch, h, &e);
         doneBefore += fileSize;
+        if (r == TransferResult::Done)
+            m_host.statusText(QStringLiteral("Загрузка файла завершена"));
         if (r == TransferResult::Failed) {
             idle.reset();
             unloadProgress();
@@ -1093,8 +1110,6 @@ void FtpPanels::FTP_GetFiles(int panel)
     }
     idle.reset();
     unloadProgress();
-    m_host.statusText(r == TransferResult::Cancelled || r == TransferResult::Failed ? QStringLiteral("Загрузка файла прервана")
-                                                                                    : QStringLiteral("Загрузка файла завершена"));
     // The row that had the focus has it again, alone selected.
     if (lv && isFtpPanel(panel))
         selectAgain(lv, notedIndex, noted);
@@ -1103,12 +1118,6 @@ void FtpPanels::FTP_GetFiles(int panel)
 
 void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
 {
-    // A list whose first object is gone is not the one the user took: nothing of it goes.
-    if (!localPaths.isEmpty() && !QFileInfo::exists(WinPath::toNative(localPaths.first()))) {
-        Boxes::MsgBox(QStringLiteral("Файл или каталог ") + localPaths.first() + QStringLiteral(" не существует!"),
-                      Boxes::vbCritical);
-        return;
-    }
     PanelFtpState &s = state(ftpPanel);
     if (!s.hConnect) {
         Boxes::MsgBox(QStringLiteral("No in session!"), Boxes::vbOKOnly, kTitle);
@@ -1120,9 +1129,11 @@ void FtpPanels::uploadFiles(int ftpPanel, const QStringList &localPaths)
     qint64 total = 0;
     for (const QString &p : localPaths) {
         const QFileInfo fi(WinPath::toNative(p));
+        // A folder brings its tree; anything else goes as a file (one that is gone is told as
+        // its transfer fails).
         if (fi.isDir()) {
             collectLocal(fi.absoluteFilePath(), fi.fileName(), files, folders, total);
-        } else if (fi.isFile()) {
+        } else {
             files.append({fi.absoluteFilePath(), fi.fileName()});
             total += fi.size();
         }
@@ -1260,8 +1271,10 @@ void FtpPanels::FTPdel(int panel)
         folders << p.name;
         FtpSite::RemoteTree tree;
         FtpError e;
+        // A tree the walk could not read whole is left whole.
         if (!FtpSite::FilesRemoteCollection(s.hConnect, s.CurrentDir, p.name, tree, &e, 1000000,
-                                            [this](const QString &text) { m_host.statusText(text); })) {
+                                            [this](const QString &text) { m_host.statusText(text); })
+            || !tree.unreadable.isEmpty()) {
             failed << p.name + why(e);
             folders.removeLast();
             continue;

@@ -40,6 +40,8 @@ public:
     virtual void mainCommand(const QString &) {}
     // The panel shows a listing of the site now.
     virtual void siteListed(int) {}
+    // The panel shows the site without its folder's look: no picture, the system's colours.
+    virtual void plainLook(int) {}
     // A work's local folders (one line of a works list) shown in the right panel.
     virtual void showLocalWork(const QString &) {}
     // The other local places of a panel: its alternative path and folders.

@@ -306,7 +306,7 @@ void lookUpNext(TransferBatch &batch)
 QString errorText(quint32 n, const QString &operation)
 {
     if (n == ERROR_INTERNET_EXTENDED_ERROR)
-        return InternetGetLastResponseInfo().trimmed();
+        return InternetGetLastResponseInfo();  // the reply as the server sent it
     if (n >= 12000 && n <= 12200)
         return InternetErrorText(n);
     QString t = QStringLiteral("Ошибка №") + QString::number(n) + QStringLiteral(" в пп ") + operation;
@@ -327,7 +327,7 @@ FtpError lastError(const QString &operation)
     return {n, operation, errorText(n, operation)};
 }
 
-bool Connect1(PanelFtpState &s, const QString &agent, FtpError *error)
+bool Connect1(PanelFtpState &s, const QString &agent, FtpError *error, INTERNET_STATUS_CALLBACK status)
 {
     DisConnect1(s);
     bool portOk = false;
@@ -342,6 +342,9 @@ bool Connect1(PanelFtpState &s, const QString &agent, FtpError *error)
         setError(error, QStringLiteral("InternetOpen"));
         return false;
     }
+    // Installed before the login, so its exchanges are told too.
+    if (status)
+        InternetSetStatusCallback(s.hOpen, std::move(status));
     if (s.Server.isEmpty()) {
         setError(error, QStringLiteral("InternetConnect"), ERROR_INVALID_PARAMETER,
                  QStringLiteral("Please enter a server name!"));
@@ -445,13 +448,20 @@ namespace {
 bool collectFolder(HINTERNET connection, const QString &base, const QString &rel, RemoteTree &tree, FtpError *error,
                    int maxEntries, int &seen, const std::function<void(const QString &)> &status)
 {
+    // A folder that cannot be entered or listed brings nothing; the walk goes on past it.
+    const auto unreadable = [&] {
+        tree.unreadable.append(rel);
+        if (status)
+            status(QStringLiteral("Не найдено ни одного файла внктри папки ") + rel);
+        return true;
+    };
     if (!FtpChangeDir(connection, FtpNames::joinRemote(base, rel), error))
-        return false;
+        return unreadable();
     if (status)
         status(QStringLiteral("Ищем первый файл внутри папки ") + rel);
     QList<WIN32_FIND_DATA> all;
     if (!findAll(connection, all, error))
-        return false;
+        return unreadable();
     if (all.isEmpty()) {
         if (status)
             status(QStringLiteral("Не найдено ни одного файла внктри папки ") + rel);

@@ -118,8 +118,10 @@ QString errorText(quint32 number, const QString &operation);
 FtpError lastError(const QString &operation);
 
 // Opens the panel's connection from its record (an empty user and password become the
-// anonymous login and stay in the record).
-bool Connect1(PanelFtpState &state, const QString &agent, FtpError *error);
+// anonymous login and stay in the record); `status`, when given, is installed on the root
+// handle before the login.
+bool Connect1(PanelFtpState &state, const QString &agent, FtpError *error,
+              WinInet::INTERNET_STATUS_CALLBACK status = {});
 void DisConnect1(PanelFtpState &state);
 // Makes the folder current ("/" put in front).
 bool FtpChangeDir(WinInet::HINTERNET connection, const QString &folder, FtpError *error);
@@ -136,11 +138,14 @@ bool listFolder(const PanelFtpState &state, const QString &folder, QList<FtpEntr
 // what they hold). Unsafe names are refused; `maxEntries` bounds the tree. `status` gets, for
 // each folder listed, "Ищем первый файл внутри папки " and the folder, then "Ищем другие файлы
 // внутри папки " while its further entries are read, or "Не найдено ни одного файла внктри
-// папки " for a folder without entries.
+// папки " for a folder without entries or one that cannot be entered or listed: such a folder
+// brings nothing, is named in `unreadable` (its failure in `error`) and the walk goes on. False
+// only past `maxEntries`.
 struct RemoteTree {
     QStringList files;
     QList<quint64> sizes;
     QStringList folders;
+    QStringList unreadable;
     int refused = 0;
 };
 bool FilesRemoteCollection(WinInet::HINTERNET connection, const QString &base, const QString &folder,

@@ -7,12 +7,9 @@
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 
 namespace FtpWorkWindows {
 
@@ -38,23 +35,6 @@ QString parentOf(const QString &path)
 QString slashed(const QString &folder)
 {
     return folder.endsWith(u'\\') ? folder : folder + u'\\';
-}
-
-// Writes the work into a new file beside `file` and moves it over `file` once it is whole.
-bool replaceWhole(const QString &file, const QString &address, const FtpWorkProps::Form &form, const QString &local)
-{
-    const QString native = nativeOf(file);
-    QTemporaryFile temp(QFileInfo(native).dir().filePath(QStringLiteral(".ftpwork-XXXXXX")));
-    temp.setAutoRemove(true);
-    if (!temp.open())
-        return false;
-    temp.close();
-    if (!FtpWorkProps::write(WinPath::fromNative(temp.fileName()), address, form, local))
-        return false;
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(native).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    return true;
 }
 
 } // namespace
@@ -215,24 +195,16 @@ QString newWork(const QString &folder, QString *shownName)
 
 QString SaveFtpPanelAsWork(const PanelFtpState &s, const QString &folder, const LocalSide &other)
 {
-    QString answer = FtpNames::LastPathSegment(s.CurrentDir);
-    QString file;
-    for (;;) {
-        answer = Boxes::InputBox(QStringLiteral("Введите имя проекта:"), QStringLiteral("Создание ссылки на ресурс в Интернете"),
-                                 answer);
-        if (answer.isEmpty())
-            return {};
-        const QString disk = FtpWorkProps::diskName(answer);
-        if (disk.isEmpty())
-            return {};
-        file = slashed(folder) + disk + kUrl;
-        if (!QFileInfo::exists(nativeOf(file)))
-            break;
-        if (Boxes::MsgBox(QStringLiteral("Файл\r\n") + disk + kUrl + QStringLiteral("\r\nуже существует. Заменить его?"),
-                          Boxes::vbYesNo | Boxes::vbDefaultButton2 | Boxes::vbExclamation,
-                          QStringLiteral("Создание ссылки на ресурс в Интернете")) == Boxes::vbYes)
-            break;
-    }
+    const QString answer = Boxes::InputBox(QStringLiteral("Введите имя проекта:"),
+                                           QStringLiteral("Создание ссылки на ресурс в Интернете"),
+                                           FtpNames::LastPathSegment(s.CurrentDir));
+    if (answer.isEmpty())
+        return {};
+    const QString disk = FtpWorkProps::diskName(answer);
+    if (disk.isEmpty())
+        return {};
+    // A work of that name is written over key by key: its other keys (its icon…) stay.
+    const QString file = slashed(folder) + disk + kUrl;
     FtpWorkProps::Form form = FtpWorkProps::Form::design();
     form.passive = s.PassiveMode;
     form.showFolders = s.ShowFolders;
@@ -269,9 +241,7 @@ QString SaveFtpPanelAsWork(const PanelFtpState &s, const QString &folder, const 
         return {};
     const QString local = form.paths.isEmpty() ? QString() : FtpWorkProps::localLine(form, true);
     const QString address = FtpWorkProps::panelAddress(form);
-    const bool ok = QFileInfo::exists(nativeOf(file)) ? replaceWhole(file, address, form, local)
-                                                      : FtpWorkProps::write(file, address, form, local);
-    if (!ok) {
+    if (!FtpWorkProps::write(file, address, form, local)) {
         Boxes::MsgBox(QStringLiteral("Не удаётся записать файл\r\n") + file, Boxes::vbCritical);
         return {};
     }

@@ -341,12 +341,19 @@ void frmFTPprop::showEvent(QShowEvent *event)
 
 void frmFTPprop::addFolder()
 {
-    Boxes::FileDialogRequest r;
-    r.kind = Boxes::FileDialogRequest::Folder;
-    r.title = QStringLiteral("Выберите папку");
-    const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
-    if (!a.cancelled && !a.fileName.isEmpty()) {
-        const QString folder = a.fileName;
+    const QString title = QStringLiteral("Выберите папку");
+    QString folder;
+    if (chooseFolder) {
+        folder = chooseFolder(title);
+    } else {
+        Boxes::FileDialogRequest r;
+        r.kind = Boxes::FileDialogRequest::Folder;
+        r.title = title;
+        const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
+        if (!a.cancelled)
+            folder = a.fileName;
+    }
+    if (!folder.isEmpty()) {
         if (LvwPath->count() == 0) {
             const QFileInfo fi(WinPath::toNative(folder));
             if (fi.isDir() && !fi.fileName().isEmpty() && txtLocalName->text().trimmed().isEmpty())
@@ -424,10 +431,11 @@ void frmFTPprop::folderProperties()
     LvwPath->setFocus();
 }
 
-void frmFTPprop::registerWindow()
+void frmFTPprop::registerWindow(const FolderChooser &chooser)
 {
-    Boxes::registerDialog(FtpWorkProps::kDialog, [](const QVariantMap &arguments) {
+    Boxes::registerDialog(FtpWorkProps::kDialog, [chooser](const QVariantMap &arguments) {
         frmFTPprop w(QApplication::activeWindow());
+        w.chooseFolder = chooser;
         w.setForm(FtpWorkProps::fromArguments(arguments));
         w.OKFlag = w.CancelFlag = false;
         w.exec();

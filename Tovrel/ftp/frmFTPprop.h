@@ -6,6 +6,8 @@
 #include "Tovrel/ftp/FtpWorkProps.h"
 
 #include <QDialog>
+
+#include <functional>
 #include <QPixmap>
 
 namespace Forms {
@@ -34,7 +36,11 @@ public:
     FtpWorkProps::Form form() const;
 
     // Registers the window with the box layer under FtpWorkProps::kDialog.
-    static void registerWindow();
+    // The folder chooser of "+": the shell's folder browser, from the program's start-up (none:
+    // the box layer's folder dialog).
+    using FolderChooser = std::function<QString(const QString &title)>;
+    static void registerWindow(const FolderChooser &chooseFolder = {});
+    FolderChooser chooseFolder;
 
     // Fills the mask list from the comma-separated masks ("*.*" for none); when LvwPath holds a
     // folder, the masks get their file icons from the selected one (else the first) and the

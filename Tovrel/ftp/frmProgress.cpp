@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "Glimra/MakeGlimra.h"
+#include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/ftp/FtpTransferAsk.h"
 
 namespace {
@@ -94,6 +96,13 @@ frmProgress::frmProgress(QWidget *owner) : QDialog(owner)
     grid->setColumnMinimumWidth(2, 160);
     setMinimumWidth(424);
     setFixedHeight(sizeHint().height());
+
+    // The program themed: both bars drawn in the themed look.
+    if (Dialogs::shell().themed()) {
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPProgressbar(ProgressBar1);
+        g.MakeXPProgressbar(ProgressBar2);
+    }
 
     connect(cmdCancel, &QPushButton::clicked, this, &frmProgress::reject);
     Timer1.setInterval(1000);

@@ -80,6 +80,8 @@ public:
         p().UpdateIcons2(panel, showSmall, showLarge, start);
     }
     void removeFileImages(int panel) override { p().RemoveFileImages(panel); }
+    bool themed() const override { return f.themed; }
+    void dropFolderLook(int panel) override { p().dropFolderLook(panel); }
     void setPanelImageLists(int panel) override { p().SetPanelImageLists(panel); }
 
     qint32 nnCount(int panel) const override { return p().nnCount(panel); }

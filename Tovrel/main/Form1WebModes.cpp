@@ -96,6 +96,9 @@ void ShowCurrentProject(Form1 &form)
     p.Navigate(st.Path1, st.Template, 1, 0, {}, {});
     p.FindTwoDots(1);
     const QString status = q.Rel_Path(st.Path1, st.prj);
+    // Back from a folder shown in place of the project: the kind of place is the project's too.
+    if (returning)
+        p.panel[1].rootStatusText = status;
     p.panel[1].statusText = status;
     if (Forms::Panel *panel = form.StatusBar1()->Panels().Item(QStringLiteral("Status")))
         panel->setText(status);

@@ -17,6 +17,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Names.h"
 #include "Tovrel/main/Form1WebModes.h"
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/services/ShellInstance.h"
@@ -67,7 +68,7 @@ public:
     explicit WindowSaveHost(Web::frmWebBrowser &window) : m_window(window) {}
     QString address() const override
     {
-        return m_window.page() ? m_window.page()->url().toString(QUrl::FullyEncoded) : QString();
+        return m_window.LocationURL();
     }
     QString defaultName() const override { return m_window.GetDefaultPageName(); }
     // The picture key of the address box's selected item: the site icon's address.
@@ -104,6 +105,14 @@ class FormBrowserShell : public Web::BrowserShell {
 public:
     explicit FormBrowserShell(Form1 &form) : m_form(&form) {}
 
+    bool themed() const override { return m_form && m_form->themed; }
+    QImage libraryIcon(int number) const override
+    {
+        QImage icon;
+        if (!m_form || !IconFromLibrary(m_form->appPath(), number, 16, icon))
+            return {};
+        return icon;
+    }
     bool internalMail() const override
     {
         if (!m_form)

@@ -7,6 +7,7 @@
 #include "Tovrel/ftp/FtpWorkWindows.h"
 #include "Tovrel/ftp/frmFTPprop.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 
 #include <QPointer>
@@ -15,7 +16,11 @@ namespace ShellStartup {
 
 void installFtp(Form1 &form)
 {
-    frmFTPprop::registerWindow();
+    // "+" of the local folders asks the shell's folder browser.
+    frmFTPprop::registerWindow([](const QString &caption) {
+        QString title = caption;
+        return BrowseForFolder(0, title, 0, QString(), 0, false);
+    });
     form.panels().installSource([](PanelSourceHost &host) { return std::make_unique<FtpPanelSource>(host); });
     QPointer<Form1> window(&form);
     form.panels().MenuCommands.insert(QStringLiteral("mnuProjNewFTPWork"), [window] {

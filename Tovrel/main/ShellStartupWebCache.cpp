@@ -40,15 +40,7 @@ void installWebCache(Form1 &form)
     panels.MenuCommands.insert(QStringLiteral("mnuRightIECache"), [view, window] {
         if (!window)
             return;
-        // The folder's background goes: no picture, the system's colours.
         ShellPanels &p = window->panels();
-        window->PanelBackground[4].picture.clear();
-        p.panel[4].pictureFile.clear();
-        if (Forms::ListView *lv = p.list(4)) {
-            lv->setPicture(Forms::Picture());
-            lv->setForeColor(DesktopIni::DefaultTextColor());
-            lv->setBackColor(DesktopIni::DefaultTextBackground());
-        }
         // The right panel gets the cache; a hidden one is shown then, with no folder listed.
         view->show(4);
         p.setWorksCloseEnabled(true);

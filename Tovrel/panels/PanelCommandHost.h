@@ -105,6 +105,10 @@ public:
     virtual void updateIcons(int panel, bool showSmall, bool showLarge, int start) = 0;
     // The panel's file pictures go; its lists start again from the kind pictures.
     virtual void removeFileImages(int panel) = 0;
+    // The program's themed flag.
+    virtual bool themed() const = 0;
+    // The panel without its folder's look: no background picture, the system's colours.
+    virtual void dropFolderLook(int panel) = 0;
     virtual void setPanelImageLists(int panel) = 0;
 
     // ---- The display-name table of a panel ----

@@ -36,6 +36,8 @@ public:
     // A command of the main window a source's key gives, by its key: "Work" (the main
     // toolbar's button, its state kept), or a menu item's key ("mnuHTMLPrj", …).
     virtual void mainCommand(const QString &) {}
+    // The panel shows a source without its folder's look: no picture, the system's colours.
+    virtual void plainLook(int) {}
     // A source listed the panel: its column is fitted; the view window's main toolbar shows a
     // folder view (no project page, no web view).
     virtual void sourceListed(int) {}

@@ -15,7 +15,7 @@ QStringView withoutBlanks(QStringView s)
 }
 
 // The match over a trimmed name of N characters whose folded characters fold(i) gives, and a
-// trimmed, folded mask.
+// trimmed, folded mask, read from left to right as the shell reads it.
 template <class Fold>
 bool matchFolded(qsizetype N, Fold fold, const std::u16string &mask)
 {
@@ -29,45 +29,49 @@ bool matchFolded(qsizetype N, Fold fold, const std::u16string &mask)
                 return false;
         return true;
     };
-    qsizetype n = 0;
-    qsizetype m = 0;
-    bool afterStar = false;
-    while (m < M) {
+    qsizetype n = 0;  // the place in the name (past its end when n >= N)
+    qsizetype m = 0;  // the place in the mask
+    if (M == 0)
+        return false;  // an empty run at the start stands nowhere in the name's end
+    do {
         const char16_t c = mask[size_t(m)];
         if (c == u'*') {
-            afterStar = true;
             if (++m == M)
                 return true;  // the rest of the name is taken at once
             continue;
         }
         if (c == u'?') {
-            if (n >= N)
-                return false;  // "?" takes one character, never none
-            ++n;
+            // Only the mask's last "?" wants a character; another one steps past the end too.
+            if (m == M - 1 && n >= N)
+                return false;
             ++m;
-            afterStar = false;
+            ++n;
+            if (m >= M && n >= N)
+                return true;
             continue;
         }
         qsizetype end = m;
         while (end < M && mask[size_t(end)] != u'*' && mask[size_t(end)] != u'?')
             ++end;
-        if (afterStar) {
+        if (n >= N)
+            return false;  // no run stands past the end of the name
+        if (m > 0 && mask[size_t(m - 1)] == u'*') {
             // Its first occurrence from here on, and no later one.
             qsizetype at = n;
             while (at + (end - m) <= N && !runAt(at, m, end))
                 ++at;
             if (at + (end - m) > N)
                 return false;
-            n = at + (end - m);
-        } else {
-            if (!runAt(n, m, end))
-                return false;
-            n += end - m;
+            n = at;
+        } else if (!runAt(n, m, end)) {
+            return false;  // at the start of the mask or after "?" it stands at the place itself
         }
+        n += end - m;
         m = end;
-        afterStar = false;
-    }
-    return n == N;
+        if (m >= M && n >= N)
+            return true;
+    } while (m < M);
+    return n >= N;
 }
 
 } // namespace

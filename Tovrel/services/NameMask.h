@@ -9,11 +9,12 @@
 namespace NameMask {
 
 // Blanks around both are cut; the mask is read from left to right: "*" skips any run of
-// characters (a mask ending in "*" takes the rest of the name at once), "?" takes one, a run of
-// other characters stands at the current place of the name when it begins the mask or follows
-// "?", and after "*" is taken at its first occurrence from the current place on (no later one is
-// tried, so "a.txt.txt" is no "*.txt"); letters compare without regard to case. True only when
-// mask and name are used up together.
+// characters (a mask ending in "*" takes the rest of the name at once), "?" takes one character
+// and at the name's end steps past it unless it is the mask's last character ("a?*" is "a"), a
+// run of other characters stands at the current place of the name when it begins the mask or
+// follows "?", and after "*" is taken at its first occurrence from the current place on (no
+// later one is tried, so "a.txt.txt" is no "*.txt"); letters compare without regard to case.
+// True when the mask is used up with the name, or ends in "*"; an empty mask matches nothing.
 bool IsMask(const QString &name, const QString &mask);
 
 // One mask made ready for many names: matches(name) is IsMask(name, mask), the mask trimmed and

@@ -46,6 +46,10 @@ public:
     virtual QString mailCommand() const { return {}; }
     virtual QString mailToolTip() const { return {}; }
     virtual QImage mailIcon() const { return {}; }
+    // The program's themed flag: the window's controls go to the themed drawing when it is set.
+    virtual bool themed() const { return false; }
+    // The 16-pixel icon of that number of the product's icon library (null without one).
+    virtual QImage libraryIcon(int /*number*/) const { return {}; }
 };
 
 // Installs the shell's own (nullptr: the fallback again).

@@ -1,6 +1,7 @@
 #include "Tovrel/web/PageReader.h"
 
 #include "Tovrel/web/BrowserEngine.h"
+#include "Tovrel/web/WebRules.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -44,13 +45,25 @@ QString script()
 })())");
 }
 
+namespace {
+
+// A page shown from the URL cache names its own address and its files' under the offline
+// schemes; the saver takes the addresses they stand for.
+QString ownAddress(const QString &address)
+{
+    const QUrl online = WebRules::OnlineUrl(QUrl(address));
+    return online.isEmpty() ? address : online.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
 std::shared_ptr<WebSave::StaticDocument> fromAnswer(const QVariant &answer)
 {
     const QVariantMap m = answer.toMap();
     if (!m.contains(QStringLiteral("url")))
         return nullptr;
     auto doc = std::make_shared<WebSave::StaticDocument>();
-    doc->pageUrl = m.value(QStringLiteral("url")).toString();
+    doc->pageUrl = ownAddress(m.value(QStringLiteral("url")).toString());
     doc->pageTitle = m.value(QStringLiteral("title")).toString();
     doc->pageMarkup = m.value(QStringLiteral("markup")).toString();
     doc->canRead = m.value(QStringLiteral("readable"), true).toBool();
@@ -59,8 +72,12 @@ std::shared_ptr<WebSave::StaticDocument> fromAnswer(const QVariant &answer)
         WebSave::PageElement e;
         e.tag = pair.value(0).toString().toLower();
         const QVariantMap attributes = pair.value(1).toMap();
-        for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it)
-            e.attributes.insert(it.key().toLower(), it.value().toString());
+        for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it) {
+            const QString name = it.key().toLower();
+            const bool link = name == QLatin1String("src") || name == QLatin1String("href") ||
+                              name == QLatin1String("background") || name == QLatin1String("data");
+            e.attributes.insert(name, link ? ownAddress(it.value().toString()) : it.value().toString());
+        }
         doc->pageElements.append(e);
     }
     for (const QVariant &f : m.value(QStringLiteral("frames")).toList())

@@ -11,6 +11,9 @@
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/works/NavigationFilter.h"
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
 #include <QDir>
 
 namespace WebCommands {
@@ -129,6 +132,19 @@ bool ServiceNavigate(const QString &address)
 {
     if (!WebRules::IsServiceAddress(address))
         return false;
+    // While a modal window of the shell is open, a modeless one would take no input: the new
+    // window is shown modal over it, already loading the address, and the request waits for it.
+    if (QApplication::activeModalWidget()) {
+        QPointer<Web::frmWebBrowser> w(new Web::frmWebBrowser);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->showMaximized();
+        w->Navigate(address);
+        QEventLoop wait;
+        QObject::connect(w.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
+        if (w && w->isVisible())
+            wait.exec();
+        return true;
+    }
     Web::frmWebBrowser::open()->Navigate(address);
     return true;
 }

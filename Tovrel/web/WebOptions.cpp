@@ -15,8 +15,7 @@ const QString kImages = QStringLiteral("Display Inline Images");
 
 bool IsInlineImagesOn()
 {
-    return Registry::readString(Registry::HKEY_CURRENT_USER, kMain, kImages).compare(QLatin1String("no"),
-                                                                                      Qt::CaseInsensitive) != 0;
+    return Registry::readString(Registry::HKEY_CURRENT_USER, kMain, kImages).trimmed().toLower() == QLatin1String("yes");
 }
 
 bool TogglePictureMode()

@@ -6,7 +6,8 @@
 
 namespace WebOptions {
 
-// The picture option ("Display Inline Images" of the browser's settings; on unless "no").
+// The picture option ("Display Inline Images" of the browser's settings; on only for "yes",
+// letter case and blanks around it aside, which a new registry holds).
 bool IsInlineImagesOn();
 // Switches the picture option; the new state.
 bool TogglePictureMode();

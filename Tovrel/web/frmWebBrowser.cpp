@@ -1,11 +1,13 @@
 #include "Tovrel/web/frmWebBrowser.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Html/HtmlEngine.h"
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
@@ -292,8 +294,7 @@ void frmWebBrowser::buildControls()
     m_address->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_address->setImageList(m_addressIcons);
     m_lblAddress->setBuddy(m_address);
-    m_cmdGo = new QPushButton(m_picAddress);
-    m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
+    m_cmdGo = new Forms::CommandButton(m_picAddress, QStringLiteral("cmdGo"));
     m_cmdGo->setIcon(QIcon(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("go-jump go-next"),
                                                                               QStringLiteral(">"), 16))));
     m_cmdGo->setToolTip(QStringLiteral("Перейти к странице в поле адреса"));
@@ -403,8 +404,30 @@ void frmWebBrowser::Form_Load()
     if (!openWindows().contains(QPointer<frmWebBrowser>(this)))
         openWindows().append(this);
     setWindowTitle(QStringLiteral("Web"));
-    // The mail button: the suite's client or the desktop's default, else hidden.
     BrowserShell &shell = browserShell();
+    // The themed look, and the pictures of the product's icon library in place of the theme's.
+    if (shell.themed()) {
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPStatusBar(m_status);
+        g.MakeXPProgressbar(m_progress);
+        g.MakeXPButton(m_cmdGo);
+        g.MakeXPToolbar(m_toolbar);
+        for (const auto &[number, key] : {std::pair{4, "Print"}, std::pair{10, "Stop"}, std::pair{11, "Search2"}}) {
+            const QImage icon = shell.libraryIcon(number);
+            if (icon.isNull())
+                continue;
+            m_icons->Remove(QString::fromLatin1(key));
+            m_icons->Add(QString::fromLatin1(key), Forms::Picture(QPixmap::fromImage(icon)));
+        }
+        if (const QImage html = shell.libraryIcon(1); !html.isNull()) {
+            m_address->setImageList(nullptr);
+            m_addressIcons->Remove(QStringLiteral("HTML"));
+            m_addressIcons->Add(QStringLiteral("HTML"), Forms::Picture(QPixmap::fromImage(html)));
+            m_address->setImageList(m_addressIcons);
+            m_address->update();
+        }
+    }
+    // The mail button: the suite's client or the desktop's default, else hidden.
     if (const QImage picture = shell.mailIcon(); !picture.isNull() && m_icons->Exists(QStringLiteral("mail"))) {
         const int at = m_icons->IndexOf(QStringLiteral("mail"));
         m_icons->Remove(QStringLiteral("mail"));
@@ -514,7 +537,7 @@ bool frmWebBrowser::acceptNavigation(const QUrl &asked, bool typed, bool mainFra
     env.internalMail = [] { return browserShell().internalMail(); };
     // The page the navigation starts from; none for an address the window asked for itself.
     if (!typed && m_page)
-        env.fromPage = m_page->url().toString();
+        env.fromPage = QUrl(LocationURL()).toString();
     const NavigationFilter::Decision d = NavigationFilter::Filter(address, env);
     auto cancelled = [this](const QString &shown) {
         m_address->setEditText(cQuenta::instance().DecodeUrl(shown));
@@ -628,6 +651,16 @@ void frmWebBrowser::ftpRequested(const QUrl &url, FtpAnswer done)
 void frmWebBrowser::resourceRequested(const QUrl &url)
 {
     m_keeper->requested(url);
+}
+
+QString frmWebBrowser::LocationURL() const
+{
+    if (!m_page)
+        return {};
+    const QUrl shown = m_page->url();
+    const QUrl online = WebRules::OnlineUrl(shown);
+    const QUrl ftp = WebRules::FtpUrl(shown);
+    return (!online.isEmpty() ? online : !ftp.isEmpty() ? ftp : shown).toString(QUrl::FullyEncoded);
 }
 
 void frmWebBrowser::urlChanged(const QUrl &url)
@@ -856,9 +889,12 @@ void frmWebBrowser::changeEvent(QEvent *event)
         m_keepMaximized = false;
         QTimer::singleShot(0, this, [this] { setWindowState(windowState() | Qt::WindowMaximized); });
     }
+    // Each activation: the progress bar in place, shown only when full, the focus in the address.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         Progressbar1_Resize();
         m_progress->setVisible(m_progress->value() == m_progress->maximum() && m_progress->value() > 0);
+        m_cmdGo->update();
+        m_address->setFocus();
     }
 }
 
@@ -890,7 +926,7 @@ void frmWebBrowser::HTMLProperties()
     if (!m_page)
         return;
     Boxes::MsgBox(QStringLiteral("Заголовок: ") + m_title + QStringLiteral("\r\nАдрес: ") +
-                      cQuenta::instance().DecodeUrl(m_page->url().toString(QUrl::FullyEncoded)),
+                      cQuenta::instance().DecodeUrl(LocationURL()),
                   Boxes::vbInformation, QStringLiteral("Свойства страницы"));
 }
 

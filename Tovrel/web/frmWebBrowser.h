@@ -98,6 +98,9 @@ public:
     const WebRules::AddressList &addressList() const { return m_addresses; }
     // The address last passed to Navigate.
     QString requestedAddress() const { return m_requested; }
+    // The shown page's own address (a page shown from the URL cache or over ftp under the
+    // engine's schemes gives the address it stands for); empty with no page.
+    QString LocationURL() const;
     // The page title (the control's Tag).
     QString pageTitle() const { return m_title; }
     bool busy() const;

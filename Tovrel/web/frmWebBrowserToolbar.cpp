@@ -441,7 +441,7 @@ void frmWebBrowser::HTMLShortcut()
     const QString folder = shell.viewFolder();
     if (folder.isEmpty() || !m_page)
         return;
-    const QString address = m_page->url().toString(QUrl::FullyEncoded);
+    const QString address = LocationURL();
     QString display, onDisk, extension;
     for (;;) {
         display = Boxes::InputBox(QStringLiteral("Введите имя простого проекта"), QStringLiteral("Создание простого проекта"),

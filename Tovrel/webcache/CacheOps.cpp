@@ -1,3 +1,4 @@
+#include "Platform/Core/AtomicFile.h"
 #include "Tovrel/webcache/CacheOps.h"
 
 #include "Platform/Core/Boxes.h"
@@ -83,14 +84,24 @@ QString kindOf(const QString &target)
     return dot >= 0 ? name.mid(dot + 1) : QString();
 }
 
+// The cached copy written whole over the target through the one save routine: a failure on
+// the way leaves the old file as it was.
 bool copyOver(const QString &from, const QString &to)
 {
-    const QString part = to + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(from, part))
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile::remove(to);
-    return QFile::rename(part, to);
+    AtomicFile::SaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (;;) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty())
+            break;
+        if (out.write(block) != block.size())
+            return false;
+    }
+    return in.error() == QFileDevice::NoError && out.commit();
 }
 
 } // namespace
@@ -200,8 +211,8 @@ QStringList ForceWriteToIECache(const WebSave::PageDocument &doc)
         && !u.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
         return out;
     if (GetCacheEntryLocalFile(u).isEmpty()) {
-        const QString html = WebSave::rebuiltHtml(doc);
-        if (!html.isEmpty() && WinInet::StoreUrlCacheEntry(u, html.toUtf8()))
+        const QByteArray html = WebSave::rebuiltHtmlFile(doc);
+        if (!html.isEmpty() && WinInet::StoreUrlCacheEntry(u, html))
             out << u;
     }
     for (const std::shared_ptr<WebSave::PageDocument> &f : doc.frames())

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace WebSave {
 
@@ -51,9 +52,40 @@ QString rebuiltHtml(const PageDocument &doc)
     return {};
 }
 
+QByteArray rebuiltHtmlFile(const PageDocument &doc)
+{
+    QString html = rebuiltHtml(doc);
+    if (html.isEmpty())
+        return {};
+    static const QRegularExpression meta(QStringLiteral("<meta\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression charset(QStringLiteral("(charset\\s*=\\s*[\"']?)([^\"'\\s;/>]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    bool named = false;
+    QString out;
+    qsizetype at = 0;
+    for (QRegularExpressionMatchIterator it = meta.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString tag = m.captured(0);
+        if (charset.match(tag).hasMatch()) {
+            tag.replace(charset, QStringLiteral("\\1utf-8"));
+            named = true;
+        }
+        out += QStringView(html).mid(at, m.capturedStart(0) - at);
+        out += tag;
+        at = m.capturedEnd(0);
+    }
+    out += QStringView(html).mid(at);
+    if (!named) {
+        static const QRegularExpression head(QStringLiteral("<head\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch h = head.match(out);
+        out.insert(h.hasMatch() ? h.capturedEnd(0) : 0, QStringLiteral("<meta charset=\"utf-8\">"));
+    }
+    return out.toUtf8();
+}
+
 bool RebuildHtmlFromDom(const PageDocument &doc, const QString &file)
 {
-    const QByteArray bytes = rebuiltHtml(doc).toUtf8();
+    const QByteArray bytes = rebuiltHtmlFile(doc);
     if (AtomicFile::writeFile(file, bytes))
         return true;
     const int answer = Boxes::MsgBox(QStringLiteral("Ошибка при сохранении файла. Продолжить сохранение страницы?\n")

@@ -44,7 +44,7 @@ TEST(NameMask, MatchesAsTheShellDoes)
         {"Отчёт.txt", "отчёт.*", true},      {"xaxbxc", "*a*b*c", true},     {"ab", "*?", false},     {"a", "*?", true},
         {"", "*?", false},                   {"a.b", "?.?", true},             {"AB", "a?", true},
         {"ab ", " *B", true},                {"abc", "a*c*", true},            {"acb", "a*c", false},
-        {"KELVIN", "\u212Aelvin", true},
+        {"KELVIN", "\u212Aelvin", true},    {"a", "a?*", true},               {"", "?*", true},
     };
     for (const Case &c : cases) {
         const QString name = QString::fromUtf8(c.name);

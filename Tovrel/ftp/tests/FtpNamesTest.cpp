@@ -16,7 +16,8 @@
 
 using namespace FtpNames;
 
-// The listing takes the shell's one wildcard rule: a run after "*" is its first occurrence only.
+// The listing takes the shell's one wildcard rule: a run after "*" is its first occurrence only,
+// and a "?" before the mask's end steps past the end of the name.
 TEST(FtpNames, MaskMatchesWholeNames)
 {
     struct Row {
@@ -28,6 +29,8 @@ TEST(FtpNames, MaskMatchesWholeNames)
         {"  a.txt ", "*.txt  ", true},      {"README", "*.*", false},     {"ab.ab.abc", "*ab.abc", true},
         {"x", "?", true},                   {"", "?", false},             {"archive.tar.gz", "*.tar.*", true},
         {"abab", "*ab", false},             {"abcbd", "*b?", false},      {"a.txt", "a.txt", true},
+        {"a", "a?*", true},                 {"", "?*", true},             {"a", "a??", false},
+        {"a", "a?b", false},                {"a", "", false},
     };
     for (const Row &r : rows)
         EXPECT_EQ(NameMask::IsMask(QString::fromUtf8(r.name), QString::fromUtf8(r.mask)), r.match) << r.name << " " << r.mask;

@@ -8,9 +8,11 @@
 #include "Tovrel/ftp/FtpSite.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "NewNameTable/DlgFO.h"
+#include "Tovrel/ftp/frmProgress.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "tests/support/TestEnv.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -46,6 +48,10 @@ public:
     void relistLocal(int panel) override
     {
         relisted << panel;
+        events << QStringLiteral("relist");
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmProgress *>(w) && w->isVisible())
+                events << QStringLiteral("progress shown");
         fillLocal(panel);
     }
     void relistLocalAlone(int panel) override
@@ -65,7 +71,16 @@ public:
             .Add(0, {}, QStringLiteral("сайт"), QStringLiteral("FTP_CloseFold"), QStringLiteral("FTP_CloseFold"))
             ->setTag(QStringLiteral("сайт.url"));
     }
-    void setFtpShown(int panel, bool shown) override { ftp[size_t(panel)] = shown; }
+    void setFtpShown(int panel, bool shown) override
+    {
+        ftp[size_t(panel)] = shown;
+        events << (shown ? QStringLiteral("shown") : QStringLiteral("left"));
+    }
+    void connectionText(const QString &text) override
+    {
+        if (!text.isEmpty())
+            events << QStringLiteral("status ") + text;
+    }
     void statusText(const QString &text) override
     {
         status = text;
@@ -80,6 +95,7 @@ public:
     QString folder4, status, caption;
     QStringList statusLog;
     QList<int> relisted, relistedAlone;
+    QStringList events;  // what the panels told the host, in order
     bool shownOffline = false;
     QStringList commands;
     std::array<bool, 5> ftp{};
@@ -221,6 +237,72 @@ TEST_F(FtpPanelsTest, TheHourglassShowsWhileConnectingAndListing)
     EXPECT_FALSE(busyAfter);
 }
 
+// A file whose name begins with its only dot has no name before it and its type after it; the
+// server's root shows its folder, the empty one, in the status.
+TEST_F(FtpPanelsTest, ADotFileShowsItsTypeAndTheRootShowsNoFolder)
+{
+    TestEnv::writeFile(QStringLiteral("srv/.bashrc"), "rc");
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(peer.user, peer.password).arg(peer.port())));
+    EXPECT_TRUE(host.status.isEmpty()) << host.status.toStdString();
+    Forms::ListItem *rc = nullptr;
+    for (Forms::ListItem *it : host.one.ListItems())
+        if (it->SubItems(1) == QLatin1String("bashrc"))
+            rc = it;
+    ASSERT_TRUE(rc) << texts(host.one).join(u'|').toStdString();
+    EXPECT_EQ(rc->Text(), QString());
+}
+
+// A download whose other panel has no folder says so, also when that panel shows a site too.
+TEST_F(FtpPanelsTest, ADownloadWithNoFolderToTakeItSaysSoFirst)
+{
+    FtpPanels view(host);
+    const QString site = QStringLiteral("ftp://%1:%2@127.0.0.1:%3/pub").arg(peer.user, peer.password).arg(peer.port());
+    ASSERT_TRUE(view.openAddress(1, site));
+    ASSERT_TRUE(view.openAddress(4, site));
+    select(host.four, {QStringLiteral("план")});
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    view.FTP_GetFiles(4);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith(QStringLiteral("Не найдены пути:")))
+        << TestEnv::boxes().shown().back().prompt.toStdString();
+}
+
+// The connection's status texts show from its login on: the callback is there before the
+// server is asked to log in.
+TEST_F(FtpPanelsTest, TheLoginsExchangesShowInTheStatus)
+{
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openWork(1, work));
+    const qsizetype shown = host.events.indexOf(QStringLiteral("shown"));
+    ASSERT_GE(shown, 0);
+    const QStringList before = host.events.mid(0, shown);
+    EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const QString &e) { return e.startsWith(QStringLiteral("status ")); }))
+        << host.events.join(u'|').toStdString();
+}
+
+// A server's refusal is told as the server sent it, its line break kept; going back to the
+// local folder after a refused upload unloads the progress window before the folder is listed.
+TEST_F(FtpPanelsTest, ARefusalIsToldAsSentAndLeavingUnloadsTheProgressWindow)
+{
+    const QString srv = TestEnv::makeDir(QStringLiteral("picky"));
+    FtpPeer picky;
+    ASSERT_TRUE(picky.startPicky(srv));
+    FtpPanels view(host);
+    ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://user:pass@127.0.0.1:%1/").arg(picky.port())));
+    TestEnv::writeFile(QStringLiteral("local/bad.txt"), "x");
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Вернуться в локальный каталог?"));
+    host.events.clear();
+    view.uploadFiles(1, {host.folder4 + QStringLiteral("\\bad.txt")});
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    const QString said = TestEnv::boxes().shown().back().prompt;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("553 "))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("\r\n\r\nВернуться в локальный каталог?"))) << said.toStdString();
+    EXPECT_FALSE(view.isFtpPanel(1));
+    EXPECT_TRUE(host.events.contains(QStringLiteral("relist"))) << host.events.join(u'|').toStdString();
+    EXPECT_FALSE(host.events.contains(QStringLiteral("progress shown"))) << host.events.join(u'|').toStdString();
+}
+
 // A shell shown offline is switched by its own command, and the connection goes on whatever
 // that did (here nothing: the connection meets offline work and says so); a shell shown online
 // leaves offline work itself.
@@ -318,9 +400,9 @@ TEST_F(FtpPanelsTest, DeletingAFolderAsksAndNamesItsContents)
 }
 
 // A listing stands in the order of the type column: folders first, then files without an
-// extension (none after the dot, or a dot only in front), then by extension; by name within a
-// type, without case. A type that begins another comes before it. Each row shows its base
-// name and its type.
+// extension (none after the dot), then by extension; by name within a type, without case. A
+// type that begins another comes before it. Each row shows its base name and its type (a name
+// whose only dot is its first character has no base name).
 TEST_F(FtpPanelsTest, ListingStandsInTheOrderOfTheTypeColumn)
 {
     const QString srv = TestEnv::makeDir(QStringLiteral("mixed"));
@@ -333,7 +415,7 @@ TEST_F(FtpPanelsTest, ListingStandsInTheOrderOfTheTypeColumn)
     ASSERT_TRUE(view.openAddress(1, QStringLiteral("ftp://%1:%2@127.0.0.1:%3/").arg(mixed.user, mixed.password).arg(mixed.port())));
     const QString none = QStringLiteral(" ?файл без расширения");
     const QList<QPair<QString, QString>> expected = {
-        {"adir", ""}, {"Zdir", ""}, {".profile", none}, {"b", none}, {"e.Tar", "gz"}, {"y", "tx"},
+        {"adir", ""}, {"Zdir", ""}, {"b", none}, {"e.Tar", "gz"}, {"", "profile"}, {"y", "tx"},
         {"a", "txt"}, {"B", "txt"}, {"x", "TXT"}, {"ю", "txt"}, {"Я", "txt"}, {"d", "zip"}};
     QList<QPair<QString, QString>> rows;
     for (Forms::ListItem *it : host.one.ListItems())
@@ -491,7 +573,7 @@ TEST_F(FtpPanelsTest, RefusedObjectsDoNotStopTheBatchAndAreNamedAtTheEnd)
     EXPECT_FALSE(QFileInfo::exists(srv + QStringLiteral("/bad2.txt")));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(TestEnv::boxes().shown().size(), before + 2);
-    EXPECT_EQ(host.status, QStringLiteral("/"));
+    EXPECT_EQ(host.status, QString());  // the server's root, the empty folder
     EXPECT_TRUE(view.isFtpPanel(1));
 }
 

@@ -155,6 +155,7 @@ TEST_F(FtpProgressTest, LargeDownloadShowsGrowingProgressAndCancelKeepsThePartTh
     FtpPanels view(host);
     open(view);
     pick(QStringLiteral("big"));
+    const QString before = host.status;
     Watch watch(4);
     int key = 116;
     view.FTP_KeyDown(1, key, 0);
@@ -167,13 +168,30 @@ TEST_F(FtpProgressTest, LargeDownloadShowsGrowingProgressAndCancelKeepsThePartTh
     EXPECT_TRUE(watch.texts.last().contains(QStringLiteral("Б/с"))) << watch.texts.last().toStdString();
     EXPECT_LT(took, 3500);  // stopped well before the whole file could come
     EXPECT_GE(keptPart(), watch.done.last());
-    EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
+    EXPECT_EQ(host.status, before);  // no file came whole: the status says nothing new
     EXPECT_EQ(shownProgress(), nullptr);
 
     // The connection stays usable: the next download comes whole.
     pick(QStringLiteral("small"));
     view.FTP_GetFiles(1);
     EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/small.txt")), QByteArray("small"));
+}
+
+// The window names the file with its "%" escapes decoded.
+TEST_F(FtpProgressTest, TheWindowNamesTheFileDecoded)
+{
+    TestEnv::writeFile(QStringLiteral("srv/big%20one.bin"), QByteArray(kBig, 'x'));
+    ASSERT_TRUE(peer.startSlow(root, kRate));
+    FtpPanels view(host);
+    open(view);
+    pick(QStringLiteral("big%20one"));
+    QString shown;
+    Watch watch(1, [&](frmProgress *p) {
+        shown = p->lblFileName->text();
+        p->cmdCancel->click();
+    });
+    view.FTP_GetFiles(1);
+    EXPECT_EQ(shown, QStringLiteral("big one.bin"));
 }
 
 // The end of the program asked during a download stops it as "Отмена" does.
@@ -183,11 +201,12 @@ TEST_F(FtpProgressTest, ProgramEndStopsADownloadAsCancelDoes)
     FtpPanels view(host);
     open(view);
     pick(QStringLiteral("big"));
+    const QString before = host.status;
     Watch watch(1, [](frmProgress *) { ProgramEnd::request(ProgramEnd::Reason::Signal); });
     view.FTP_GetFiles(1);
     EXPECT_LT(watch.clock.elapsed(), 3000);
     keptPart();
-    EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
+    EXPECT_EQ(host.status, before);
     ProgramEnd::reset();
 }
 
@@ -199,6 +218,7 @@ TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
     FtpPanels view(host);
     open(view);
     pick(QStringLiteral("big"));
+    const QString before = host.status;
     ProgramEnd::installSignalHandlers(0);
     std::thread signal([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -210,7 +230,7 @@ TEST_F(FtpProgressTest, SigtermEndsADownloadFromASilentServer)
     signal.join();
     EXPECT_LT(clock.elapsed(), 4000);
     keptPart();
-    EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
+    EXPECT_EQ(host.status, before);
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
     // The signal's note still waiting for the event loop would end the next test's transfer.
     QCoreApplication::processEvents();
@@ -358,6 +378,7 @@ TEST_F(FtpProgressTest, CancelActsAtOnceOnASilentServer)
         FtpPanels view(host);
         open(view);
         pick(QStringLiteral("big"));
+        const QString before = host.status;
         QElapsedTimer pressed;
         // The download falls silent after 256 KiB; the press comes well after that.
         Watch watch(upload ? 3 : 25, [&](frmProgress *p) {
@@ -371,7 +392,7 @@ TEST_F(FtpProgressTest, CancelActsAtOnceOnASilentServer)
         ASSERT_TRUE(pressed.isValid());
         EXPECT_LT(pressed.elapsed(), 1000);
         if (!upload)
-            EXPECT_EQ(host.status, QStringLiteral("Загрузка файла прервана"));
+            EXPECT_EQ(host.status, before);
         EXPECT_TRUE(TestEnv::boxes().shown().empty());
     }
 }

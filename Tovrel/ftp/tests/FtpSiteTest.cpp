@@ -722,6 +722,22 @@ TEST_F(FtpSiteTest, HostileServerNamesAndEndlessListings)
             EXPECT_TRUE(FtpNames::isSafeRelativePath(f)) << f.toStdString();
         FtpSite::DisConnect1(site);
     }
+    {
+        // A folder of the tree that cannot be entered brings nothing; the rest of the tree comes.
+        FtpPeer peer;
+        ASSERT_TRUE(peer.startHostile(QStringLiteral("refusedcwd")));
+        ASSERT_TRUE(connect(peer));
+        FtpSite::RemoteTree tree;
+        FtpError e;
+        QStringList said;
+        ASSERT_TRUE(FtpSite::FilesRemoteCollection(site.hConnect, QString(), QStringLiteral("x"), tree, &e, 1000000,
+                                                   [&](const QString &t) { said << t; }));
+        EXPECT_EQ(tree.files, (QStringList{"x/ok.txt", "x/big.iso"}));
+        EXPECT_EQ(tree.folders, QStringList{"x/refused"});
+        EXPECT_EQ(tree.unreadable, QStringList{"x/refused"});
+        EXPECT_EQ(said.last(), QStringLiteral("Не найдено ни одного файла внктри папки x/refused"));
+        FtpSite::DisConnect1(site);
+    }
     FtpPeer endless;
     ASSERT_TRUE(endless.startHostile(QStringLiteral("endless")));
     ASSERT_TRUE(connect(endless));

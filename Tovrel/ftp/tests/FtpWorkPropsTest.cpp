@@ -244,8 +244,9 @@ TEST_F(FtpWorkPropsTest, AnUnfitNameIsKeptAsADisplayName)
     }
 }
 
-// Saving a panel's site asks before it replaces a work of that name; "Нет" asks the name again.
-TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
+// Saving a panel's site under the name of a work of the folder writes that work's keys over
+// without a question: its other keys (its icon) stay. Cancel at the name writes nothing.
+TEST_F(FtpWorkPropsTest, SavingASiteOverAWorkOfThatNameKeepsItsOtherKeys)
 {
     PanelFtpState s;
     s.Server = QStringLiteral("host");
@@ -256,15 +257,12 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
     s.Template = QStringLiteral("*.htm");
     const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("local/Зеркало")));
     const QByteArray before = TestEnv::readFile(WinPath::toNative(work));
-    TestEnv::boxes().answerInput(QStringLiteral("сайт"), QStringLiteral("Введите имя проекта"));
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже существует. Заменить"));
     TestEnv::boxes().answerInput(QString(), QStringLiteral("Введите имя проекта"));
     EXPECT_EQ(FtpWorkWindows::SaveFtpPanelAsWork(s, folder, FtpWorkWindows::LocalSide{other, {}, {}, true}), QString());
     EXPECT_EQ(TestEnv::readFile(WinPath::toNative(work)), before);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 
     TestEnv::boxes().answerInput(QStringLiteral("сайт"), QStringLiteral("Введите имя проекта"));
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("уже существует. Заменить"));
     FtpWorkProps::Form ok = FtpWorkProps::Form::design();
     ok.server = s.Server;
     ok.port = s.Port;
@@ -281,7 +279,8 @@ TEST_F(FtpWorkPropsTest, SavingASiteAsksBeforeReplacing)
     EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{other + u'\\'});
     EXPECT_EQ(filled.value(QStringLiteral("localName")).toString(), QStringLiteral("Зеркало"));
     EXPECT_EQ(key(work, "InternetShortcut", "URL"), QStringLiteral("ftp://host:21/сайт"));
-    EXPECT_EQ(key(work, "InternetShortcut", "IconFile"), QStringLiteral("<none>"));  // a new work, whole
+    EXPECT_EQ(key(work, "InternetShortcut", "IconFile"), QStringLiteral("x.ico"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u' ').toStdString();
     EXPECT_EQ(key(work, "Tovrel", "Template"), QStringLiteral("*.htm"));
     EXPECT_EQ(QDir(WinPath::toNative(folder)).entryList(QDir::Files | QDir::Hidden), QStringList{"сайт.url"});
 }

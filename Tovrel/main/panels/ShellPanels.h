@@ -713,6 +713,10 @@ private:
                      const QString &diskExt, bool hasExt);
     void openSideRow(int index, const QString &diskName, const QString &diskExt);
     void openFtpWork(int index, Forms::ListItem *item, int altNumber);
+public:
+    // The panel without its folder's look: no background picture, the system's colours.
+    void dropFolderLook(int n);
+private:
     void openWorkAsking(int w);
     void openRelative(int r);
     void openPackage(const QString &fileName);

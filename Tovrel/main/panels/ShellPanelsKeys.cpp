@@ -518,10 +518,7 @@ void ShellPanels::keyOpenAsArchive(const KeyCommandContext &c, int &KeyCode, int
     m_form.setCursor(Qt::WaitCursor);
     Progressbar_Resize();
     if (OpenArchive(n, file, PanelKeys::archiveTitle(r.text, r.type))) {
-        ps.pictureFile.clear();
-        lv->setPicture(Forms::Picture());
-        lv->setForeColor(DesktopIni::DefaultTextColor());
-        lv->setBackColor(DesktopIni::DefaultTextBackground());
+        dropFolderLook(n);
         FindTwoDots(n);
     } else {
         SetArcFlag(n, 0);

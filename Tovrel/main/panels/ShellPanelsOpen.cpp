@@ -44,21 +44,19 @@
 using namespace PanelRows;
 using PanelOpen::Action;
 
-namespace {
-
 // A panel that shows a site or a view of its own: no folder picture, the system's colours.
-void dropFolderLook(ShellPanels &p, Form1 &form, int n)
+void ShellPanels::dropFolderLook(int n)
 {
-    p.panel[size_t(n)].pictureFile.clear();
-    form.PanelBackground[n].picture.clear();
-    if (Forms::ListView *lv = p.list(n)) {
+    if (n < 1 || n > 4)
+        return;
+    panel[size_t(n)].pictureFile.clear();
+    m_form.PanelBackground[n].picture.clear();
+    if (Forms::ListView *lv = list(n)) {
         lv->setPicture(Forms::Picture());
         lv->setForeColor(DesktopIni::DefaultTextColor());
         lv->setBackColor(DesktopIni::DefaultTextBackground());
     }
 }
-
-} // namespace
 
 // What the launchers need of the main window.
 class ShellPanels::LaunchAdapter : public PanelLaunch::LaunchHost {
@@ -97,15 +95,9 @@ public:
     void inform(const QString &text) override { Boxes::MsgBox(text, Boxes::vbInformation); }
     bool openFtpSite(int panel, const QString &file) override
     {
+        // The source that opens the site shows it without the folder's look once connected.
         PanelSource *source = p.sourceFor(PanelListing::ReadUrlFile(file));
-        if (!source || !source->openFile(panel, file))
-            return false;
-        // The panel that took the site (the quick-launch and cache panels hand it to the view
-        // window) shows it without the folder's look once it is connected.
-        const int shown = panel == 4 ? 4 : 1;
-        if (p.panel[size_t(shown)].ftpConnected)
-            dropFolderLook(p, p.form(), shown);
-        return true;
+        return source && source->openFile(panel, file);
     }
     QStringList trustedLauncherFolders() const override
     {
@@ -164,11 +156,11 @@ bool ShellPanels::openSelectedArchive(int index)
     if (!ext.isEmpty())
         ext.prepend(u'.');
     // The inside of an archive shows without the folder's look, titled as the row is shown.
-    dropFolderLook(*this, m_form, index);
+    dropFolderLook(index);
     m_form.setCursor(Qt::WaitCursor);
     const bool read = OpenArchive(index, cQuenta::instance().PathAndSlash(folder) + name + ext, item->Text() + ext);
     if (read)
-        dropFolderLook(*this, m_form, index);
+        dropFolderLook(index);
     m_form.unsetCursor();
     return true;
 }
@@ -325,8 +317,6 @@ void ShellPanels::openFtpWork(int index, Forms::ListItem *item, int altNumber)
     PanelState &ps = panel[size_t(index)];
     QString folder;
     if (index == 1) {
-        // The site is shown without the folder's look: no picture, the system's colours.
-        dropFolderLook(*this, m_form, 1);
         folder = PanelOpen::rowFolder(altNumber, QString(), ps.altFolders, state().Path1);
     } else {
         folder = PanelOpen::rowFolder(altNumber, ps.altPath, ps.altFolders, state().Path4);

@@ -41,8 +41,8 @@ public:
     void relistLocalAlone(int panel) override
     {
         ShellState &s = p.state();
+        // Listed without the panel's other folders, which stay the panel's.
         if (panel == 1 || panel == 4) {
-            p.panel[size_t(panel)].altFolders = QStringList();
             if (panel == 1)
                 p.Navigate(s.Path1, s.Template, 1, int(Vb::Val(s.WN)) + 1, QString(), QStringList());
             else
@@ -98,6 +98,7 @@ public:
         if (Forms::Panel *s = p.StatusPanel(QStringLiteral("Command")))
             s->setText(text);
     }
+    void plainLook(int panel) override { p.dropFolderLook(panel); }
     void sourceListed(int panel) override
     {
         if (panel == 1)

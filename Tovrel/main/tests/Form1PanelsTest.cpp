@@ -478,7 +478,8 @@ TEST_F(Form1PanelsTest, APressOnTheSelectionKeepsItAndTheDragCarriesEveryRow)
 }
 
 // "Правая ▸ Показать Кэш Internet Explorer" on a right panel already shown with a coloured
-// folder: the folder's look goes, "Скрыть Правую панель" is offered.
+// folder: the folder's look goes, "Скрыть Правую панель" is offered. The view window's command
+// drops its folder's look too.
 TEST_F(Form1PanelsTest, TheRightCacheCommandDropsTheFoldersLookAndOffersToHideThePanel)
 {
     TestEnv::writeFile(QStringLiteral("Правая/desktop.ini"),
@@ -498,13 +499,25 @@ TEST_F(Form1PanelsTest, TheRightCacheCommandDropsTheFoldersLookAndOffersToHideTh
                                                         QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
               QString());
     ASSERT_TRUE(p.panel[4].ieCache);
-    EXPECT_EQ(lv(4)->ForeColor(), DesktopIni::DefaultTextColor());
-    EXPECT_EQ(lv(4)->BackColor(), DesktopIni::DefaultTextBackground());
+    // The cache's rows in the system's window text on white.
+    EXPECT_EQ(lv(4)->ForeColor(), qint32(0x80000008));
+    EXPECT_EQ(lv(4)->BackColor(), 0xFFFFFF);
     EXPECT_TRUE(m_form->PanelBackground[4].picture.isEmpty());
     EXPECT_TRUE(p.worksCloseEnabled());
     EXPECT_EQ(m_form->Frame2()->Caption(), QStringLiteral("Кэш Internet Explorer"));
     // The view window, still the active panel, has its status line back.
     EXPECT_EQ(status("Status"), p.panel[1].statusText);
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/desktop.ini"),
+                       "[{BE098140-A513-11D0-A3A4-00C04FD706EC}]\r\nIconArea_Text=0x00FF00\r\nIconArea_TextBackground=0x0000FF\r\n");
+    m_form->panels().mnuPopRefresh_Click();
+    ASSERT_EQ(lv(1)->ForeColor(), 0xFF00);
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"),
+                                                        QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+              QString());
+    ASSERT_TRUE(p.panel[1].ieCache);
+    EXPECT_EQ(lv(1)->ForeColor(), qint32(0x80000008));
+    EXPECT_EQ(lv(1)->BackColor(), 0xFFFFFF);
+    EXPECT_TRUE(m_form->PanelBackground[1].picture.isEmpty());
     m_form.reset();
     WebCache::CacheLists::shared().clear();
 }
@@ -664,7 +677,8 @@ TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
 }
 
 // An FTP work opened from a coloured folder of the view window or of the right panel shows the
-// site in the system's colours, without the folder's look.
+// site in the system's colours, without the folder's look; one whose site cannot be reached
+// leaves the folder as it looks.
 TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
 {
     WinInet::resetForTests();
@@ -683,8 +697,22 @@ TEST_F(Form1PanelsTest, AnFtpWorkOpensWithoutTheLookOfTheFolderItLiesIn)
         ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work),
                                                QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
     }
+    const QString away = TestEnv::writeFile(QStringLiteral("Проекты/Дом/далёкий.url"), "");
+    {
+        FtpPeer gone;
+        ASSERT_TRUE(gone.startPyftpdlib(server));
+        ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(away),
+                                               QStringLiteral("ftp://127.0.0.1:%1/pub").arg(gone.port()), props));
+    }
     writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
     load();
+    ASSERT_EQ(lv(1)->ForeColor(), 0xFF);
+    click(1, QStringLiteral("далёкий"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK);
+    key(1, Qt::Key_Return);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(lv(1)->ForeColor(), 0xFF);
+    EXPECT_EQ(lv(1)->BackColor(), 0xFFFF);
     for (int n : {1, 4}) {
         ASSERT_EQ(lv(n)->ForeColor(), 0xFF) << n;
         click(n, QStringLiteral("сайт"));

@@ -29,6 +29,7 @@
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/FtpWorkProps.h"
 #include "Tovrel/ftp/frmFTPprop.h"
+#include "Tovrel/ftp/frmProgress.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
@@ -46,6 +47,7 @@
 #include <QFileInfo>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -163,9 +165,10 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     EXPECT_EQ(TestEnv::readFile(local + QStringLiteral("/отчёт.txt")), QByteArray("report"));
     EXPECT_TRUE(rows(right).contains(QStringLiteral("docs"))) << rows(right).join(u'|').toStdString();
 
-    // Up: a local folder into the site.
+    // Up: a local folder into the site, whose listing takes the focus.
     select(right, {QStringLiteral("папка")});
     key(4, Qt::Key_F5);
+    EXPECT_TRUE(view->isAncestorOf(form->focusWidget()));
     EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/один.txt")), QByteArray("one"));
     EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/вложенная/два.txt")), QByteArray("two"));
     EXPECT_TRUE(rows(view).contains(QStringLiteral("папка"))) << rows(view).join(u'|').toStdString();
@@ -191,7 +194,10 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/папка")));
     EXPECT_FALSE(rows(view).contains(QStringLiteral("папка")));
 
-    // The site saved as a work of the project, through its window.
+    // The site saved as a work of the project, through its window, over a work of that name
+    // with no question: its keys are written over, its icon stays.
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"),
+                                                   QStringLiteral("site.ico"), WinPath::fromNative(home) + QStringLiteral("\\копия.url")));
     TestEnv::boxes().answerInput(QStringLiteral("копия"), QStringLiteral("Введите имя проекта"));
     FtpWorkProps::Form ok = FtpWorkProps::Form::design();
     ok.server = QStringLiteral("127.0.0.1");
@@ -204,9 +210,45 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     ASSERT_TRUE(keep && keep->isVisible());
     UserInput::press(keep);
     EXPECT_EQ(urlOf(home + QStringLiteral("/копия.url")), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()));
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"), QString(),
+                                               WinPath::fromNative(home) + QStringLiteral("\\копия.url")),
+              QStringLiteral("site.ico"));
     const QVariantMap filled = TestEnv::boxes().shown().back().arguments;
     EXPECT_EQ(filled.value(QStringLiteral("paths")).toStringList(), QStringList{WinPath::fromNative(local) + u'\\'});
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// The FTP work's window: "+" of its local folders asks the shell's folder browser.
+TEST_F(ShellFtpWindow, ThePlusOfTheLocalFoldersAsksTheShellsFolderBrowser)
+{
+    const QString chosen = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Выбранная")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), chosen}});
+    QStringList folders;
+    TestEnv::RealWindow real(FtpWorkProps::kDialog, [&](QWidget &window) {
+        auto &d = static_cast<frmFTPprop &>(window);
+        d.SSTab1->setCurrentIndex(1);
+        UserInput::press(d.cmdAdd);
+        for (int i = 0; i < d.LvwPath->count(); ++i)
+            folders << d.LvwPath->item(i)->text();
+        UserInput::press(d.cmdCancel);
+    });
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    form->Ind_listview = 1;
+    form->panels().mnuPopProp_Click();
+    ASSERT_EQ(real.shown(), 1);
+    EXPECT_TRUE(folders.contains(chosen)) << folders.join(u'|').toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
+}
+
+// The transfer's progress window of a themed shell has its two bars drawn in the themed look.
+TEST_F(ShellFtpWindow, TheProgressWindowsBarsAreThemed)
+{
+    frmProgress window(form.get());
+    MakeGlimra &g = MakeGlimra::instance();
+    EXPECT_EQ(g.kindOf(window.ProgressBar1), QStringLiteral("Progress"));
+    EXPECT_EQ(g.kindOf(window.ProgressBar2), QStringLiteral("Progress"));
 }
 
 // The properties of an FTP work's row: the window filled from its file, the edit written back.
@@ -723,6 +765,46 @@ TEST_F(ShellFtpWindow, OpeningASiteLeavesOfflineModeAndNeedsAServer)
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbOKOnly);
 }
 
+// "." of a site in the right panel lists its local folder without the panel's other folders,
+// which stay the panel's: its refresh shows them again.
+TEST_F(ShellFtpWindow, TheDotListsTheLocalFolderAloneAndKeepsTheOtherFolders)
+{
+    const QString first = TestEnv::makeDir(QStringLiteral("Первая"));
+    const QString second = TestEnv::makeDir(QStringLiteral("Вторая"));
+    TestEnv::writeFile(QStringLiteral("Первая/один.txt"), "1");
+    TestEnv::writeFile(QStringLiteral("Вторая/два.txt"), "2");
+    WorkEntry local;
+    local.Name = QStringLiteral("Два места");
+    local.Paths = {WinPath::fromNative(first), WinPath::fromNative(second)};
+    local.Template = QStringLiteral("*.*");
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    props.localPath = Works::BuildWorkLine(local);
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(work), QStringLiteral("ftp://127.0.0.1:%1/pub").arg(peer.port()), props));
+    FtpWork::WorkProps other = props;
+    other.localPath.clear();
+    const QString inRight = TestEnv::writeFile(QStringLiteral("Первая/зеркало.url"), "");
+    ASSERT_TRUE(FtpWork::WriteFtpWorkProps(WinPath::fromNative(inRight), QStringLiteral("ftp://127.0.0.1:%1/pub/docs").arg(peer.port()), other));
+    Forms::ListView *view = form->ListView1(1);
+    Forms::ListView *right = form->ListView1(4);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rows(right).contains(QStringLiteral("два"))) << rows(right).join(u'|').toStdString();
+    select(right, {QStringLiteral("зеркало")});
+    key(4, Qt::Key_Return);
+    ASSERT_TRUE(FtpPanelSource::of(form->panels()).isFtpPanel(4));
+    select(right, {QStringLiteral(".")});
+    key(4, Qt::Key_Return);
+    ASSERT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(4));
+    EXPECT_TRUE(rows(right).contains(QStringLiteral("один"))) << rows(right).join(u'|').toStdString();
+    EXPECT_FALSE(rows(right).contains(QStringLiteral("два"))) << rows(right).join(u'|').toStdString();
+    form->Ind_listview = 4;
+    refresh(right);
+    EXPECT_TRUE(rows(right).contains(QStringLiteral("два"))) << rows(right).join(u'|').toStdString();
+}
+
 // F5 from the site while the right panel's own folder is gone: the files go to the first of its
 // work's other folders that exists.
 TEST_F(ShellFtpWindow, DownloadFallsBackToTheRightPanelsOtherFolders)
@@ -993,8 +1075,9 @@ TEST_F(ShellFtpWindow, AFolderOfAnotherLocalFolderGoesUpWithThePanelsOwn)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
-// A paste onto a site whose first file is gone says so and uploads nothing.
-TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
+// A paste onto a site of a list whose first file is gone: that file's transfer fails and is
+// told, the others go.
+TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneTellsItAndUploadsTheRest)
 {
     Forms::ListView *view = form->ListView1(1);
     select(view, {QStringLiteral("сайт")});
@@ -1003,18 +1086,17 @@ TEST_F(ShellFtpWindow, APasteWhoseFirstFileIsGoneSaysSoAndUploadsNothing)
     const QString gone = WinPath::fromNative(TestEnv::home() + QStringLiteral("/нет.txt"));
     const QString kept = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("есть.txt"), "x"));
     Forms::FileClipboard::SetFiles({gone, kept});
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Вернуться в локальный каталог?"));
     QAbstractItemView *v = view->currentView();
     const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
     EXPECT_EQ(UserInput::chooseInPopupOpenedBy([v, first] { UserInput::clickRow(v, first, Qt::NoModifier, Qt::RightButton); },
                                                {QStringLiteral("Вставить из буфера      Ctrl+V")}),
               QString());
-    ASSERT_FALSE(TestEnv::boxes().shown().empty());
-    EXPECT_EQ(TestEnv::boxes().shown().back().prompt, QStringLiteral("Файл или каталог ") + gone + QStringLiteral(" не существует!"));
-    EXPECT_TRUE(TestEnv::boxes().shown().back().style & Boxes::vbCritical);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.contains(gone)) << TestEnv::boxes().shown().back().prompt.toStdString();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("/pub/есть.txt")));
-    EXPECT_FALSE(rows(view).contains(QStringLiteral("есть")));
+    EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/есть.txt")), QByteArray("x"));
+    EXPECT_TRUE(rows(view).contains(QStringLiteral("есть")));
 }
 
 // "Обновить" when the server has gone: the failed connection is reported, and the panel keeps its

@@ -50,6 +50,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QDialog>
 #include <QTimer>
 #include <QWindow>
 #include <QDir>
@@ -195,6 +196,35 @@ TEST_F(ShellStartupTest, WebPagesOfTheAddressBookAndTheServiceOpenInTheShellsBro
     qDeleteAll(Web::frmWebBrowser::windows());
     // The other programs reach this program's service where it listens.
     EXPECT_EQ(Lomdex::ShellService::socketName(), ShellInstance::serviceName());
+}
+
+// A request of the service while a modal window of the shell is open opens the browser modal
+// over it, already loading the address; the request goes on once that window is closed.
+TEST_F(ShellStartupTest, ARequestWhileAModalWindowIsOpenShowsTheBrowserModal)
+{
+    QDialog dialog;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString asked;
+    bool closedFirst = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        QTimer::singleShot(300, [&] {
+            const QList<Web::frmWebBrowser *> open = Web::frmWebBrowser::windows();
+            if (open.isEmpty())
+                return;
+            modality = open.first()->windowModality();
+            asked = open.first()->requestedAddress();
+            closedFirst = true;
+            open.first()->close();
+        });
+        emit instance.navigateRequested(QStringLiteral("http://127.0.0.1:9/modal"));
+        EXPECT_TRUE(closedFirst);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(asked, QStringLiteral("http://127.0.0.1:9/modal"));
+    QCoreApplication::processEvents();
+    qDeleteAll(Web::frmWebBrowser::windows());
 }
 
 // A "mailto:" link in the browser opens the suite's composer on a new HTML letter to the link's

@@ -91,6 +91,8 @@ TEST_F(WebModesWindowTest, TheCurrentProjectLeavesTheWorksAdditionalFolders)
     EXPECT_EQ(st.WN, QStringLiteral("-1"));
     EXPECT_FALSE(m_form->Frame2()->isVisibleTo(m_form.get()));
     EXPECT_TRUE(WinPath::samePath(st.Path1, m_projects + QStringLiteral("\\Alpha")));
+    EXPECT_EQ(p.panel[1].statusText, QStringLiteral("Alpha"));
+    EXPECT_EQ(p.panel[1].rootStatusText, QStringLiteral("Alpha"));
     QStringList rows;
     for (Forms::ListItem *it : m_form->ListView1(1)->ListItems())
         rows << it->Text();
@@ -124,4 +126,22 @@ TEST_F(WebModesWindowTest, TheViewMenuOffersToKeepAnFtpFoldersAddress)
         after << it->Text();
     EXPECT_EQ(after, rows);
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// Back to the current project from a folder chosen for the view window: the panel's place is
+// the project's again, its text and its kind both the project's path below the projects root.
+TEST_F(WebModesWindowTest, TheCurrentProjectAfterAChosenFolderIsThePanelsPlaceAgain)
+{
+    ShellPanels &p = m_form->panels();
+    const QString gamma = m_projects + QStringLiteral("\\Gamma");
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), gamma}});
+    m_form->activateWindow();
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Открыть папку                          Alt+F1")}),
+              QString());
+    ASSERT_EQ(p.panel[1].rootStatusText, gamma);
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Окно Просмотра"),
+                                                         QStringLiteral("Показать текущий составной проект")}),
+              QString());
+    EXPECT_EQ(p.panel[1].statusText, QStringLiteral("Alpha"));
+    EXPECT_EQ(p.panel[1].rootStatusText, QStringLiteral("Alpha"));
 }

@@ -3,9 +3,11 @@
 // the parts of page archives and what of them the URL cache takes.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Settings/Registry.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/web/PageArchive.h"
 #include "Tovrel/web/PageRecorder.h"
+#include "Tovrel/web/WebOptions.h"
 #include "Tovrel/web/WebRules.h"
 #include "tests/support/TestEnv.h"
 
@@ -351,4 +353,27 @@ TEST(PageArchive, PartsAreDecodedByTheirTransferEncoding)
     ASSERT_EQ(cut.size(), 2);
     EXPECT_EQ(cut[1].bytes, png);
     EXPECT_TRUE(Web::archiveParts("no archive at all").isEmpty());
+}
+
+// The picture option is on only for "yes" (letter case and blanks aside); a new registry holds
+// it on, and a missing value is off.
+TEST(WebOptions, PicturesAreOnOnlyForYes)
+{
+    Registry::reset();
+    EXPECT_TRUE(WebOptions::IsInlineImagesOn());
+    const QString key = QStringLiteral("Software\\Microsoft\\Internet Explorer\\Main");
+    const QString name = QStringLiteral("Display Inline Images");
+    const struct {
+        const char *value;
+        bool on;
+    } rows[] = {{"yes", true}, {" YES ", true}, {" no ", false}, {"no", false}, {"", false}, {"1", false}};
+    for (const auto &r : rows) {
+        ASSERT_TRUE(Registry::setString(Registry::HKEY_CURRENT_USER, key, name, QString::fromLatin1(r.value)));
+        EXPECT_EQ(WebOptions::IsInlineImagesOn(), r.on) << '"' << r.value << '"';
+    }
+    ASSERT_TRUE(Registry::deleteValue(Registry::HKEY_CURRENT_USER, key, name));
+    EXPECT_FALSE(WebOptions::IsInlineImagesOn());
+    EXPECT_TRUE(WebOptions::TogglePictureMode());
+    EXPECT_EQ(Registry::readString(Registry::HKEY_CURRENT_USER, key, name), QStringLiteral("yes"));
+    Registry::reset();
 }

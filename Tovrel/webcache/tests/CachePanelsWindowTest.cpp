@@ -152,9 +152,9 @@ TEST_F(CacheInShell, CtrlEListsTheCacheAndItsFoldersOpenAndClose)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-// Delete asks first: No keeps every entry; Yes deletes the selected folder with all below it
-// and the panel is listed again without it.
-TEST_F(CacheInShell, DeleteAsksAndThenTakesTheSelectedFolders)
+// Delete takes the selected folders with all below them at once, with no question, and the
+// panel is listed again without them.
+TEST_F(CacheInShell, DeleteTakesTheSelectedFoldersAtOnce)
 {
     auto form = load();
     form->activateWindow();
@@ -166,14 +166,16 @@ TEST_F(CacheInShell, DeleteAsksAndThenTakesTheSelectedFolders)
     form->panels().ListView1_DblClick(1);
     select(lv, {QStringLiteral("docs"), QStringLiteral("docs old")});
 
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить из Кэша"));
+    // Delete removes them at once, with no question; with only "." and ".." selected nothing
+    // goes and nothing is said.
+    select(lv, {QStringLiteral("."), QStringLiteral("..")});
     int key = Qt::Key_Delete, shift = 0;
     form->panels().ListView1_KeyDown(1, key = 46, shift);
     EXPECT_EQ(WinInet::urlCacheEntries().size(), 5);
-
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("файлов: 3"));
+    select(lv, {QStringLiteral("docs"), QStringLiteral("docs old")});
     form->panels().ListView1_KeyDown(1, key = 46, shift);
     EXPECT_EQ(WinInet::urlCacheEntries().size(), 2);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(texts(lv), (QStringList{".", "..", "/"}));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
@@ -190,10 +192,13 @@ TEST_F(CacheInShell, F5SavesIntoTheRightPanelAndPropertiesShowTheEntry)
     select(lv, {QStringLiteral("site.test")});
     form->panels().ListView1_DblClick(1);
     select(lv, {QStringLiteral("docs"), QStringLiteral("/")});
+    // A file of the folder saved into that only shares a name's beginning is left alone.
+    TestEnv::writeFile(QStringLiteral("Проекты/Сохранено/docs/img/p.gif.part"), "mine");
     int key = 116, shift = 0;
     form->panels().ListView1_KeyDown(1, key, shift);
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/docs/a.htm")).isFile());
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/docs/img/p.gif")).isFile());
+    EXPECT_EQ(TestEnv::readFile(target + QStringLiteral("/docs/img/p.gif.part")), QByteArray("mine"));
     EXPECT_TRUE(QFileInfo(target + QStringLiteral("/index.htm")).isFile());
 
     select(lv, {QStringLiteral("docs")});
@@ -205,6 +210,9 @@ TEST_F(CacheInShell, F5SavesIntoTheRightPanelAndPropertiesShowTheEntry)
     const auto shown = TestEnv::boxes().shown().back();
     EXPECT_EQ(shown.arguments.value(QStringLiteral("URL")).toString(), QStringLiteral("http://site.test/docs/a.htm"));
     EXPECT_EQ(shown.arguments.value(QStringLiteral("Size")).toString(), QStringLiteral("34"));
+    // The shell is themed: the window puts the icon on its ground.
+    EXPECT_TRUE(form->themed);
+    EXPECT_TRUE(shown.arguments.value(QStringLiteral("Themed")).toBool());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 

@@ -89,8 +89,7 @@ void CachePanels::show(int panel)
         p.leaveSource(panel);
     if (!ps.ieCache)
         m_saved[size_t(panel)] = {ps.statusText, ps.statusToolTip};
-    if (Forms::ListView *lv = p.list(panel))
-        lv->setPicture({});
+    p.dropFolderLook(panel);
     m_form->setCursor(Qt::WaitCursor);
     ps.ieCache = true;
     ps.packNumber = 0;
@@ -121,6 +120,10 @@ void CachePanels::ShowIECacheFolder(int panel, int folder)
     ps.busy = true;
     ps.ieCacheFolder = folder;
     m_folder[size_t(panel)] = folder;
+    // The system's window text on white, no picture.
+    lv->setForeColor(qint32(0x80000008));
+    lv->setBackColor(0xFFFFFF);
+    lv->setPicture({});
     lv->setSorted(false);
     lv->ListItems().Clear();
     // The pictures of the last listing go; the file panels' icon pass stays off these rows.
@@ -237,15 +240,8 @@ void CachePanels::DeleteIECacheItems(int panel)
     PanelCommandHost &p = m_host;
     Forms::ListView *lv = p.list(panel);
     const QStringList urls = addressesToDelete(CacheLists::shared(), selectedItems(lv));
-    if (urls.isEmpty())
-        return;
-    const QString question = urls.size() == 1
-                                 ? QStringLiteral("Удалить из Кэша файл\n") + shownAddress(urls.first()) + u'?'
-                                 : QStringLiteral("Удалить из Кэша выбранные объекты (файлов: %1)?").arg(urls.size());
-    if (Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Кэш")) != Boxes::vbYes)
-        return;
     m_form->setCursor(Qt::WaitCursor);
-    const QStringList failed = deleteAddresses(urls);
+    const QStringList failed = urls.isEmpty() ? QStringList() : deleteAddresses(urls);
     for (Forms::ListItem *it : lv->ListItems())
         it->setSelected(false);
     m_host.setActivePanel(panel);
@@ -418,6 +414,7 @@ void CachePanels::properties(int panel)
             picture = QImage();
     }
     a.insert(QStringLiteral("Picture"), picture);
+    a.insert(QStringLiteral("Themed"), p.themed());
     Boxes::Dialog(QStringLiteral("frmCacheFileProp"), a);
 }
 

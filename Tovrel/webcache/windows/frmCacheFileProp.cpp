@@ -1,5 +1,6 @@
 #include "Tovrel/webcache/windows/frmCacheFileProp.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Picture.h"
 #include "Platform/Forms/PictureBox.h"
@@ -88,6 +89,9 @@ void frmCacheFileProp::registerWindow()
         const QImage picture = a.value(QStringLiteral("Picture")).value<QImage>();
         w.picIc->setPicture(picture.isNull() ? Forms::Picture()
                                              : Forms::Picture(QPixmap::fromImage(picture), Forms::Picture::vbPicTypeIcon));
+        // Themed: the icon stands on the window's ground.
+        if (a.value(QStringLiteral("Themed")).toBool())
+            MakeGlimra::instance().MakeTransparentPicture(w.picIc);
         w.Show(Forms::vbModal);
         if (w.Loaded())
             w.runUnload(Forms::vbFormCode);

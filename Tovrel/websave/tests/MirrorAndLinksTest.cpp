@@ -257,3 +257,28 @@ TEST(PageRebuild, FramesetFromItsElements)
     d.pageMarkup = QStringLiteral("<html><body>x</body></html>");
     EXPECT_EQ(rebuiltHtml(d), d.pageMarkup);
 }
+
+// The rebuilt file is UTF-8 and says so: a charset its meta tags name becomes utf-8, and a page
+// that names none gets the declaration at the start of its head (or of the file).
+TEST(PageRebuild, TheFileSaysItIsUtf8)
+{
+    const struct {
+        const char *markup, *file;
+    } rows[] = {
+        {"<html><head><meta charset=\"windows-1251\"><title>Дом</title></head><body>Дом</body></html>",
+         "<html><head><meta charset=\"utf-8\"><title>Дом</title></head><body>Дом</body></html>"},
+        {"<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1251\"></head><body>я</body></html>",
+         "<html><head><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\"></head><body>я</body></html>"},
+        {"<html><head><title>т</title></head><body>т</body></html>",
+         "<html><head><meta charset=\"utf-8\"><title>т</title></head><body>т</body></html>"},
+        {"<body>ж</body>", "<meta charset=\"utf-8\"><body>ж</body>"},
+    };
+    for (const auto &r : rows) {
+        StaticDocument d;
+        d.pageMarkup = QString::fromUtf8(r.markup);
+        EXPECT_EQ(rebuiltHtmlFile(d), QByteArray(r.file)) << r.markup;
+        const QString file = TestEnv::home() + QStringLiteral("/rebuilt.htm");
+        ASSERT_TRUE(RebuildHtmlFromDom(d, file));
+        EXPECT_EQ(TestEnv::readFile(file), QByteArray(r.file));
+    }
+}

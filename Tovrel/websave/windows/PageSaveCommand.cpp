@@ -38,7 +38,8 @@ PageSaveResult SaveFile1(PanelCommandHost &shell, PageSaveHost &host, int mode)
     PanelCommandHost &p = shell;
     QString archive = shell.state().SaveHTMLPath;
     if (mode == 1 && archive.isEmpty()) {
-        Boxes::Dialog(QStringLiteral("frmOptions"), {{QStringLiteral("tab"), 3}});
+        // The settings dialog on its web tab; what the user sets there is read back.
+        shell.appProp(3);
         archive = shell.state().SaveHTMLPath;
         if (archive.isEmpty())
             return result;

@@ -9,12 +9,18 @@
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/ImageList.h"
+#include "Platform/Forms/StatusBar.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/web/WebRules.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/websave/tests/SiteSaveTest.h"
 #include "Tovrel/websave/windows/PageSaveCommand.h"
@@ -24,7 +30,11 @@
 #include "tests/support/UserInput.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -217,4 +227,123 @@ TEST_F(SaveInShell, ANewWebShortcutIsSelectedInTheViewWindow)
         after << it->Text();
     EXPECT_EQ(after, shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// "Сохранить в архив WEB- сайтов" with no archive folder set opens the settings on their web tab;
+// the folder typed there is where the page is saved at once.
+TEST_F(SaveInShell, SavingIntoTheWebArchiveWithNoFolderSetOpensTheWebSettings)
+{
+    auto form = load();
+    ASSERT_TRUE(form->state().SaveHTMLPath.isEmpty());
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(site.url(QStringLiteral("sub/main.html")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->pageTitle() == QStringLiteral("Главная") && !w->busy(); }, 30000));
+    const QString archive = TestEnv::makeDir(QStringLiteral("Архив сайтов"));
+    int tabShown = -1;
+    const TestEnv::RealWindow options(QStringLiteral("frmOptions"), [&](QWidget &window) {
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
+        ASSERT_NE(tabs, nullptr);
+        tabShown = tabs->currentIndex();
+        auto *box = window.findChild<QLineEdit *>(QStringLiteral("txtHTMLSavePath"));
+        ASSERT_NE(box, nullptr);
+        UserInput::click(box, box->rect().center());
+        UserInput::type(WinPath::fromNative(archive));
+        UserInput::press(window.findChild<QAbstractButton *>(QStringLiteral("cmdOk")));
+    });
+    answerSave(QStringLiteral("В архиве"));
+    QWidget *save = w->tbToolBar()->Buttons().Item(QStringLiteral("Save"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [save] { UserInput::click(save, QPoint(save->width() - 3, save->height() / 2)); },
+        {QStringLiteral("Сохранить в архив WEB- сайтов")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_EQ(options.shown(), 1);
+    EXPECT_EQ(tabShown, 3);
+    EXPECT_EQ(form->state().SaveHTMLPath, WinPath::fromNative(archive));
+    EXPECT_TRUE(QFileInfo(archive + QStringLiteral("/127.0.0.1 %1/sub/main.html").arg(site.server.port())).isFile());
+    EXPECT_TRUE(QFileInfo(WinPath::toNative(m_home) + QStringLiteral("/В архиве.url")).isFile());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// Offline, a page shown from the URL cache is saved and linked under its own address, not the
+// one the window shows it under.
+TEST_F(SaveInShell, APageShownOfflineFromTheCacheIsSavedAndLinkedUnderItsOwnAddress)
+{
+    auto form = load();
+    const QString page = site.url(QStringLiteral("sub/main.html"));
+    Web::frmWebBrowser *online = Web::frmWebBrowser::open(page);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return online->pageTitle() == QStringLiteral("Главная") && !online->busy(); }, 30000));
+    online->finishKeeping();
+    for (const char *path : {"sub/main.html", "img/a.png", "img/b.png", "css/site.css"})
+        ASSERT_TRUE(UserInput::waitUntil([&] { return !WebRules::CachedFile(site.url(QLatin1String(path))).isEmpty(); }, 30000))
+            << path;
+    delete online;
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(page);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->pageTitle() == QStringLiteral("Главная") && !w->busy(); }, 30000));
+    ASSERT_EQ(w->page()->url().scheme().left(12), QStringLiteral("tovrel-cache"));
+
+    TestEnv::boxes().answerInput(QStringLiteral("Из кэша"), QStringLiteral("Введите имя простого проекта"));
+    UserInput::press(w->tbToolBar()->Buttons().Item(QStringLiteral("urlprj"))->widget());
+    const QString shortcut = m_home + QStringLiteral("\\Из кэша.url");
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(), shortcut),
+              page);
+
+    answerSave(QStringLiteral("Сохранённая"));
+    ASSERT_TRUE(chooseSaveAs(w).isEmpty());
+    const QString saved = WinPath::toNative(m_home) + QStringLiteral("/127.0.0.1 %1/sub/main.html").arg(site.server.port());
+    EXPECT_TRUE(QFileInfo(saved).isFile());
+    EXPECT_TRUE(QFileInfo(QFileInfo(saved).dir().filePath(QStringLiteral("../img/b.png"))).isFile());
+    EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), QString(),
+                                               m_home + QStringLiteral("\\Сохранённая.url")),
+              WinPath::fromNative(saved));
+    cQuenta::instance().SetGlobalOnline();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+}
+
+// The browser window of a themed shell: its status bar, progress bar, "Перейти" button and
+// toolbar in the themed look, and the product icon library's pictures for "Print", "Stop",
+// "Search2" and the address list's "HTML"; each activation puts the focus in the address box.
+TEST_F(SaveInShell, TheBrowserOfAThemedShellTakesTheThemedLookAndTheLibrarysPictures)
+{
+    QList<IconExtract::LibraryIcon> icons;
+    const auto colourOf = [](int n) { return QColor::fromHsv(n * 30, 255, 255).rgba(); };
+    for (int n = 0; n < 12; ++n) {
+        QImage small(16, 16, QImage::Format_ARGB32), large(32, 32, QImage::Format_ARGB32);
+        small.fill(colourOf(n));
+        large.fill(colourOf(n));
+        icons.append({100 + n, IconExtract::writeIco({small, large})});
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    auto form = load();
+    ASSERT_TRUE(form->themed);
+    Web::frmWebBrowser *w = Web::frmWebBrowser::open(site.url(QStringLiteral("sub/main.html")));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->isVisible(); }));
+    MakeGlimra &g = MakeGlimra::instance();
+    EXPECT_EQ(g.kindOf(w->StatusBar1()), QStringLiteral("Status"));
+    EXPECT_EQ(g.kindOf(w->ProgressBar1()), QStringLiteral("Progress"));
+    EXPECT_EQ(g.kindOf(w->findChild<QWidget *>(QStringLiteral("cmdGo"))), QStringLiteral("Button"));
+    EXPECT_EQ(g.kindOf(w->tbToolBar()), QStringLiteral("Toolbar"));
+    const auto pixelOf = [](Forms::ImageList *list, const char *key) {
+        Forms::ListImage *image = list->Item(QString::fromLatin1(key));
+        return image ? image->Picture().pixmap().toImage().pixel(8, 8) : 0u;
+    };
+    EXPECT_EQ(pixelOf(w->imlIcons(), "Print"), colourOf(4));
+    EXPECT_EQ(pixelOf(w->imlIcons(), "Stop"), colourOf(10));
+    EXPECT_EQ(pixelOf(w->imlIcons(), "Search2"), colourOf(11));
+    EXPECT_EQ(pixelOf(w->ImlAddress(), "HTML"), colourOf(1));
+
+    // Another window active, then this one again: the focus is in the address box.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !w->isActiveWindow(); }));
+    QWidget *inPage = w->page()->widget();
+    for (QWidget *child : inPage->findChildren<QWidget *>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            inPage = child;
+    inPage->setFocus();
+    ASSERT_FALSE(w->cboAddress()->isAncestorOf(w->focusWidget()) || w->focusWidget() == w->cboAddress());
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return w->isActiveWindow(); }));
+    EXPECT_TRUE(w->cboAddress()->isAncestorOf(w->focusWidget()) || w->focusWidget() == w->cboAddress());
 }
