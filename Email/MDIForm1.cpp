@@ -31,6 +31,7 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -105,8 +106,12 @@ QString printedText(const QString &text)
 frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), owner)
 {
     setCaption(QStringLiteral("О программе"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setClientSize(5730, 2400);
+    setFixedDialog(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    picIcon = AddControl<Forms::PictureBox>(QStringLiteral("picIcon"));
+    picIcon->Move(240, 240, 540, 540);
+    picIcon->setPicture(Forms::Picture(QIcon(QStringLiteral(":/icons/email.png")), QSize(32, 32)));
     lblTitle = AddControl<Forms::Label>(QStringLiteral("lblTitle"));
     lblTitle->Move(1050, 120, 4500, 330);
     lblVersion = AddControl<Forms::Label>(QStringLiteral("lblVersion"));
@@ -919,9 +924,6 @@ void MDIForm1::deleteOrRestore(const QString &key)
         return;
     const int index = sel->Index();
     const bool pack = sel->Icon() == u"Pack";
-    if (key == u"Del1" && Boxes::MsgBox(QStringLiteral("Удалить без возможности восстановления?"),
-                                        Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
-        return;
     try {
         if (pack) {
             const qint32 n = sel->Tag().toInt();

@@ -442,7 +442,7 @@ void frmList::ListView1_DblClick()
 void frmList::ListView1_KeyDown(int &KeyCode, int Shift)
 {
     // Delete does what the toolbar's delete button of the folder does: into the recycle bin,
-    // and in the bin, where that button is hidden, for good (the library asks first).
+    // and in the bin, where that button is hidden, for good.
     if (KeyCode == 46 && Shift == 0 && ListView1->SelectedItem()) {
         const bool toBin = m_main.Toolbar1->Buttons().Item(QStringLiteral("Del"))->Visible();
         m_main.Toolbar1_ButtonClick(toBin ? QStringLiteral("Del") : QStringLiteral("Del1"));

@@ -117,13 +117,10 @@ TEST_F(MDIForm1Test, DeleteAndRestoreThroughTheRecycleBin)
     selectFolder(QStringLiteral("Inbox"));
     form->ListView1->setSelectedItem(form->ListView1->ListItems().Item(3));
     form->ItemClick(form->ListView1->ListItems().Item(3));
-    // A delete for good asks first; Cancel keeps the letter.
-    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("без возможности восстановления"));
-    form->Toolbar1_ButtonClick(QStringLiteral("Del1"));
-    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE key=1")), 1) << "kept after Cancel";
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("без возможности восстановления"));
+    // A delete for good asks nothing.
     form->Toolbar1_ButtonClick(QStringLiteral("Del1"));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE key=1")), 0) << "deleted for good";
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
 TEST_F(MDIForm1Test, LetterOnViewIsMarkedReadAfterThreeSeconds)

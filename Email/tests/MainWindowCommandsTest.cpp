@@ -173,3 +173,41 @@ TEST_F(MainWindowCommands, TheViewsRestoreButtonRestoresTheLetterAndTheChosenPac
               QStringLiteral("Inbox|~"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
+
+// Keys that move the selection in the letter list show the letter they select, so Delete, the
+// key or the folder's delete button, takes the selected letter: into the bin, and there for good.
+TEST_F(MainWindowCommands, KeysMoveTheViewWithTheSelectionAndDeleteTakesTheSelectedLetter)
+{
+    const qint32 a = store(plain("первое"), "Inbox", 1);
+    const qint32 b = store(plain("второе"), "Inbox", 2);
+    const qint32 c = store(plain("третье"), "Inbox", 3);
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    ASSERT_EQ(column(1), (QStringList{QStringLiteral("третье"), QStringLiteral("второе"), QStringLiteral("первое")}));
+    clickRow(QStringLiteral("третье"));
+    ASSERT_EQ(keyOnView(), c);
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(keyOnView(), b);
+    UserInput::key(Qt::Key_End);
+    EXPECT_EQ(keyOnView(), a);
+    UserInput::key(Qt::Key_Up);
+    EXPECT_EQ(keyOnView(), b);
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [key], MailFolder FROM Letters ORDER BY [key]"), {QStringLiteral("key"), QStringLiteral("MailFolder")}),
+              QStringLiteral("%1|Inbox;%2|Recycle;%3|Inbox").arg(a).arg(b).arg(c));
+    // The item now at the deleted one's place is selected and on view.
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("третье"), QStringLiteral("первое")}));
+    EXPECT_EQ(keyOnView(), a);
+
+    // In the bin, where the button deletes for good: the selected one of two, without a question.
+    exec({QStringLiteral("UPDATE Letters SET MailFolder='Recycle', OldMailFolder='Inbox' WHERE [key]=%1").arg(c)});
+    chooseFolder(QStringLiteral("Удалённые"));
+    ASSERT_EQ(column(1), (QStringList{QStringLiteral("третье"), QStringLiteral("второе")}));
+    clickRow(QStringLiteral("третье"));
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(keyOnView(), b);
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Del1"))->widget());
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE [key]=%1").arg(b)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE [key]=%1").arg(c)), 1);
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("третье")});
+}

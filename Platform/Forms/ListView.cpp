@@ -95,7 +95,9 @@ protected:
         // program's handler of the key instead of copying the row's text over what it put there.
         if (e->matches(QKeySequence::Copy))
             return;
+        const QPersistentModelIndex before = this->currentIndex();
         Base::keyPressEvent(e);
+        m_owner->viewKeyMoved(before);
     }
     void keyReleaseEvent(QKeyEvent *e) override
     {
@@ -808,6 +810,18 @@ bool ListView::viewKeyPress(QKeyEvent *e)
             consumed = true;
     }
     return consumed;
+}
+
+void ListView::viewKeyMoved(const QPersistentModelIndex &before)
+{
+    // A key that makes another row the selected one clicks it, as the system's list view does.
+    const QModelIndex now = currentView()->currentIndex();
+    if (!now.isValid() || (before.isValid() && before.row() == now.row()))
+        return;
+    if (!currentView()->selectionModel()->isRowSelected(now.row(), now.parent()))
+        return;
+    if (ListItem *item = m_model->itemOf(now))
+        emit ItemClick(item);
 }
 
 bool ListView::viewKeyRelease(QKeyEvent *e)

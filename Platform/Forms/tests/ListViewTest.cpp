@@ -5,6 +5,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListView.h"
+#include "tests/support/UserInput.h"
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/Twips.h"
 
@@ -465,6 +466,39 @@ TEST(ListViewTest, KeysArriveAsVbCodesAndCanBeConsumed)
     QApplication::sendEvent(view, &del);
     EXPECT_EQ(downs.last().first, 46);
     EXPECT_EQ(presses, (QList<int>{'a', 0x436}));
+}
+
+// A key that makes another row the selected one clicks that row, as a mouse click does; a key
+// that leaves the selection where it was clicks nothing.
+TEST(ListViewTest, KeysThatSelectAnotherRowRaiseItemClick)
+{
+    ReportList r;
+    for (const char *k : {"a", "b", "c", "d"})
+        r.add(QString::fromLatin1(k), QString::fromLatin1(k) + QStringLiteral("lpha"));
+    r.lv.ListItems().Item(4)->setText(QStringLiteral("delta"));
+    QStringList clicks;
+    QObject::connect(&r.lv, &ListView::ItemClick, [&](ListItem *i) { clicks << i->Key(); });
+    QApplication::processEvents();
+    UserInput::clickRow(r.lv.reportView(), r.lv.reportView()->model()->index(1, 0));
+    ASSERT_EQ(clicks, QStringList{QStringLiteral("b")});
+    clicks.clear();
+    struct Step { Qt::Key key; const char *clicked; };
+    for (const Step &s : {Step{Qt::Key_Down, "c"}, Step{Qt::Key_Up, "b"}, Step{Qt::Key_End, "d"},
+                          Step{Qt::Key_End, nullptr}, Step{Qt::Key_Home, "a"}, Step{Qt::Key_Up, nullptr},
+                          Step{Qt::Key_PageDown, "d"}}) {
+        UserInput::key(s.key);
+        EXPECT_EQ(clicks, s.clicked ? QStringList{QString::fromLatin1(s.clicked)} : QStringList{}) << s.key;
+        clicks.clear();
+    }
+    // Typing a row's first letter selects it, and clicks it.
+    UserInput::key(Qt::Key_Home);
+    clicks.clear();
+    UserInput::type(QStringLiteral("d"));
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("d")});
+    // Selected by the program: no click.
+    clicks.clear();
+    r.lv.setSelectedItem(r.lv.ListItems().Item(2));
+    EXPECT_TRUE(clicks.isEmpty());
 }
 
 // The grid of the table view is drawn over rows their owner draws as over the others.
