@@ -34,6 +34,7 @@ class ImageList;
 class Label;
 class ListItem;
 class ListView;
+class PictureBox;
 class Node;
 class PopupMenu;
 class ProgressBar;
@@ -186,6 +187,7 @@ class frmAbout : public Forms::Form {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *owner = nullptr);
+    Forms::PictureBox *picIcon = nullptr;  // the program's icon
     Forms::Label *lblTitle = nullptr, *lblVersion = nullptr, *lblDescription = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdSysInfo = nullptr;
     Forms::Animation *Animation1 = nullptr;  // hidden; the close's clip while it compacts

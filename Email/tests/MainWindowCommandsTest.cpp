@@ -9,6 +9,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Lomdex/LomdexDb.h"
 #include "Platform/Files/Fso.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/cQuenta.h"
 #include "tests/support/UserInput.h"
@@ -210,4 +211,30 @@ TEST_F(MainWindowCommands, KeysMoveTheViewWithTheSelectionAndDeleteTakesTheSelec
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE [key]=%1").arg(b)), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE [key]=%1").arg(c)), 1);
     EXPECT_EQ(column(1), QStringList{QStringLiteral("третье")});
+}
+
+// "О программе" of the help button's menu: a fixed dialog over the main window, without
+// minimise and maximise, its size not to be changed, with the program's icon.
+TEST_F(MainWindowCommands, TheAboutWindowIsAFixedDialogWithTheProgramsIcon)
+{
+    start();
+    bool seen = false;
+    const TestEnv::RealWindow about(QStringLiteral("frmAbout"), [&](QWidget &w) {
+        seen = true;
+        const Qt::WindowFlags flags = w.windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "not resizable";
+        EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+        auto *icon = w.findChild<Forms::PictureBox *>(QStringLiteral("picIcon"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_FALSE(icon->Picture().isNull());
+        UserInput::key(Qt::Key_Escape);
+    });
+    QWidget *face = form->Toolbar1->Buttons().Item(QStringLiteral("Help"))->widget();
+    QApplication::processEvents();  // the toolbar laid out again after the first activation
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [face] { UserInput::click(face, QPoint(face->width() - 3, face->height() / 2)); }, {QStringLiteral("О программе")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(UserInput::waitUntil([&] { return seen; }));
 }
