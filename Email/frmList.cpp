@@ -8,6 +8,7 @@
 #include "Email/frmText.h"
 #include "Glimra/MakeGlimra.h"
 #include "Perivo/Perivo.h"
+#include "Perivo/windows/FormsPackList.h"
 #include "Perivo/windows/frmLetter2.h"
 #include "Perivo/formats/DateTime.h"
 #include "Platform/Core/Boxes.h"
@@ -224,13 +225,11 @@ void frmList::clearList()
     m_rowKeys.clear();
 }
 
-void frmList::addPack(qint32 number, const QString &name, const QString &project, bool insArc)
+qint32 frmList::readPacks(bool deletedOnly)
 {
-    Forms::ListItem *it = ListView1->ListItems().Add(0, {}, name, QStringLiteral("Pack"), QStringLiteral("Pack"));
-    it->setTag(number);
-    it->setSubItems(1, project);
-    it->setSubItemTag(1, insArc);
-    ListView1->setTag(QString::number(packItems() + 1));
+    PerivoWindows::FormsPackList items(*ListView1);
+    return m_main.perivo().RereadPacksData(*Data2, items, deletedOnly,
+                                           [this](const QString &text) { m_main.setStatus(text); });
 }
 
 qint32 frmList::letterKey(const Forms::ListItem *item) const
@@ -280,13 +279,21 @@ void frmList::RereadData()
         it->setSubItemBold(7, true);
         it->setSubItemBold(8, false);
     }
+    // A failed read keeps the rows it made: no record gives the count alone, any other error its
+    // box, and neither sizes the list nor shows a letter.
+    if (r.error) {
+        m_text.lblTo->setCaption({});
+        if (r.error == 3021)
+            m_main.setStatus(EmailLogic::countText(ListView1->ListItems().Count(), m_main.prjfiltr));
+        else
+            Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
+                              r.description,
+                          Boxes::vbOKOnly);
+        return;
+    }
     // The subject column as wide as its widest text.
     Lvwscroll::instance().SetMaxColWidth(ListView1);
-    if (r.error && r.error != 3021)
-        Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
-                          r.description,
-                      Boxes::vbOKOnly);
-    m_main.setStatus(EmailLogic::countText(ListView1->ListItems().Count() - packItems(), m_main.prjfiltr));
+    m_main.setStatus(EmailLogic::countText(ListView1->ListItems().Count(), m_main.prjfiltr));
     if (ListView1->ListItems().Count() > 0) {
         Forms::ListItem *sel = ListView1->SelectedItem();
         if (!sel) {

@@ -514,7 +514,7 @@ TEST_F(ListMarksAndFilter, TheProjectsTabsArchiveButtonCanBePressedAgain)
 }
 
 // Delete in the letter list moves the selected letter into the recycle bin, as the toolbar's
-// button does; there it deletes it for good after the library's question.
+// button does; there it deletes it for good, as that button does, without a question.
 TEST_F(ListMarksAndFilter, DeleteInTheListMovesTheLetterToTheRecycleBin)
 {
     press("AllMsg");
@@ -528,8 +528,7 @@ TEST_F(ListMarksAndFilter, DeleteInTheListMovesTheLetterToTheRecycleBin)
     chooseFolder(QStringLiteral("Удалённые"));
     UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
     view()->setFocus();
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("без возможности восстановления"));
     UserInput::key(Qt::Key_Delete);
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE [key]=2")), 0);
 }

@@ -238,3 +238,41 @@ TEST_F(MainWindowCommands, TheAboutWindowIsAFixedDialogWithTheProgramsIcon)
     ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     EXPECT_TRUE(UserInput::waitUntil([&] { return seen; }));
 }
+
+// The packs node counts its packs in the status bar; the recycle bin's count of its rows follows.
+TEST_F(MainWindowCommands, ThePacksNodeCountsItsPacks)
+{
+    const qint32 a = store(plain("первое"), "Inbox", 1);
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))", R"(INSERT INTO Packs (N, Name) VALUES (2, "Акты"))"});
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    chooseFolder(QStringLiteral("Пачки"));
+    ASSERT_EQ(column(1), (QStringList{QStringLiteral("Акты"), QStringLiteral("Счета")}));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 2"));
+    exec({QStringLiteral("DELETE FROM Packs")});
+    chooseFolder(QStringLiteral("Входящие"));
+    chooseFolder(QStringLiteral("Пачки"));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 0"));
+    Q_UNUSED(a);
+}
+
+// A refill that fails keeps the rows it made and shows its error box alone: no letter is
+// shown, the recipients' label is emptied and the count is not written.
+TEST_F(MainWindowCommands, AFailedRefillShowsItsErrorAndNoLetter)
+{
+    store(plain("первое"), "Sent", 1);
+    store(plain("второе"), "Inbox", 2);
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    chooseFolder(QStringLiteral("Отправленные"));
+    ASSERT_FALSE(form->Text->lblTo->Caption().isEmpty());
+    const QString before = form->statusText();
+    exec({QStringLiteral("DROP TABLE Files")});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral(" в пп RereadData"));
+    chooseFolder(QStringLiteral("Входящие"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u) << TestEnv::boxes().shown().back().prompt.toStdString();
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("второе")});
+    EXPECT_TRUE(form->Text->lblTo->Caption().isEmpty());
+    EXPECT_EQ(form->statusText(), before);
+}
