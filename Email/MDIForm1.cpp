@@ -59,6 +59,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QPlainTextEdit>
 #include <QTextDocumentFragment>
 
 namespace Email {
@@ -202,11 +203,11 @@ void MDIForm1::buildControls()
         {"Sort", "Отсортировать по Составным проектам и Пачкам", "Sort", "view-sort-ascending view-sort", true},
         {"Save", "Сохранить на диск", "Save", "document-save document-save-as", false},
         {"Print", "Напечатать", "Print", "document-print printer", false},
+        {"avp", "Проверить на наличие вирусов", "AVP", "security-high dialog-password", false},
         {"Restore", "Восстановить", "Restore", "edit-undo", false},
         {"ReDistrPack", "Расформировать Пачку", "ReDistrPack", "edit-cut", false},
         {"Del", "Удалить в Корзину", "Del", "user-trash edit-delete", false},
         {"Del1", "Удалить без возможности восстановления", "Del1", "edit-delete process-stop", false},
-        {"avp", "Проверить на наличие вирусов", "AVP", "security-high dialog-password", false},
         {"Adjustment", "Настройка", "Adjustment", "preferences-system preferences-other", false},
         {"Help", "Помощь", "Help", "help-browser help-contents", true},
         {"Exit", "Выход", "Exit", "application-exit system-log-out", false},
@@ -1035,12 +1036,9 @@ void MDIForm1::printLetter()
             setStatus(QStringLiteral("Письмо не напечатано: принтер недоступен"), QStringLiteral("Exclamation"));
         return;
     }
-    QString text = letterText();
-    const qint32 key = List->letterKey(sel);
-    if (text.isEmpty() && LetterSave::hasHtmlBody(*m_perivo, key))
-        text = QTextDocumentFragment::fromHtml(m_perivo->CreateHTML(key, m_perivo->MailFilesFolder())).toPlainText();
+    // The text tab's own text, as it shows it.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = Printing::printText(*printer, printedText(text), 10);
+    const bool printed = Printing::printText(*printer, printedText(Text->Text1->toPlainText()), 10);
     QApplication::restoreOverrideCursor();
     if (!printed)
         setStatus(QStringLiteral("Письмо не напечатано: принтер недоступен"), QStringLiteral("Exclamation"));

@@ -277,3 +277,12 @@ TEST_F(MailDb, EmailPacksFolderDisbandsAndRecyclesPacks)
     EXPECT_EQ(rows("SELECT MailFolder FROM Letters WHERE [key]=2", {"MailFolder"}), QStringLiteral("Recycle"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
+
+TEST_F(MDIForm1Test, ToolbarButtonsStandInTheirOrder)
+{
+    QStringList keys;
+    for (int i = 1; i <= form->Toolbar1->Buttons().Count(); ++i)
+        keys << form->Toolbar1->Buttons().Item(i)->Key();
+    EXPECT_EQ(keys.join(u' '), QStringLiteral("New Re NewPack Send Stop Connection Get Sort Save Print avp Restore "
+                                              "ReDistrPack Del Del1 Adjustment Help Exit"));
+}
