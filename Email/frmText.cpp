@@ -691,6 +691,8 @@ void frmText::Form_Resize()
         lvwTo->Move(SSTab1->Left() + SSTab1->Width(), SSTab1->Top(), 2000, SSTab1->Height());
     Picture1->Move(qMax(0.0, w - Picture1->Width() - 210), SSTab1->Top() + SSTab1->Height() + 15);
     cmdRemote->Move(SSTab1->Left() + SSTab1->Width() - 2200, 540, 2200, 255);
+    // The projects' and packs' toolbars at the right edge of their pages.
+    Projects->placeBeside(*SSTab1);
 }
 
 // --- attachments --------------------------------------------------------------------------------

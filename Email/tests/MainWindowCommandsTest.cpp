@@ -8,6 +8,8 @@
 #include "Email/tests/ListFixture.h"
 #include "Glimra/MakeGlimra.h"
 #include "Lomdex/LomdexDb.h"
+#include "Perivo/windows/LetterProjects.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/StatusBar.h"
@@ -275,4 +277,31 @@ TEST_F(MainWindowCommands, AFailedRefillShowsItsErrorAndNoLetter)
     EXPECT_EQ(column(1), QStringList{QStringLiteral("второе")});
     EXPECT_TRUE(form->Text->lblTo->Caption().isEmpty());
     EXPECT_EQ(form->statusText(), before);
+}
+
+// The letter view's projects tab: its toolbar stands at the right of its list; a link that is
+// gone meanwhile is reported under the program's title.
+TEST_F(MainWindowCommands, TheProjectsTabHasItsToolbarBesideTheListAndSaysAMissingLinkAsTheProgram)
+{
+    const qint32 key = store(plain("Смета"), "Inbox", 1);
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (%1, 0, 'Проекты\\A')").arg(key)});
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    clickRow(QStringLiteral("Смета"));
+    Forms::SSTab *tabs = form->Text->SSTab1;
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 3).center());
+    PerivoWindows::LetterProjects &links = *form->Text->Projects;
+    ASSERT_TRUE(UserInput::waitUntil([&] { return links.LvwPrj->isVisible(); }));
+    const QRect list = links.LvwPrj->geometry(), bar = links.tbPrj->geometry();
+    EXPECT_GE(bar.left(), list.right()) << "the toolbar at the list's right";
+    EXPECT_LE(bar.right(), links.tbPrj->parentWidget()->width());
+    EXPECT_GT(bar.height(), bar.width()) << "standing";
+
+    exec({QStringLiteral("DELETE FROM Projects")});
+    QAbstractItemView *rowsView = links.LvwPrj->currentView();
+    UserInput::clickRow(rowsView, UserInput::rowWithText(rowsView, QStringLiteral("Проекты\\A")));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не найден путь"));
+    UserInput::press(links.tbPrj->Buttons().Item(QStringLiteral("Del"))->widget());
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QString()) << "the program's own";
 }
