@@ -657,7 +657,7 @@ void MDIForm1::Timer1_Tick()
                 }
             }
             if (Forms::ListItem *sel = ListView1->SelectedItem())
-                sel->setBold(false);
+                frmList::SetListItemBold(*sel, false);
         }
     } catch (const Vb::VbError &) {
     }

@@ -252,6 +252,15 @@ void frmList::RenumLvwItems(Forms::ListView &list, int ColNumber)
         list.ListItems().Item(i)->setSubItems(ColNumber - 1, QString::number(i));
 }
 
+void frmList::SetListItemBold(Forms::ListItem &item, bool bold)
+{
+    // A row's sub-items run to its pack name when it has one, else to its attachment mark.
+    const int count = item.SubItems(8).isEmpty() ? 7 : 8;
+    item.setBold(bold);
+    for (int j = 1; j < count; ++j)
+        item.setSubItemBold(j, bold);
+}
+
 void frmList::RereadData()
 {
     Perivo &p = m_main.perivo();

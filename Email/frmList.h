@@ -90,6 +90,9 @@ public:
 
     // Writes 1..n as text into column ColNumber (1-based) of items 1..n.
     static void RenumLvwItems(Forms::ListView &list, int ColNumber);
+    // A letter row's bold type: its text and sub-items but the last one it has (the pack name
+    // when written, else the attachment mark), which keeps its own.
+    static void SetListItemBold(Forms::ListItem &item, bool bold);
 
 private:
     void BuildLetterMenu();
