@@ -8,6 +8,7 @@
 #include "Email/tests/ListFixture.h"
 #include "Glimra/MakeGlimra.h"
 #include "Lomdex/LomdexDb.h"
+#include "Perivo/mmDialog/mmDialog.h"
 #include "Perivo/windows/LetterProjects.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Files/Fso.h"
@@ -304,4 +305,22 @@ TEST_F(MainWindowCommands, TheProjectsTabHasItsToolbarBesideTheListAndSaysAMissi
     UserInput::press(links.tbPrj->Buttons().Item(QStringLiteral("Del"))->widget());
     ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
     EXPECT_EQ(TestEnv::boxes().shown().back().title, QString()) << "the program's own";
+}
+
+// "Сорвик" of the new-pack button's menu with no letter manager to reach: the letter manager's
+// own box says so, and the main window adds nothing of its own.
+TEST_F(MainWindowCommands, TheLetterManagerUnreachedSaysSoItselfAndTheStatusStays)
+{
+    mmDialog::setBusAddress(QStringLiteral("unix:path=") + TestEnv::home() + QStringLiteral("/no-bus"));
+    start();
+    const QString before = form->statusText();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Менеджер писем недоступен"));
+    QApplication::processEvents();  // the toolbar laid out again after the first activation
+    QWidget *face = form->Toolbar1->Buttons().Item(QStringLiteral("NewPack"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [face] { UserInput::click(face, QPoint(face->width() - 3, face->height() / 2)); }, {QStringLiteral("Сорвик")});
+    mmDialog::setBusAddress({});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(form->statusText(), before);
 }

@@ -106,8 +106,11 @@ bool mmDialog::call(const QString &member, const QList<QVariant> &arguments)
 
 bool mmDialog::Show()
 {
-    return call(QStringLiteral("Show"), {Left_PackNumber, Right_PackNumber, Left_rProject, Right_rProject,
-                                         int(Left_tRoot), int(Right_tRoot)});
+    if (call(QStringLiteral("Show"), {Left_PackNumber, Right_PackNumber, Left_rProject, Right_rProject,
+                                      int(Left_tRoot), int(Right_tRoot)}))
+        return true;
+    Boxes::MsgBox(QStringLiteral("Менеджер писем недоступен: ") + m_error, Boxes::vbExclamation);
+    return false;
 }
 
 bool mmDialog::FromNotSortedtoPack(const QString &rProject, RootType tRoot, qint32 PackNumber)

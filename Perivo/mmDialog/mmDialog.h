@@ -19,7 +19,8 @@ public:
     RootType Right_tRoot = InsRoot;
 
     // Each member shows the window and lists both panels (the right one first); false with
-    // lastError() when the letter manager could not be reached or failed.
+    // lastError() when the letter manager could not be reached or failed. Show says so itself,
+    // in a box under the caller's program title.
     bool Show();
     // The unsorted letters on the left, the pack on the right.
     bool FromNotSortedtoPack(const QString &rProject, RootType tRoot, qint32 PackNumber);
