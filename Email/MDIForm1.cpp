@@ -612,6 +612,22 @@ void MDIForm1::refreshList()
     NodeClick(TreeView1->SelectedItem());
 }
 
+void MDIForm1::followMovedProject(const QString &oldrProject, const QString &newrProject, bool oldArc, bool newArc)
+{
+    cQuenta &q = cQuenta::instance();
+    const auto pathOf = [&q](const QString &key, bool arc) {
+        QString root = arc ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+        return q.PathAndSlash(q.Dir_parent(root)) + key;
+    };
+    const QString oldPath = pathOf(oldrProject, oldArc), newPath = pathOf(newrProject, newArc);
+    // A project moved into the other tree takes the root button with it.
+    if (oldArc != newArc && !CurPrjPath.isEmpty()
+        && q.PathAndSlash(CurPrjPath).startsWith(q.PathAndSlash(oldPath), Qt::CaseInsensitive))
+        tbPrj->Buttons().Item(QStringLiteral("Projects"))->setImage(newArc ? QStringLiteral("ArcProjects")
+                                                                           : QStringLiteral("Projects"));
+    followMovedFolder(oldPath, newPath);
+}
+
 void MDIForm1::followMovedFolder(const QString &oldPath, const QString &newPath)
 {
     cQuenta &q = cQuenta::instance();

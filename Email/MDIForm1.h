@@ -96,6 +96,9 @@ public:
     // A folder renamed (Windows paths): a current project in it or below it takes the new path,
     // the project box its new key, and the list is read again.
     void followMovedFolder(const QString &oldPath, const QString &newPath);
+    // The same for a project renamed or moved by its keys and trees (the bus signal of the mail
+    // library's folder-move listener).
+    void followMovedProject(const QString &oldrProject, const QString &newrProject, bool oldArc, bool newArc);
     // Appends the letters of the view's data to the list, last record first.
     void RereadData();
     // The letter list's click.
