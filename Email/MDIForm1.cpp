@@ -991,28 +991,7 @@ void MDIForm1::checkViruses()
         Boxes::MsgBox(QStringLiteral("Операция для пачек не реализована!"), Boxes::vbExclamation);
         return;
     }
-    if (!List->letterKey(sel))
-        return;
-    const Antivirus::Scanner scanner =
-        Antivirus::findScanner([this] { m_perivo->ChangeOptions(0); });
-    if (scanner.program.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r = Antivirus::checkLetter(*m_perivo, List->letterKey(sel), scanner.program, scanner.keys);
-    QApplication::restoreOverrideCursor();
-    switch (r.verdict) {
-    case Antivirus::Verdict::Clean:
-        setStatus(QStringLiteral("Вирусы не обнаружены"), QStringLiteral("OK"));
-        break;
-    case Antivirus::Verdict::Infected:
-        setStatus(QStringLiteral("Обнаружены вирусы!"), QStringLiteral("No"));
-        Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
-        break;
-    case Antivirus::Verdict::NotChecked:
-        setStatus(QStringLiteral("Письмо не проверено на наличие вирусов"), QStringLiteral("Exclamation"));
-        Boxes::MsgBox(QStringLiteral("Письмо не проверено на наличие вирусов\n") + r.report, Boxes::vbExclamation);
-        break;
-    }
+    List->mnuPopAVP_Click();
 }
 
 void MDIForm1::openLetter()

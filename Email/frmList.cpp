@@ -576,7 +576,17 @@ void frmList::mnuPopAVP_Click()
 {
     if (ListView1->ListItems().Count() == 0)
         return;
-    m_main.Toolbar1_ButtonClick(QStringLiteral("avp"));
+    // Every part of the letter on view is checked; afterwards only the current part stays selected.
+    Forms::ListView &parts = *m_text.ListView1;
+    Forms::ListItem *current = parts.SelectedItem();
+    for (int i = 1; i <= parts.ListItems().Count(); ++i)
+        parts.ListItems().Item(i)->setSelected(true);
+    m_text.mnuPopAttAVP_Click();
+    for (int i = 1; i <= parts.ListItems().Count(); ++i)
+        parts.ListItems().Item(i)->setSelected(false);
+    // The list's own selected item: the current one, else (as a list filled anew has) its first.
+    if (parts.ListItems().Count() > 0)
+        (current ? current : parts.ListItems().Item(1))->setSelected(true);
 }
 
 void frmList::RecodeListTexts(int code)

@@ -828,27 +828,28 @@ void frmText::mnuPopAttAVP_Click()
     Dao::Recordset &rs = Data1->recordset();
     if (!rs.isValid() || !rs.isOpen() || rs.eof() || rs.bof())
         return;
-    const Antivirus::Scanner scanner =
-        Antivirus::findScanner([&] { p.ChangeOptions(0); });
-    if (scanner.program.isEmpty())
+    const Antivirus::Program program = Antivirus::findProgram([&] { p.ChangeOptions(0); });
+    if (program.path.isEmpty())
         return;
-    // The selected parts only, in list order; none selected: nothing is checked.
-    QList<int> parts;
-    for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
-        if (Forms::ListItem *item = ListView1->ListItems().Item(i); item->Selected())
-            parts << item->Tag().toInt();
-    if (parts.isEmpty())
+    // The selected parts in the scratch folder, in list order.
+    SaveAttachFiles(p.MailFilesFolder());
+    Vb::DoEvents();
+    const QDir folder(scratchFolder());
+    QStringList files;
+    QList<int> rows;
+    for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+        Forms::ListItem *item = ListView1->ListItems().Item(i);
+        if (!item->Selected())
+            continue;
+        files << folder.filePath(m_parts.items.value(i - 1).fileName);
+        rows << item->Tag().toInt();
+    }
+    if (files.isEmpty())
         return;
-    // The scanner's own answer marks the parts; a scanner that did not run marks nothing.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r =
-        Antivirus::checkParts(p, p.NullConvLng(rs.value(QStringLiteral("key"))), parts, scanner.program, scanner.keys);
-    QApplication::restoreOverrideCursor();
-    if (r.verdict == Antivirus::Verdict::Infected)
-        Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
-    else if (r.verdict == Antivirus::Verdict::NotChecked)
-        Boxes::MsgBox(QStringLiteral("Письмо не проверено на наличие вирусов\n") + r.report, Boxes::vbExclamation);
-    reloadParts();
+    // The program shows its verdict in its own window; the user's answer is the check.
+    Antivirus::start(program, files, Proc::SW_SHOWNORMAL);
+    const bool found = Antivirus::askFound();
+    Antivirus::markRows(p, p.NullConvLng(rs.value(QStringLiteral("key"))), rows, Antivirus::stateOf(found));
 }
 
 void frmText::mnuPopAttHTMLcode_Click()
