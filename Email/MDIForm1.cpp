@@ -597,11 +597,22 @@ void MDIForm1::wireTransfer()
     receive.releaseProgressBar = [this] { m_events->setProgressBar({}); };
     receive.hideProgress = [this] { Progressbar1->hide(); };
     receive.refillList = [this] { refreshList(); };
+    receive.showTextTab = [this] { Text->SSTab1->setTab(0); };
     receive.showUnsortedInbox = [this] {
-        prjfiltr = NoPrj;
-        txtPrj->setText({});
-        showFilterMode();
-        TreeView1->setSelectedItem(TreeView1->Nodes().Item(QStringLiteral("Inbox")));
+        Text->SSTab1->setTab(0);
+        for (const char *k : {"CurPrj", "AllMsg"})
+            tbPrj->Buttons().Item(QLatin1String(k))->setValue(Forms::Button::tbrUnpressed);
+        tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+        Forms::Node *first = TreeView1->Nodes().Count() > 0 ? TreeView1->Nodes().Item(1) : nullptr;
+        if (first)
+            NodeClick(first);
+    };
+    receive.clearStatusPicture = [this] { StatusBar1->Panels().Item(1)->setPicture({}); };
+    receive.showFirstFolder = [this] {
+        Text->Data1->Refresh();
+        Folders->TreeView1->setFocus();
+        if (TreeView1->Nodes().Count() > 0)
+            TreeView1->setSelectedItem(TreeView1->Nodes().Item(1));
     };
     receive.windowOpen = [this](bool open) { m_pop3Open = open; };
     m_receive->setHooks(std::move(receive));

@@ -216,7 +216,9 @@ void frmText::buildControls()
             return;
         cAddressbook book;
         book.setAppPath(m_main.perivo().AppPath());
+        setCursor(Qt::WaitCursor);
         book.ShowPersProp(item->Tag().toInt());
+        unsetCursor();
     });
 
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
@@ -565,7 +567,10 @@ void frmText::ScaledPhoto_DblClick()
         return;
     cAddressbook book;
     book.setAppPath(m_main.perivo().AppPath());
+    // The hourglass over the view while the person's card is open.
+    setCursor(Qt::WaitCursor);
     book.ShowPersProp(person);
+    unsetCursor();
 }
 
 // --- tabs ---------------------------------------------------------------------------------------

@@ -117,6 +117,14 @@ TEST_F(frmHeaderList_, ColumnsMarksByMouseCodePagesAndF11)
     EXPECT_EQ(order.join(u','), QStringLiteral("№,Получить,Удалить,Тема,От,Размер,Oтправлено"));
     EXPECT_EQ(form.cmdFirst->toolTip(), QStringLiteral("Первая страница"));
     EXPECT_EQ(form.cmdLast->toolTip(), QStringLiteral("Последняя страница"));
+    // The paging buttons show pictures, and no header is cut.
+    for (Forms::CommandButton *b : {form.cmdFirst, form.cmdPrev, form.cmdNext, form.cmdLast}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    }
+    for (int logical = 0; logical < header->count(); ++logical)
+        EXPECT_GE(header->sectionSize(logical), header->sectionSizeHint(logical))
+            << form.ListView1->ColumnHeaders().Item(logical + 1)->Text().toStdString();
 
     Forms::ListItem *row2 = form.ListView1->ListItems().Item(2);
     auto clickAt = [&](int subItem, int row, int dy = 0) {
@@ -263,6 +271,25 @@ TEST_F(frmHeaderList_, AnEmployeesCardShowsThePhotoTheJobAndTheOrganisation)
     EXPECT_EQ(form.lblJobTitle->Caption(), QStringLiteral("Инженер"));
     EXPECT_EQ(form.lblOrg->Caption(), QStringLiteral("Рога"));
     EXPECT_TRUE(form.LineOrg->isVisible());
+    // A double click on the photo opens the person's card, the hourglass over the window meanwhile.
+    struct CardBoxes : TestEnv::DialogBoxes {
+        QWidget *window = nullptr;
+        QStringList shown;
+        QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
+        {
+            shown << name + u' ' + arguments.value(QStringLiteral("Personal_ID")).toString() + u' '
+                         + QString::number(window->cursor().shape());
+            return {};
+        }
+    };
+    auto cards = std::make_unique<CardBoxes>();
+    CardBoxes *card = cards.get();
+    card->window = &form;
+    std::unique_ptr<Boxes::BoxProvider> before = Boxes::setProvider(std::move(cards));
+    UserInput::doubleClick(form.ScaledPhoto, form.ScaledPhoto->rect().center());
+    const std::unique_ptr<Boxes::BoxProvider> mine = Boxes::setProvider(std::move(before));
+    EXPECT_EQ(card->shown, QStringList{QStringLiteral("frmMain 1 %1").arg(int(Qt::WaitCursor))});
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
     UserInput::clickRow(rows, UserInput::rowWithText(rows, QStringLiteral("letter 2")));
     EXPECT_EQ(form.lblJobTitle->Caption(), QString());
     EXPECT_EQ(form.lblOrg->Caption(), QString());
