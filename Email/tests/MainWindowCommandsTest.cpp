@@ -5,6 +5,7 @@
 
 #include "Email/EmailStartup.h"
 #include "Email/frmRuleProp.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Email/tests/ListFixture.h"
 #include "Glimra/MakeGlimra.h"
 #include "Lomdex/LomdexDb.h"
@@ -18,6 +19,8 @@
 #include "tests/support/UserInput.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 class MainWindowCommands : public ListFixture {
@@ -129,6 +132,14 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
         for (QWidget *c : themed)
             if (!c || !MakeGlimra::instance().isRegistered(c))
                 undrawn << (c ? c->objectName() : QStringLiteral("?"));
+        // A fixed dialog; the comments take several lines, in the tool-tip colours.
+        EXPECT_FALSE(rules.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(rules.minimumSize(), rules.maximumSize());
+        EXPECT_EQ(rules.txtRuleComments->palette().color(QPalette::Base), QToolTip::palette().color(QPalette::ToolTipBase));
+        UserInput::click(rules.txtRuleComments, rules.txtRuleComments->rect().center());
+        UserInput::type(QStringLiteral("первая"));
+        UserInput::key(Qt::Key_Return);
+        UserInput::type(QStringLiteral("вторая"));
         UserInput::press(rules.cmdSelectPack);
         UserInput::press(rules.cmdOK);
         driven = true;
@@ -141,6 +152,8 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
     ASSERT_TRUE(UserInput::waitUntil([&] { return driven; }));
     EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 2"));
     EXPECT_TRUE(undrawn.isEmpty()) << undrawn.join(u' ').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Comments FROM Rules"), {QStringLiteral("Comments")}),
+              QStringLiteral("первая\r\nвторая"));
 }
 
 // The view's restore button on a deleted pack in the recycle bin brings back the letter on view
