@@ -1,5 +1,7 @@
 #include "Platform/Forms/ListViewModel.h"
 
+#include <QListView>
+
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/CollectionKeys.h"
@@ -513,6 +515,11 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
         return c <= item->m_subCount ? m_texts.at(item->subIds()[c - 1]) : QString();
     case Qt::DecorationRole:
         return c == 0 ? QVariant(m_view->imageOf(item)) : QVariant(m_view->subItemImageOf(item, c));
+    case Qt::SizeHintRole:
+        // In the icon view an item fills its cell: the label wraps within it.
+        if (c == 0 && m_view->View() == ListView::lvwIcon && m_view->iconView()->gridSize().isValid())
+            return m_view->iconView()->gridSize() - QSize(2, 2);
+        return {};
     case Qt::ToolTipRole:
     {
         const QString tip = item->ToolTipText();

@@ -501,6 +501,31 @@ TEST(ListViewTest, KeysThatSelectAnotherRowRaiseItemClick)
     EXPECT_TRUE(clicks.isEmpty());
 }
 
+// In the icon view the items stand in cells of the system's icon spacing and each label takes
+// the room it needs there: a long label after a short one is not cut to the short one's size.
+TEST(ListViewTest, IconViewLabelsAreNotCutToTheFirstItemsSize)
+{
+    ImageList icons;
+    icons.Add(QStringLiteral("f"), Picture(swatch(Qt::red, 32)));
+    ListView lv;
+    lv.setIcons(&icons);
+    lv.setView(ListView::lvwIcon);
+    lv.resize(400, 300);
+    lv.ListItems().Add(0, {}, QStringLiteral("a"), QStringLiteral("f"));
+    const QString name = QStringLiteral("message.html.long.name");
+    lv.ListItems().Add(0, {}, name, QStringLiteral("f"));
+    lv.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
+    QListView *view = lv.iconView();
+    const QFontMetrics fm(view->font());
+    const QRect longOne = view->visualRect(view->model()->index(1, 0));
+    EXPECT_GE(longOne.width() + 2, 75 * lv.logicalDpiX() / 96) << "the system's spacing";
+    // What the label needs in that width, wrapped anywhere, fits under the icon.
+    const int lines = fm.boundingRect(QRect(0, 0, longOne.width() - 4, 10000), Qt::TextWrapAnywhere, name).height();
+    EXPECT_GE(longOne.height(), 32 + std::min(lines, 2 * fm.lineSpacing())) << longOne.width() << "x" << longOne.height();
+    EXPECT_EQ(longOne.size(), view->visualRect(view->model()->index(0, 0)).size()) << "one cell for every item";
+}
+
 // The grid of the table view is drawn over rows their owner draws as over the others.
 TEST(ListViewTest, GridLinesAreDrawnUnderOwnerDrawnRowsToo)
 {
