@@ -16,6 +16,7 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
@@ -364,7 +365,7 @@ void frmText::Data1_Reposition()
             lblSubject->setText(p.NullConvStr(rs.value(QStringLiteral("Subject"))));
             const QVariant wrote = rs.value(QStringLiteral("DateWrote"));
             lblDataSent->setText(wrote.isValid() && !wrote.isNull()
-                                     ? QLocale().toString(DateTime::GMTtoLocalTZ(wrote.toDateTime()), QLocale::ShortFormat)
+                                     ? Vb::FormatDate(DateTime::GMTtoLocalTZ(wrote.toDateTime()), QStringLiteral("General Date"))
                                      : QString());
             Text1->setPlainText(p.NullConvStr(rs.value(QStringLiteral("Message"))));
         } else {

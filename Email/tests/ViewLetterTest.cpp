@@ -26,6 +26,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -513,4 +514,14 @@ TEST_F(ViewLetterTest, ARealRelatedLetterShowsItsPageInItsCharsetWithItsOwnPictu
     EXPECT_EQ(query(QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 9);
     EXPECT_EQ(query(QStringLiteral("document.getElementById('o').naturalWidth")).toInt(), 0) << "not this letter's part";
     EXPECT_EQ(view->HTMLCodePage, QStringLiteral("koi8-r"));
+}
+
+// The letter's date in the system's general form: the date and the time to the second.
+TEST_F(ViewLetterTest, TheDateIsShownToTheSecond)
+{
+    const qint32 key = store(QStringLiteral("dated"), {});
+    exec({QStringLiteral("UPDATE Letters SET DateWrote=#1/2/2024 10:11:12# WHERE [key]=%1").arg(key)});
+    showLetter(key);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^02\\.01\\.2024 \\d{1,2}:11:12$")).match(view->lblDataSent->text()).hasMatch())
+        << view->lblDataSent->text().toStdString();
 }
