@@ -216,15 +216,16 @@ void MDIForm1::buildControls()
         ImageList1->Add(QString::fromLatin1(b.image), themePicture(b.icons, QString::fromLatin1(b.key)));
     ImageList1->Add(QStringLiteral("Disconnect"), themePicture("network-offline network-error", QStringLiteral("D")));
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"OK", "dialog-ok emblem-ok"}, {"Exclamation", "dialog-warning"}, {"No", "dialog-error"},
-             {"Stop", "process-stop"}, {"Send", "mail-send"}, {"Get", "mail-receive"},
+             {"OK", "dialog-ok emblem-ok emblem-default"}, {"Exclamation", "dialog-warning"}, {"No", "dialog-error"},
+             {"Stop", "process-stop"}, {"Send", "mail-send"}, {"Get", "mail-receive mail-send-receive network-receive"},
              {"Info", "help-about dialog-information"}, {"Open", "document-open"},
              {"Lomdex", "x-office-address-book contact-new"}})
         ImageList2->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
              {"Browse", "folder-open"}, {"NoPrj", "mail-unread mail-message"},
              {"AllMsg", "mail-message mail-read"}, {"CurPrj", "folder folder-documents"},
-             {"HidePackItems", "view-list view-list-text"}, {"ShowPackItems", "view-list-details view-list-tree"},
+             {"HidePackItems", "view-list view-list-text format-justify-fill"},
+             {"ShowPackItems", "view-list-details view-list-tree format-indent-more"},
              {"Projects", "folder-documents folder"}, {"ArcProjects", "package-x-generic folder-saved-search"},
              {"Exclamation", "dialog-warning"}})
         ImgLBrowse->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));

@@ -86,7 +86,7 @@ frmList::frmList(MDIForm1 &main, frmFolders &folders, frmText &text, QWidget *pa
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
              {"Letter", "mail-message mail-unread"}, {"CloseFold", "folder"}, {"Attach", "mail-attachment"},
-             {"Check", "emblem-ok"}, {"UnCheck", "dialog-cancel"}, {"Read", "mail-read"},
+             {"Check", "emblem-ok emblem-default"}, {"UnCheck", "dialog-cancel window-close"}, {"Read", "mail-read"},
              {"Pack", "package-x-generic folder"}, {"ReturnFolder", "go-up"}, {"Inbox", "mail-folder-inbox folder"},
              {"Outbox", "mail-folder-outbox folder"}, {"Sent", "mail-folder-sent mail-send folder"},
              {"Rough copies", "accessories-text-editor text-x-generic"}})

@@ -1,6 +1,8 @@
 #include "Platform/Forms/ListViewModel.h"
 
+#include <QHeaderView>
 #include <QListView>
+#include <QTreeView>
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
@@ -581,10 +583,16 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
     switch (role) {
     case Qt::DisplayRole:
         return h->m_text;
-    case Qt::DecorationRole:
+    case Qt::DecorationRole: {
         if (h->m_icon.isEmpty() || !m_view->ColumnHeaderIcons())
             return {};
+        // A column too narrow for its picture (one the program set to width 0) shows none: the
+        // picture would be drawn over the next column's header.
+        const int width = m_view->reportView()->header()->sectionSize(section);
+        if (width < std::max(16, m_view->ColumnHeaderIcons()->ImageWidth()) + 4)
+            return {};
         return m_view->ColumnHeaderIcons()->iconOf(h->m_icon);
+    }
     case Qt::TextAlignmentRole:
         return int((h->m_alignment == ColumnHeader::lvwColumnRight ? Qt::AlignRight
                     : h->m_alignment == ColumnHeader::lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);

@@ -526,6 +526,22 @@ TEST(ListViewTest, IconViewLabelsAreNotCutToTheFirstItemsSize)
     EXPECT_EQ(longOne.size(), view->visualRect(view->model()->index(0, 0)).size()) << "one cell for every item";
 }
 
+// A column the program narrowed to nothing draws no header picture over its neighbour's header.
+TEST(ListViewTest, AColumnTooNarrowForItsHeaderPictureShowsNone)
+{
+    ImageList icons;
+    icons.Add(QStringLiteral("Folder"), Picture(swatch(Qt::red)));
+    ReportList r;
+    r.lv.setColumnHeaderIcons(&icons);
+    r.lv.ColumnHeaders().Item(2)->setIcon(QStringLiteral("Folder"));
+    QAbstractItemModel *model = r.lv.reportView()->model();
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
+    r.lv.ColumnHeaders().Item(2)->setWidth(0);
+    EXPECT_FALSE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
+    r.lv.ColumnHeaders().Item(2)->setWidth(1500);
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
+}
+
 // The grid of the table view is drawn over rows their owner draws as over the others.
 TEST(ListViewTest, GridLinesAreDrawnUnderOwnerDrawnRowsToo)
 {
