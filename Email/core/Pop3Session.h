@@ -156,6 +156,10 @@ public:
     void Winsock_Error(int number, const QString &description);
     // The path of Email.mht, the raw text of the letter last received.
     static QString MhtPath();
+    // The error box of a step of the window that failed: "Ошибка № n в пп <procedure>" and the
+    // description on the next line; the caller goes on with its next step.
+    static void reportError(const std::exception &e, const char *procedure);
+    static void guarded(const char *procedure, const std::function<void()> &step);
 
 private:
     bool command(const QByteArray &line, WinsockStates step, Reply kind);

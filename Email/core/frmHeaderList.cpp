@@ -277,7 +277,7 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
             return;
         }
         if (listed)
-            fillList();
+            fillList("frmHeaderList.cmdOK_click");
         else
             refreshRows();
         // A page done that does not hold message 1: the progress starts again from nothing.
@@ -291,9 +291,13 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         if (clearMainStatusPicture)
             clearMainStatusPicture();
         const bool connected = m_session.connected();
-        m_session.Cancel();
-        if (connected && showFirstFolder)
-            showFirstFolder();
+        try {
+            m_session.Cancel();
+            if (connected && showFirstFolder)
+                showFirstFolder();
+        } catch (const std::exception &e) {
+            Pop3Session::reportError(e, "frmHeaderList.cmdCancel_Click");
+        }
         cmdCancel->setCaption(QStringLiteral("Отмена"));
         QApplication::restoreOverrideCursor();
         runUnload(Forms::vbFormCode);
@@ -303,7 +307,7 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
             clearMainStatusPicture();
         readMarks();
         m_session.MarkUnknownForDeletion();
-        fillList();
+        fillList("frmHeaderList.cmdDelUnknown_Click");
     });
     const std::pair<Forms::CommandButton *, Pop3Session::PageButton> pages[] = {
         {cmdFirst, Pop3Session::cmdFirst}, {cmdPrev, Pop3Session::cmdPrev}, {cmdNext, Pop3Session::cmdNext},
@@ -333,7 +337,9 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         const Code code = c.code;
         connect(c.menu, &Forms::Menu::Click, this, [this, code] { RecodeSelectedItem(code); });
     }
-    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) { ListView1_ItemClick(row); });
+    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) {
+        Pop3Session::guarded("frmHeaderList.ListView1_ItemClick", [&] { ListView1_ItemClick(row); });
+    });
     connect(ListView1, &Forms::ListView::MouseUp, this,
             [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
     connect(this, &Forms::Form::Load, this, [this] { Form_Load(); });
@@ -636,7 +642,7 @@ void frmHeaderList::refreshRows()
     Lvwscroll::instance().SetMaxColWidth(ListView1);
 }
 
-void frmHeaderList::fillList()
+void frmHeaderList::fillList(const char *context)
 {
     ListView1->ListItems().Clear();
     for (const Pop3Item &it : m_session.items)
@@ -645,7 +651,7 @@ void frmHeaderList::fillList()
     const Lomdex::LookupBatch batch;
     const QuentaSettings::ReadOnce settings;
     for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
-        ListView1_ItemClick(ListView1->ListItems().Item(i));
+        Pop3Session::guarded(context, [&] { ListView1_ItemClick(ListView1->ListItems().Item(i)); });
     // The subjects' column as wide as its widest text.
     Lvwscroll::instance().SetMaxColWidth(ListView1);
 }

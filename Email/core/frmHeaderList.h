@@ -110,7 +110,9 @@ private:
     void showJob(qint32 job);  // the card's job title and organisation
     void attachImages();       // ImageList1 as the list's icons
     frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *session, QWidget *owner);
-    void fillList();
+    // The rows as the session holds them, each shown on the card (a failing card says so in
+    // the box of context).
+    void fillList(const char *context = "frmHeaderList.ReceiveList");
     // The row of a letter of the session's page, appended to the list.
     Forms::ListItem *addRow(const Pop3Item &item);
     // The rows' sizes and marks as the session holds them (a list of another length is filled anew).

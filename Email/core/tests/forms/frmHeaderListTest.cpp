@@ -13,6 +13,7 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
+#include "Platform/Core/WinPath.h"
 
 #include "tests/support/UserInput.h"
 
@@ -395,5 +396,29 @@ TEST_F(frmHeaderList_, MarksShowAndToggleUnderTheMouseAndAPageDoneResetsTheProgr
     EXPECT_TRUE(form.Loaded());
     EXPECT_EQ(rows("SELECT Subject FROM Letters", {"Subject"}), QString::fromLatin1(QByteArray(90, 'w')));
     EXPECT_EQ(form.Progressbar1->Value(), 0);
+    form.runUnload(Forms::vbFormControlMenu);
+}
+
+// An address book that cannot be read fails the card of each row with the listing's own error
+// box, and the listing goes on to the end.
+TEST_F(frmHeaderList_, AnUnreadableAddressBookFailsEachCardWithTheListingsBox)
+{
+    cAddressbook book;
+    TestEnv::writeFile(WinPath::toNative(book.GetDatabasename()).mid(TestEnv::home().size() + 1), "not a database");
+    Pop3Server server({simpleLetter(1), simpleLetter(2)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    pointAt(form, server);
+    form.runLoad();
+    for (int i = 0; i < 4; ++i)
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QString());
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
+    EXPECT_TRUE(form.cmdOK->isEnabled());
+    QStringList prompts;
+    for (const auto &b : TestEnv::boxes().shown())
+        prompts << b.prompt;
+    EXPECT_TRUE(prompts.join(u'|').contains(QStringLiteral(" в пп frmHeaderList.ReceiveList"))) << prompts.join(u'|').toStdString();
     form.runUnload(Forms::vbFormControlMenu);
 }
