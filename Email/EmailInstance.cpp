@@ -1,6 +1,5 @@
 #include "Email/EmailInstance.h"
 
-#include "Perivo/mmDialog/EmailService.h"
 #include "Platform/Socket/LocalLineServer.h"
 
 #include <QLocalSocket>
@@ -8,14 +7,6 @@
 namespace {
 
 const QByteArray kMailto = "mailto ";
-const QByteArray kMoved = "moved ";
-
-QByteArray withoutLineEnd(QByteArray l)
-{
-    while (l.endsWith('\n') || l.endsWith('\r'))
-        l.chop(1);
-    return l;
-}
 
 } // namespace
 
@@ -25,7 +16,7 @@ EmailInstance::~EmailInstance() = default;
 
 QString EmailInstance::serviceName()
 {
-    return EmailService::socketName();
+    return LocalLineServer::runtimeFolder() + QStringLiteral("/Email-mailto");
 }
 
 bool EmailInstance::parseRequest(const QByteArray &line, QString &commandLine)
@@ -37,21 +28,6 @@ bool EmailInstance::parseRequest(const QByteArray &line, QString &commandLine)
     if (!l.startsWith(kMailto))
         return false;
     commandLine = QString::fromUtf8(l.mid(kMailto.size()));
-    return true;
-}
-
-bool EmailInstance::parseMoved(const QByteArray &line, QString &oldPath, QString &newPath)
-{
-    oldPath.clear();
-    newPath.clear();
-    const QByteArray l = withoutLineEnd(line);
-    if (!l.startsWith(kMoved))
-        return false;
-    const QList<QByteArray> parts = l.mid(kMoved.size()).split('\t');
-    if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
-        return false;
-    oldPath = QString::fromUtf8(parts[0]);
-    newPath = QString::fromUtf8(parts[1]);
     return true;
 }
 
@@ -74,12 +50,7 @@ bool EmailInstance::listen()
     }
     m_server = new LocalLineServer(
         [this](const QByteArray &line) {
-            QString commandLine, oldPath, newPath;
-            if (parseMoved(line, oldPath, newPath)) {
-                QMetaObject::invokeMethod(this, [this, oldPath, newPath] { emit folderMoved(oldPath, newPath); },
-                                          Qt::QueuedConnection);
-                return QByteArray("ok");
-            }
+            QString commandLine;
             if (!parseRequest(line, commandLine))
                 return QByteArray("unknown");
             // The composer opens after the answer has gone, outside the socket's handler.

@@ -2,8 +2,7 @@
 // One mail client per user: a running Email listens on a local socket in the user's runtime
 // folder, and a second Email hands its command line over to it and ends (a "mailto:" link opens a
 // composer there, an empty line shows the running main window). Only peers of the same user are
-// served. One line each way, answered by "ok": "mailto <command line>", or "moved <old>\t<new>"
-// when the shell renamed a folder (Windows paths), so that the windows follow what they show.
+// served. One line each way: "mailto <command line>", answered by "ok".
 
 #include <QObject>
 #include <QString>
@@ -26,14 +25,10 @@ public:
 
     // The command line of a received line ("mailto <line>"); false for anything else.
     static bool parseRequest(const QByteArray &line, QString &commandLine);
-    // The two paths of a received "moved <old>\t<new>" line, both non-empty; false otherwise.
-    static bool parseMoved(const QByteArray &line, QString &oldPath, QString &newPath);
 
 signals:
     // A second Email handed over its command line.
     void commandLineReceived(const QString &commandLine);
-    // The shell renamed a folder.
-    void folderMoved(const QString &oldPath, const QString &newPath);
 
 private:
     LocalLineServer *m_server = nullptr;

@@ -4,7 +4,6 @@
 #include "Email/core/SortRun.h"
 #include "Platform/Jet/JetSql.h"
 #include "Perivo/formats/DateTime.h"
-#include "Perivo/formats/MailtoText.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Internet/WinInet.h"
@@ -40,7 +39,7 @@ CommandLine parseCommandLine(const QString &line)
     out.composer = true;
     const qsizetype at = trimmed.indexOf(kSubject, 0, Qt::CaseInsensitive);
     if (at >= 0)
-        out.subject = MailtoText::decoded(trimmed.mid(at + kSubject.size()));
+        out.subject = trimmed.mid(at + kSubject.size());
     if (trimmed.startsWith(kMailto, Qt::CaseInsensitive)) {
         const QString head = Vb::Trim(at >= 0 ? trimmed.left(at) : trimmed);
         out.address = head.mid(kMailto.size());

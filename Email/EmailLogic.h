@@ -21,8 +21,8 @@ namespace EmailLogic {
 // --- Command line ------------------------------------------------------------------------------
 
 // What the program does with its command line: an empty line opens the main window, any other
-// line the composer with the address of a "mailto:" link and the text after "?subject=", its
-// percent escapes decoded as UTF-8. The address is taken as written; nothing is validated.
+// line the composer with the address of a "mailto:" link and the text after "?subject=", both
+// taken as written: no escape is decoded and nothing is validated.
 struct CommandLine {
     bool composer = false;
     QString address;

@@ -11,6 +11,7 @@
 #include "Email/MDIForm1.h"
 #include "Email/frmText.h"
 #include "Perivo/Perivo.h"
+#include "Perivo/mmDialog/mmDialog.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/VbError.h"
@@ -127,13 +128,17 @@ int main(int argc, char **argv)
         form.raise();
         form.activateWindow();
     };
-    // A folder the shell renamed: the window follows what it shows (the ready file says so again).
+    // A project folder another program renamed (the mail library says so on the bus): the
+    // window follows what it shows (the ready file says so again).
     std::function<void()> readyAgain;
-    QObject::connect(&instance, &EmailInstance::folderMoved, &form, [&form, &readyAgain](const QString &o, const QString &n) {
-        form.followMovedFolder(o, n);
-        if (readyAgain)
-            readyAgain();
-    });
+    FolderMoveWatcher moves;
+    moves.listen();
+    QObject::connect(&moves, &FolderMoveWatcher::moved, &form,
+                     [&form, &readyAgain](const QString &o, const QString &n, bool oldArc, bool newArc) {
+                         form.followMovedProject(o, n, oldArc, newArc);
+                         if (readyAgain)
+                             readyAgain();
+                     });
     QObject::connect(&instance, &EmailInstance::commandLineReceived, &form, [newLetter, showMainWindow](const QString &text) {
         const EmailLogic::CommandLine link = EmailLogic::parseCommandLine(text);
         if (link.composer)

@@ -121,29 +121,4 @@ int htmlPartVirusState(Perivo &perivo, qint32 letterKey)
     return state;
 }
 
-QList<PackItem> readPacks(Perivo &perivo, const QString &packsSource, bool deletedOnly)
-{
-    QList<PackItem> out;
-    Dao::Database db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName(), false, true, QStringLiteral("Access"));
-    Dao::Recordset rs = db.OpenRecordset(packsSource, Dao::dbOpenSnapshot);
-    while (!rs.eof()) {
-        PackItem p;
-        p.number = perivo.NullConvLng(rs.value(QStringLiteral("N")));
-        p.name = perivo.NullConvStr(rs.value(QStringLiteral("Name")));
-        if (rs.fieldIndex(QStringLiteral("Project")) >= 0)
-            p.project = perivo.NullConvStr(rs.value(QStringLiteral("Project")));
-        if (rs.fieldIndex(QStringLiteral("InsArcPrj")) >= 0)
-            p.insArc = perivo.NullConvBool(rs.value(QStringLiteral("InsArcPrj")));
-        const bool deleted = rs.fieldIndex(QStringLiteral("Deleted")) >= 0 &&
-                             perivo.NullConvBool(rs.value(QStringLiteral("Deleted")));
-        rs.MoveNext();
-        if (deletedOnly && !deleted && perivo.DeletedMsgCount(p.number) == 0)
-            continue;
-        out << p;
-    }
-    rs.Close();
-    db.Close();
-    return out;
-}
-
 } // namespace LetterList

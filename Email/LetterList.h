@@ -33,14 +33,5 @@ LinkMove moveLinkToOtherRoot(Perivo &perivo, qint32 letterKey, const QString &cu
 // checked (Null counts so), 1 clean, 2 infected; -1 when the letter has no HTML body.
 int htmlPartVirusState(Perivo &perivo, qint32 letterKey);
 
-// A pack of the recycle bin's head: deleted, or holding deleted letters.
-struct PackItem {
-    qint32 number = 0;
-    QString name;
-    QString project;
-    bool insArc = false;
-};
-// The packs of a packs record source, in its order; deletedOnly: only those of the recycle bin.
-QList<PackItem> readPacks(Perivo &perivo, const QString &packsSource, bool deletedOnly);
 
 } // namespace LetterList

@@ -52,10 +52,8 @@ bool cmdDel(Perivo &perivo, Dao::DataControl &Data1, const DeleteRequest &reques
             return true;
         case 2:
             db.Close();
-            if (Boxes::MsgBox(QStringLiteral("Удалить без возможности восстановления?"),
-                              Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
-                return false;
-            // Files, project links and pack items go with the letter, in one transaction.
+            // Without a question; the letter's parts, project links and pack items go with it, in
+            // one transaction, so that none is left pointing at no letter.
             perivo.DeleteLetter(Data1, nullptr, 1);
             return true;
         case 3: {

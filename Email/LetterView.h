@@ -13,10 +13,9 @@ namespace LetterView {
 
 // The delete buttons: 1 to the recycle bin (restore there: the letter back in the folder it
 // left, and the deleted pack the list has selected, when it has one, with it), 2 deleted for
-// good with all its rows after the question every delete for good asks, 3 out of the shown pack
-// (the letter keeps its place in the pack's project). Data1 is refreshed where the view moves
-// on. False when nothing changed (no current letter, the letter is missing, the question was
-// declined).
+// good with all its rows, without a question, 3 out of the shown pack (the letter keeps its
+// place in the pack's project). Data1 is refreshed where the view moves on. False when nothing
+// changed (no current letter, the letter is missing).
 struct DeleteRequest {
     int index = 0;
     bool inRecycleBin = false;

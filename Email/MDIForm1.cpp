@@ -31,6 +31,7 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/ProgressBar.h"
@@ -58,6 +59,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QPlainTextEdit>
 #include <QTextDocumentFragment>
 
 namespace Email {
@@ -105,8 +107,12 @@ QString printedText(const QString &text)
 frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), owner)
 {
     setCaption(QStringLiteral("О программе"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setClientSize(5730, 2400);
+    setFixedDialog(false);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    picIcon = AddControl<Forms::PictureBox>(QStringLiteral("picIcon"));
+    picIcon->Move(240, 240, 540, 540);
+    picIcon->setPicture(Forms::Picture(QIcon(QStringLiteral(":/icons/email.png")), QSize(32, 32)));
     lblTitle = AddControl<Forms::Label>(QStringLiteral("lblTitle"));
     lblTitle->Move(1050, 120, 4500, 330);
     lblVersion = AddControl<Forms::Label>(QStringLiteral("lblVersion"));
@@ -197,11 +203,11 @@ void MDIForm1::buildControls()
         {"Sort", "Отсортировать по Составным проектам и Пачкам", "Sort", "view-sort-ascending view-sort", true},
         {"Save", "Сохранить на диск", "Save", "document-save document-save-as", false},
         {"Print", "Напечатать", "Print", "document-print printer", false},
+        {"avp", "Проверить на наличие вирусов", "AVP", "security-high dialog-password", false},
         {"Restore", "Восстановить", "Restore", "edit-undo", false},
         {"ReDistrPack", "Расформировать Пачку", "ReDistrPack", "edit-cut", false},
         {"Del", "Удалить в Корзину", "Del", "user-trash edit-delete", false},
         {"Del1", "Удалить без возможности восстановления", "Del1", "edit-delete process-stop", false},
-        {"avp", "Проверить на наличие вирусов", "AVP", "security-high dialog-password", false},
         {"Adjustment", "Настройка", "Adjustment", "preferences-system preferences-other", false},
         {"Help", "Помощь", "Help", "help-browser help-contents", true},
         {"Exit", "Выход", "Exit", "application-exit system-log-out", false},
@@ -210,15 +216,16 @@ void MDIForm1::buildControls()
         ImageList1->Add(QString::fromLatin1(b.image), themePicture(b.icons, QString::fromLatin1(b.key)));
     ImageList1->Add(QStringLiteral("Disconnect"), themePicture("network-offline network-error", QStringLiteral("D")));
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"OK", "dialog-ok emblem-ok"}, {"Exclamation", "dialog-warning"}, {"No", "dialog-error"},
-             {"Stop", "process-stop"}, {"Send", "mail-send"}, {"Get", "mail-receive"},
+             {"OK", "dialog-ok emblem-ok emblem-default"}, {"Exclamation", "dialog-warning"}, {"No", "dialog-error"},
+             {"Stop", "process-stop"}, {"Send", "mail-send"}, {"Get", "mail-receive mail-send-receive network-receive"},
              {"Info", "help-about dialog-information"}, {"Open", "document-open"},
              {"Lomdex", "x-office-address-book contact-new"}})
         ImageList2->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
              {"Browse", "folder-open"}, {"NoPrj", "mail-unread mail-message"},
              {"AllMsg", "mail-message mail-read"}, {"CurPrj", "folder folder-documents"},
-             {"HidePackItems", "view-list view-list-text"}, {"ShowPackItems", "view-list-details view-list-tree"},
+             {"HidePackItems", "view-list view-list-text format-justify-fill"},
+             {"ShowPackItems", "view-list-details view-list-tree format-indent-more"},
              {"Projects", "folder-documents folder"}, {"ArcProjects", "package-x-generic folder-saved-search"},
              {"Exclamation", "dialog-warning"}})
         ImgLBrowse->Add(QString::fromLatin1(key), themePicture(names, QString::fromLatin1(key)));
@@ -591,11 +598,22 @@ void MDIForm1::wireTransfer()
     receive.releaseProgressBar = [this] { m_events->setProgressBar({}); };
     receive.hideProgress = [this] { Progressbar1->hide(); };
     receive.refillList = [this] { refreshList(); };
+    receive.showTextTab = [this] { Text->SSTab1->setTab(0); };
     receive.showUnsortedInbox = [this] {
-        prjfiltr = NoPrj;
-        txtPrj->setText({});
-        showFilterMode();
-        TreeView1->setSelectedItem(TreeView1->Nodes().Item(QStringLiteral("Inbox")));
+        Text->SSTab1->setTab(0);
+        for (const char *k : {"CurPrj", "AllMsg"})
+            tbPrj->Buttons().Item(QLatin1String(k))->setValue(Forms::Button::tbrUnpressed);
+        tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+        Forms::Node *first = TreeView1->Nodes().Count() > 0 ? TreeView1->Nodes().Item(1) : nullptr;
+        if (first)
+            NodeClick(first);
+    };
+    receive.clearStatusPicture = [this] { StatusBar1->Panels().Item(1)->setPicture({}); };
+    receive.showFirstFolder = [this] {
+        Text->Data1->Refresh();
+        Folders->TreeView1->setFocus();
+        if (TreeView1->Nodes().Count() > 0)
+            TreeView1->setSelectedItem(TreeView1->Nodes().Item(1));
     };
     receive.windowOpen = [this](bool open) { m_pop3Open = open; };
     m_receive->setHooks(std::move(receive));
@@ -604,6 +622,22 @@ void MDIForm1::wireTransfer()
 void MDIForm1::refreshList()
 {
     NodeClick(TreeView1->SelectedItem());
+}
+
+void MDIForm1::followMovedProject(const QString &oldrProject, const QString &newrProject, bool oldArc, bool newArc)
+{
+    cQuenta &q = cQuenta::instance();
+    const auto pathOf = [&q](const QString &key, bool arc) {
+        QString root = arc ? q.GetArchiveProjectsRoot() : q.GetProjectsRoot();
+        return q.PathAndSlash(q.Dir_parent(root)) + key;
+    };
+    const QString oldPath = pathOf(oldrProject, oldArc), newPath = pathOf(newrProject, newArc);
+    // A project moved into the other tree takes the root button with it.
+    if (oldArc != newArc && !CurPrjPath.isEmpty()
+        && q.PathAndSlash(CurPrjPath).startsWith(q.PathAndSlash(oldPath), Qt::CaseInsensitive))
+        tbPrj->Buttons().Item(QStringLiteral("Projects"))->setImage(newArc ? QStringLiteral("ArcProjects")
+                                                                           : QStringLiteral("Projects"));
+    followMovedFolder(oldPath, newPath);
 }
 
 void MDIForm1::followMovedFolder(const QString &oldPath, const QString &newPath)
@@ -651,7 +685,7 @@ void MDIForm1::Timer1_Tick()
                 }
             }
             if (Forms::ListItem *sel = ListView1->SelectedItem())
-                sel->setBold(false);
+                frmList::SetListItemBold(*sel, false);
         }
     } catch (const Vb::VbError &) {
     }
@@ -919,9 +953,6 @@ void MDIForm1::deleteOrRestore(const QString &key)
         return;
     const int index = sel->Index();
     const bool pack = sel->Icon() == u"Pack";
-    if (key == u"Del1" && Boxes::MsgBox(QStringLiteral("Удалить без возможности восстановления?"),
-                                        Boxes::vbOKCancel | Boxes::vbExclamation | Boxes::vbDefaultButton2) != Boxes::vbOK)
-        return;
     try {
         if (pack) {
             const qint32 n = sel->Tag().toInt();
@@ -972,28 +1003,7 @@ void MDIForm1::checkViruses()
         Boxes::MsgBox(QStringLiteral("Операция для пачек не реализована!"), Boxes::vbExclamation);
         return;
     }
-    if (!List->letterKey(sel))
-        return;
-    const Antivirus::Scanner scanner =
-        Antivirus::findScanner([this] { m_perivo->ChangeOptions(0); });
-    if (scanner.program.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r = Antivirus::checkLetter(*m_perivo, List->letterKey(sel), scanner.program, scanner.keys);
-    QApplication::restoreOverrideCursor();
-    switch (r.verdict) {
-    case Antivirus::Verdict::Clean:
-        setStatus(QStringLiteral("Вирусы не обнаружены"), QStringLiteral("OK"));
-        break;
-    case Antivirus::Verdict::Infected:
-        setStatus(QStringLiteral("Обнаружены вирусы!"), QStringLiteral("No"));
-        Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
-        break;
-    case Antivirus::Verdict::NotChecked:
-        setStatus(QStringLiteral("Письмо не проверено на наличие вирусов"), QStringLiteral("Exclamation"));
-        Boxes::MsgBox(QStringLiteral("Письмо не проверено на наличие вирусов\n") + r.report, Boxes::vbExclamation);
-        break;
-    }
+    List->mnuPopAVP_Click();
 }
 
 void MDIForm1::openLetter()
@@ -1033,12 +1043,9 @@ void MDIForm1::printLetter()
             setStatus(QStringLiteral("Письмо не напечатано: принтер недоступен"), QStringLiteral("Exclamation"));
         return;
     }
-    QString text = letterText();
-    const qint32 key = List->letterKey(sel);
-    if (text.isEmpty() && LetterSave::hasHtmlBody(*m_perivo, key))
-        text = QTextDocumentFragment::fromHtml(m_perivo->CreateHTML(key, m_perivo->MailFilesFolder())).toPlainText();
+    // The text tab's own text, as it shows it.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = Printing::printText(*printer, printedText(text), 10);
+    const bool printed = Printing::printText(*printer, printedText(Text->Text1->toPlainText()), 10);
     QApplication::restoreOverrideCursor();
     if (!printed)
         setStatus(QStringLiteral("Письмо не напечатано: принтер недоступен"), QStringLiteral("Exclamation"));

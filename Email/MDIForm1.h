@@ -34,6 +34,7 @@ class ImageList;
 class Label;
 class ListItem;
 class ListView;
+class PictureBox;
 class Node;
 class PopupMenu;
 class ProgressBar;
@@ -95,6 +96,9 @@ public:
     // A folder renamed (Windows paths): a current project in it or below it takes the new path,
     // the project box its new key, and the list is read again.
     void followMovedFolder(const QString &oldPath, const QString &newPath);
+    // The same for a project renamed or moved by its keys and trees (the bus signal of the mail
+    // library's folder-move listener).
+    void followMovedProject(const QString &oldrProject, const QString &newrProject, bool oldArc, bool newArc);
     // Appends the letters of the view's data to the list, last record first.
     void RereadData();
     // The letter list's click.
@@ -186,6 +190,7 @@ class frmAbout : public Forms::Form {
     Q_OBJECT
 public:
     explicit frmAbout(QWidget *owner = nullptr);
+    Forms::PictureBox *picIcon = nullptr;  // the program's icon
     Forms::Label *lblTitle = nullptr, *lblVersion = nullptr, *lblDescription = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdSysInfo = nullptr;
     Forms::Animation *Animation1 = nullptr;  // hidden; the close's clip while it compacts

@@ -119,8 +119,7 @@ void letterManager(MDIForm1 &main)
     const QString project = main.txtPrj->Text();
     dialog->Right_rProject = project;
     dialog->Right_tRoot = project.isEmpty() ? mmDialog::InsRoot : main.IsInsArc() ? mmDialog::InsArc : mmDialog::InsPrj;
-    if (!dialog->Show())
-        main.setStatus(QStringLiteral("Сорвик: ") + dialog->lastError(), QStringLiteral("Exclamation"));
+    dialog->Show();  // the letter manager says itself when it cannot be reached
 }
 
 void packLetters(MDIForm1 &main)

@@ -158,8 +158,7 @@ void frmFolders::mailFolderClick(const QString &image)
     if (recycle) {
         list.Data2->setRecordSource(p.GetPacksRecordSource(project, m.prjfiltr, true, m.IsInsArc()));
         list.Data2->Refresh();
-        for (const LetterList::PackItem &pk : LetterList::readPacks(p, list.Data2->RecordSource(), true))
-            list.addPack(pk.number, pk.name, pk.project, pk.insArc);
+        list.ListView1->setTag(QString::number(list.readPacks(true)));
         m.Text->ShowDataMsg(true);
         if (list.ListView1->ListItems().Count() > 0) {
             Forms::ListItem *first = list.ListView1->ListItems().Item(1);
@@ -190,8 +189,7 @@ void frmFolders::packsClick(int remembered)
     m.showButton("Del", true);
     m.showButton("Restore", false);
     m.showButton("ReDistrPack", true);
-    for (const LetterList::PackItem &pk : LetterList::readPacks(p, list.Data2->RecordSource(), false))
-        list.addPack(pk.number, pk.name, pk.project, pk.insArc);
+    list.ListView1->setTag(QString::number(list.readPacks(false)));
     m.Text->ShowDataMsg(true);
     m.Text->lblDataSent->setToolTipText(QStringLiteral("Дата отправки или написания"));
     const int n = list.ListView1->ListItems().Count();
@@ -217,7 +215,6 @@ void frmFolders::packsClick(int remembered)
     cols.Item(8)->setText(QStringLiteral("№"));
     cols.Item(1)->setText(QStringLiteral("Имя пачки"));
     frmList::RenumLvwItems(*list.ListView1, 8);
-    m.setStatus(EmailLogic::countText(n, m.prjfiltr));
     Lvwscroll::instance().SetMaxColWidth(list.ListView1);
 }
 

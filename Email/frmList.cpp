@@ -8,6 +8,7 @@
 #include "Email/frmText.h"
 #include "Glimra/MakeGlimra.h"
 #include "Perivo/Perivo.h"
+#include "Perivo/windows/FormsPackList.h"
 #include "Perivo/windows/frmLetter2.h"
 #include "Perivo/formats/DateTime.h"
 #include "Platform/Core/Boxes.h"
@@ -85,7 +86,7 @@ frmList::frmList(MDIForm1 &main, frmFolders &folders, frmText &text, QWidget *pa
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     for (const auto &[key, names] : std::initializer_list<std::pair<const char *, const char *>>{
              {"Letter", "mail-message mail-unread"}, {"CloseFold", "folder"}, {"Attach", "mail-attachment"},
-             {"Check", "emblem-ok"}, {"UnCheck", "dialog-cancel"}, {"Read", "mail-read"},
+             {"Check", "emblem-ok emblem-default"}, {"UnCheck", "dialog-cancel window-close"}, {"Read", "mail-read"},
              {"Pack", "package-x-generic folder"}, {"ReturnFolder", "go-up"}, {"Inbox", "mail-folder-inbox folder"},
              {"Outbox", "mail-folder-outbox folder"}, {"Sent", "mail-folder-sent mail-send folder"},
              {"Rough copies", "accessories-text-editor text-x-generic"}})
@@ -224,13 +225,11 @@ void frmList::clearList()
     m_rowKeys.clear();
 }
 
-void frmList::addPack(qint32 number, const QString &name, const QString &project, bool insArc)
+qint32 frmList::readPacks(bool deletedOnly)
 {
-    Forms::ListItem *it = ListView1->ListItems().Add(0, {}, name, QStringLiteral("Pack"), QStringLiteral("Pack"));
-    it->setTag(number);
-    it->setSubItems(1, project);
-    it->setSubItemTag(1, insArc);
-    ListView1->setTag(QString::number(packItems() + 1));
+    PerivoWindows::FormsPackList items(*ListView1);
+    return m_main.perivo().RereadPacksData(*Data2, items, deletedOnly,
+                                           [this](const QString &text) { m_main.setStatus(text); });
 }
 
 qint32 frmList::letterKey(const Forms::ListItem *item) const
@@ -251,6 +250,15 @@ void frmList::RenumLvwItems(Forms::ListView &list, int ColNumber)
 {
     for (int i = 1; i <= list.ListItems().Count(); ++i)
         list.ListItems().Item(i)->setSubItems(ColNumber - 1, QString::number(i));
+}
+
+void frmList::SetListItemBold(Forms::ListItem &item, bool bold)
+{
+    // A row's sub-items run to its pack name when it has one, else to its attachment mark.
+    const int count = item.SubItems(8).isEmpty() ? 7 : 8;
+    item.setBold(bold);
+    for (int j = 1; j < count; ++j)
+        item.setSubItemBold(j, bold);
 }
 
 void frmList::RereadData()
@@ -280,13 +288,21 @@ void frmList::RereadData()
         it->setSubItemBold(7, true);
         it->setSubItemBold(8, false);
     }
+    // A failed read keeps the rows it made: no record gives the count alone, any other error its
+    // box, and neither sizes the list nor shows a letter.
+    if (r.error) {
+        m_text.lblTo->setCaption({});
+        if (r.error == 3021)
+            m_main.setStatus(EmailLogic::countText(ListView1->ListItems().Count(), m_main.prjfiltr));
+        else
+            Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
+                              r.description,
+                          Boxes::vbOKOnly);
+        return;
+    }
     // The subject column as wide as its widest text.
     Lvwscroll::instance().SetMaxColWidth(ListView1);
-    if (r.error && r.error != 3021)
-        Boxes::MsgBox(QStringLiteral("Ошибка ") + QString::number(r.error) + QStringLiteral(" в пп RereadData\n") +
-                          r.description,
-                      Boxes::vbOKOnly);
-    m_main.setStatus(EmailLogic::countText(ListView1->ListItems().Count() - packItems(), m_main.prjfiltr));
+    m_main.setStatus(EmailLogic::countText(ListView1->ListItems().Count(), m_main.prjfiltr));
     if (ListView1->ListItems().Count() > 0) {
         Forms::ListItem *sel = ListView1->SelectedItem();
         if (!sel) {
@@ -442,7 +458,7 @@ void frmList::ListView1_DblClick()
 void frmList::ListView1_KeyDown(int &KeyCode, int Shift)
 {
     // Delete does what the toolbar's delete button of the folder does: into the recycle bin,
-    // and in the bin, where that button is hidden, for good (the library asks first).
+    // and in the bin, where that button is hidden, for good.
     if (KeyCode == 46 && Shift == 0 && ListView1->SelectedItem()) {
         const bool toBin = m_main.Toolbar1->Buttons().Item(QStringLiteral("Del"))->Visible();
         m_main.Toolbar1_ButtonClick(toBin ? QStringLiteral("Del") : QStringLiteral("Del1"));
@@ -560,7 +576,17 @@ void frmList::mnuPopAVP_Click()
 {
     if (ListView1->ListItems().Count() == 0)
         return;
-    m_main.Toolbar1_ButtonClick(QStringLiteral("avp"));
+    // Every part of the letter on view is checked; afterwards only the current part stays selected.
+    Forms::ListView &parts = *m_text.ListView1;
+    Forms::ListItem *current = parts.SelectedItem();
+    for (int i = 1; i <= parts.ListItems().Count(); ++i)
+        parts.ListItems().Item(i)->setSelected(true);
+    m_text.mnuPopAttAVP_Click();
+    for (int i = 1; i <= parts.ListItems().Count(); ++i)
+        parts.ListItems().Item(i)->setSelected(false);
+    // The list's own selected item: the current one, else (as a list filled anew has) its first.
+    if (parts.ListItems().Count() > 0)
+        (current ? current : parts.ListItems().Item(1))->setSelected(true);
 }
 
 void frmList::RecodeListTexts(int code)

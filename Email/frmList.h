@@ -51,8 +51,9 @@ public:
     int packItems() const;
     // Empties the list (tag "0").
     void clearList();
-    // Appends a pack item.
-    void addPack(qint32 number, const QString &name, const QString &project, bool insArc);
+    // Appends an item per pack of Data2's records (in the bin only the deleted ones and those
+    // holding deleted letters) and writes "Всего пачек: n" to the status bar; the number added.
+    qint32 readPacks(bool deletedOnly);
     // Appends one letter item per record of the letter view's data, last record first.
     void RereadData();
     // The key of the letter an item stands for; 0 for a pack.
@@ -89,6 +90,9 @@ public:
 
     // Writes 1..n as text into column ColNumber (1-based) of items 1..n.
     static void RenumLvwItems(Forms::ListView &list, int ColNumber);
+    // A letter row's bold type: its text and sub-items but the last one it has (the pack name
+    // when written, else the attachment mark), which keeps its own.
+    static void SetListItemBold(Forms::ListItem &item, bool bold);
 
 private:
     void BuildLetterMenu();

@@ -4,6 +4,7 @@
 #include "Email/frmRuleProp.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/MultiLineText.h"
 
 #include "Email/MDIForm1.h"
 #include "Perivo/Perivo.h"
@@ -34,9 +35,10 @@ const char *const kColumns[2][3] = {{"Sender1", "Name1", "Org1"}, {"Sender2", "N
 frmRuleProp::frmRuleProp(Perivo &perivo, QWidget *owner)
     : Forms::Form(QStringLiteral("frmRuleProp"), owner), editor(perivo), m_perivo(perivo)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setCaption(QStringLiteral("Свойства Правила Сортировки"));
     build();
+    // A fixed dialog without a control box.
+    setFixedDialog(false);
     connect(this, &Forms::Form::Load, this, [this] {
         applyLook();
         editor.Load();
@@ -97,7 +99,19 @@ void frmRuleProp::build()
     nameLabel->setFont(bold);
     txtRuleName = text("txtRuleName", "RuleName");
     head->addRow(nameLabel, txtRuleName);
-    txtRuleComments = text("txtRuleComments", "Comments");
+    // The comments in several lines, in the tool-tip colours.
+    txtRuleComments = AddControl<Forms::MultiLineText>(QStringLiteral("txtRuleComments"));
+    txtRuleComments->useToolTipColours();
+    txtRuleComments->setTabChangesFocus(true);
+    txtRuleComments->setFixedHeight(3 * txtRuleComments->fontMetrics().lineSpacing() + 10);
+    connect(txtRuleComments, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_filling)
+            return;
+        const bool none = editor.navigatorCaption == u"0";
+        editor.TextEdited(QStringLiteral("Comments"), txtRuleComments->TextCrLf());
+        if (none)
+            showRule();
+    });
     head->addRow(new QLabel(QStringLiteral("Комментарии:")), txtRuleComments);
     top->addLayout(head);
 
@@ -300,7 +314,7 @@ void frmRuleProp::showRule()
     for (int c = 0; c < RuleEditor::CriterionCount; ++c)
         chk[c]->setValue(editor.checks[c] ? Forms::CheckBox::vbChecked : Forms::CheckBox::vbUnchecked);
     txtRuleName->setText(column("RuleName"));
-    txtRuleComments->setText(column("Comments"));
+    txtRuleComments->setTextCrLf(column("Comments"));
     txtSubject->setText(column("Subject"));
     for (int k = 0; k < 2; ++k) {
         txtSender[k]->setText(column(kColumns[k][0]));

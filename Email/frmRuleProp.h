@@ -18,6 +18,7 @@ namespace Forms {
 class CheckBox;
 class ComboBox;
 class CommandButton;
+class MultiLineText;
 class TextBox;
 }
 
@@ -35,7 +36,8 @@ public:
     std::function<void(const QString &)> statusText;
 
     RuleEditor editor;
-    Forms::TextBox *txtRuleName = nullptr, *txtRuleComments = nullptr, *txtSubject = nullptr;
+    Forms::TextBox *txtRuleName = nullptr, *txtSubject = nullptr;
+    Forms::MultiLineText *txtRuleComments = nullptr;
     Forms::TextBox *txtSender[2] = {}, *txtName[2] = {}, *txtOrg[2] = {};  // [0]: "Получатель" (1), [1]: "Отправитель" (2)
     Forms::TextBox *txtDate[4] = {};  // From1, To1, From2, To2
     Forms::TextBox *txtPack = nullptr, *txtFolder = nullptr;

@@ -1,4 +1,5 @@
 #include "Email/frmSelectMailFolder.h"
+#include "Platform/Forms/MultiLineText.h"
 
 #include "Glimra/MakeGlimra.h"
 #include "Email/EmailLogic.h"
@@ -29,8 +30,8 @@ frmSelectMailFolder::frmSelectMailFolder(MDIForm1 &main, QWidget *owner)
     : Forms::Form(QStringLiteral("frmSelectMailFolder"), owner), m_main(main)
 {
     setCaption(QStringLiteral("Выбор почтовой папки"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setClientSize(5715, 6480);
+    setFixedDialog(false);
     setKeyPreview(true);
     auto *folders = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
     folders->setCaption(QStringLiteral("Выберите почтовую папку:"));
@@ -56,7 +57,8 @@ frmSelectMailFolder::frmSelectMailFolder(MDIForm1 &main, QWidget *owner)
     Combo1->setImageList(ImageList1);
     Combo1->Move(240, 300, 5000, 330);
     connect(Combo1, &Forms::ImageCombo::Click, this, [this] { Combo1_Click(); });
-    txtPathPack = AddControl<Forms::TextBox>(QStringLiteral("txtPathPack"), place);
+    txtPathPack = AddControl<Forms::MultiLineText>(QStringLiteral("txtPathPack"), place);
+    txtPathPack->setTabChangesFocus(true);
     txtPathPack->Move(240, 760, 4500, 500);
     cmdSelect = AddControl<Forms::CommandButton>(QStringLiteral("cmdSelect"), place);
     cmdSelect->setCaption(QStringLiteral("..."));

@@ -15,6 +15,7 @@ class ImageCombo;
 class ImageList;
 class OptionButton;
 class PictureBox;
+class MultiLineText;
 class TextBox;
 }
 
@@ -34,7 +35,7 @@ public:
     Forms::PictureBox *picMF[5] = {};
     Forms::ImageCombo *Combo1 = nullptr;
     Forms::ImageList *ImageList1 = nullptr;
-    Forms::TextBox *txtPathPack = nullptr;  // Tag: the pack number as text
+    Forms::MultiLineText *txtPathPack = nullptr;  // Tag: the pack number as text
     Forms::CommandButton *cmdSelect = nullptr;
     Forms::TextBox *txtSender = nullptr, *txtReceiver = nullptr, *txtSubject = nullptr, *txtDate = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr;

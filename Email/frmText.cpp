@@ -16,6 +16,7 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
@@ -216,7 +217,9 @@ void frmText::buildControls()
             return;
         cAddressbook book;
         book.setAppPath(m_main.perivo().AppPath());
+        setCursor(Qt::WaitCursor);
         book.ShowPersProp(item->Tag().toInt());
+        unsetCursor();
     });
 
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
@@ -362,7 +365,7 @@ void frmText::Data1_Reposition()
             lblSubject->setText(p.NullConvStr(rs.value(QStringLiteral("Subject"))));
             const QVariant wrote = rs.value(QStringLiteral("DateWrote"));
             lblDataSent->setText(wrote.isValid() && !wrote.isNull()
-                                     ? QLocale().toString(DateTime::GMTtoLocalTZ(wrote.toDateTime()), QLocale::ShortFormat)
+                                     ? Vb::FormatDate(DateTime::GMTtoLocalTZ(wrote.toDateTime()), QStringLiteral("General Date"))
                                      : QString());
             Text1->setPlainText(p.NullConvStr(rs.value(QStringLiteral("Message"))));
         } else {
@@ -565,7 +568,10 @@ void frmText::ScaledPhoto_DblClick()
         return;
     cAddressbook book;
     book.setAppPath(m_main.perivo().AppPath());
+    // The hourglass over the view while the person's card is open.
+    setCursor(Qt::WaitCursor);
     book.ShowPersProp(person);
+    unsetCursor();
 }
 
 // --- tabs ---------------------------------------------------------------------------------------
@@ -691,6 +697,8 @@ void frmText::Form_Resize()
         lvwTo->Move(SSTab1->Left() + SSTab1->Width(), SSTab1->Top(), 2000, SSTab1->Height());
     Picture1->Move(qMax(0.0, w - Picture1->Width() - 210), SSTab1->Top() + SSTab1->Height() + 15);
     cmdRemote->Move(SSTab1->Left() + SSTab1->Width() - 2200, 540, 2200, 255);
+    // The projects' and packs' toolbars at the right edge of their pages.
+    Projects->placeBeside(*SSTab1);
 }
 
 // --- attachments --------------------------------------------------------------------------------
@@ -826,27 +834,28 @@ void frmText::mnuPopAttAVP_Click()
     Dao::Recordset &rs = Data1->recordset();
     if (!rs.isValid() || !rs.isOpen() || rs.eof() || rs.bof())
         return;
-    const Antivirus::Scanner scanner =
-        Antivirus::findScanner([&] { p.ChangeOptions(0); });
-    if (scanner.program.isEmpty())
+    const Antivirus::Program program = Antivirus::findProgram([&] { p.ChangeOptions(0); });
+    if (program.path.isEmpty())
         return;
-    // The selected parts only, in list order; none selected: nothing is checked.
-    QList<int> parts;
-    for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
-        if (Forms::ListItem *item = ListView1->ListItems().Item(i); item->Selected())
-            parts << item->Tag().toInt();
-    if (parts.isEmpty())
+    // The selected parts in the scratch folder, in list order.
+    SaveAttachFiles(p.MailFilesFolder());
+    Vb::DoEvents();
+    const QDir folder(scratchFolder());
+    QStringList files;
+    QList<int> rows;
+    for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+        Forms::ListItem *item = ListView1->ListItems().Item(i);
+        if (!item->Selected())
+            continue;
+        files << folder.filePath(m_parts.items.value(i - 1).fileName);
+        rows << item->Tag().toInt();
+    }
+    if (files.isEmpty())
         return;
-    // The scanner's own answer marks the parts; a scanner that did not run marks nothing.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r =
-        Antivirus::checkParts(p, p.NullConvLng(rs.value(QStringLiteral("key"))), parts, scanner.program, scanner.keys);
-    QApplication::restoreOverrideCursor();
-    if (r.verdict == Antivirus::Verdict::Infected)
-        Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical);
-    else if (r.verdict == Antivirus::Verdict::NotChecked)
-        Boxes::MsgBox(QStringLiteral("Письмо не проверено на наличие вирусов\n") + r.report, Boxes::vbExclamation);
-    reloadParts();
+    // The program shows its verdict in its own window; the user's answer is the check.
+    Antivirus::start(program, files, Proc::SW_SHOWNORMAL);
+    const bool found = Antivirus::askFound();
+    Antivirus::markRows(p, p.NullConvLng(rs.value(QStringLiteral("key"))), rows, Antivirus::stateOf(found));
 }
 
 void frmText::mnuPopAttHTMLcode_Click()

@@ -1,9 +1,9 @@
 #pragma once
-// The antivirus check of files and of a stored letter's parts: the parts are written into a
-// private folder and the scanner of the mail settings (clamscan when none is set and it is
-// installed) runs on them with its switches as an argument list. A part counts as checked only
-// when the scanner ran and said so: exit 0 marks the parts clean (AVPchecked 1), exit 1 infected
-// (2); any other end, or no start, leaves the marks as they were.
+// The antivirus check of the letter windows: the program named in the mail settings is started
+// on the files, each file an argument of its own (its switches, when set, before them), and is not
+// waited for; the user, who reads its verdict in its own window, answers "Были ли обнаружены
+// вирусы?", and that answer is the check state the callers keep (AVPchecked: 1 none found,
+// 2 found). The program's own exit is never looked at.
 
 #include <QList>
 #include <QString>
@@ -15,33 +15,28 @@ class Perivo;
 
 namespace Antivirus {
 
-enum class Verdict { NotChecked, Clean, Infected };
-
-struct Result {
-    Verdict verdict = Verdict::NotChecked;
-    QString report;  // what the scanner printed, or why it did not run
-};
-
-// The scanner to run: the settings' program (a Windows path or a name), else clamscan when it
-// is on PATH; "" when there is none.
-QString scannerProgram(const QString &settingsPath);
-
-// The scanner of the mail settings and its switches; with none, openSettings (the mail settings
-// on their first tab) is given the chance to name one. program is "" when there is still none.
-struct Scanner {
-    QString program;
+// The antivirus program of the mail settings (a Windows path or a name) and its switches.
+struct Program {
+    QString path;
     QString keys;
 };
-Scanner findScanner(const std::function<void()> &openSettings);
+// The program of the mail settings; with none, openSettings (the mail settings on their first
+// tab) is given the chance to name one. path is "" when there is still none.
+Program findProgram(const std::function<void()> &openSettings);
 
-// Runs the scanner on the files (native paths).
-Result checkFiles(const QString &program, const QString &keys, const QStringList &files, int timeoutMs = 300000);
+// Starts the program on the files (native paths) in a window shown as show says (a Windows
+// show command), not waited for; false when it could not start (nobody is told).
+bool start(const Program &program, const QStringList &files, int show);
 
-// Checks the parts of letter key at the 0-based positions rows of its Files rows and marks
-// those rows; the report names the parts "part<row + 1>".
-Result checkParts(Perivo &perivo, qint32 key, const QList<int> &rows, const QString &program, const QString &keys,
-                  int timeoutMs = 300000);
-// All parts of the letter.
-Result checkLetter(Perivo &perivo, qint32 key, const QString &program, const QString &keys, int timeoutMs = 300000);
+// "Были ли обнаружены вирусы?" with Yes and No, No preset, under the title given (empty: the
+// program's): true for Yes.
+bool askFound(const QString &title = {});
+
+// The check state of an answer.
+inline int stateOf(bool found) { return found ? 2 : 1; }
+
+// Writes state into AVPchecked of the letter's Files rows at the 0-based positions rows, in one
+// transaction.
+void markRows(Perivo &perivo, qint32 key, const QList<int> &rows, int state);
 
 } // namespace Antivirus

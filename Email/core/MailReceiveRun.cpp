@@ -59,7 +59,8 @@ bool MailReceiveRun::OpenAccountMailbox(int item)
         session.strEmail = account.strEmail;
         session.strBoxName = account.strBoxName;
         session.setReplyTimeout(m_replyTimeoutMs);
-        const Pop3WindowSession live{&session, m_hooks.showUnsortedInbox, m_hooks.clearStatusPicture};
+        const Pop3WindowSession live{&session, m_hooks.showUnsortedInbox, m_hooks.showTextTab,
+                                     m_hooks.clearStatusPicture, m_hooks.showFirstFolder};
         if (m_hooks.windowOpen)
             m_hooks.windowOpen(true);
         Boxes::Dialog(frmHeaderList::kName, {{QStringLiteral("Account"), account.strEmail},

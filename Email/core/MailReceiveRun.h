@@ -1,9 +1,9 @@
 #pragma once
 // Receiving mail by account: the POP3 window of the account at a position of the Accounts table
 // (table order, 1-based) is opened with the account's values, the password decoded; the
-// read-marking timer is suspended while the window is open, the letter list shows unsorted
-// letters of the Inbox once a run begins storing, and the list is refilled once when the window
-// has closed (once more at the end of "Get" for every account), never once per letter.
+// read-marking timer is suspended while the window is open; before each letter it stores the main
+// window shows the unsorted letters of the Inbox anew, and the list is refilled when the window
+// has closed (once more at the end of "Get" for every account).
 
 #include <QString>
 #include <functional>
@@ -34,11 +34,17 @@ public:
         std::function<void()> hideProgress;
         // Clears the letter list and refills it with RereadData.
         std::function<void()> refillList;
-        // Before the first letter of an execution is stored: the project filter switches to
-        // unsorted letters and the folder tree selects the Inbox.
+        // Before each letter is stored: the letter view shows its text tab, the project filter
+        // switches to unsorted letters (the list refilled) and the folder tree's first node is
+        // clicked.
         std::function<void()> showUnsortedInbox;
-        // The window's "? x" clears the picture of the main window's status panel.
+        // The letter view shows its text tab.
+        std::function<void()> showTextTab;
+        // The window's commands clear the picture of the main window's status panel.
         std::function<void()> clearStatusPicture;
+        // The session ended with QUIT: the letter view's data read again, the folder tree focused
+        // with its first node selected.
+        std::function<void()> showFirstFolder;
         // Whether the POP3 window is open now (for the socket events); set by the run.
         std::function<void(bool open)> windowOpen;
     };

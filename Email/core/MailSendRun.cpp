@@ -116,9 +116,6 @@ mailHeader MailSendRun::BuildHeader(Perivo &perivo, Dao::Database &db, qint32 ke
     h.from = text(rs.value(QStringLiteral("From")));
     h.to = text(rs.value(QStringLiteral("To")));
     rs.Close();
-    const LetterThreadIds ids = perivo.ReadLetterIds(db, key);
-    h.in_reply_to = ids.inReplyTo;
-    h.references = ids.references;
 
     // The letter view lists the parts in the reverse order of their rows.
     QList<AttachFile> parts;
@@ -186,9 +183,9 @@ void MailSendRun::SendAccountLetters(int item)
     smtp.setReplyTimeout(m_replyTimeoutMs);
     const PerivoSmtp::StatusPanel panel = [this](const QString &t) { status(t); };
     const QString address = account.address();
-    bool connected = false;    // a dialogue stands now
-    bool everConnected = false;
-    QString connectError;      // a later connection failed: the rest is not tried
+    // One dialogue per run, opened at the account's first letter: a letter that fails (or Stop)
+    // leaves the socket closed, and the account's later letters fail at their first command.
+    bool connected = false;
     for (qsizetype i = rows.size() - 1; i >= 0 && haveAccount; --i) {
         const OutboxRow &row = rows[i];
         if (!BelongsToAccount(row.from, address))
@@ -197,37 +194,20 @@ void MailSendRun::SendAccountLetters(int item)
             m_hooks.showLetter(row.key);
         mailHeader h = BuildHeader(m_perivo, db, row.key);
         LetterResult result{row.key, h.subject, h.to, false, {}};
-        if (m_stopped || !connectError.isEmpty()) {
-            result.error = m_stopped ? QStringLiteral("Отправка остановлена пользователем") : connectError;
-            ++UnsentCount;
-            results << result;
-            continue;
-        }
-        if (!connected || m_sock.State() != Winsock::sckConnected) {
+        if (!connected) {
             progress(true);
             const QString hello = m_hello.isEmpty() ? account.user : m_hello;
             connected = smtp.SMTPConnect(account.smtp, account.port, m_sock, panel, account.auth, account.user,
                                          account.password, hello);
             if (!connected) {
-                const QString reason = m_stopped ? QStringLiteral("Отправка остановлена пользователем")
-                                                 : QStringLiteral("Не удалось подключиться к серверу ") + account.smtp;
-                if (!everConnected) {
-                    picture(QStringLiteral("No"));
-                    status(QStringLiteral("Не удалось подключиться к серверу ") + account.smtp);
-                    progress(false);
-                    db.Close();
-                    return;
-                }
-                connectError = reason;
-                result.error = reason;
-                ++UnsentCount;
-                results << result;
-                continue;
+                picture(QStringLiteral("No"));
+                status(QStringLiteral("Не удалось подключиться к серверу ") + account.smtp);
+                progress(false);
+                db.Close();
+                return;
             }
-            everConnected = true;
         }
-        // Marked sent, with the id it went out under (so that a reply to it joins its thread), in
-        // one transaction at once when the server has taken it.
+        // Marked sent in one transaction at once when the server has taken it.
         const auto markSent = [&] {
             Dao::Transaction tx(db);
             Dao::Recordset rs = db.OpenRecordset(
@@ -239,7 +219,6 @@ void MailSendRun::SendAccountLetters(int item)
                 rs.Update();
             }
             rs.Close();
-            m_perivo.WriteLetterIds(db, row.key, {h.message_id, h.in_reply_to, h.references});
             tx.commit();
         };
         if (smtp.SendLetter(h, m_sock, panel, markSent)) {
@@ -249,12 +228,11 @@ void MailSendRun::SendAccountLetters(int item)
             ++UnsentCount;
             result.error = m_stopped ? QStringLiteral("Отправка остановлена пользователем")
                                      : (smtp.lastError().isEmpty() ? smtp.lastReply() : smtp.lastError());
-            // The library closed the socket; the next letter opens a new dialogue.
-            connected = m_sock.State() == Winsock::sckConnected;
         }
         results << result;
     }
-    if (connected)
+    // QUIT only on the dialogue still standing.
+    if (connected && m_sock.State() == Winsock::sckConnected)
         smtp.SMTPDisconnect(m_sock, panel, account.smtp);
     progress(false);
     refill();

@@ -5,8 +5,10 @@
 // whose From is the account address or holds it in angle brackets (letter case counts), in one
 // SMTP dialogue opened at the first such letter. A sent letter moves to "Sent" with the time of
 // sending; a letter that fails stays in the Outbox, is counted and reported, and the run goes on
-// with the next one (on a new connection when the failure closed the socket). Every wait ends on
-// a reply, a socket error, Stop or a silence time-out. The password goes to the socket only.
+// with the next one on the same dialogue: a run never connects twice, so after a failure that
+// closed the socket (or Stop) the account's later letters fail at their first command. Every wait
+// ends on a reply, a socket error, Stop or a silence time-out. The password goes to the socket
+// only.
 
 #include "Perivo/formats/MailRecords.h"
 
@@ -65,8 +67,8 @@ public:
     void SendAccountLetters(int item);
     // The toolbar's "Send": every account in turn, then the summed result in the status panel.
     void SendAll();
-    // The toolbar's "Stop": ends the wait in progress and closes the socket; the account's run
-    // sends nothing more.
+    // The toolbar's "Stop": ends the wait in progress and closes the socket; the letter in
+    // progress and the account's later ones fail.
     void Stop();
 
     qint32 SentCount = 0;

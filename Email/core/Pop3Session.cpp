@@ -86,6 +86,25 @@ void writeScratchCopy(const QString &nativePath, const QByteArray &letter)
 
 }  // namespace
 
+void Pop3Session::reportError(const std::exception &e, const char *procedure)
+{
+    int number = 0;
+    const QString description = errorText(e, number);
+    Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(number) + QStringLiteral(" в пп ")
+                  + QLatin1String(procedure) + QStringLiteral("\r\n") + description);
+}
+
+void Pop3Session::guarded(const char *procedure, const std::function<void()> &step)
+{
+    if (!step)
+        return;
+    try {
+        step();
+    } catch (const std::exception &e) {
+        reportError(e, procedure);
+    }
+}
+
 Pop3Session::Pop3Session(Perivo &perivo, Winsock &Winsock1) : m_perivo(perivo), m_sock(Winsock1), m_seen(perivo)
 {
     m_connections << QObject::connect(&m_sock, &Winsock::DataArrival, &m_sock, [this](qint32) { Winsock_DataArrival(); });
@@ -420,6 +439,7 @@ bool Pop3Session::ReceiveList()
     if (m_wait.busy())
         return false;
     items.clear();
+    guarded("frmHeaderList.ReceiveList", m_list.cleared);
     const qint32 last = qint32(qMin<qint64>(qint64(FirstMsg) + MsgListCount - 1, ServerMsgCount));
     const QString total = QStringLiteral(" [Всего: ") + QString::number(ServerMsgCount) + QStringLiteral("]");
     const QString range = QString::number(FirstMsg) + QStringLiteral(" до ") + QString::number(last);
@@ -441,8 +461,12 @@ bool Pop3Session::ReceiveList()
         item.from = h.from;
         double vb = 0;
         if (!Vb::Trim(h.strDate).isEmpty() && JetSql::parseDate(Vb::Trim(h.strDate), vb))
-            item.date = QLocale().toString(DateTime::GMTtoLocalTZ(Vb::FromVbDate(vb)), QLocale::ShortFormat);
+            item.date = Vb::FormatDate(DateTime::GMTtoLocalTZ(Vb::FromVbDate(vb)), QStringLiteral("General Date"));
         items << item;
+        // A failing step (the card of an address book that cannot be read) says so; the
+        // listing goes on.
+        if (m_list.listed)
+            guarded("frmHeaderList.ReceiveList", [&] { m_list.listed(int(items.size() - 1)); });
         const QString rest = last - n >= 1 ? QStringLiteral(" Осталось принять:") + QString::number(last - n) : QString();
         status(QStringLiteral("Получение списка сообщений. Принято c ") + QString::number(FirstMsg) + QStringLiteral(" по ")
                + QString::number(n) + QStringLiteral(".") + rest + total);
@@ -478,8 +502,10 @@ bool Pop3Session::ReceiveList()
 
 void Pop3Session::fillSizes()
 {
-    for (Pop3Item &item : items)
+    for (Pop3Item &item : items) {
         item.size = MsgSizes.value(item.n, 0);
+        item.sizeKnown = true;
+    }
 }
 
 void Pop3Session::fillIds()
@@ -525,6 +551,8 @@ bool Pop3Session::Execute()
         const QByteArray n = QByteArray::number(item.n);
         bool mayDelete = true;
         if (item.receive && item.storedKey == 0 && !item.seen) {
+            if (m_list.current)
+                guarded("frmHeaderList.cmdOK_click", [&] { m_list.current(int(i)); });
             status(QStringLiteral("Приём сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from
                    + QStringLiteral("..."));
             if (!command("RETR " + n, POP3_RETR, Reply::Multi)) {
@@ -540,6 +568,7 @@ bool Pop3Session::Execute()
             try {
                 mailHeader h;
                 m_perivo.GetSubItems(letter, h);
+                guarded("frmHeaderList.cmdOK_click", m_list.beforeStore);
                 // The letter and its server id are committed together: after a kill either both
                 // are kept or neither, so no letter is stored twice and none is lost.
                 item.storedKey = m_store(h, qint32(letter.size()),
@@ -570,6 +599,8 @@ bool Pop3Session::Execute()
                 mayDelete = item.storedKey != 0;  // not stored: it stays on the server
             }
         }
+        if (m_list.processed)
+            guarded("frmHeaderList.cmdOK_click", [&] { m_list.processed(int(i)); });
         if (item.remove && mayDelete && unsynced) {
             // Deleted on the server only once the letters stored are on disk.
             if (!m_perivo.SyncStoredLetters())
@@ -578,6 +609,8 @@ bool Pop3Session::Execute()
                 unsynced = false;
         }
         if (item.remove && mayDelete) {
+            if (m_list.current)
+                guarded("frmHeaderList.cmdOK_click", [&] { m_list.current(int(i)); });
             status(QStringLiteral("Удаление сообщения № ") + QString::number(item.n) + QStringLiteral(" от ") + item.from);
             if (!m_deleted.contains(item.n) && command("DELE " + n, POP3_DELE, Reply::Single)) {
                 m_deleted.insert(item.n);
@@ -658,6 +691,11 @@ void Pop3Session::Cancel()
         m_sock.Close();
     }
     m_finished = true;
+}
+
+bool Pop3Session::connected() const
+{
+    return !m_closed && m_sock.State() == Winsock::sckConnected;
 }
 
 void Pop3Session::Close()

@@ -43,7 +43,8 @@ struct Pop3Item {
     QString subject;
     QString from;
     QString date;          // the sending time in local time, as text; empty without a Date
-    qint32 size = 0;       // from LIST; 0 until known
+    qint32 size = 0;       // from LIST
+    bool sizeKnown = false;  // LIST has given the page's sizes
     bool receive = true;   // "Получить"
     bool remove = true;    // "Удалить"
     qint32 storedKey = 0;  // the Letters key once stored
@@ -91,6 +92,21 @@ public:
     void setStore(Store s) { m_store = std::move(s); }
     // Progress of TOP and RETR replies: ReceivedSize of MarkedSize, after every arrival.
     void setProgress(std::function<void(qint64 value, qint64 maximum)> p) { m_progress = std::move(p); }
+    // What the window shows as the session goes, each hook may stay empty: the page emptied
+    // before it is listed, and each letter as soon as its header is in (index into items).
+    struct ListHooks {
+        std::function<void()> cleared;
+        std::function<void(int index)> listed;
+        // Executing the marks: the letter about to be received or deleted is made the selected
+        // one; just before a received letter is stored; each letter once it is done with (stored
+        // or not), before its deletion.
+        std::function<void(int index)> current;
+        std::function<void()> beforeStore;
+        std::function<void(int index)> processed;
+    };
+    void setListHooks(ListHooks hooks) { m_list = std::move(hooks); }
+    // Whether the dialogue stands (the socket connected and not closed by the session).
+    bool connected() const;
     // Milliseconds without a byte from the server before a wait fails; negative: no limit.
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     // Whether a plain login is allowed when the server offers no STLS (true: as the mail client).
@@ -140,6 +156,10 @@ public:
     void Winsock_Error(int number, const QString &description);
     // The path of Email.mht, the raw text of the letter last received.
     static QString MhtPath();
+    // The error box of a step of the window that failed: "Ошибка № n в пп <procedure>" and the
+    // description on the next line; the caller goes on with its next step.
+    static void reportError(const std::exception &e, const char *procedure);
+    static void guarded(const char *procedure, const std::function<void()> &step);
 
 private:
     bool command(const QByteArray &line, WinsockStates step, Reply kind);
@@ -163,6 +183,7 @@ private:
     StatusPanel m_status;
     Store m_store;
     std::function<void(qint64, qint64)> m_progress;
+    ListHooks m_list;
     ReplyWait m_wait;
     Reply m_kind = Reply::Single;
     bool m_inBody = false;      // a multi-line reply's status line was +OK; lines follow

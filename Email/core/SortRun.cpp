@@ -92,11 +92,11 @@ QString SortRun::ReportPath()
 
 QString SortRun::WriteSortReportHeader() const
 {
-    const QLocale loc = QLocale();
+    // The system's short date and long time (hours, minutes and seconds, no zone name).
     const QDateTime now = QDateTime::currentDateTime();
     return m_perivo.DocBlancHeader() + QStringLiteral("<BODY><P align=center><FONT size=5>")
-           + QStringLiteral("Результаты сортировки от ") + loc.toString(now.date(), QLocale::ShortFormat)
-           + u' ' + loc.toString(now.time(), QLocale::LongFormat) + u' '
+           + QStringLiteral("Результаты сортировки от ") + Vb::FormatDate(now, QStringLiteral("Short Date"))
+           + u' ' + Vb::FormatDate(now, QStringLiteral("Long Time")) + u' '
            + DateTime::GetTimeDiffStrSerial(DateTime::NowGMT())
            + QStringLiteral("</FONT></P><table border=1><tr bgcolor=\"#bdc28f\"><td>№</td><TD>Тема</TD>"
                             "<TD>Проект</TD><TD>Пачка</TD><TD>От</TD><TD>Кому</TD><TD>Отправлено</TD>"

@@ -63,6 +63,23 @@ Forms::Picture markPicture(bool checked)
     }
     return Forms::Picture(pm);
 }
+
+// The picture of a paging button: an arrow to the left or right, with a bar before it for the
+// first and the last page.
+Forms::Picture pagingPicture(bool right, bool bar)
+{
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x20, 0x20));
+    const double tip = right ? 9.5 : 2.5, back = right ? 3.5 : 8.5;
+    p.drawPolygon(QPolygonF({QPointF(back, 1.5), QPointF(tip, 6), QPointF(back, 10.5)}));
+    if (bar)
+        p.drawRect(QRectF(right ? 9.5 : 1, 1.5, 1.5, 9));
+    return Forms::Picture(pm);
+}
 }
 
 const QString frmHeaderList::kName = QStringLiteral("frmHeaderList");
@@ -77,7 +94,9 @@ void frmHeaderList::registerDialog()
         frmHeaderList window(*live.session, owner);
         window.isActivated = false;
         window.beforeStoring = live.beforeStoring;
+        window.showTextTab = live.showTextTab;
         window.clearMainStatusPicture = live.clearMainStatusPicture;
+        window.showFirstFolder = live.showFirstFolder;
         window.Show(Forms::vbModal, owner);
         // Hidden without an unload: the session still ends.
         if (window.Loaded())
@@ -120,10 +139,14 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         b->setCaption(QString::fromUtf8(caption));
         return b;
     };
-    cmdFirst = button("cmdFirst", "|<", 6720, 255);
-    cmdPrev = button("cmdPrev", "<", 6960, 255);
-    cmdNext = button("cmdNext", ">", 7200, 255);
-    cmdLast = button("cmdLast", ">|", 7440, 255);
+    cmdFirst = button("cmdFirst", "", 6720, 255);
+    cmdPrev = button("cmdPrev", "", 6960, 255);
+    cmdNext = button("cmdNext", "", 7200, 255);
+    cmdLast = button("cmdLast", "", 7440, 255);
+    cmdFirst->setPicture(pagingPicture(false, true));
+    cmdPrev->setPicture(pagingPicture(false, false));
+    cmdNext->setPicture(pagingPicture(true, false));
+    cmdLast->setPicture(pagingPicture(true, true));
     const char *tips[] = {"Первая страница", "Предыдущая страница", "Следующая страница", "Последняя страница"};
     int tip = 0;
     for (auto *b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) {
@@ -140,6 +163,13 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     setKeyPreview(true);
     // A row reads: number, receive mark, delete mark, subject, sender, size, date.
     if (QHeaderView *header = ListView1->reportView()->header()) {
+        // No header cut: a column is at least as wide as its header needs.
+        for (int i = 1; i <= ListView1->ColumnHeaders().Count(); ++i) {
+            Forms::ColumnHeader *column = ListView1->ColumnHeaders().Item(i);
+            const double need = Forms::Twips::fromPixelsX(header->sectionSizeHint(i - 1));
+            if (column->Width() < need)
+                column->setWidth(need);
+        }
         for (const auto &[key, position] : {std::pair{"№", 0}, {"Получить", 1}, {"Удалить", 2}})
             header->moveSection(header->visualIndex(ListView1->ColumnHeaders().Item(QString::fromUtf8(key))->Index() - 1),
                                 position);
@@ -174,8 +204,12 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
                          int(Forms::Twips::toPixelsX(1720 - 60)), 2);
     LineOrg->hide();
     connect(ScaledPhoto, &Forms::PictureBox::DblClick, this, [this] {
-        if (m_photoPerson != 0 && m_book)
-            m_book->book.ShowPersProp(m_photoPerson);
+        if (m_photoPerson == 0 || !m_book)
+            return;
+        // The hourglass over the window while the person's card is open.
+        setCursor(Qt::WaitCursor);
+        m_book->book.ShowPersProp(m_photoPerson);
+        unsetCursor();
     });
     Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"));
     Progressbar1->Move(1890, 4140, 4755, 285);
@@ -201,33 +235,71 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         Progressbar1->setValue(double(qMin(value, maximum)));
         Progressbar1->show();
     });
+    // Rows come as their headers do, each shown on the card; executing goes from row to row.
+    Pop3Session::ListHooks rows;
+    rows.cleared = [this] { ListView1->ListItems().Clear(); };
+    rows.listed = [this](int index) {
+        Forms::ListItem *row = addRow(m_session.items.at(index));
+        ListView1->setSelectedItem(row);
+        ListView1_ItemClick(row);
+    };
+    rows.current = [this](int index) {
+        if (Forms::ListItem *row = index < ListView1->ListItems().Count() ? ListView1->ListItems().Item(index + 1) : nullptr) {
+            ListView1->setSelectedItem(row);
+            row->EnsureVisible();
+        }
+    };
+    rows.beforeStore = [this] {
+        if (beforeStoring)
+            beforeStoring();
+    };
+    rows.processed = [this](int index) {
+        Forms::ListItem *row = index < ListView1->ListItems().Count() ? ListView1->ListItems().Item(index + 1) : nullptr;
+        if (!row)
+            return;
+        ListView1->setSelectedItem(row);
+        if (showTextTab)
+            showTextTab();
+        ListView1_ItemClick(row);
+    };
+    m_session.setListHooks(std::move(rows));
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
         if (clearMainStatusPicture)
             clearMainStatusPicture();
         readMarks();
         cmdOK->setEnabled(false);
         const bool listed = !m_session.items.isEmpty();
-        const bool stores = std::any_of(m_session.items.cbegin(), m_session.items.cend(),
-                                        [](const Pop3Item &it) { return it.receive && it.storedKey == 0; });
-        if (stores && beforeStoring)
-            beforeStoring();
         const bool done = m_session.Execute();
-        fillList();
         if (m_session.finished()) {
+            if (done && showFirstFolder)
+                showFirstFolder();
             runUnload(Forms::vbFormCode);
             return;
         }
+        if (listed)
+            fillList("frmHeaderList.cmdOK_click");
+        else
+            refreshRows();
         // A page done that does not hold message 1: the progress starts again from nothing.
         if (listed && done)
             Progressbar1->setValue(0);
         setButtons();
     });
     connect(cmdCancel, &Forms::CommandButton::Click, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         setStatusPicture(false);
         if (clearMainStatusPicture)
             clearMainStatusPicture();
-        m_session.Cancel();
+        const bool connected = m_session.connected();
+        try {
+            m_session.Cancel();
+            if (connected && showFirstFolder)
+                showFirstFolder();
+        } catch (const std::exception &e) {
+            Pop3Session::reportError(e, "frmHeaderList.cmdCancel_Click");
+        }
         cmdCancel->setCaption(QStringLiteral("Отмена"));
+        QApplication::restoreOverrideCursor();
         runUnload(Forms::vbFormCode);
     });
     connect(cmdDelUnknown, &Forms::CommandButton::Click, this, [this] {
@@ -235,7 +307,7 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
             clearMainStatusPicture();
         readMarks();
         m_session.MarkUnknownForDeletion();
-        fillList();
+        fillList("frmHeaderList.cmdDelUnknown_Click");
     });
     const std::pair<Forms::CommandButton *, Pop3Session::PageButton> pages[] = {
         {cmdFirst, Pop3Session::cmdFirst}, {cmdPrev, Pop3Session::cmdPrev}, {cmdNext, Pop3Session::cmdNext},
@@ -244,8 +316,8 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         const Pop3Session::PageButton page = entry.second;
         connect(entry.first, &Forms::CommandButton::Click, this, [this, page] {
             cmdOK->setEnabled(false);
-            m_session.Page(page);
-            fillList();
+            if (m_session.Page(page))
+                refreshRows();
             setButtons();
         });
     }
@@ -265,7 +337,9 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         const Code code = c.code;
         connect(c.menu, &Forms::Menu::Click, this, [this, code] { RecodeSelectedItem(code); });
     }
-    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) { ListView1_ItemClick(row); });
+    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) {
+        Pop3Session::guarded("frmHeaderList.ListView1_ItemClick", [&] { ListView1_ItemClick(row); });
+    });
     connect(ListView1, &Forms::ListView::MouseUp, this,
             [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
     connect(this, &Forms::Form::Load, this, [this] { Form_Load(); });
@@ -520,7 +594,7 @@ void frmHeaderList::Form_Activate()
         b->setEnabled(false);
     if (!m_session.Start())
         return;
-    fillList();
+    refreshRows();
     const bool paging = m_session.MsgListCount < m_session.ServerMsgCount;
     for (auto *b : {cmdFirst, cmdPrev, cmdNext, cmdLast})
         b->setVisible(paging);
@@ -535,28 +609,49 @@ void frmHeaderList::setButtons()
     cmdCancel->setCaption(QStringLiteral("Пропуск"));
 }
 
-void frmHeaderList::fillList()
+Forms::ListItem *frmHeaderList::addRow(const Pop3Item &it)
 {
-    ListView1->ListItems().Clear();
-    for (const Pop3Item &it : m_session.items) {
-        Forms::ListItem *row = ListView1->ListItems().Add(0, {}, it.subject);
-        row->setTag(it.subject);
-        row->setSubItems(1, it.from);
-        row->setSubItemTag(1, it.from);
-        row->setSubItems(2, it.size > 0 ? QLocale().toString(it.size) : QString());
+    Forms::ListItem *row = ListView1->ListItems().Add(0, {}, it.subject);
+    row->setTag(it.subject);
+    row->setSubItems(1, it.from);
+    row->setSubItemTag(1, it.from);
+    row->setSubItems(2, it.sizeKnown ? QLocale().toString(it.size) : QString());
+    row->setSubItemReportIcon(3, it.receive ? kCheck : kUnCheck);
+    row->setSubItemReportIcon(4, it.remove ? kCheck : kUnCheck);
+    row->setSubItems(5, QString::number(it.n));
+    row->setSubItemTag(5, it.unknownSender ? -1 : 0);
+    row->setSubItems(6, it.date);
+    if (it.unknownSender)
+        row->setForeColor(255);
+    return row;
+}
+
+void frmHeaderList::refreshRows()
+{
+    if (ListView1->ListItems().Count() != m_session.items.size()) {
+        fillList();
+        return;
+    }
+    for (int i = 1; i <= ListView1->ListItems().Count(); ++i) {
+        const Pop3Item &it = m_session.items.at(i - 1);
+        Forms::ListItem *row = ListView1->ListItems().Item(i);
+        row->setSubItems(2, it.sizeKnown ? QLocale().toString(it.size) : QString());
         row->setSubItemReportIcon(3, it.receive ? kCheck : kUnCheck);
         row->setSubItemReportIcon(4, it.remove ? kCheck : kUnCheck);
-        row->setSubItems(5, QString::number(it.n));
-        row->setSubItemTag(5, it.unknownSender ? -1 : 0);
-        row->setSubItems(6, it.date);
-        if (it.unknownSender)
-            row->setForeColor(255);
     }
+    Lvwscroll::instance().SetMaxColWidth(ListView1);
+}
+
+void frmHeaderList::fillList(const char *context)
+{
+    ListView1->ListItems().Clear();
+    for (const Pop3Item &it : m_session.items)
+        addRow(it);
     // Every row's card: the address book's place and layout are read once for the whole list.
     const Lomdex::LookupBatch batch;
     const QuentaSettings::ReadOnce settings;
     for (int i = 1; i <= ListView1->ListItems().Count(); ++i)
-        ListView1_ItemClick(ListView1->ListItems().Item(i));
+        Pop3Session::guarded(context, [&] { ListView1_ItemClick(ListView1->ListItems().Item(i)); });
     // The subjects' column as wide as its widest text.
     Lvwscroll::instance().SetMaxColWidth(ListView1);
 }

@@ -26,13 +26,15 @@ class StatusBar;
 }
 
 // What the opener lends the named window "frmHeaderList" in its argument "Session": the session
-// it set up for the account, and its two hooks (see beforeStoring, clearMainStatusPicture).
+// it set up for the account, and the hooks of the main window the window uses (see frmHeaderList).
 class QFrame;
 
 struct Pop3WindowSession {
     Pop3Session *session = nullptr;
     std::function<void()> beforeStoring;
+    std::function<void()> showTextTab;
     std::function<void()> clearMainStatusPicture;
+    std::function<void()> showFirstFolder;
 };
 Q_DECLARE_METATYPE(Pop3WindowSession)
 
@@ -77,11 +79,16 @@ public:
     // F11 without Shift, Ctrl or Alt: a normal window becomes maximised, a maximised one normal.
     void Form_KeyDown(int &KeyCode, int Shift);
 
-    // Run once by "Выполнить" before it stores the first letter of the execution (the main
-    // window shows unsorted letters of the Inbox); not once per letter.
+    // Run by "Выполнить" before each letter it stores: the letter view on its text tab, the main
+    // window's filter on unsorted letters and its folder tree's first node clicked.
     std::function<void()> beforeStoring;
-    // "? x" clears the picture of the main window's status panel.
+    // The letter view on its text tab (for each letter done with while executing).
+    std::function<void()> showTextTab;
+    // "Выполнить", "? x" and "Отмена"/"Пропуск" clear the picture of the main window's status panel.
     std::function<void()> clearMainStatusPicture;
+    // Once the session ended with QUIT: the letter view's data read again, the folder tree
+    // focused with its first node selected.
+    std::function<void()> showFirstFolder;
 
     Forms::ListView *ListView1 = nullptr;
     Forms::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr, *cmdDelUnknown = nullptr;
@@ -103,7 +110,13 @@ private:
     void showJob(qint32 job);  // the card's job title and organisation
     void attachImages();       // ImageList1 as the list's icons
     frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *session, QWidget *owner);
-    void fillList();
+    // The rows as the session holds them, each shown on the card (a failing card says so in
+    // the box of context).
+    void fillList(const char *context = "frmHeaderList.ReceiveList");
+    // The row of a letter of the session's page, appended to the list.
+    Forms::ListItem *addRow(const Pop3Item &item);
+    // The rows' sizes and marks as the session holds them (a list of another length is filled anew).
+    void refreshRows();
     void readMarks();
     void setButtons();
     std::unique_ptr<Pop3Session> m_ownSession;

@@ -1,7 +1,8 @@
-// The antivirus check of a stored letter's parts through a scanner command: the marks are
-// stored only when the scanner ran and said clean (exit 0) or infected (exit 1); another end,
-// or a scanner that cannot start, leaves them unchecked. The main window's "avp" reports it; the
-// virus-check items of the menus show the scanner's own icon.
+// The antivirus check of a stored letter's parts: the program of the mail settings starts on the
+// parts in the scratch folder, each an argument of its own, and is not waited for; the user's
+// answer to "Были ли обнаружены вирусы?" is stored as the parts' check state. The main window's
+// "avp" checks every part of the letter on view; the parts menu the selected ones. The
+// virus-check items of the menus show the program's own icon.
 
 #include "Perivo/AntivirusLogic.h"
 #include "Email/MDIForm1.h"
@@ -9,6 +10,9 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Email/frmText.h"
+#include "Platform/Forms/ListItem.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/TreeView.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/SSTab.h"
@@ -19,7 +23,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
@@ -31,14 +37,12 @@ protected:
     {
         MailDb::SetUp();
         PerivoHtml::setSettingsFolder(cQuenta::instance().GetIniPath());
-        // A scanner with clamscan's exit codes: 1 for a part holding the test signature.
-        m_scanner = TestEnv::writeFile(QStringLiteral("bin/scan"),
-                                       "#!/bin/sh\nfor f in \"$@\"; do case \"$f\" in -*) continue;; esac\n"
-                                       "if grep -q EICAR-TEST \"$f\"; then echo \"$f: Eicar FOUND\"; exit 1; fi; done\n"
-                                       "echo clean; exit 0\n");
-        QFile::setPermissions(m_scanner, QFile::ReadOwner | QFile::ExeOwner);
-        m_broken = TestEnv::writeFile(QStringLiteral("bin/broken"), "#!/bin/sh\nexit 2\n");
-        QFile::setPermissions(m_broken, QFile::ReadOwner | QFile::ExeOwner);
+        // A program that notes what it was started on, one argument a line.
+        m_called = TestEnv::home() + QStringLiteral("/called.txt");
+        m_program = TestEnv::writeFile(QStringLiteral("bin/scan"),
+                                       "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$0.tmp\"; mv \"$0.tmp\" "
+                                       + m_called.toUtf8() + "\n");
+        QFile::setPermissions(m_program, QFile::ReadOwner | QFile::ExeOwner);
     }
     qint32 letter(const QByteArray &part)
     {
@@ -57,62 +61,73 @@ protected:
     {
         return rows(QStringLiteral("SELECT AVPchecked FROM Files WHERE [N]=%1").arg(key), {"AVPchecked"});
     }
-    QString m_scanner, m_broken;
+    // The arguments the program was started with, waiting for it to have run.
+    QStringList called()
+    {
+        UserInput::waitUntil([&] { return QFileInfo::exists(m_called); }, 10000);
+        QFile f(m_called);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        f.close();
+        QFile::remove(m_called);
+        return lines;
+    }
+    void open(Email::MDIForm1 &form)
+    {
+        form.runLoad();
+        form.prepareFilter();
+        form.Show();
+        form.resize(1200, 800);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Form_Activate();
+        // The unsorted letters, as a user who picks them.
+        form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+        QApplication::processEvents();  // the toolbar laid out again after the first activation
+    }
+    QString m_program, m_called;
 };
 
-TEST_F(AntivirusTest, MarksOnlyWhatTheScannerSaid)
+// The toolbar's button checks every part of the letter on view, whatever the parts list had
+// selected, and stores the answer; afterwards the parts list has only its current part selected.
+TEST_F(AntivirusTest, AvpButtonChecksEveryPartAndStoresTheAnswer)
 {
-    const qint32 clean = letter("nothing here"), bad = letter("X5O EICAR-TEST-FILE");
-    Antivirus::Result r = Antivirus::checkLetter(p, clean, m_scanner, QStringLiteral("--no-summary"));
-    EXPECT_EQ(r.verdict, Antivirus::Verdict::Clean);
-    EXPECT_EQ(marks(clean), QStringLiteral("1;1"));
-
-    r = Antivirus::checkLetter(p, bad, m_scanner, {});
-    EXPECT_EQ(r.verdict, Antivirus::Verdict::Infected);
-    EXPECT_EQ(marks(bad), QStringLiteral("2;2"));
-    EXPECT_TRUE(r.report.startsWith(QStringLiteral("part1: Eicar FOUND"))) << r.report.toStdString();
-
-    const qint32 other = letter("x");
-    EXPECT_EQ(Antivirus::checkLetter(p, other, m_broken, {}).verdict, Antivirus::Verdict::NotChecked);
-    EXPECT_EQ(Antivirus::checkLetter(p, other, TestEnv::home() + QStringLiteral("/bin/none"), {}).verdict,
-              Antivirus::Verdict::NotChecked);
-    EXPECT_EQ(marks(other), QStringLiteral("0;0"));
-}
-
-TEST_F(AntivirusTest, AvpButtonReportsAnInfectedLetter)
-{
-    letter("EICAR-TEST");
-    MailSettings::SaveGeneralSettings(WinPath::fromNative(m_scanner), {}, false, true);
+    const qint32 key = letter("X5O EICAR-TEST");
+    MailSettings::SaveGeneralSettings(WinPath::fromNative(m_program), QStringLiteral("--quiet"), false, true);
     Email::MDIForm1 form;
-    form.runLoad();
-    form.prepareFilter();
-    form.Form_Activate();
-    // The unsorted letters, as a user who picks them.
-    form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+    open(form);
     ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Обнаружены вирусы!"));
-    form.Toolbar1_ButtonClick(QStringLiteral("avp"));
-    EXPECT_EQ(form.statusText(), QStringLiteral("Обнаружены вирусы!"));
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    form.Toolbar1_ButtonClick(QStringLiteral("AVP"));
-    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u) << "the picture key is no command";
+    QAbstractItemView *letters = form.ListView1->currentView();
+    UserInput::clickRow(letters, letters->model()->index(0, 0, letters->rootIndex()));
+    QWidget *avp = form.Toolbar1->Buttons().Item(QStringLiteral("avp"))->widget();
+    for (const auto &[answer, state] : {std::pair{Boxes::vbYes, "2;2"}, std::pair{Boxes::vbNo, "1;1"}}) {
+        TestEnv::boxes().answerMsg(answer, QStringLiteral("Были ли обнаружены вирусы?"));
+        UserInput::press(avp);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_EQ(marks(key), QLatin1String(state));
+        const QString folder = WinPath::toNative(p.MailFilesFolder());
+        QStringList expected{QStringLiteral("--quiet")};
+        for (const char *name : {"b.txt", "a.bin"})
+            expected << QDir(folder).filePath(QLatin1String(name));
+        EXPECT_EQ(called(), expected) << "the switches, then each part in list order";
+        int selected = 0;
+        for (const Forms::ListItem *part : form.Text->ListView1->ListItems())
+            selected += part->Selected() ? 1 : 0;
+        EXPECT_EQ(selected, 1);
+    }
+    const auto &shown = TestEnv::boxes().shown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.back().title, QString()) << "the program's own";
 }
 
-// The parts menu of the letter view checks the parts selected, not the whole letter: the
-// infected part left unselected stays unchecked and nothing is reported.
+// The parts menu of the letter view checks the parts selected, not the whole letter: the part
+// left unselected keeps its state.
 TEST_F(AntivirusTest, PartsMenuChecksTheSelectedPartsOnly)
 {
     const qint32 key = letter("EICAR-TEST");
-    MailSettings::SaveGeneralSettings(WinPath::fromNative(m_scanner), {}, false, true);
+    MailSettings::SaveGeneralSettings(WinPath::fromNative(m_program), {}, false, true);
     Email::MDIForm1 form;
-    form.runLoad();
-    form.prepareFilter();
-    form.Show();
-    form.resize(1200, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.Form_Activate();
-    // The unsorted letters, as a user who picks them.
-    form.tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+    open(form);
     Forms::SSTab *tabs = form.Text->SSTab1;
     UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 2).center());
     QAbstractItemView *parts = form.Text->ListView1->currentView();
@@ -121,11 +136,30 @@ TEST_F(AntivirusTest, PartsMenuChecksTheSelectedPartsOnly)
     ASSERT_TRUE(plain.isValid());
     UserInput::clickRow(parts, plain);
     const QPoint at = parts->viewport()->mapTo(form.Text->ListView1, parts->visualRect(plain).center());
+    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Были ли обнаружены вирусы?"));
     EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::click(form.Text->ListView1, at, Qt::RightButton); },
                                                {QStringLiteral("Проверить на вирусы")}),
               QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(marks(key), QStringLiteral("0;1"));
-    EXPECT_TRUE(TestEnv::boxes().shown().empty()) << TestEnv::boxes().shown()[0].prompt.toStdString();
+    EXPECT_EQ(called(), QStringList{QDir(WinPath::toNative(p.MailFilesFolder())).filePath(QStringLiteral("b.txt"))});
+}
+
+// "avp" on a pack says it cannot; the picture key is no command.
+TEST_F(AntivirusTest, AvpOnAPackRefusesAndThePictureKeyIsNoCommand)
+{
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))"});
+    MailSettings::SaveGeneralSettings(WinPath::fromNative(m_program), {}, false, true);
+    Email::MDIForm1 form;
+    open(form);
+    UserInput::clickRow(form.TreeView1, UserInput::rowWithText(form.TreeView1, QStringLiteral("Пачки")));
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 1);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Операция для пачек не реализована!"));
+    UserInput::press(form.Toolbar1->Buttons().Item(QStringLiteral("avp"))->widget());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    form.Toolbar1_ButtonClick(QStringLiteral("AVP"));
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(m_called));
 }
 
 namespace {

@@ -31,11 +31,10 @@ TEST(EmailCommandLine, MailtoAddressAndSubject)
         {"mailto:a@b.org?subject=x?subject=y", true, "a@b.org", "x?subject=y"},
         {"mailto:?subject=only", true, "", "only"},
         {"mailto:  a@b.org?subject= s", true, "  a@b.org", " s"},
-        {"mailto:a%40b.org?subject=%20", true, "a%40b.org", " "},
-        {"mailto:a@b.org?subject=Hi%20there%2C%20%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82", true, "a@b.org", "Hi there, Привет"},
-        {"mailto:a@b.org?subject=%CF%F0%E8%E2%E5%F2", true, "a@b.org", "Привет"},   // not UTF-8: windows-1251
+        // Escapes stay as written, in the address and in the subject.
+        {"mailto:a%40b.org?subject=%20", true, "a%40b.org", "%20"},
+        {"mailto:a@b.org?subject=Hi%20there%2C%20%D0%9F", true, "a@b.org", "Hi%20there%2C%20%D0%9F"},
         {"mailto:a@b.org?subject=100%", true, "a@b.org", "100%"},
-        {"mailto:a@b.org?subject=%zz%2", true, "a@b.org", "%zz%2"},
         {"mailto:a@b.org?cc=c@d.org&subject=s", true, "a@b.org?cc=c@d.org&subject=s", ""},
         {"a@b.org", true, "", ""},
         {"\"mailto:a@b.org?subject=q\"", true, "", "q\""},

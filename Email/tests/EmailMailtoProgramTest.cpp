@@ -6,8 +6,9 @@
 // ends when the last of them closes.
 
 #include "Email/EmailInstance.h"
-#include "Perivo/mmDialog/EmailService.h"
+#include "Perivo/mmDialog/mmDialog.h"
 #include "Email/tests/EmailProgramFixture.h"
+#include "tests/support/SessionBus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,32 +36,12 @@ TEST(EmailInstance, RequestLines)
         {"mailto \n", ""},
         {"quit\n", nullptr},
         {"mailto:a@b\n", nullptr},
+        {"moved C:\\P\\a\tC:\\P\\b\n", nullptr},  // a rename comes on the bus
     };
     for (const auto &c : cases) {
         QString got;
         EXPECT_EQ(EmailInstance::parseRequest(c.line, got), c.commandLine != nullptr) << c.line.constData();
         EXPECT_EQ(got, QString::fromUtf8(c.commandLine ? c.commandLine : "")) << c.line.constData();
-    }
-}
-
-TEST(EmailInstance, MovedFolderLines)
-{
-    const struct {
-        QByteArray line;
-        const char *oldPath, *newPath;  // nullptr: not understood
-    } cases[] = {
-        {"moved C:\\P\\Сад\tC:\\P\\Огород\n", "C:\\P\\Сад", "C:\\P\\Огород"},
-        {"moved C:\\P\\a\tC:\\P\\b\r\n", "C:\\P\\a", "C:\\P\\b"},
-        {"moved C:\\P\\a\n", nullptr, nullptr},
-        {"moved \tC:\\P\\b\n", nullptr, nullptr},
-        {"moved a\tb\tc\n", nullptr, nullptr},
-        {"mailto mailto:a@b\n", nullptr, nullptr},
-    };
-    for (const auto &c : cases) {
-        QString from, to;
-        EXPECT_EQ(EmailInstance::parseMoved(c.line, from, to), c.oldPath != nullptr) << c.line.constData();
-        EXPECT_EQ(from, QString::fromUtf8(c.oldPath ? c.oldPath : "")) << c.line.constData();
-        EXPECT_EQ(to, QString::fromUtf8(c.newPath ? c.newPath : "")) << c.line.constData();
     }
 }
 
@@ -213,20 +194,25 @@ TEST_F(EmailMailtoProgram, TheMainWindowFollowsAProjectTheShellRenamed)
         QuentaSettings::IniWrite(QStringLiteral("Path"), QLatin1String(key), garden);
     addLetters(2);
     exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (1, 0, 'Проекты\\Сад')")});
+    SessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "no dbus-daemon";
+    mmDialog::setBusAddress(bus.address());
     ASSERT_TRUE(start());
     ASSERT_EQ(readyLines().at(1), QStringLiteral("Всего сообщений: 1"));
     ASSERT_EQ(probeValue(readyLines(), QStringLiteral("txtPrj")), QStringLiteral("Проекты\\Сад"));
 
-    // The shell's rename: the folder, the links, then the word to Email.
+    // The shell's rename: the folder, the links, then the word on the bus.
     ASSERT_TRUE(QDir(m_projects).rename(QStringLiteral("Сад"), QStringLiteral("Огород")));
     exec({QStringLiteral("UPDATE Projects SET Project='Проекты\\Огород'")});
-    ASSERT_TRUE(EmailService::folderMoved(garden, WinPath::fromNative(m_projects + QStringLiteral("/Огород"))));
+    announceFolderMoved(QStringLiteral("Проекты\\Сад"), QStringLiteral("Проекты\\Огород"), false, false);
     EXPECT_TRUE(waitFor([this] { return probeValue(readyLines(), QStringLiteral("txtPrj")) == QStringLiteral("Проекты\\Огород"); },
                         20000))
         << readyLines().join(u'|').toStdString();
     EXPECT_EQ(readyLines().value(1), QStringLiteral("Всего сообщений: 1"));
     ASSERT_TRUE(endBySigterm());
     EXPECT_TRUE(endedWell());
+    mmDialog::setBusAddress({});
 }
 
 TEST_F(EmailMailtoProgram, AnEmailStartedOnALinkKeepsItsComposerAfterTheSendAndEndsWhenItCloses)

@@ -3,11 +3,13 @@
 // the import asks for.
 
 #include "Email/frmSelectMailFolder.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Email/tests/ListFixture.h"
 #include "Platform/Forms/ImageCombo.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Quenta/OpenFolderDlg.h"
 
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QTimer>
 
@@ -35,6 +37,10 @@ TEST_F(FoldersChooserTest, StartsOnTheInboxAndTheCurrentProjectAndOkGivesThem)
     EXPECT_TRUE(dlg->Option1[1]->Value());
     EXPECT_EQ(dlg->Combo1->SelectedItem()->Text(), QStringLiteral("Поместить в папку"));
     EXPECT_FALSE(dlg->picMF[4]->Picture().isNull()) << "the tree's pictures";
+    // A fixed dialog; the chosen place may take several lines.
+    EXPECT_FALSE(dlg->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+    EXPECT_NE(qobject_cast<QPlainTextEdit *>(dlg->findChild<QWidget *>(QStringLiteral("txtPathPack"))), nullptr);
     dlg->cmdOK_Click();
     const QVariantMap a = dlg->answer();
     EXPECT_FALSE(a.value(QStringLiteral("dlgCancel")).toBool());

@@ -93,18 +93,25 @@ protected:
     }
 };
 
-TEST_F(ListMarksAndFilter, TheAttachmentMarkStaysBoldAndThePackNamePlainWhenTheLetterIsRead)
+// Marking a letter read takes the bold from its row but for the row's last cell: the pack name
+// where the row has one (its attachment mark then loses its bold too), else the attachment mark.
+// Listed again, a read letter's attachment mark is bold.
+TEST_F(ListMarksAndFilter, ReadMarkingUnboldsTheRowButItsLastCell)
 {
+    store(withAttachment("Вне пачки"), "Inbox", 3);
     press("AllMsg");
     press("HidePackItems");  // pack names shown
     ASSERT_EQ(column(9).join(u'|').count(QStringLiteral("Счета")), 1);
     EXPECT_EQ(boldCells(QStringLiteral("С вложением")), QStringLiteral("BBB-")) << "unread";
-    EXPECT_EQ(column(8).join(u'|'), QStringLiteral("|+"));
+    EXPECT_EQ(column(8).join(u'|'), QStringLiteral("+||+"));
 
-    // On view for three seconds: read, and only the text and the plain columns lose their bold.
-    UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("С вложением")));
-    ASSERT_TRUE(UserInput::waitUntil([&] { return boldCells(QStringLiteral("С вложением")).startsWith(u'-'); }, 8000));
-    EXPECT_EQ(boldCells(QStringLiteral("С вложением")), QStringLiteral("--B-"));
+    // On view for three seconds: read.
+    for (const auto &[subject, after] : {std::pair{"С вложением", "----"}, std::pair{"Вне пачки", "--B-"}}) {
+        const QString s = QString::fromUtf8(subject);
+        UserInput::clickRow(view(), UserInput::rowWithText(view(), s));
+        ASSERT_TRUE(UserInput::waitUntil([&] { return boldCells(s).startsWith(u'-'); }, 8000)) << subject;
+        EXPECT_EQ(boldCells(s), QLatin1String(after)) << subject;
+    }
     EXPECT_EQ(rows("SELECT [Read] FROM Letters WHERE key=1", {"Read"}), QStringLiteral("T"));
 
     // Listed again, the read letter keeps its bold mark; the unread one without attachment is
@@ -514,7 +521,7 @@ TEST_F(ListMarksAndFilter, TheProjectsTabsArchiveButtonCanBePressedAgain)
 }
 
 // Delete in the letter list moves the selected letter into the recycle bin, as the toolbar's
-// button does; there it deletes it for good after the library's question.
+// button does; there it deletes it for good, as that button does, without a question.
 TEST_F(ListMarksAndFilter, DeleteInTheListMovesTheLetterToTheRecycleBin)
 {
     press("AllMsg");
@@ -528,8 +535,7 @@ TEST_F(ListMarksAndFilter, DeleteInTheListMovesTheLetterToTheRecycleBin)
     chooseFolder(QStringLiteral("Удалённые"));
     UserInput::clickRow(view(), UserInput::rowWithText(view(), QStringLiteral("Простое")));
     view()->setFocus();
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("без возможности восстановления"));
     UserInput::key(Qt::Key_Delete);
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE [key]=2")), 0);
 }

@@ -114,7 +114,7 @@ TEST_F(ListWindowTest, RecycleBinListsItsPacksFirstAndAClickOnALetterUndoesThePa
     click(3);
     EXPECT_EQ(keyOnView(), a);
     EXPECT_EQ(form->List->letterKey(items.Item(1)), 0);
-    EXPECT_EQ(form->statusText(), QStringLiteral("Всего сообщений: 2 (Все сообщения)"));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего сообщений: 3 (Все сообщения)")) << "every row, the pack's too";
 }
 
 TEST_F(ListWindowTest, PacksNodeNumbersItsPacksAndShiftEnterListsOnePacksLetters)

@@ -117,13 +117,10 @@ TEST_F(MDIForm1Test, DeleteAndRestoreThroughTheRecycleBin)
     selectFolder(QStringLiteral("Inbox"));
     form->ListView1->setSelectedItem(form->ListView1->ListItems().Item(3));
     form->ItemClick(form->ListView1->ListItems().Item(3));
-    // A delete for good asks first; Cancel keeps the letter.
-    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("без возможности восстановления"));
-    form->Toolbar1_ButtonClick(QStringLiteral("Del1"));
-    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE key=1")), 1) << "kept after Cancel";
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("без возможности восстановления"));
+    // A delete for good asks nothing.
     form->Toolbar1_ButtonClick(QStringLiteral("Del1"));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE key=1")), 0) << "deleted for good";
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
 TEST_F(MDIForm1Test, LetterOnViewIsMarkedReadAfterThreeSeconds)
@@ -279,4 +276,13 @@ TEST_F(MailDb, EmailPacksFolderDisbandsAndRecyclesPacks)
     EXPECT_EQ(rows("SELECT Deleted FROM Packs WHERE N=2", {"Deleted"}), QStringLiteral("T"));
     EXPECT_EQ(rows("SELECT MailFolder FROM Letters WHERE [key]=2", {"MailFolder"}), QStringLiteral("Recycle"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+TEST_F(MDIForm1Test, ToolbarButtonsStandInTheirOrder)
+{
+    QStringList keys;
+    for (int i = 1; i <= form->Toolbar1->Buttons().Count(); ++i)
+        keys << form->Toolbar1->Buttons().Item(i)->Key();
+    EXPECT_EQ(keys.join(u' '), QStringLiteral("New Re NewPack Send Stop Connection Get Sort Save Print avp Restore "
+                                              "ReDistrPack Del Del1 Adjustment Help Exit"));
 }

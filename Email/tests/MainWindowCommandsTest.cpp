@@ -5,15 +5,22 @@
 
 #include "Email/EmailStartup.h"
 #include "Email/frmRuleProp.h"
+#include "Platform/Forms/MultiLineText.h"
 #include "Email/tests/ListFixture.h"
 #include "Glimra/MakeGlimra.h"
 #include "Lomdex/LomdexDb.h"
+#include "Perivo/mmDialog/mmDialog.h"
+#include "Perivo/windows/LetterProjects.h"
+#include "Platform/Forms/SSTab.h"
 #include "Platform/Files/Fso.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/cQuenta.h"
 #include "tests/support/UserInput.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 class MainWindowCommands : public ListFixture {
@@ -131,6 +138,14 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
         for (QWidget *c : themed)
             if (!c || !MakeGlimra::instance().isRegistered(c))
                 undrawn << (c ? c->objectName() : QStringLiteral("?"));
+        // A fixed dialog; the comments take several lines, in the tool-tip colours.
+        EXPECT_FALSE(rules.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(rules.minimumSize(), rules.maximumSize());
+        EXPECT_EQ(rules.txtRuleComments->palette().color(QPalette::Base), QToolTip::palette().color(QPalette::ToolTipBase));
+        UserInput::click(rules.txtRuleComments, rules.txtRuleComments->rect().center());
+        UserInput::type(QStringLiteral("первая"));
+        UserInput::key(Qt::Key_Return);
+        UserInput::type(QStringLiteral("вторая"));
         UserInput::press(rules.cmdSelectPack);
         UserInput::press(rules.cmdOK);
         driven = true;
@@ -144,6 +159,8 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
     EXPECT_EQ(statusWhileChoosing, QStringLiteral("Всего пачек: 2"));
     EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 2"));
     EXPECT_TRUE(undrawn.isEmpty()) << undrawn.join(u' ').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Comments FROM Rules"), {QStringLiteral("Comments")}),
+              QStringLiteral("первая\r\nвторая"));
 }
 
 // The view's restore button on a deleted pack in the recycle bin brings back the letter on view
@@ -179,4 +196,151 @@ TEST_F(MainWindowCommands, TheViewsRestoreButtonRestoresTheLetterAndTheChosenPac
                    {"MailFolder", "OldMailFolder"}),
               QStringLiteral("Inbox|~"));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// Keys that move the selection in the letter list show the letter they select, so Delete, the
+// key or the folder's delete button, takes the selected letter: into the bin, and there for good.
+TEST_F(MainWindowCommands, KeysMoveTheViewWithTheSelectionAndDeleteTakesTheSelectedLetter)
+{
+    const qint32 a = store(plain("первое"), "Inbox", 1);
+    const qint32 b = store(plain("второе"), "Inbox", 2);
+    const qint32 c = store(plain("третье"), "Inbox", 3);
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    ASSERT_EQ(column(1), (QStringList{QStringLiteral("третье"), QStringLiteral("второе"), QStringLiteral("первое")}));
+    clickRow(QStringLiteral("третье"));
+    ASSERT_EQ(keyOnView(), c);
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(keyOnView(), b);
+    UserInput::key(Qt::Key_End);
+    EXPECT_EQ(keyOnView(), a);
+    UserInput::key(Qt::Key_Up);
+    EXPECT_EQ(keyOnView(), b);
+    UserInput::key(Qt::Key_Delete);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [key], MailFolder FROM Letters ORDER BY [key]"), {QStringLiteral("key"), QStringLiteral("MailFolder")}),
+              QStringLiteral("%1|Inbox;%2|Recycle;%3|Inbox").arg(a).arg(b).arg(c));
+    // The item now at the deleted one's place is selected and on view.
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("третье"), QStringLiteral("первое")}));
+    EXPECT_EQ(keyOnView(), a);
+
+    // In the bin, where the button deletes for good: the selected one of two, without a question.
+    exec({QStringLiteral("UPDATE Letters SET MailFolder='Recycle', OldMailFolder='Inbox' WHERE [key]=%1").arg(c)});
+    chooseFolder(QStringLiteral("Удалённые"));
+    ASSERT_EQ(column(1), (QStringList{QStringLiteral("третье"), QStringLiteral("второе")}));
+    clickRow(QStringLiteral("третье"));
+    UserInput::key(Qt::Key_Down);
+    EXPECT_EQ(keyOnView(), b);
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Del1"))->widget());
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE [key]=%1").arg(b)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE [key]=%1").arg(c)), 1);
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("третье")});
+}
+
+// "О программе" of the help button's menu: a fixed dialog over the main window, without
+// minimise and maximise, its size not to be changed, with the program's icon.
+TEST_F(MainWindowCommands, TheAboutWindowIsAFixedDialogWithTheProgramsIcon)
+{
+    start();
+    bool seen = false;
+    const TestEnv::RealWindow about(QStringLiteral("frmAbout"), [&](QWidget &w) {
+        seen = true;
+        const Qt::WindowFlags flags = w.windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "not resizable";
+        EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+        auto *icon = w.findChild<Forms::PictureBox *>(QStringLiteral("picIcon"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_FALSE(icon->Picture().isNull());
+        UserInput::key(Qt::Key_Escape);
+    });
+    QWidget *face = form->Toolbar1->Buttons().Item(QStringLiteral("Help"))->widget();
+    QApplication::processEvents();  // the toolbar laid out again after the first activation
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [face] { UserInput::click(face, QPoint(face->width() - 3, face->height() / 2)); }, {QStringLiteral("О программе")});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_TRUE(UserInput::waitUntil([&] { return seen; }));
+}
+
+// The packs node counts its packs in the status bar; the recycle bin's count of its rows follows.
+TEST_F(MainWindowCommands, ThePacksNodeCountsItsPacks)
+{
+    const qint32 a = store(plain("первое"), "Inbox", 1);
+    exec({R"(INSERT INTO Packs (N, Name) VALUES (1, "Счета"))", R"(INSERT INTO Packs (N, Name) VALUES (2, "Акты"))"});
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    chooseFolder(QStringLiteral("Пачки"));
+    ASSERT_EQ(column(1), (QStringList{QStringLiteral("Акты"), QStringLiteral("Счета")}));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 2"));
+    exec({QStringLiteral("DELETE FROM Packs")});
+    chooseFolder(QStringLiteral("Входящие"));
+    chooseFolder(QStringLiteral("Пачки"));
+    EXPECT_EQ(form->statusText(), QStringLiteral("Всего пачек: 0"));
+    Q_UNUSED(a);
+}
+
+// A refill that fails keeps the rows it made and shows its error box alone: no letter is
+// shown, the recipients' label is emptied and the count is not written.
+TEST_F(MainWindowCommands, AFailedRefillShowsItsErrorAndNoLetter)
+{
+    store(plain("первое"), "Sent", 1);
+    store(plain("второе"), "Inbox", 2);
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    chooseFolder(QStringLiteral("Отправленные"));
+    ASSERT_FALSE(form->Text->lblTo->Caption().isEmpty());
+    const QString before = form->statusText();
+    exec({QStringLiteral("DROP TABLE Files")});
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral(" в пп RereadData"));
+    chooseFolder(QStringLiteral("Входящие"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u) << TestEnv::boxes().shown().back().prompt.toStdString();
+    EXPECT_EQ(column(1), QStringList{QStringLiteral("второе")});
+    EXPECT_TRUE(form->Text->lblTo->Caption().isEmpty());
+    EXPECT_EQ(form->statusText(), before);
+}
+
+// The letter view's projects tab: its toolbar stands at the right of its list; a link that is
+// gone meanwhile is reported under the program's title.
+TEST_F(MainWindowCommands, TheProjectsTabHasItsToolbarBesideTheListAndSaysAMissingLinkAsTheProgram)
+{
+    const qint32 key = store(plain("Смета"), "Inbox", 1);
+    exec({QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (%1, 0, 'Проекты\\A')").arg(key)});
+    start();
+    UserInput::press(form->tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    clickRow(QStringLiteral("Смета"));
+    Forms::SSTab *tabs = form->Text->SSTab1;
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 3).center());
+    PerivoWindows::LetterProjects &links = *form->Text->Projects;
+    ASSERT_TRUE(UserInput::waitUntil([&] { return links.LvwPrj->isVisible(); }));
+    const QRect list = links.LvwPrj->geometry(), bar = links.tbPrj->geometry();
+    EXPECT_GE(bar.left(), list.right()) << "the toolbar at the list's right";
+    EXPECT_LE(bar.right(), links.tbPrj->parentWidget()->width());
+    EXPECT_GT(bar.height(), bar.width()) << "standing";
+
+    exec({QStringLiteral("DELETE FROM Projects")});
+    QAbstractItemView *rowsView = links.LvwPrj->currentView();
+    UserInput::clickRow(rowsView, UserInput::rowWithText(rowsView, QStringLiteral("Проекты\\A")));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не найден путь"));
+    UserInput::press(links.tbPrj->Buttons().Item(QStringLiteral("Del"))->widget());
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QString()) << "the program's own";
+}
+
+// "Сорвик" of the new-pack button's menu with no letter manager to reach: the letter manager's
+// own box says so, and the main window adds nothing of its own.
+TEST_F(MainWindowCommands, TheLetterManagerUnreachedSaysSoItselfAndTheStatusStays)
+{
+    mmDialog::setBusAddress(QStringLiteral("unix:path=") + TestEnv::home() + QStringLiteral("/no-bus"));
+    start();
+    const QString before = form->statusText();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Менеджер писем недоступен"));
+    QApplication::processEvents();  // the toolbar laid out again after the first activation
+    QWidget *face = form->Toolbar1->Buttons().Item(QStringLiteral("NewPack"))->widget();
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [face] { UserInput::click(face, QPoint(face->width() - 3, face->height() / 2)); }, {QStringLiteral("Сорвик")});
+    mmDialog::setBusAddress({});
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(form->statusText(), before);
 }

@@ -9,6 +9,7 @@
 #include "Lomdex/LomdexDb.h"
 #include "Mirvane/Mirvane.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
 #include "tests/support/UserInput.h"
@@ -147,4 +148,31 @@ TEST_F(MainWindowLook, ImportingALetterShowsTheHourglassWhileItIsRead)
     EXPECT_EQ(log.shapes, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::ArrowCursor}));
     EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmSelectMailFolder")).value(QStringLiteral("txtSubject")).toString(),
               QStringLiteral("импорт"));
+}
+
+// Every picture of the main window's lists and toolbars is an icon of the installed theme, not
+// the lettered square drawn when the theme has none of the names asked for.
+class EmailPictures : public ListFixture {};
+
+TEST_F(EmailPictures, EveryListPictureIsARealIcon)
+{
+    Email::MDIForm1 form;
+    form.runLoad();
+    QStringList lettered;
+    const auto look = [&](const char *where, Forms::ImageList *list) {
+        for (int i = 1; i <= list->Count(); ++i) {
+            const QImage img = list->Item(i)->Picture().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            if (img.width() > 2 && img.pixelColor(0, 0) == QColor(0x20, 0x40, 0x80) && img.pixelColor(1, 1) == QColor(0xE0, 0xE8, 0xF0))
+                lettered << QLatin1String(where) + u':' + list->Item(i)->Key();
+        }
+    };
+    look("MDIForm1.ImageList1", form.ImageList1);
+    look("MDIForm1.ImageList2", form.ImageList2);
+    look("MDIForm1.ImgLBrowse", form.ImgLBrowse);
+    look("frmFolders.ImageList1", form.Folders->ImageList1);
+    look("frmList.ImageList1", form.List->ImageList1);
+    look("frmList.imlMenu", form.List->imlMenu);
+    look("frmText.ImageList1", form.Text->ImageList1);
+    look("frmText.ImageList2", form.Text->ImageList2);
+    EXPECT_TRUE(lettered.isEmpty()) << lettered.join(u' ').toStdString();
 }

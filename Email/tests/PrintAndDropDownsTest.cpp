@@ -2,13 +2,19 @@
 // file with pdftotext, and the Send and Get buttons' drop-down arrows by the number of accounts.
 
 #include "Email/MDIForm1.h"
+#include "Email/frmText.h"
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/SSTab.h"
+#include "tests/support/UserInput.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
+#include <QtTest/QTest>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -137,4 +143,30 @@ TEST_F(EmailPrintTest, SendAndGetShowTheirArrowsFromTheSecondAccountOn)
     exec({QStringLiteral("DELETE FROM Accounts WHERE boxName = 'Дом'")});
     form->fillAccountMenus();
     EXPECT_FALSE(hasArrow("Get"));
+}
+
+// On the text tab a letter prints the text that tab shows: a letter without text prints an empty
+// page, not its HTML body.
+TEST_F(EmailPrintTest, TheTextTabPrintsItsOwnTextEvenWhenEmpty)
+{
+    mailHeader h;
+    p.GetSubItems(QByteArray("From: ann@example.org\r\nSubject: Web\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                             "<p>Only HTML</p>\r\n"),
+                  h);
+    const qint32 key = p.StoreLetter(h, QStringLiteral("Inbox"), 100);
+    exec({QStringLiteral("UPDATE Letters SET DateReceived=#1/2/2024# WHERE [key]=%1").arg(key)});
+    form->tbPrj_ButtonClick(QStringLiteral("NoPrj"));
+    form->Show();
+    form->resize(1200, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QAbstractItemView *letters = form->ListView1->currentView();
+    UserInput::clickRow(letters, UserInput::rowWithText(letters, QStringLiteral("Web")));
+    Forms::SSTab *tabs = form->Text->SSTab1;
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 0).center());
+    ASSERT_EQ(tabs->Tab(), 0);
+    const QString pdf = TestEnv::home() + QStringLiteral("/letter.pdf");
+    TestEnv::boxes().answerFile(TestEnv::printToPdf(pdf));
+    UserInput::press(form->Toolbar1->Buttons().Item(QStringLiteral("Print"))->widget());
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(pdfLines(pdf).isEmpty()) << pdfLines(pdf).first().text.toStdString();
 }

@@ -5,6 +5,13 @@
 #include "Perivo/formats/cPassw.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Email/EmailStartup.h"
+#include "Email/MDIForm1.h"
+#include "Email/frmText.h"
+#include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/SSTab.h"
+#include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/TreeView.h"
+#include "tests/support/UserInput.h"
 #include "Email/core/MailReceiveRun.h"
 #include "Email/core/tests/DovecotPeer.h"
 #include "Email/tests/HeaderListDrive.h"
@@ -16,6 +23,10 @@
 #include "Platform/Jet/JetSql.h"
 #include "Platform/Socket/Winsock.h"
 
+#include <QAbstractItemModel>
+#include <QTreeView>
+#include <QApplication>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSslCertificate>
 #include <QTcpServer>
@@ -115,7 +126,9 @@ protected:
     Winsock sock;
 };
 
-TEST_F(ReceiveRun_, ThousandLettersStoredOnceIntactAndTheListRefilledOncePerRun)
+// Before each letter it stores the window has the main window show the unsorted Inbox; the
+// list is refilled once more when the window has closed.
+TEST_F(ReceiveRun_, ThousandLettersStoredOnceIntactTheInboxShownBeforeEach)
 {
     constexpr int kLetters = 1000;
     for (int n = 1; n <= kLetters; ++n)
@@ -142,7 +155,8 @@ TEST_F(ReceiveRun_, ThousandLettersStoredOnceIntactAndTheListRefilledOncePerRun)
     run.setReplyTimeout(30000);
     run.OpenAccountMailbox(1);
 
-    EXPECT_EQ(calls.join(u','), QStringLiteral("timer off,no bar,open,shown,inbox,closed,hide bar,refill,timer on"));
+    EXPECT_EQ(calls.join(u','), QStringLiteral("timer off,no bar,open,shown,") + QStringLiteral("inbox,").repeated(kLetters)
+                                    + QStringLiteral("closed,hide bar,refill,timer on"));
     EXPECT_EQ(peer.letterCount(), 0) << "every stored letter deleted at QUIT";
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), kLetters);
     // Every letter once, whole: its text and its size as the server sent it.
@@ -280,4 +294,100 @@ TEST_F(ReceiveRun_, GetWithoutAccountsOnlyRefillsAndRestartsReadMarking)
     run.GetAll();
     EXPECT_EQ(calls.join(u','), QStringLiteral("timer off,refill,timer on"));
     EXPECT_TRUE(TestEnv::shownDialog(frmHeaderList::kName).isEmpty());
+}
+
+namespace {
+
+// The main window over the test's database, shown, on its first activation, its socket trusting
+// the peer's certificate.
+struct MainWindow {
+    explicit MainWindow(DovecotPeer &peer)
+    {
+        form.runLoad();
+        form.setProjectButtons();
+        form.prepareFilter();
+        form.Show();
+        form.resize(1200, 800);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        form.Form_Activate();
+        form.socket().addCaCertificates(QSslCertificate::fromPath(peer.certificatePath()));
+        form.setReplyTimeout(10000);
+        QApplication::processEvents();  // the toolbar laid out again after the first activation
+    }
+    void chooseFolder(const QString &text)
+    {
+        UserInput::clickRow(form.TreeView1, UserInput::rowWithText(form.TreeView1, text));
+        ASSERT_TRUE(UserInput::waitUntil([&] { return form.TreeView1->SelectedItem()->Text() == text; }));
+    }
+    // "Get" of the one account, the POP3 window driven by act once listed; what the window showed
+    // while it listed is noted.
+    void get(const HeaderListDrive::Action &act)
+    {
+        const TestEnv::RealWindow window(frmHeaderList::kName, [&](QWidget &top) {
+            auto *w = dynamic_cast<frmHeaderList *>(&top);
+            if (!w)
+                return;
+            QObject::connect(w->ListView1->reportView()->model(), &QAbstractItemModel::rowsInserted, w, [this, w] {
+                rowsBeforeSizes += w->session().MsgSizes.isEmpty() ? 1 : 0;
+            });
+            HeaderListDrive::whenListed(*w, act);
+        });
+        UserInput::press(form.Toolbar1->Buttons().Item(QStringLiteral("Get"))->widget());
+    }
+    Email::MDIForm1 form;
+    int rowsBeforeSizes = 0;  // rows listed before the sizes were asked for
+};
+
+} // namespace
+
+// "Get" from the main window: the rows come as their headers do, the last one listed selected,
+// dates to the second; each letter stored with the letter view on its text tab and the unsorted
+// Inbox on show; once done the first folder.
+TEST_F(ReceiveRun_, TheMainWindowsGetListsRowByRowAndStoresLetterByLetter)
+{
+    for (int n = 1; n <= 2; ++n)
+        peer.addLetter(letter(n));
+    ASSERT_TRUE(startPeer()) << peer.error().toStdString();
+    addAccount(peer.port());
+    MainWindow main(peer);
+    UserInput::press(main.form.tbPrj->Buttons().Item(QStringLiteral("AllMsg"))->widget());
+    main.chooseFolder(QStringLiteral("Отправленные"));
+    Forms::SSTab *tabs = main.form.Text->SSTab1;
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 3).center());
+    ASSERT_EQ(tabs->Tab(), 3);
+    int selected = 0;
+    QString date;
+    main.get([&](frmHeaderList &w) {
+        selected = w.ListView1->SelectedItem() ? w.ListView1->SelectedItem()->Index() : 0;
+        date = w.ListView1->ListItems().Item(1)->SubItems(6);
+        UserInput::press(w.cmdOK);
+    });
+    EXPECT_EQ(main.rowsBeforeSizes, 2);
+    EXPECT_EQ(selected, 2) << "the last row listed";
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d:\\d\\d:\\d\\d$")).match(date).hasMatch()) << date.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters")), 2);
+    EXPECT_EQ(tabs->Tab(), 0) << "each letter stored with the text tab on show";
+    EXPECT_EQ(main.form.prjfiltr, int(NoPrj));
+    EXPECT_EQ(main.form.TreeView1->SelectedItem()->Text(), QStringLiteral("Входящие"));
+}
+
+// "? x" clears the main window's status picture; "Пропуск" ends the session with QUIT and leaves
+// the main window on its first folder.
+TEST_F(ReceiveRun_, SkippingTheMailboxLeavesTheMainWindowOnItsFirstFolder)
+{
+    peer.addLetter(letter(1));
+    ASSERT_TRUE(startPeer()) << peer.error().toStdString();
+    addAccount(peer.port());
+    MainWindow main(peer);
+    main.chooseFolder(QStringLiteral("Отправленные"));
+    main.form.setStatus(QStringLiteral("Внимание"), QStringLiteral("Exclamation"));
+    bool pictureCleared = false;
+    main.get([&](frmHeaderList &w) {
+        UserInput::press(w.cmdDelUnknown);
+        pictureCleared = main.form.StatusBar1->Panels().Item(1)->Picture().isNull();
+        UserInput::press(w.cmdCancel);
+    });
+    EXPECT_TRUE(pictureCleared);
+    EXPECT_EQ(peer.letterCount(), 1);
+    EXPECT_EQ(main.form.TreeView1->SelectedItem()->Text(), QStringLiteral("Входящие"));
 }

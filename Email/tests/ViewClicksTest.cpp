@@ -169,14 +169,10 @@ protected:
     Dao::DataControl data;
 };
 
-TEST_F(ViewDeleteTest, DeleteForGoodAsksFirstAndTakesEveryRowOfTheLetter)
+TEST_F(ViewDeleteTest, DeleteForGoodAsksNothingAndTakesEveryRowOfTheLetter)
 {
-    TestEnv::boxes().answerMsg(Boxes::vbCancel, QStringLiteral("без возможности восстановления"));
-    EXPECT_FALSE(LetterView::cmdDel(p, data, {2}));
-    EXPECT_EQ(count("Letters", "[key]=1"), QStringLiteral("1"));
-
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("без возможности восстановления"));
     EXPECT_TRUE(LetterView::cmdDel(p, data, {2}));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     for (const auto &[table, where] : {std::pair{"Letters", "[key]=1"}, std::pair{"Files", "N=1"},
                                        std::pair{"Projects", "[Obj ID]=1"}, std::pair{"PackItems", "Msg_N=1"}})
         EXPECT_EQ(count(table, where), QStringLiteral("0")) << table;

@@ -26,6 +26,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QDir>
 #include <QImage>
 #include <QFile>
@@ -54,6 +55,18 @@ AttachFile part(const char *type, const char *subtype, const QString &name, cons
 }
 
 } // namespace
+
+// The person cards asked for, with the view's pointer at that moment.
+struct CardBoxes : TestEnv::DialogBoxes {
+    QWidget *window = nullptr;
+    QStringList shown;
+    QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
+    {
+        shown << name + u' ' + arguments.value(QStringLiteral("Personal_ID")).toString() + u' '
+                     + QString::number(window->cursor().shape());
+        return {};
+    }
+};
 
 class ViewLetterTest : public MailDb {
 protected:
@@ -421,10 +434,19 @@ TEST_F(ViewLetterTest, TheSenderAndTheRecipientsComeFromTheAddressBook)
         db.Execute(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (1, 1, 0)"));
         db.Close();
     }
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     showLetter(store(QStringLiteral("known"), {}));
     EXPECT_EQ(view->lblSender->text(), QStringLiteral("Иванов Иван"));
     EXPECT_EQ(view->ScaledPhoto->Tag().toString(), QStringLiteral("1"));
     EXPECT_FALSE(view->ScaledPhoto->Picture().isNull());
+    // A double click on the photo, and later on a recipient, opens the person's card with the
+    // hourglass over the view meanwhile.
+    auto cards = std::make_unique<CardBoxes>();
+    CardBoxes *card = cards.get();
+    card->window = view;
+    std::unique_ptr<Boxes::BoxProvider> before = Boxes::setProvider(std::move(cards));
+    UserInput::doubleClick(view->ScaledPhoto, view->ScaledPhoto->rect().center());
 
     EXPECT_FALSE(view->lvwTo->isVisibleTo(view)) << "an inbox letter has no recipients list";
 
@@ -444,6 +466,12 @@ TEST_F(ViewLetterTest, TheSenderAndTheRecipientsComeFromTheAddressBook)
     EXPECT_EQ(view->lvwTo->ListItems().Item(1)->Tag().toInt(), 1);
     EXPECT_EQ(view->lvwTo->ListItems().Item(2)->Text(), QStringLiteral(" other@example.ru"));
     EXPECT_EQ(view->lvwTo->ListItems().Item(2)->Icon(), QStringLiteral("NoPhoto"));
+    QAbstractItemView *recipients = view->lvwTo->currentView();
+    UserInput::doubleClickRow(recipients, recipients->model()->index(0, 0, recipients->rootIndex()));
+    const std::unique_ptr<Boxes::BoxProvider> mine = Boxes::setProvider(std::move(before));
+    const QString card1 = QStringLiteral("frmMain 1 %1").arg(int(Qt::WaitCursor));
+    EXPECT_EQ(card->shown, (QStringList{card1, card1}));
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
 
     // In the recycle bin the folder the letter came from decides.
     exec({QStringLiteral("UPDATE Letters SET MailFolder='Recycle', OldMailFolder='Sent' WHERE [key]=%1").arg(sent)});
@@ -486,4 +514,14 @@ TEST_F(ViewLetterTest, ARealRelatedLetterShowsItsPageInItsCharsetWithItsOwnPictu
     EXPECT_EQ(query(QStringLiteral("document.getElementById('i').naturalWidth")).toInt(), 9);
     EXPECT_EQ(query(QStringLiteral("document.getElementById('o').naturalWidth")).toInt(), 0) << "not this letter's part";
     EXPECT_EQ(view->HTMLCodePage, QStringLiteral("koi8-r"));
+}
+
+// The letter's date in the system's general form: the date and the time to the second.
+TEST_F(ViewLetterTest, TheDateIsShownToTheSecond)
+{
+    const qint32 key = store(QStringLiteral("dated"), {});
+    exec({QStringLiteral("UPDATE Letters SET DateWrote=#1/2/2024 10:11:12# WHERE [key]=%1").arg(key)});
+    showLetter(key);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^02\\.01\\.2024 \\d{1,2}:11:12$")).match(view->lblDataSent->text()).hasMatch())
+        << view->lblDataSent->text().toStdString();
 }

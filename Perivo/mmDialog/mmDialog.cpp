@@ -80,6 +80,7 @@ void mmDialog::setBusAddress(const QString &address)
 bool mmDialog::call(const QString &member, const QList<QVariant> &arguments)
 {
     m_error.clear();
+    m_reached = false;
     QDBusConnection bus = ::bus();
     if (!bus.isConnected()) {
         m_error = QStringLiteral("Нет соединения с шиной сеанса");
@@ -97,6 +98,11 @@ bool mmDialog::call(const QString &member, const QList<QVariant> &arguments)
             return false;
         reply = bus.call(m, QDBus::Block, 60000);
     }
+    // An error the letter manager answered is its own; no answer at all is none.
+    m_reached = reply.type() != QDBusMessage::ErrorMessage
+                || (reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+                    && reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.NoReply")
+                    && reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.Disconnected"));
     if (reply.type() == QDBusMessage::ErrorMessage) {
         m_error = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
         return false;
@@ -106,8 +112,14 @@ bool mmDialog::call(const QString &member, const QList<QVariant> &arguments)
 
 bool mmDialog::Show()
 {
-    return call(QStringLiteral("Show"), {Left_PackNumber, Right_PackNumber, Left_rProject, Right_rProject,
-                                         int(Left_tRoot), int(Right_tRoot)});
+    if (call(QStringLiteral("Show"), {Left_PackNumber, Right_PackNumber, Left_rProject, Right_rProject,
+                                      int(Left_tRoot), int(Right_tRoot)}))
+        return true;
+    // A letter manager that could not be reached at all is said so, as a program that cannot be
+    // started is; what it answers itself it reports on its own side.
+    if (!m_reached)
+        Boxes::MsgBox(QStringLiteral("Менеджер писем недоступен: ") + m_error, Boxes::vbExclamation);
+    return false;
 }
 
 bool mmDialog::FromNotSortedtoPack(const QString &rProject, RootType tRoot, qint32 PackNumber)
@@ -137,4 +149,20 @@ void announceFolderMoved(const QString &oldrProject, const QString &newrProject,
     QDBusMessage m = QDBusMessage::createSignal(SorvikBus::path(), SorvikBus::interfaceName(), SorvikBus::folderMoved());
     m << oldrProject << newrProject << InsArcPrj1 << InsArcPrj2;
     bus.send(m);
+}
+
+FolderMoveWatcher::FolderMoveWatcher(QObject *parent) : QObject(parent) {}
+
+bool FolderMoveWatcher::listen()
+{
+    QDBusConnection bus = ::bus();
+    return bus.isConnected()
+           && bus.connect(QString(), SorvikBus::path(), SorvikBus::interfaceName(), SorvikBus::folderMoved(), this,
+                          SLOT(folderMoved(QString, QString, bool, bool)));
+}
+
+void FolderMoveWatcher::folderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1,
+                                    bool InsArcPrj2)
+{
+    emit moved(oldrProject, newrProject, InsArcPrj1, InsArcPrj2);
 }

@@ -4,6 +4,7 @@
 // process, reached over the session bus; a call starts that process when it is not running
 // (through the bus's activation, else by starting the program beside the caller's own).
 
+#include <QObject>
 #include <QString>
 
 class mmDialog {
@@ -19,7 +20,8 @@ public:
     RootType Right_tRoot = InsRoot;
 
     // Each member shows the window and lists both panels (the right one first); false with
-    // lastError() when the letter manager could not be reached or failed.
+    // lastError() when the letter manager could not be reached or failed. Show says itself, in a
+    // box under the caller's program title, when it could not be reached.
     bool Show();
     // The unsorted letters on the left, the pack on the right.
     bool FromNotSortedtoPack(const QString &rProject, RootType tRoot, qint32 PackNumber);
@@ -37,13 +39,30 @@ public:
 private:
     bool call(const QString &member, const QList<QVariant> &arguments);
     QString m_error;
+    bool m_reached = false;  // the last call had an answer of the letter manager's own
 };
 
 // The mail library's "show this pack in the letter manager" (its setLetterManager): the pack on
 // the right beside the project on the left; a letter manager that cannot be reached says so.
 void showPackInLetterManager(const QString &project, int rootKind, qint32 pack);
 
-// Tells the letter manager, when it runs, that the mail database followed a project folder's
-// move or rename (the mail library's folder-move listener): a signal on the bus, which starts
-// nothing; its panels on the old key or below it move to the new one.
+// Tells the running programs (the letter manager, the mail client) that the mail database
+// followed a project folder's move or rename (the mail library's folder-move listener): a signal
+// on the bus, which starts nothing; their windows on the old key or below it move to the new one.
 void announceFolderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
+
+// The signal announceFolderMoved sends, from whichever program sent it, as the mail client
+// follows it.
+class FolderMoveWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit FolderMoveWatcher(QObject *parent = nullptr);
+    // Listens on the bus of mmDialog; false when there is none.
+    bool listen();
+
+signals:
+    void moved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
+
+private slots:
+    void folderMoved(const QString &oldrProject, const QString &newrProject, bool InsArcPrj1, bool InsArcPrj2);
+};

@@ -16,7 +16,6 @@
 #include "Quenta/cQuenta.h"
 
 #include <QTabBar>
-#include <QVBoxLayout>
 #include <QWidget>
 
 namespace PerivoWindows {
@@ -52,21 +51,8 @@ Forms::Toolbar *makeBar(QWidget *page, Forms::ImageList *images, const QString &
     return bar;
 }
 
-// A page holding a toolbar above a list view.
-void buildPage(QWidget *page, Forms::ImageList *images, const QString &listName, const QString &barName,
-               std::initializer_list<ButtonSpec> buttons, Forms::ListView *&list, Forms::Toolbar *&bar)
-{
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bar = makeBar(page, images, barName, buttons);
-    list = makeList(page, images, listName);
-    layout->addWidget(bar);
-    layout->addWidget(list, 1);
-}
-
-// The composer's page: the list at the left, a vertical toolbar beside it (the window's resize
-// keeps the toolbar at the right edge).
+// A tab's page: the list at the left, a vertical toolbar beside it (the window's resize keeps the
+// toolbar at the right edge, placeBeside).
 void buildSidePage(QWidget *page, Forms::ImageList *images, const QString &listName, const QString &barName,
                    std::initializer_list<ButtonSpec> buttons, Forms::ListView *&list, Forms::Toolbar *&bar)
 {
@@ -93,12 +79,11 @@ LetterProjects::LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPa
 {
     ImlPrj = new Forms::ImageList(QStringLiteral("ImlPrj"), this);
     PerivoWindows::addProjectListPictures(*ImlPrj);
-    const auto build = writing == LinkRows ? buildPage : buildSidePage;
-    build(m_prjPage, ImlPrj, QStringLiteral("LvwPrj"), QStringLiteral("tbPrj"),
+    buildSidePage(m_prjPage, ImlPrj, QStringLiteral("LvwPrj"), QStringLiteral("tbPrj"),
           {{"Add", "Добавить проект", "Add"}, {"Del", "Удалить проект", "Del"},
            {"InsArcPrj", "Отправить в Архив", "ArcProjects"}},
           LvwPrj, tbPrj);
-    build(m_packPage, ImlPrj, QStringLiteral("LvwPacks"), QStringLiteral("tbPacks"),
+    buildSidePage(m_packPage, ImlPrj, QStringLiteral("LvwPacks"), QStringLiteral("tbPacks"),
           {{"Add", "Добавить в Пачку", "Add"}, {"Del", "Удалить из Пачки", "Del"}, {"Prop", "Свойства Пачки", "Prop"}},
           LvwPacks, tbPacks);
     m_prjList = std::make_unique<PerivoWindows::FormsPackList>(*LvwPrj);
@@ -203,7 +188,10 @@ bool LetterProjects::findSelectedLink()
         if (!rs.NoMatch())
             return true;
     }
-    Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь ") + item->Text(), Boxes::vbOKOnly, QStringLiteral("Perivo"));
+    // The mail client's letter view says it under the program's title, the library's windows
+    // under the library's.
+    Boxes::MsgBox(QStringLiteral("Ошибка! Не найден путь ") + item->Text(), Boxes::vbOKOnly,
+                  m_writing == LinkRows ? QString() : QStringLiteral("Perivo"));
     return false;
 }
 

@@ -37,8 +37,8 @@ public:
         InWindow,    // nothing is written (the composer)
     };
     // Builds the project list with its toolbar on prjPage and the pack list with its toolbar on
-    // packPage (both owned by the letter window): a LinkRows toolbar above its list, the others
-    // beside it at the right (placeBeside).
+    // packPage (both owned by the letter window), each toolbar beside its list at the right
+    // (placeBeside).
     LetterProjects(Perivo &perivo, QWidget *prjPage, QWidget *packPage, QObject *parent = nullptr,
                    Writing writing = LinkRows);
     ~LetterProjects() override;

@@ -17,8 +17,10 @@
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Jet/Dao.h"
+#include "Platform/Process/Process.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -158,38 +160,35 @@ void frmLetter2::mnuPopAttHTML_Click()
 
 void frmLetter2::CheckAttachFiles()
 {
+    const Antivirus::Program program = Antivirus::findProgram([this] { m_perivo.ChangeOptions(0); });
+    if (program.path.isEmpty())
+        return;
+    // The selected parts in the scratch folder (those missing written there), in list order.
+    const QDir folder(WinPath::toNative(m_perivo.MailFilesFolder()));
+    folder.mkpath(QStringLiteral("."));
     QList<int> items, rows;
+    QStringList files;
     for (int i = 1; i <= LvwAttach->ListItems().Count(); ++i) {
-        if (LvwAttach->ListItems().Item(i)->Selected()) {
-            items << i;
-            rows << LvwAttach->ListItems().Item(i)->Tag().toInt() - 1;
-        }
+        Forms::ListItem *item = LvwAttach->ListItems().Item(i);
+        const QString name = FileNames.value(i - 1);
+        if (!item->Selected() || name.isEmpty())
+            continue;
+        const QString file = folder.filePath(name);
+        if (!QFileInfo::exists(file))
+            LetterParts::writePart(file, partBytes(item->Tag().toInt() - 1));
+        items << i;
+        rows << item->Tag().toInt() - 1;
+        files << file;
     }
-    if (items.isEmpty())
+    QCoreApplication::processEvents();
+    if (files.isEmpty())
         return;
-    const Antivirus::Scanner scanner = Antivirus::findScanner([this] { m_perivo.ChangeOptions(0); });
-    if (scanner.program.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r =
-        Antivirus::checkParts(m_perivo, viewer.list.currentKey(), rows, scanner.program, scanner.keys);
-    QApplication::restoreOverrideCursor();
-    switch (r.verdict) {
-    case Antivirus::Verdict::NotChecked:
-        Boxes::MsgBox(QStringLiteral("Файлы не проверены на наличие вирусов\n") + r.report, Boxes::vbExclamation,
-                      QStringLiteral("Perivo"));
-        return;
-    case Antivirus::Verdict::Infected:
-        Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report, Boxes::vbCritical, QStringLiteral("Perivo"));
-        break;
-    case Antivirus::Verdict::Clean:
-        Boxes::MsgBox(QStringLiteral("Вирусы не обнаружены"), Boxes::vbInformation, QStringLiteral("Perivo"));
-        break;
-    }
-    const int mark = r.verdict == Antivirus::Verdict::Clean ? 1 : 2;
+    Antivirus::start(program, files, Proc::SW_SHOWNORMAL);
+    const int state = Antivirus::stateOf(Antivirus::askFound(kPerivo));
+    Antivirus::markRows(m_perivo, viewer.list.currentKey(), rows, state);
     for (int i : items)
         if (i - 1 < AVPChk.size())
-            AVPChk[i - 1] = mark;
+            AVPChk[i - 1] = state;
 }
 
 QByteArray frmLetter2::attachProbe() const

@@ -6,6 +6,7 @@
 #include "Perivo/windows/AttachmentImages.h"
 #include "Perivo/windows/frmLetter.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Process/Process.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
@@ -174,32 +175,19 @@ void frmLetter::checkAttachment()
     Forms::ListItem *it = LvwAttach->SelectedItem();
     if (!it)
         return;
-    const Antivirus::Scanner scanner = Antivirus::findScanner([this] { m_perivo.ChangeOptions(0); });
-    if (scanner.program.isEmpty())
+    const Antivirus::Program program = Antivirus::findProgram([this] { m_perivo.ChangeOptions(0); });
+    if (program.path.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Antivirus::Result r = Antivirus::checkFiles(scanner.program, scanner.keys, {it->Tag().toString()});
-    QApplication::restoreOverrideCursor();
-    switch (r.verdict) {
-    case Antivirus::Verdict::Clean:
+    // The program on the file, minimised; the user's answer is the file's check state.
+    Antivirus::start(program, {it->Tag().toString()}, Proc::SW_SHOWMINIMIZED);
+    if (!Antivirus::askFound(kPerivo)) {
         it->setSubItemTag(1, 1);
-        setStatus(QStringLiteral("Вирусы не обнаружены: ") + it->Text(), QStringLiteral("OK"));
-        break;
-    case Antivirus::Verdict::Infected:
-        setStatus(QStringLiteral("Обнаружены вирусы: ") + it->Text(), QStringLiteral("No"));
-        if (Boxes::MsgBox(QStringLiteral("Обнаружены вирусы!\n") + r.report
-                              + QStringLiteral("\nУдалить заражённый файл из списка вложений?"),
-                          Boxes::vbYesNo | Boxes::vbCritical, QStringLiteral("Perivo"))
-            == Boxes::vbYes) {
-            removeAttachment(it->Index());
-            return;
-        }
-        it->setSubItemTag(1, 2);
-        break;
-    case Antivirus::Verdict::NotChecked:
-        Boxes::MsgBox(QStringLiteral("Файл не проверен на наличие вирусов\n") + r.report, Boxes::vbExclamation,
-                      QStringLiteral("Perivo"));
+    } else if (Boxes::MsgBox(QStringLiteral("Удалить заражённый файл из списка вложений?"), Boxes::vbYesNo,
+                             kPerivo) == Boxes::vbYes) {
+        removeAttachment(it->Index());
         return;
+    } else {
+        it->setSubItemTag(1, 2);
     }
     m_changed = true;
 }

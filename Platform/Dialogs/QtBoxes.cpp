@@ -155,6 +155,9 @@ DialogFiles *useDialogFiles(QFileDialog &dlg)
 int QtBoxes::msgBox(const QString &prompt, int style, const QString &title)
 {
     QMessageBox box;
+    // A fixed dialog: a title and a close button, no minimise or maximise.
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     box.setWindowTitle(appTitle(title));
     box.setText(prompt);
     switch (style & 0x70) {

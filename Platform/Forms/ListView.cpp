@@ -95,7 +95,9 @@ protected:
         // program's handler of the key instead of copying the row's text over what it put there.
         if (e->matches(QKeySequence::Copy))
             return;
+        const QPersistentModelIndex before = this->currentIndex();
         Base::keyPressEvent(e);
+        m_owner->viewKeyMoved(before);
     }
     void keyReleaseEvent(QKeyEvent *e) override
     {
@@ -307,7 +309,6 @@ void ListView::applyView()
             m_iconView->setViewMode(QListView::IconMode);
             m_iconView->setFlow(m_arrange == lvwAutoLeft ? QListView::TopToBottom : QListView::LeftToRight);
             m_iconView->setWordWrap(m_labelWrap);
-            m_iconView->setGridSize(QSize());
         } else {
             m_iconView->setViewMode(QListView::ListMode);
             m_iconView->setFlow(m_view == lvwList ? QListView::TopToBottom : QListView::LeftToRight);
@@ -328,10 +329,18 @@ void ListView::applyView()
 void ListView::updateListGrid()
 {
     QSize grid = m_iconView->gridSize();
-    if (m_view == lvwList && m_listColumnWidth > 0)
+    if (m_view == lvwList && m_listColumnWidth > 0) {
         grid = QSize(m_listColumnWidth, std::max(fontMetrics().height() + 4, m_iconView->iconSize().height() + 2));
-    else if (m_view != lvwIcon)
+    } else if (m_view == lvwIcon) {
+        // Every item in a cell of the system's icon spacing (75 pixels at 96 dots per inch, wider
+        // for a wider icon), its label below the icon in up to two lines; every item is as large
+        // as its cell (the model's size hint), so a long label is not cut to a short one's size.
+        const QSize icon = m_iconView->iconSize();
+        const int spacing = std::max(icon.width() + 16, 75 * logicalDpiX() / 96);
+        grid = QSize(spacing, icon.height() + (m_labelWrap ? 2 : 1) * fontMetrics().lineSpacing() + 12);
+    } else {
         grid = QSize();
+    }
     // The view lays out all its items again and repaints them whenever the grid is set, even to
     // the size it has (the columns' width is set again at each scroll of the list).
     if (grid != m_iconView->gridSize())
@@ -347,6 +356,8 @@ void ListView::applyIconSizes()
     };
     m_iconView->setIconSize(m_view == lvwIcon ? sizeOf(m_icons, 32) : sizeOf(m_smallIcons, 16));
     m_reportView->setIconSize(sizeOf(m_smallIcons, 16));
+    if (m_view == lvwIcon)
+        updateListGrid();
 }
 
 void ListView::applyHeaderWidths()
@@ -808,6 +819,18 @@ bool ListView::viewKeyPress(QKeyEvent *e)
             consumed = true;
     }
     return consumed;
+}
+
+void ListView::viewKeyMoved(const QPersistentModelIndex &before)
+{
+    // A key that makes another row the selected one clicks it, as the system's list view does.
+    const QModelIndex now = currentView()->currentIndex();
+    if (!now.isValid() || (before.isValid() && before.row() == now.row()))
+        return;
+    if (!currentView()->selectionModel()->isRowSelected(now.row(), now.parent()))
+        return;
+    if (ListItem *item = m_model->itemOf(now))
+        emit ItemClick(item);
 }
 
 bool ListView::viewKeyRelease(QKeyEvent *e)

@@ -178,6 +178,8 @@ public:
     void viewMouseMove(QMouseEvent *e, QWidget *from);
     void viewDoubleClick(QMouseEvent *e, QWidget *from);
     bool viewKeyPress(QKeyEvent *e);
+    // After a key the view handled: ItemClick when it made another row the selected one.
+    void viewKeyMoved(const QPersistentModelIndex &before);
     bool viewKeyRelease(QKeyEvent *e);
     void viewDragMove(QDragMoveEvent *e, QWidget *from, int state);
     void viewDragLeave();

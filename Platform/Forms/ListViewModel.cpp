@@ -1,5 +1,9 @@
 #include "Platform/Forms/ListViewModel.h"
 
+#include <QHeaderView>
+#include <QListView>
+#include <QTreeView>
+
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/CollectionKeys.h"
@@ -513,6 +517,11 @@ QVariant ListViewModel::data(const QModelIndex &index, int role) const
         return c <= item->m_subCount ? m_texts.at(item->subIds()[c - 1]) : QString();
     case Qt::DecorationRole:
         return c == 0 ? QVariant(m_view->imageOf(item)) : QVariant(m_view->subItemImageOf(item, c));
+    case Qt::SizeHintRole:
+        // In the icon view an item fills its cell: the label wraps within it.
+        if (c == 0 && m_view->View() == ListView::lvwIcon && m_view->iconView()->gridSize().isValid())
+            return m_view->iconView()->gridSize() - QSize(2, 2);
+        return {};
     case Qt::ToolTipRole:
     {
         const QString tip = item->ToolTipText();
@@ -574,10 +583,16 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
     switch (role) {
     case Qt::DisplayRole:
         return h->m_text;
-    case Qt::DecorationRole:
+    case Qt::DecorationRole: {
         if (h->m_icon.isEmpty() || !m_view->ColumnHeaderIcons())
             return {};
+        // A column too narrow for its picture (one the program set to width 0) shows none: the
+        // picture would be drawn over the next column's header.
+        const int width = m_view->reportView()->header()->sectionSize(section);
+        if (width < std::max(16, m_view->ColumnHeaderIcons()->ImageWidth()) + 4)
+            return {};
         return m_view->ColumnHeaderIcons()->iconOf(h->m_icon);
+    }
     case Qt::TextAlignmentRole:
         return int((h->m_alignment == ColumnHeader::lvwColumnRight ? Qt::AlignRight
                     : h->m_alignment == ColumnHeader::lvwColumnCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);

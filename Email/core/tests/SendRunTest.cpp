@@ -104,7 +104,9 @@ protected:
     QStringList texts, pictures;
 };
 
-TEST_F(SendRun_, FailedLetterInTheMiddleDoesNotStopTheLaterOnesAndEachIsReported)
+// A refused letter closes the dialogue, and a run connects once: the account's later letters
+// fail at their first command, each with the library's box, and stay in the Outbox.
+TEST_F(SendRun_, AFailedLetterClosesTheDialogueAndTheAccountsLaterLettersFail)
 {
     OutboxServer server(QStringLiteral("box"), kPassword);
     ASSERT_TRUE(server.ready());
@@ -117,35 +119,34 @@ TEST_F(SendRun_, FailedLetterInTheMiddleDoesNotStopTheLaterOnesAndEachIsReported
     const qint32 third = addOutbox(6, QStringLiteral("box@example.org"), QStringLiteral("ivan@example.org"), "three");
     const qint32 fourth = addOutbox(7, QStringLiteral("box@example.org"), QStringLiteral("petr@example.org"), "four");
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("550"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SendLetter"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SendLetter"));
 
     MailSendRun run(p, sock);
     run.setHooks(recording());
     run.setReplyTimeout(10000);
     run.SendAccountLetters(1);
 
-    EXPECT_EQ(run.SentCount, 3);
-    EXPECT_EQ(run.UnsentCount, 1);
+    EXPECT_EQ(run.SentCount, 1);
+    EXPECT_EQ(run.UnsentCount, 3);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     ASSERT_EQ(run.results.size(), 4);
     const qint32 order[] = {first, refused, third, fourth};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(run.results[i].key, order[i]) << "oldest first";
-        EXPECT_EQ(run.results[i].sent, i != 1) << i;
+        EXPECT_EQ(run.results[i].sent, i == 0) << i;
     }
     EXPECT_TRUE(run.results[1].error.contains(u"550")) << run.results[1].error.toStdString();
-    EXPECT_EQ(texts.last(), QStringLiteral("Отправлено писем: 3.  Не отправлено писем: 1"));
+    EXPECT_EQ(texts.last(), QStringLiteral("Отправлено писем: 1.  Не отправлено писем: 3"));
     EXPECT_EQ(pictures.last(), QStringLiteral("No"));
 
-    ASSERT_EQ(server.received(), 3);
-    const char *recipients[] = {"anna@example.org", "ivan@example.org", "petr@example.org"};
-    for (int n = 1; n <= 3; ++n) {
-        EXPECT_EQ(server.envelope(n)["to"].toArray().first().toString(), QLatin1String(recipients[n - 1]));
-        EXPECT_EQ(server.envelope(n)["login"].toString(), QStringLiteral("box"));
-    }
+    ASSERT_EQ(server.received(), 1);
+    EXPECT_EQ(server.envelope(1)["to"].toArray().first().toString(), QStringLiteral("anna@example.org"));
+    EXPECT_EQ(server.envelope(1)["login"].toString(), QStringLiteral("box"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Subject FROM Letters WHERE MailFolder='Sent' ORDER BY key"), {"Subject"}),
-              QStringLiteral("one;three;four"));
+              QStringLiteral("one"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Subject FROM Letters WHERE MailFolder='Outbox' ORDER BY key"), {"Subject"}),
-              QStringLiteral("two;other case;no brackets;other account"));
-    EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE MailFolder='Sent' AND DateWrote > #1/1/2027#")), 0);
+              QStringLiteral("two;other case;no brackets;other account;three;four"));
     EXPECT_EQ(count(QStringLiteral("SELECT key FROM Letters WHERE MailFolder='Sent' AND DateWrote < #12/20/2026#")), 0)
         << "the time of sending replaces the time of writing";
     // The password reached the server and nothing else.
@@ -262,6 +263,9 @@ TEST_F(SendRun_, HeaderFromTheStoredLetterAndItsParts)
     for (const auto &c : cases) {
         const qint32 key = addOutbox(1, QStringLiteral("box@example.org"), QStringLiteral("anna@example.org"),
                                      QStringLiteral("  тема  "));
+        // A reply the composer kept with its thread goes with none of the other fields.
+        exec({QStringLiteral("INSERT INTO LetterIds (Letter, MsgID, ReplyTo, Refs) VALUES (%1, '<a@x>', '<b@x>', '<c@x>')")
+                  .arg(key)});
         for (const Part &part : c.parts)
             addPart(key, QLatin1String(part.name), QLatin1String(part.type), QLatin1String(part.subtype),
                     QLatin1String(part.disposition), "<p>html</p>");
@@ -271,6 +275,7 @@ TEST_F(SendRun_, HeaderFromTheStoredLetterAndItsParts)
         EXPECT_EQ(h.Content_Type + u'/' + h.Content_subtype, QLatin1String(c.contentType));
         EXPECT_EQ(h.attFiles.size(), c.attached) << c.contentType;
         EXPECT_EQ(h.subject, QStringLiteral("тема"));
+        EXPECT_TRUE(h.in_reply_to.isEmpty() && h.references.isEmpty() && h.message_id.isEmpty());
         EXPECT_EQ(h.Message, c.parts.size() == 1 && c.attached == 0 ? QStringLiteral("<p>html</p>")
                                                                     : QStringLiteral("Текст:   тема  "));
         if (c.attached > 1) {
@@ -369,10 +374,11 @@ TEST_F(SendRun_, SendKeyRunsEveryAccountAndSumsUp)
     EXPECT_EQ(server.received(), 1);
 }
 
-// Stop in the middle of a letter: that letter and the account's later ones stay in the Outbox,
-// each reported as stopped, and no other connection is opened for them. The server holds its
-// reply to letter 2 until the client goes away, so Stop lands while the reply is awaited.
-TEST_F(SendRun_, StopDuringALetterEndsTheAccountsRun)
+// Stop in the middle of a letter: that letter fails, and the account's later one is tried on the
+// closed socket, fails with the library's box and no other connection; both stay in the Outbox.
+// The server holds its reply to letter 2 until the client goes away, so Stop lands while the
+// reply is awaited.
+TEST_F(SendRun_, StopDuringALetterFailsItAndTheAccountsLaterLetters)
 {
     OutboxServer server;
     ASSERT_TRUE(server.ready());
@@ -389,10 +395,12 @@ TEST_F(SendRun_, StopDuringALetterEndsTheAccountsRun)
     };
     run.setHooks(hooks);
     run.setReplyTimeout(10000);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SendLetter"));
     run.SendAccountLetters(1);
 
     EXPECT_EQ(run.SentCount, 1);
     EXPECT_EQ(run.UnsentCount, 2);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << "letter 3 was tried";
     ASSERT_EQ(run.results.size(), 3);
     for (int i = 1; i < 3; ++i)
         EXPECT_EQ(run.results[i].error, QStringLiteral("Отправка остановлена пользователем")) << i;

@@ -8,6 +8,7 @@
 #include "Platform/Core/Boxes.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,7 +96,12 @@ TEST_F(SortRun_, LastMatchingRuleMarksEachLetterOnceAndAcceptanceLinksThem)
     const QList<QByteArray> lines = report.split('\n');
     ASSERT_EQ(lines.size(), 6);  // head, three rows, closing line, nothing after the last CR LF
     EXPECT_TRUE(lines[0].contains("charset=windows-1251"));
-    EXPECT_TRUE(MailCodePage::fromAnsi(lines[0]).contains(QStringLiteral("Результаты сортировки от ")));
+    // The title's time as the system writes its long time, with no zone name after it.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Результаты сортировки от \\d\\d\\.\\d\\d\\.\\d{4} \\d{1,2}:\\d\\d:\\d\\d ("
+                                                  "GMT [+-][0-9:]+)?</FONT>"))
+                    .match(MailCodePage::fromAnsi(lines[0]))
+                    .hasMatch())
+        << MailCodePage::fromAnsi(lines[0]).toStdString();
     EXPECT_EQ(MailCodePage::fromAnsi(lines[2]),
               QStringLiteral("<tr><td>2</td><TD>Cabin &#60;draft&#62;</TD><TD></TD><TD>‹Срочно&#62;</TD>"
                              "<TD>Boss &#60;boss@x.org&#62;</TD><TD>me@h.org</TD><TD></TD><TD>1 024</TD></TR>\r"));

@@ -1,8 +1,8 @@
 // The attachment lists of both letter windows over a real Email.mdb: the check state decides
 // whether a part opens (through a recording process runner), saving writes the stored bytes,
 // deleting a part asks and leaves the letter's other rows bound to their items, the antivirus
-// program of the settings (a scanner script) marks only the parts it checked, and the composer's
-// list carries its check states into the stored Files rows.
+// program of the settings starts on the selected parts and the user's answer marks them, and the
+// composer's list carries its check states into the stored Files rows.
 
 #include "PackWinFixture.h"
 
@@ -35,11 +35,8 @@ protected:
         auto runner = std::make_unique<Proc::RecordingRunner>();
         started = runner.get();
         m_runner = Proc::setRunner(std::move(runner));
-        // A scanner with clamscan's exit codes: 1 when a file holds the test signature.
-        const QString scanner = TestEnv::writeFile(QStringLiteral("bin/scan"),
-                                                   "#!/bin/sh\nfor f in \"$@\"; do\n"
-                                                   "if grep -q EICAR-TEST \"$f\"; then echo \"$f: Eicar FOUND\"; exit 1; fi; done\n"
-                                                   "exit 0\n");
+        // The antivirus program of the settings (started through the recording runner).
+        scanner = TestEnv::writeFile(QStringLiteral("bin/scan"), "#!/bin/sh\nexit 0\n");
         QFile::setPermissions(scanner, QFile::ReadOwner | QFile::ExeOwner);
         PerivoHtml::setSettingsFolder(cQuenta::instance().GetIniPath());
         MailSettings::SaveGeneralSettings(WinPath::fromNative(scanner), {}, false, true);
@@ -50,8 +47,17 @@ protected:
         Proc::setRunner(std::move(m_runner));
         PackWin::TearDown();
     }
-    // The scanner runs for real; only what opening a part starts is recorded.
-    void useRealScanner() { Proc::setRunner(nullptr); }
+    // The files the antivirus program was last started on, with the window it was shown in.
+    QStringList scanned(int *show = nullptr) const
+    {
+        for (auto r = started->requests.rbegin(); r != started->requests.rend(); ++r)
+            if (r->program == scanner) {
+                if (show)
+                    *show = r->show;
+                return r->arguments;
+            }
+        return {};
+    }
 
     qint32 letter(const QList<std::pair<QString, QByteArray>> &parts)
     {
@@ -99,6 +105,7 @@ protected:
     }
 
     Proc::RecordingRunner *started = nullptr;
+    QString scanner;
 
 private:
     std::unique_ptr<Proc::Runner> m_runner;
@@ -228,25 +235,32 @@ TEST_F(LetterAttachments, ViewerDeletesAPartAfterTheQuestionAndKeepsTheOthersBou
     }
 }
 
-TEST_F(LetterAttachments, ViewerScannerMarksOnlyTheSelectedParts)
+// The program starts on the selected parts in the scratch folder and is not waited for; the
+// answer to the question marks them, and only them.
+TEST_F(LetterAttachments, ViewerMarksTheSelectedPartsAsTheUserAnswers)
 {
-    useRealScanner();
     const qint32 key = letter({{QStringLiteral("bad.bin"), "X5O EICAR-TEST-FILE"}, {QStringLiteral("good.txt"), "fine"},
                                {QStringLiteral("later.txt"), "fine too"}});
     frmLetter2 &w = view(key);
     const int avpItem = w.mnPopAtt->IndexForKey(QStringLiteral("AVP"));
     select(*w.LvwAttach, QStringLiteral("bad.bin"));
+    QFile::remove(partFile(QStringLiteral("bad.bin")));  // a part missing there is written first
+    boxes->answers.push_back(Boxes::vbYes);
     w.mnPopAtt_Click(avpItem);
-    EXPECT_TRUE(boxes->messages.value(0).startsWith(QStringLiteral("Обнаружены вирусы!"))) << boxes->messages.join(u'|').toStdString();
+    EXPECT_EQ(boxes->messages, QStringList{QStringLiteral("Были ли обнаружены вирусы?")});
+    int show = -1;
+    EXPECT_EQ(scanned(&show), QStringList{partFile(QStringLiteral("bad.bin"))});
+    EXPECT_EQ(show, Proc::SW_SHOWNORMAL);
+    EXPECT_EQ(TestEnv::readFile(partFile(QStringLiteral("bad.bin"))), QByteArray("X5O EICAR-TEST-FILE"));
     EXPECT_EQ(avpOf(key), QStringLiteral("bad.bin|2;good.txt|0;later.txt|0"));
 
     Forms::ListItem *good = select(*w.LvwAttach, QStringLiteral("good.txt"));
+    boxes->answers.push_back(Boxes::vbNo);
     w.mnPopAtt_Click(avpItem);
     EXPECT_EQ(avpOf(key), QStringLiteral("bad.bin|2;good.txt|1;later.txt|0"));
     EXPECT_EQ(w.attachCheckState(good->Index()), 1);
     // Now checked clean, it opens without a question.
     boxes->messages.clear();
-    Proc::setRunner(std::make_unique<Proc::RecordingRunner>());
     w.LvwAttach_DblClick();
     EXPECT_TRUE(boxes->messages.isEmpty()) << boxes->messages.join(u'|').toStdString();
 }
@@ -285,14 +299,23 @@ TEST_F(LetterAttachments, ComposerListsAddsRemovesAndStoresCheckStates)
     EXPECT_EQ(opened(), 0);
     EXPECT_TRUE(boxes->messages.value(0).contains(QStringLiteral("может содержать")));
 
-    useRealScanner();
+    // The program starts minimised on the file; No to the question marks it clean.
+    boxes->messages.clear();
+    boxes->answers.push_back(Boxes::vbNo);
     w.LvwAttach->setSelectedItem(w.LvwAttach->ListItems().Item(1));
     w.mnLvwAttach_Click(w.mnLvwAttach->IndexForKey(QStringLiteral("AVP")));
+    int show = -1;
+    EXPECT_EQ(scanned(&show), QStringList{first});
+    EXPECT_EQ(show, Proc::SW_SHOWMINIMIZED);
+    EXPECT_EQ(boxes->messages, QStringList{QStringLiteral("Были ли обнаружены вирусы?")});
     EXPECT_EQ(w.LvwAttach->ListItems().Item(1)->SubItemTag(1).toInt(), 1);
-    // The infected one stays listed when the user says No.
+    // Found: the infected one stays listed, marked, when the user keeps it.
+    boxes->messages.clear();
+    boxes->answers.push_back(Boxes::vbYes);
     boxes->answers.push_back(Boxes::vbNo);
     w.LvwAttach->setSelectedItem(w.LvwAttach->ListItems().Item(2));
     w.mnLvwAttach_Click(w.mnLvwAttach->IndexForKey(QStringLiteral("AVP")));
+    EXPECT_EQ(boxes->messages.value(1), QStringLiteral("Удалить заражённый файл из списка вложений?"));
     EXPECT_EQ(w.LvwAttach->ListItems().Item(2)->SubItemTag(1).toInt(), 2);
 
     // Removing the file without extension; the others keep their states into the stored rows.
@@ -308,6 +331,7 @@ TEST_F(LetterAttachments, ComposerListsAddsRemovesAndStoresCheckStates)
               QStringLiteral("X5O EICAR-TEST-FILE"));
 
     // An infected file may leave the list; the last removal leaves the bare caption.
+    boxes->answers.push_back(Boxes::vbYes);
     boxes->answers.push_back(Boxes::vbYes);
     w.LvwAttach->setSelectedItem(w.LvwAttach->ListItems().Item(2));
     w.mnLvwAttach_Click(w.mnLvwAttach->IndexForKey(QStringLiteral("AVP")));

@@ -164,6 +164,25 @@ TEST(StandardDialogs, EscapeInAMessageBoxAnswersCancelOrItsLastButton)
     }
 }
 
+// A message box is a fixed dialog: no minimise or maximise button, its size not to be changed.
+TEST(StandardDialogs, AMessageBoxIsAFixedDialog)
+{
+    Boxes::QtBoxes boxes;
+    Qt::WindowFlags flags;
+    bool fixed = false;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        flags = box->windowFlags();
+        fixed = box->minimumSize() == box->maximumSize();
+        box->buttons().constFirst()->click();
+    });
+    boxes.msgBox(QStringLiteral("Готово"), Boxes::vbOKOnly, QString());
+    // The window manager draws only the buttons asked for.
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(fixed);
+}
+
 // The printer dialog answers what the user set in it; Escape cancels.
 TEST(StandardDialogs, PrinterDialogAnswersCopiesAndTheOutputFile)
 {

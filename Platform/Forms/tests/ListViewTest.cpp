@@ -5,6 +5,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListView.h"
+#include "tests/support/UserInput.h"
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/Twips.h"
 
@@ -465,6 +466,80 @@ TEST(ListViewTest, KeysArriveAsVbCodesAndCanBeConsumed)
     QApplication::sendEvent(view, &del);
     EXPECT_EQ(downs.last().first, 46);
     EXPECT_EQ(presses, (QList<int>{'a', 0x436}));
+}
+
+// A key that makes another row the selected one clicks that row, as a mouse click does; a key
+// that leaves the selection where it was clicks nothing.
+TEST(ListViewTest, KeysThatSelectAnotherRowRaiseItemClick)
+{
+    ReportList r;
+    for (const char *k : {"a", "b", "c", "d"})
+        r.add(QString::fromLatin1(k), QString::fromLatin1(k) + QStringLiteral("lpha"));
+    r.lv.ListItems().Item(4)->setText(QStringLiteral("delta"));
+    QStringList clicks;
+    QObject::connect(&r.lv, &ListView::ItemClick, [&](ListItem *i) { clicks << i->Key(); });
+    QApplication::processEvents();
+    UserInput::clickRow(r.lv.reportView(), r.lv.reportView()->model()->index(1, 0));
+    ASSERT_EQ(clicks, QStringList{QStringLiteral("b")});
+    clicks.clear();
+    struct Step { Qt::Key key; const char *clicked; };
+    for (const Step &s : {Step{Qt::Key_Down, "c"}, Step{Qt::Key_Up, "b"}, Step{Qt::Key_End, "d"},
+                          Step{Qt::Key_End, nullptr}, Step{Qt::Key_Home, "a"}, Step{Qt::Key_Up, nullptr},
+                          Step{Qt::Key_PageDown, "d"}}) {
+        UserInput::key(s.key);
+        EXPECT_EQ(clicks, s.clicked ? QStringList{QString::fromLatin1(s.clicked)} : QStringList{}) << s.key;
+        clicks.clear();
+    }
+    // Typing a row's first letter selects it, and clicks it.
+    UserInput::key(Qt::Key_Home);
+    clicks.clear();
+    UserInput::type(QStringLiteral("d"));
+    EXPECT_EQ(clicks, QStringList{QStringLiteral("d")});
+    // Selected by the program: no click.
+    clicks.clear();
+    r.lv.setSelectedItem(r.lv.ListItems().Item(2));
+    EXPECT_TRUE(clicks.isEmpty());
+}
+
+// In the icon view the items stand in cells of the system's icon spacing and each label takes
+// the room it needs there: a long label after a short one is not cut to the short one's size.
+TEST(ListViewTest, IconViewLabelsAreNotCutToTheFirstItemsSize)
+{
+    ImageList icons;
+    icons.Add(QStringLiteral("f"), Picture(swatch(Qt::red, 32)));
+    ListView lv;
+    lv.setIcons(&icons);
+    lv.setView(ListView::lvwIcon);
+    lv.resize(400, 300);
+    lv.ListItems().Add(0, {}, QStringLiteral("a"), QStringLiteral("f"));
+    const QString name = QStringLiteral("message.html.long.name");
+    lv.ListItems().Add(0, {}, name, QStringLiteral("f"));
+    lv.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
+    QListView *view = lv.iconView();
+    const QFontMetrics fm(view->font());
+    const QRect longOne = view->visualRect(view->model()->index(1, 0));
+    EXPECT_GE(longOne.width() + 2, 75 * lv.logicalDpiX() / 96) << "the system's spacing";
+    // What the label needs in that width, wrapped anywhere, fits under the icon.
+    const int lines = fm.boundingRect(QRect(0, 0, longOne.width() - 4, 10000), Qt::TextWrapAnywhere, name).height();
+    EXPECT_GE(longOne.height(), 32 + std::min(lines, 2 * fm.lineSpacing())) << longOne.width() << "x" << longOne.height();
+    EXPECT_EQ(longOne.size(), view->visualRect(view->model()->index(0, 0)).size()) << "one cell for every item";
+}
+
+// A column the program narrowed to nothing draws no header picture over its neighbour's header.
+TEST(ListViewTest, AColumnTooNarrowForItsHeaderPictureShowsNone)
+{
+    ImageList icons;
+    icons.Add(QStringLiteral("Folder"), Picture(swatch(Qt::red)));
+    ReportList r;
+    r.lv.setColumnHeaderIcons(&icons);
+    r.lv.ColumnHeaders().Item(2)->setIcon(QStringLiteral("Folder"));
+    QAbstractItemModel *model = r.lv.reportView()->model();
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
+    r.lv.ColumnHeaders().Item(2)->setWidth(0);
+    EXPECT_FALSE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
+    r.lv.ColumnHeaders().Item(2)->setWidth(1500);
+    EXPECT_TRUE(model->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
 }
 
 // The grid of the table view is drawn over rows their owner draws as over the others.

@@ -3,9 +3,6 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/PanelListing.h"
 
-#ifdef TOVREL_HAS_PERIVO_WINDOWS
-#include "Perivo/mmDialog/EmailService.h"
-#endif
 #include "Tovrel/panels/PanelSource.h"
 
 #include "Platform/Core/Boxes.h"
@@ -568,10 +565,6 @@ void ShellPanels::followRenamedFolder(int index, const QString &kind, const QStr
     ab.setInsArcPrj(arc);
     Dao::DataControl projects;
     ab.FolderMoved(projects, oldKey, arc, newKey, arc);
-#endif
-#ifdef TOVREL_HAS_PERIVO_WINDOWS
-    // A running Email showing the folder follows it.
-    EmailService::folderMoved(oldPath, newPath);
 #endif
     Q_UNUSED(oldKey);
     Q_UNUSED(newKey);

@@ -20,13 +20,10 @@
 
 #ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
-#include "Perivo/mmDialog/EmailService.h"
-#include <QLocalServer>
-#include <QLocalSocket>
+#include "Perivo/mmDialog/mmDialog.h"
+#include "tests/support/SessionBus.h"
+#include <QSignalSpy>
 
-#include <QThread>
-
-#include <future>
 #include <memory>
 #include "Platform/Jet/Dao.h"
 #endif
@@ -424,40 +421,36 @@ TEST_F(PropsRenameDatabases, ProjectLinksFollowTheFolderByItsOwnKeyQuotedThrough
     EXPECT_EQ(bookKeys(), (QStringList{"Проекты\\''a_d''", "Проекты\\abc"}));
 }
 
-// A running Email is told of the renamed folder, by both its paths, once the links followed.
-TEST_F(PropsRenameDatabases, ARunningEmailIsToldOfTheRenamedFolder)
+// The shell as its start-up wires it.
+class PropsRenameStarted : public PropsRenameDatabases {
+protected:
+    void SetUp() override
+    {
+        m_installStartUp = true;
+        PropsRenameDatabases::SetUp();
+    }
+};
+
+// The running programs (Email, Sorvik) are told on the bus of the renamed project, by its two
+// keys, once the links followed.
+TEST_F(PropsRenameStarted, TheRenameIsAnnouncedOnTheBusForTheRunningPrograms)
 {
-    // The running Email: a socket of its own thread that answers one line.
-    std::promise<void> listening;
-    std::promise<QByteArray> told;
-    std::unique_ptr<QThread> email(QThread::create([&] {
-        QLocalServer server;
-        QLocalServer::removeServer(EmailService::socketName());
-        const bool ok = server.listen(EmailService::socketName());
-        listening.set_value();
-        QByteArray line;
-        if (ok && server.waitForNewConnection(10000)) {
-            QLocalSocket *peer = server.nextPendingConnection();
-            while (!peer->canReadLine() && peer->waitForReadyRead(10000)) {
-            }
-            line = peer->readLine().trimmed();
-            peer->write("ok\n");
-            peer->waitForBytesWritten(2000);
-        }
-        told.set_value(line);
-    }));
-    email->start();
-    listening.get_future().wait();
+    SessionBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "no dbus-daemon";
+    mmDialog::setBusAddress(bus.address());
+    FolderMoveWatcher watcher;
+    ASSERT_TRUE(watcher.listen());
+    QSignalSpy told(&watcher, &FolderMoveWatcher::moved);
     Forms::ListItem *ac = row(1, QStringLiteral("a_c"), QStringLiteral("CloseFold"));
     select(1, ac);
     answerName(QStringLiteral("a_d"));
     panels().RenamePrj(1);
-    std::future<QByteArray> line = told.get_future();
-    const bool answered = line.wait_for(std::chrono::seconds(15)) == std::future_status::ready;
-    email->wait();
-    ASSERT_TRUE(answered);
+    const bool heard = !told.isEmpty() || told.wait(15000);
+    mmDialog::setBusAddress({});
+    ASSERT_TRUE(heard);
     ASSERT_TRUE(onDisk(QStringLiteral("Проекты/a_d")));
-    EXPECT_EQ(QString::fromUtf8(line.get()), QStringLiteral("moved ") + prj + QStringLiteral("\\a_c\t") + prj + QStringLiteral("\\a_d"));
+    EXPECT_EQ(told.first(), (QList<QVariant>{QStringLiteral("Проекты\\a_c"), QStringLiteral("Проекты\\a_d"), false, false}));
     EXPECT_TRUE(mailKeys().contains(QStringLiteral("Проекты\\a_d")));
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
+#include "Platform/Core/WinPath.h"
 
 #include "tests/support/UserInput.h"
 
@@ -117,6 +118,14 @@ TEST_F(frmHeaderList_, ColumnsMarksByMouseCodePagesAndF11)
     EXPECT_EQ(order.join(u','), QStringLiteral("№,Получить,Удалить,Тема,От,Размер,Oтправлено"));
     EXPECT_EQ(form.cmdFirst->toolTip(), QStringLiteral("Первая страница"));
     EXPECT_EQ(form.cmdLast->toolTip(), QStringLiteral("Последняя страница"));
+    // The paging buttons show pictures, and no header is cut.
+    for (Forms::CommandButton *b : {form.cmdFirst, form.cmdPrev, form.cmdNext, form.cmdLast}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    }
+    for (int logical = 0; logical < header->count(); ++logical)
+        EXPECT_GE(header->sectionSize(logical), header->sectionSizeHint(logical))
+            << form.ListView1->ColumnHeaders().Item(logical + 1)->Text().toStdString();
 
     Forms::ListItem *row2 = form.ListView1->ListItems().Item(2);
     auto clickAt = [&](int subItem, int row, int dy = 0) {
@@ -263,6 +272,25 @@ TEST_F(frmHeaderList_, AnEmployeesCardShowsThePhotoTheJobAndTheOrganisation)
     EXPECT_EQ(form.lblJobTitle->Caption(), QStringLiteral("Инженер"));
     EXPECT_EQ(form.lblOrg->Caption(), QStringLiteral("Рога"));
     EXPECT_TRUE(form.LineOrg->isVisible());
+    // A double click on the photo opens the person's card, the hourglass over the window meanwhile.
+    struct CardBoxes : TestEnv::DialogBoxes {
+        QWidget *window = nullptr;
+        QStringList shown;
+        QVariantMap dialog(const QString &name, const QVariantMap &arguments) override
+        {
+            shown << name + u' ' + arguments.value(QStringLiteral("Personal_ID")).toString() + u' '
+                         + QString::number(window->cursor().shape());
+            return {};
+        }
+    };
+    auto cards = std::make_unique<CardBoxes>();
+    CardBoxes *card = cards.get();
+    card->window = &form;
+    std::unique_ptr<Boxes::BoxProvider> before = Boxes::setProvider(std::move(cards));
+    UserInput::doubleClick(form.ScaledPhoto, form.ScaledPhoto->rect().center());
+    const std::unique_ptr<Boxes::BoxProvider> mine = Boxes::setProvider(std::move(before));
+    EXPECT_EQ(card->shown, QStringList{QStringLiteral("frmMain 1 %1").arg(int(Qt::WaitCursor))});
+    EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
     UserInput::clickRow(rows, UserInput::rowWithText(rows, QStringLiteral("letter 2")));
     EXPECT_EQ(form.lblJobTitle->Caption(), QString());
     EXPECT_EQ(form.lblOrg->Caption(), QString());
@@ -368,5 +396,29 @@ TEST_F(frmHeaderList_, MarksShowAndToggleUnderTheMouseAndAPageDoneResetsTheProgr
     EXPECT_TRUE(form.Loaded());
     EXPECT_EQ(rows("SELECT Subject FROM Letters", {"Subject"}), QString::fromLatin1(QByteArray(90, 'w')));
     EXPECT_EQ(form.Progressbar1->Value(), 0);
+    form.runUnload(Forms::vbFormControlMenu);
+}
+
+// An address book that cannot be read fails the card of each row with the listing's own error
+// box, and the listing goes on to the end.
+TEST_F(frmHeaderList_, AnUnreadableAddressBookFailsEachCardWithTheListingsBox)
+{
+    cAddressbook book;
+    TestEnv::writeFile(WinPath::toNative(book.GetDatabasename()).mid(TestEnv::home().size() + 1), "not a database");
+    Pop3Server server({simpleLetter(1), simpleLetter(2)});
+    ASSERT_TRUE(server.ready());
+    Winsock sock;
+    frmHeaderList form(p, sock);
+    pointAt(form, server);
+    form.runLoad();
+    for (int i = 0; i < 4; ++i)
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QString());
+    form.Form_Activate();
+    ASSERT_EQ(form.ListView1->ListItems().Count(), 2);
+    EXPECT_TRUE(form.cmdOK->isEnabled());
+    QStringList prompts;
+    for (const auto &b : TestEnv::boxes().shown())
+        prompts << b.prompt;
+    EXPECT_TRUE(prompts.join(u'|').contains(QStringLiteral(" в пп frmHeaderList.ReceiveList"))) << prompts.join(u'|').toStdString();
     form.runUnload(Forms::vbFormControlMenu);
 }
