@@ -359,6 +359,10 @@ public:
     // panels' context menu PopMenu2, the toolbar drop-downs and their pictures; made once by the
     // window's load. Items whose command the shell does not carry out stay hidden.
     void CreateMenus();
+    // While themed: the pictures of the icon library Tovrel.icl in the program folder take the
+    // place of the theme's "User", "IE", "Employee", "JobTitle", "Info" and "Plans" in the panels',
+    // the toolbar's and the filter strip's lists (a missing library replaces nothing).
+    void TakeLibraryPictures();
     // Binds Toolbar1 to ImageList1 and gives each button its picture by key.
     void SetToolbarImages();
     // The main-menu entries' pictures by name; the picture index (from 1) of a key of ImageList1
@@ -688,7 +692,6 @@ private:
     void relistPanel(int panel, const QString &folder = {});
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
-    bool m_libraryPictures = false;  // the icon library's pictures replaced the theme's
     // The panel a press or release went to becomes the active one; pX, pY its point.
     Forms::ListView *pressPoint(int index, double x, double y);
     // (folder view settings)
