@@ -339,6 +339,24 @@ TEST_F(Form1Test, TheIconLibrarysPicturesAreTakenOnlyInAVisualStyle)
     }
 }
 
+// The first activation shows the stored offline state on the toolbar and the menu item; the
+// status bar's "Size" gets it only when the state is switched.
+TEST_F(Form1Test, TheFirstActivationShowsTheOfflineStateOutsideTheStatusBar)
+{
+    writeIni({});
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    auto form = ShellWindowFixture::start(m_app);
+    form->activateWindow();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form->Menus(QStringLiteral("mnuHTMLOffline"))->Checked(); }));
+    Forms::Button *offline = form->Toolbar1()->Buttons().Item(QStringLiteral("Offline"));
+    EXPECT_EQ(offline->Image(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(form->ToolbarButtonValues[size_t(offline->Index())], offline->Value());
+    // "Size" keeps what the start's listing left there (its last percentage).
+    const QString size = form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text();
+    EXPECT_TRUE(size.isEmpty() || size.endsWith(QStringLiteral(" %"))) << size.toStdString();
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOnline());
+}
+
 TEST_F(Form1Test, CloseSavesTheLayoutOnlyWithAutoSave)
 {
     writeIni(QStringLiteral("[View]\r\nAuto_s=1\r\n"));
