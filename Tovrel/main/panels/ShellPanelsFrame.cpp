@@ -1262,7 +1262,11 @@ void ShellPanels::mnExit_Click(int ItemNumber)
 
 void ShellPanels::StopPanelWork()
 {
+    PanelSource *ftp = sourceFor(QStringLiteral("ftp://"));
     for (int i = 1; i <= 4; ++i) {
+        // A panel on an FTP site closes its connection first.
+        if (ftp && ftp->holds(i))
+            ftp->leave(i);
         panel[i].iconStop = true;
         Vb::DoEvents();
         if (panel[i].arcMode)
