@@ -190,7 +190,6 @@ void Form1::buildControls()
         pic->Move(60, b.picTop, 240, 240);
         pic->setBorderStyle(0);
         picture(pic, b.theme);
-        pic->hide();
     }
     m_lv[2] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), m_frame1, 2);
     m_lv[2]->Move(0, 1410, 1335, 2325);
@@ -217,7 +216,6 @@ void Form1::buildControls()
         pic->Move(60, b.picTop, 240, 240);
         pic->setBorderStyle(0);
         picture(pic, b.theme);
-        pic->hide();
     }
 
     m_lv[3] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), nullptr, 3);
@@ -1014,12 +1012,24 @@ void Form1::MakeXPButtons()
     static const std::pair<const char *, const char *> buttons[] = {
         {"Command1", "piccmdPower"}, {"Command4", "piccmdReload"}, {"Command6", "piccmdUser"}, {"Command5", "piccmdSleep"},
         {"cmdStart", "piccmdStart"}, {"Command3", "piccmdArch"},   {"Command2", "piccmdPrj"}};
+    MakeGlimra &g = MakeGlimra::instance();
+    auto themedButton = [&](const char *button, const char *picture) {
+        auto *box = Controls<Forms::PictureBox>(QString::fromLatin1(picture));
+        g.MakeXPButtonEx(this->button(QString::fromLatin1(button)), MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, box);
+        return box;
+    };
+    // A first registration that fails leaves every side button plain, its picture box shown.
     try {
-        MakeGlimra &g = MakeGlimra::instance();
+        themedButton(buttons[0].first, buttons[0].second);
+    } catch (...) {
+        return;
+    }
+    // The themed buttons draw their pictures themselves.
+    try {
         for (const auto &[button, picture] : buttons) {
-            auto *box = Controls<Forms::PictureBox>(QString::fromLatin1(picture));
-            box->hide();
-            g.MakeXPButtonEx(this->button(QString::fromLatin1(button)), MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, box);
+            Controls<Forms::PictureBox>(QString::fromLatin1(picture))->hide();
+            if (button != buttons[0].first)
+                themedButton(button, picture);
         }
     } catch (...) {
     }

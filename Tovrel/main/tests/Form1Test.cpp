@@ -288,8 +288,9 @@ TEST_F(Form1Test, AFailingStepOfTheStartIsReportedAndTheNextStepsRun)
 }
 
 // The icon library's pictures replace the theme's in every list of the table while a visual
-// style is active; in the classic look none is taken.
-TEST_F(Form1Test, TheIconLibrarysPicturesAreTakenOnlyInAVisualStyle)
+// style is active, and the side buttons draw their pictures themed; in the classic look no
+// library picture is taken and the side buttons' picture boxes show.
+TEST_F(Form1Test, TheIconLibraryAndTheSideButtonsFollowTheVisualStyle)
 {
     writeIni({});
     QList<IconExtract::LibraryIcon> icons;
@@ -325,6 +326,9 @@ TEST_F(Form1Test, TheIconLibrarysPicturesAreTakenOnlyInAVisualStyle)
             else
                 EXPECT_NE(colourOf(list, key), QColor(number * 10, 200, 40)) << key;
         }
+        // The side buttons draw their pictures themselves only in the style; else their boxes show them.
+        for (const char *box : {"piccmdPower", "piccmdReload", "piccmdUser", "piccmdSleep", "piccmdStart", "piccmdArch", "piccmdPrj"})
+            EXPECT_EQ(form->Controls<Forms::PictureBox>(QString::fromLatin1(box))->isHidden(), themed) << box;
         // The panels' own lists keep their other pictures, and the filter strip shows the library's user.
         EXPECT_NE(colourOf(p.LargeImages(4), "Plans"), QColor(190, 200, 40));
         if (themed) {
