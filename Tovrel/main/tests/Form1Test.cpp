@@ -593,8 +593,8 @@ TEST_F(Form1Test, TheQuickLaunchNoticeHoldsTheStartForItsTime)
     EXPECT_EQ(form.ListView1(2)->ListItems().Count(), 0);
 }
 
-// The splash shows the program's picture; a click on its frame closes it, a click beside the
-// frame does not.
+// The splash shows the program's picture in a fixed border without a title; a click on its frame
+// closes it, a click beside the frame does not.
 TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
 {
     QPointer<frmSplash> splash = new frmSplash();
@@ -602,6 +602,11 @@ TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
     auto *image = splash->findChild<Forms::Image *>(QStringLiteral("Image1"));
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->Picture().pixmap().isNull());
+    // A fixed border without a title or a control box.
+    const Qt::WindowFlags flags = splash->windowFlags();
+    EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
     auto click = [](QWidget *w, QPoint at) {
         QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(w, &press);
@@ -864,7 +869,7 @@ TEST_F(Form1Test, EnterAndEscCloseTheAboutWindow)
     }
 }
 
-TEST_F(Form1Test, TheAboutWindowNamesThisSystemAndItsButtonOpensTheSystemMonitor)
+TEST_F(Form1Test, TheAboutWindowIsAFixedDialogNamingThisSystemAndItsButtonOpensTheSystemMonitor)
 {
     auto recording = std::make_unique<Proc::RecordingRunner>();
     Proc::RecordingRunner *runner = recording.get();
@@ -881,17 +886,32 @@ TEST_F(Form1Test, TheAboutWindowNamesThisSystemAndItsButtonOpensTheSystemMonitor
             texts << b->text();
         const QString all = texts.join(u'|');
         EXPECT_TRUE(all.contains(QStringLiteral("Linux"))) << all.toStdString();
-        for (const char *foreign : {"Windows 98", "System Info"})
-            EXPECT_FALSE(all.contains(QLatin1String(foreign))) << foreign;
+        EXPECT_FALSE(all.contains(QLatin1String("Windows 98")));
+        // A fixed dialog with its picture and the two separators.
+        const Qt::WindowFlags flags = about.windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        auto *picture = about.findChild<Forms::Image *>(QStringLiteral("picIcon"));
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->Picture().pixmap().isNull());
+        for (const char *line : {"Line1", "Line2"}) {
+            auto *separator = about.findChild<QFrame *>(QLatin1String(line));
+            ASSERT_TRUE(separator) << line;
+            EXPECT_EQ(separator->frameShape(), QFrame::HLine) << line;
+            EXPECT_TRUE(separator->isVisible()) << line;
+        }
+        auto *recl = about.findChild<QLabel *>(QStringLiteral("lblRecl"));
+        ASSERT_TRUE(recl);
+        EXPECT_EQ(recl->parentWidget()->objectName(), QStringLiteral("Frame1"));
         auto *sysInfo = about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
         ASSERT_TRUE(sysInfo);
-        EXPECT_EQ(sysInfo->text(), QStringLiteral("&Сведения о системе..."));
+        EXPECT_EQ(sysInfo->text(), QStringLiteral("&System Info..."));
         UserInput::press(sysInfo);
         ASSERT_EQ(runner->requests.size(), 1u);
         EXPECT_TRUE(runner->requests.front().program.endsWith(QStringLiteral("gnome-system-monitor")));
-        // Without a system monitor the user is told so, in Russian.
+        // Without a system monitor the user is told so.
         runner->failing << QStringLiteral("gnome-system-monitor");
-        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Сведения о системе сейчас недоступны"));
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
         UserInput::press(sysInfo);
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     }

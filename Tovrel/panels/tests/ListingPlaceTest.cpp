@@ -382,6 +382,32 @@ TEST_F(ListingPlaceTest, TheTableViewShowsLocalTimesAcrossOffsetChangesAndTheFil
     ::tzset();
 }
 
+// A file time at midnight shows as its date alone, as the system's default text gives it; any
+// other time to the second, without its fraction.
+TEST_F(ListingPlaceTest, TheTableViewShowsAMidnightFileTimeAsItsDateAlone)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("midnight"));
+    const QString native = WinPath::toNative(f);
+    const std::pair<QDateTime, const char *> times[] = {
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0, 400)), "05.03.2024"},
+        {QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 900)), "05.03.2024 7:08:09"}};
+    int i = 0;
+    for (const auto &[time, text] : times) {
+        QFile file(native + QStringLiteral("/m%1.txt").arg(i++));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+        file.close();
+    }
+    Request r = request(f, 4);
+    r.view = 3;
+    const Listing l = List(r);
+    for (int n = 0; n < 2; ++n) {
+        const PanelRow *p = row(l, QStringLiteral("m%1").arg(n));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->sub[Panels::ColDate], QLatin1String(times[n].second)) << n;
+    }
+}
+
 TEST_F(ListingPlaceTest, TheTableViewShowsSizesOfTwoGigabytesAndMore)
 {
     const QString f = ListingFixture::folder(fx.home, QStringLiteral("big"));
