@@ -2,6 +2,7 @@
 
 #include "Tovrel/archives/ArchiverCommand.h"
 #include "Tovrel/archives/ArchiverTable.h"
+#include "Tovrel/archives/PanelArchives.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
@@ -222,7 +223,7 @@ bool ArcPacker::run(int kind, bool samePanel)
     if (dest.size() > 1 && dest.endsWith(u'\\'))
         dest.chop(1);
 
-    const QString temp = join(m_host.programFolder(), QStringLiteral("Temp"));
+    const QString temp = PanelArchives::tempFolder();
     const QString staging = join(temp, QStringLiteral("Copy"));
     if (merged) {
         if (folderExists(staging))

@@ -1,6 +1,8 @@
 #include "ArchiveWork.h"
 
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
+#include "Quenta/cQuenta.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
@@ -239,11 +241,14 @@ TEST(Extracting, WithAndWithoutFoldersFromTheRealArchiver)
     // Leaving through the history empties the object and removes the panel's own scratch
     // folder; Temp and what others keep there stay.
     const QString scratch = WinPath::toNative(panels.scratchFolder(1));
-    TestEnv::writeFile(QStringLiteral("app/Temp/other.txt"), "kept");
+    const QString other = WinPath::toNative(PanelArchives::tempFolder()) + QStringLiteral("/other.txt");
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
     panels.LeaveArchive(1, true);
     EXPECT_EQ(panels.GetArcFlag(1), 0);
     EXPECT_FALSE(QFileInfo::exists(scratch));
-    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("app/Temp/other.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_THROW(panels.GetArcFlag(5), Vb::VbError);
     // A file that is no archive leaves the panel out of archive mode.
     const QString bad = TestEnv::writeFile(QStringLiteral("bad.zip"), "not an archive at all");
@@ -319,6 +324,41 @@ TEST(Extracting, LinkMembersNeverLeadOutOfTemp)
               QStringList{QStringLiteral("link")});
 }
 
+// An installed program folder that cannot be written takes no scratch work: a merged packing
+// stages and an extraction unpacks in the settings folder's Temp.
+TEST(Packing, AProgramFolderThatCannotBeWrittenStillPacksAndExtracts)
+{
+    makeSource();
+    TestEnv::writeFile(QStringLiteral("alt/from alt.txt"), "alt file");
+    ArchiveWork w;
+    SmallDisk disk(WinPath::toNative(w.program), 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system here";
+    ASSERT_TRUE(disk.fill());
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.folder[4] = ArchiveWork::win(QStringLiteral("out"));
+    TestEnv::makeDir(QStringLiteral("out"));
+    w.altFolders[1] = {ArchiveWork::win(QStringLiteral("alt"))};
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    Forms::ListItem *fromAlt = w.addItem(1, QStringLiteral("from alt"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    fromAlt->setSubItems(5, QStringLiteral("1"));
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("merged"));
+    ASSERT_TRUE(packer.Arc(0, true));
+    EXPECT_TRUE(WinPath::isAtOrUnder(PanelArchives::tempFolder(), cQuenta::instance().GetIniPath()));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(PanelArchives::tempFolder()) + QStringLiteral("/Copy")));
+
+    PanelArchives panels(w.table, w);
+    panels.setPanelList(4, w.list[4].get());
+    ASSERT_TRUE(panels.OpenArchiveFile(4, packer.lastArchive(), QStringLiteral("merged.zip")));
+    ASSERT_TRUE(membersIn(w, 4).contains(QStringLiteral("from alt|txt"))) << membersIn(w, 4).join(u',').toStdString();
+    w.list[4]->setSelectedItem(itemNamed(w, 4, QStringLiteral("from alt")));
+    QString extracted;
+    ASSERT_TRUE(panels.DeArcSelItem(4, &extracted));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(extracted)), QByteArray("alt file"));
+    EXPECT_TRUE(WinPath::isAtOrUnder(extracted, PanelArchives::tempFolder()));
+}
+
 TEST(Packing, MergedPanelCopiesEveryPlaceIntoStagingFirst)
 {
     makeSource();
@@ -335,7 +375,7 @@ TEST(Packing, MergedPanelCopiesEveryPlaceIntoStagingFirst)
     // The second copy of "data" merges into the first in the staging folder.
     TestEnv::boxes().answerMsg(6, QStringLiteral("уже содержит папку \"data\""));
     ASSERT_TRUE(packer.Arc(0, true));
-    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("app/Temp/Copy"))));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(PanelArchives::tempFolder()) + QStringLiteral("/Copy")));
 
     PanelArchives panels(w.table, w);
     panels.setPanelList(4, w.list[4].get());
