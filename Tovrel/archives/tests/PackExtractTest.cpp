@@ -205,6 +205,56 @@ TEST(Packing, MissingProgramOtherPanelAndHiddenRightPanel)
     EXPECT_EQ(w.waitDepth, 0);
 }
 
+// A packer that only a search over hidden files finds, with no packer of the kind in the
+// program folder either: the second check names what is missing, and nothing runs.
+TEST(Packing, AHiddenPackerWithoutOneInTheProgramFolderIsReported)
+{
+    makeSource();
+    ArchiveWork w;
+    selectSource(w);
+    const QString hidden = TestEnv::writeFile(QStringLiteral("bin/.packer"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(hidden, QFile::permissions(hidden) | QFileDevice::ExeOwner);
+    w.table.record(0).PackPath = WinPath::fromNative(hidden);
+    ArcPacker packer(w.table, w);
+    TestEnv::boxes().answerMsg(1, QStringLiteral("В папке ") + w.program +
+                                      QStringLiteral(" отсутствует файл zip, необходимый для создания архива. "
+                                                     "Создание архива в формате ZIP невозможно!"));
+    EXPECT_FALSE(packer.Arc(0, true));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbCritical);
+    EXPECT_TRUE(w.relisted.isEmpty());
+    // With the kind's packer in the program folder the hidden one still makes the archive.
+    const QString zip = TestEnv::writeFile(QStringLiteral("app/zip"), "#!/bin/sh\nexit 1\n");
+    QFile::setPermissions(zip, QFile::permissions(zip) | QFileDevice::ExeOwner);
+    const QString made = native(QStringLiteral("src/Отчёт.zip"));
+    QFile::remove(hidden);
+    TestEnv::writeFile(QStringLiteral("bin/.packer"), QStringLiteral("#!/bin/sh\necho made > \"%1\"\n").arg(made).toUtf8());
+    QFile::setPermissions(hidden, QFile::permissions(hidden) | QFileDevice::ExeOwner);
+    for (Forms::ListItem *item : w.list[1]->ListItems())
+        item->setSelected(item->Text() == kReport);
+    answerName(QStringLiteral("Отчёт"));
+    EXPECT_TRUE(packer.Arc(0, true));
+    EXPECT_TRUE(QFileInfo::exists(made));
+}
+
+// The archive is made but its display-name record cannot be written: the failure is reported
+// and the panel is listed again with the new archive all the same.
+TEST(Packing, AFailingStepAfterThePackingIsReportedAndTheRestRuns)
+{
+    makeSource();
+    ArchiveWork w;
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    w.failRecords = true;
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("a:b"));
+    TestEnv::boxes().answerMsg(1, QStringLiteral("Ошибка в модуле Arc"));
+    EXPECT_TRUE(packer.Arc(0, true));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(w.relisted, QList<int>{1});
+    EXPECT_EQ(w.waitDepth, 0);
+}
+
 TEST(Extracting, WithAndWithoutFoldersFromTheRealArchiver)
 {
     makeSource();
