@@ -705,6 +705,8 @@ Listing List(const Request &request)
         L.place = Place::Missing;
         if (type == 2) {
             missingForm();
+            if (request.notReady)
+                request.notReady(rows);
             Boxes::MsgBox(QStringLiteral("Устройство ") + drive +
                           QStringLiteral(" не готово. Вставьте сменный диск и повторите операцию"));
             return L;

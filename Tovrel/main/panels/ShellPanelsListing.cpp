@@ -341,6 +341,12 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
             HideProgress();
         progressShown = false;
     };
+    // A drive without its medium: its navigation rows stand before the box says so.
+    r.notReady = [&](std::vector<PanelRow> &rows) {
+        addRows(lv, rows, kindInSmall);
+        rows.clear();
+        lv->setUpdatesEnabled(true);
+    };
     PanelListing::Listing L = PanelListing::List(r);
     if (lookAfterRows && !L.driveRoot && !L.desktopIni.isEmpty()) {
         DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
@@ -368,14 +374,17 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     if (!right && Ind_work == 0 && !st.DirPath.isEmpty() && WinPath::samePath(path, st.DirPath))
         Works_mnu();
 
+    // A missing place ends at its navigation rows, the status left at "Папки".
+    if (L.place == PanelListing::Place::Missing) {
+        addRows(lv, L.rows, kindInSmall);
+        return 0;
+    }
     setStatus(m_form, QStringLiteral("Файлы"));
     files.expect(L.rows);
     addRows(lv, L.rows, kindInSmall, &files);
     std::vector<PanelRow>().swap(L.rows);  // the list holds them now
     if (files.shown())
         HideProgress();
-    if (L.place == PanelListing::Place::Missing)
-        return 0;
     // Asked to end: the rows stay as they are, and nothing is sorted, named or recorded.
     if (ProgramEnd::stopping())
         return 0;

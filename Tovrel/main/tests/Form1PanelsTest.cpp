@@ -175,6 +175,28 @@ TEST_F(Form1PanelsTest, KeysOfThePanelItselfRunInARootWithoutACurrentRow)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
+// The folder shown gone meanwhile: "Обновить" says so, keeps the navigation rows, and the status
+// stays at the step the listing had reached ("Папки").
+TEST_F(Form1PanelsTest, AShownFolderGoneMeanwhileIsReportedWithTheStatusAtItsFolders)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Сад"));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    click(1, QStringLiteral("Сад"));
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(find(1, QStringLiteral("..")));
+    ASSERT_TRUE(QDir(TestEnv::home() + QStringLiteral("/Проекты/Дом/Сад")).removeRecursively());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не найдена"));
+    QAbstractItemView *v = lv(1)->currentView();
+    const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [v, first] { UserInput::clickRow(v, first, Qt::NoModifier, Qt::RightButton); }, {QStringLiteral("Обновить")});
+    ASSERT_EQ(why.toStdString(), std::string());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(status("Status"), QStringLiteral("Папки"));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral(".."))) << texts(1).join(u'|').toStdString();
+}
+
 TEST_F(Form1PanelsTest, TheStatusShowsTheViewWindowsFolderAfterTheStart)
 {
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/Крыша/Чердак"));

@@ -271,6 +271,22 @@ TEST_F(ListingPlaceTest, AMissingFolderOnARemovableDriveListsItsMediumOrSaysTheD
     ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
     EXPECT_EQ(TestEnv::boxes().shown()[0].style, 0);
     EXPECT_EQ(kinds(l), (QStringList{"Root", "DirUp"}));
+    // The panel is handed its navigation rows before the box comes up.
+    WinPath::setMapping(QStringLiteral("A:"), medium + QStringLiteral("/absent"));
+    QStringList handed;
+    bool boxBefore = true;
+    r.notReady = [&](std::vector<PanelRow> &rows) {
+        boxBefore = TestEnv::boxes().shown().size() > 1;
+        for (const PanelRow &x : rows)
+            handed << x.kind;
+        rows.clear();
+    };
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не готово"));
+    l = List(r);
+    WinPath::reset();
+    EXPECT_FALSE(boxBefore);
+    EXPECT_EQ(handed, (QStringList{"Root", "DirUp"}));
+    EXPECT_TRUE(l.rows.empty());
 }
 
 TEST_F(ListingPlaceTest, FileNamesKindsAndKeys)
