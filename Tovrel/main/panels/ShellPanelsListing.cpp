@@ -5,6 +5,7 @@
 #include "Platform/Core/ProgramEnd.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
@@ -383,6 +384,9 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     files.expect(L.rows);
     addRows(lv, L.rows, kindInSmall, &files);
     std::vector<PanelRow>().swap(L.rows);  // the list holds them now
+    // The file rows stand: the window gets its turn once.
+    if (ps.filter.ShowFiles && (!path.isEmpty() || index != 1))
+        Vb::DoEvents();
     if (files.shown())
         HideProgress();
     // Asked to end: the rows stay as they are, and nothing is sorted, named or recorded.

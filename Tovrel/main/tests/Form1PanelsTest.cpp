@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,6 +196,29 @@ TEST_F(Form1PanelsTest, AShownFolderGoneMeanwhileIsReportedWithTheStatusAtItsFol
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(status("Status"), QStringLiteral("Папки"));
     EXPECT_TRUE(texts(1).contains(QStringLiteral(".."))) << texts(1).join(u'|').toStdString();
+}
+
+// The listing lets the window have its turn once its file rows stand, before it ends.
+TEST_F(Form1PanelsTest, TheListingYieldsOnceItsFileRowsStand)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Сад/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Сад/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    click(1, QStringLiteral("Сад"));
+    // What the window shows at each turn it gets while the command runs.
+    bool filesStood = false;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const QStringList rows = texts(1);
+        if (status("Status").startsWith(QStringLiteral("Файлы")) && rows.contains(QStringLiteral("a")) && rows.contains(QStringLiteral("b")))
+            filesStood = true;
+    });
+    turns.start(0);
+    key(1, Qt::Key_Return);
+    turns.stop();
+    EXPECT_TRUE(filesStood);
+    EXPECT_FALSE(status("Status").startsWith(QStringLiteral("Файлы")));
 }
 
 TEST_F(Form1PanelsTest, TheStatusShowsTheViewWindowsFolderAfterTheStart)
