@@ -375,6 +375,7 @@ void ShellPanels::Listview_NewIcon(int p, int Listindex, const QString &newIcon)
 void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartIndex)
 {
     Q_UNUSED(ShowSmall);
+    m_form.setMousePointer(0);
     // Once a pass has been asked for, later listings run one too, and the settings keep it.
     state().IconExtractFlag = true;
     if (m_form.Ind_listview == 0)
@@ -447,6 +448,7 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     lv->Refresh();
     SetStatusText(QStringLiteral("Command"), QString());
     SetStatusText(QStringLiteral("Status"), activeStatus());
+    m_form.setMousePointer(0);
 }
 
 void ShellPanels::passIconRow(int n, Forms::ListItem *item, int shown, Forms::ImageList *serving, int anyFileHidden,
@@ -505,8 +507,11 @@ void ShellPanels::iconRestSlice(int n)
     }
     ps.iconStart = i;
     if (i > count) {
+        // The pass is through: the percentage of its last row, and "Command" empty.
         ps.iconDone = true;
         lv->Refresh();
+        SetStatusText(QStringLiteral("Size"), QStringLiteral("100 %"));
+        SetStatusText(QStringLiteral("Command"), QString());
         return;
     }
     scheduleIconRest(n);

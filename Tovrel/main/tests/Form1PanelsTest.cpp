@@ -256,7 +256,7 @@ TEST_F(Form1PanelsTest, AViewCommandSelectsDotDotAfterTheReListingAndItsIconPass
 
 // "Вид ▸ Большие значки" on a folder of more files than the screen shows: the visible rows get
 // their icons at once, the others follow while the user goes on, with no word in the status bar,
-// until every row has its own.
+// until every row has its own; then "Size" reads the pass's end.
 TEST_F(Form1PanelsTest, TheLargeIconsViewGivesEveryRowItsIconTheVisibleOnesFirst)
 {
     for (int i = 0; i < 400; ++i)
@@ -278,6 +278,9 @@ TEST_F(Form1PanelsTest, TheLargeIconsViewGivesEveryRowItsIconTheVisibleOnesFirst
     EXPECT_TRUE(own(QStringLiteral("f399")));
     EXPECT_EQ(status("Command"), QString());
     EXPECT_EQ(status("Status"), statusAfter);
+    // The pass through, as its last row leaves the status bar and the pointer.
+    EXPECT_EQ(status("Size"), QStringLiteral("100 %"));
+    EXPECT_EQ(m_form->MousePointer(), 0);
     EXPECT_FALSE(m_form->ProgressBar1()->isVisible());
 }
 
