@@ -202,8 +202,9 @@ public:
     int KindSortGroup(int imageIndex, int panel) const;
     void StoreKindIconIndexes(int panel);
     // Orders rows first..last (1-based) of a panel by kind group, then by the list's SortKey and
-    // SortOrder; rows move whole, with their selection, check marks and shown images.
-    void QuickSortListItems(int first, int last, int panel);
+    // SortOrder, or with textSort by the type text alone, rows of one type by name in nameOrder;
+    // rows move whole, with their selection, check marks and shown images.
+    void QuickSortListItems(int first, int last, int panel, bool textSort = false, int nameOrder = 0);
     void RestoreKindIconsAfterSort(int panel);
 
     // ---- History, project-bound commands, re-listing, drives, web-site archive ----

@@ -585,7 +585,7 @@ void ShellPanels::StoreKindIconIndexes(int p)
     }
 }
 
-void ShellPanels::QuickSortListItems(int first, int last, int p)
+void ShellPanels::QuickSortListItems(int first, int last, int p, bool textSort, int nameOrder)
 {
     Forms::ListView *lv = list(p);
     if (!lv)
@@ -613,7 +613,8 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
         }
         return {};
     };
-    const std::vector<int> order = PanelSort::order(last - first + 1, text, lv->SortKey(), lv->SortOrder());
+    const std::vector<int> order = textSort ? PanelSort::textOrder(last - first + 1, text, nameOrder)
+                                            : PanelSort::order(last - first + 1, text, lv->SortKey(), lv->SortOrder());
     // Rows move whole; the rows outside the range keep their places.
     std::vector<int> oldIndexAt(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)
@@ -647,12 +648,19 @@ void ShellPanels::srt_listview(int p)
             }
         const int order = ColumnSortOrder[size_t(k)][size_t(p)];
         lv->setSorted(false);
-        lv->setSortOrder(order);
-        if (k > 0)
-            lv->setSortKey(k - 1);
-        if (PanelSort::isTypeTextSort(lv->SortKey(), order)) {
-            QuickSortListItems(1, lv->ListItems().Count(), p);
+        if (k == 2 && order == 0) {
+            // The list's own sort by the type text: the names in their column's direction, then
+            // the types ascending; the list stays sorted so.
+            QuickSortListItems(1, lv->ListItems().Count(), p, true, ColumnSortOrder[1][size_t(p)]);
+            lv->setSortKey(1);
+            lv->setSortOrder(order);
+            lv->setSorted(true);
         } else {
+            // The panel's own sort: kind groups first, then the arrow's column (none: the list's
+            // column as it stands, ascending).
+            lv->setSortOrder(order);
+            if (k > 0)
+                lv->setSortKey(k - 1);
             StoreKindIconIndexes(p);
             QuickSortListItems(1, lv->ListItems().Count(), p);
             RestoreKindIconsAfterSort(p);

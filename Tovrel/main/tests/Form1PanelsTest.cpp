@@ -336,6 +336,38 @@ TEST_F(Form1PanelsTest, TheFirstClickOnTheRestoredSortColumnSortsDescending)
     EXPECT_EQ(files(), (QStringList{QStringLiteral("small"), QStringLiteral("mid"), QStringLiteral("big")}));
 }
 
+// A click on "Тип" sorts by the type text as the list itself does, the rows of one type in the
+// direction the names' column last had, and leaves the list sorted.
+TEST_F(Form1PanelsTest, TheTypeColumnAscendingKeepsTheNamesDirectionWithinAType)
+{
+    for (const char *name : {"a.txt", "c.txt", "b.doc", "d.doc"})
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/") + QLatin1String(name), "x");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("[MainWindow]\r\nView=3\r\nLargeIconOnly=0\r\nSortKey=0\r\nSortOrder=0\r\n"));
+    load();
+    Forms::ListView *list = lv(1);
+    ASSERT_EQ(list->View(), Forms::ListView::lvwReport);
+    const auto files = [&] {
+        QStringList out;
+        for (Forms::ListItem *item : list->ListItems())
+            if (item->SmallIcon() == QLatin1String("Any_File"))
+                out << item->Text();
+        return out;
+    };
+    QHeaderView *header = list->reportView()->header();
+    auto clickHeader = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+        QApplication::processEvents();
+    };
+    clickHeader(0);  // the names descending
+    ASSERT_EQ(files(), (QStringList{"d", "c", "b", "a"}));
+    clickHeader(1);  // the types, ascending
+    EXPECT_EQ(files(), (QStringList{"d", "b", "c", "a"}));
+    EXPECT_TRUE(list->Sorted());
+    EXPECT_EQ(list->SortKey(), 1);
+}
+
 TEST_F(Form1PanelsTest, TheProjectsRootListsItsFoldersAndFilesButNoDatabaseSideFiles)
 {
     TestEnv::makeDir(QStringLiteral("Проекты/Дом"));

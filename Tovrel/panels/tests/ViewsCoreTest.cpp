@@ -78,10 +78,20 @@ TEST(ViewsSort, EachColumnBothWays)
     }
     // The type column ascending is the list's text order of that column, no kind groups:
     // empty types first (by name), then the blank-led captions, then the extensions.
-    const QStringList byType = sortedTexts(mixedRows(), PanelSort::ByType, 0);
+    QStringList byType;
+    const QList<Row> mixed = mixedRows();
+    for (int i : PanelSort::textOrder(mixed, 0))
+        byType << mixed[i].text;
     EXPECT_EQ(byType.first(), QStringLiteral("."));
     EXPECT_EQ(byType.mid(8), (QStringList{"c", "A", "b"}));
     EXPECT_EQ(byType.indexOf(QStringLiteral("арбуз")) < byType.indexOf(QStringLiteral("Яблоки")), true);
+    // With the names' column descending, rows of one type stand by name the other way round.
+    QStringList byTypeNamesDown;
+    for (int i : PanelSort::textOrder(mixed, 1))
+        byTypeNamesDown << mixed[i].text;
+    EXPECT_EQ(byTypeNamesDown.indexOf(QStringLiteral("арбуз")) > byTypeNamesDown.indexOf(QStringLiteral("Яблоки")), true);
+    // The panel's own sort by type ascending groups the kinds as every other column does.
+    EXPECT_EQ(sortedTexts(mixedRows(), PanelSort::ByType, 0).mid(0, 3), (QStringList{".", ". ..", ".."}));
 }
 
 TEST(ViewsSort, SizesAndDatesAreValues)
@@ -162,7 +172,7 @@ TEST(ViewsSort, ALongListIsInTheSameOrderAsAShortOne)
                 ASSERT_EQ(nameA < nameB, order == 0) << p;
         }
     }
-    const std::vector<int> byType = PanelSort::order(rows, PanelSort::ByType, 0);
+    const std::vector<int> byType = PanelSort::textOrder(rows, 0);
     for (size_t p = 1; p < byType.size(); ++p) {
         const Row &a = rows[byType[p - 1]], &b = rows[byType[p]];
         const int c = QString::compare(a.type, b.type, Qt::CaseInsensitive);

@@ -281,7 +281,9 @@ TEST_F(ViewsWindowTest, SortingKeepsSelectionAndMarksWithTheirRows)
         {1, {"..", "папка", "c", "b", "a"}},   // the same header again: descending
         {3, {"..", "папка", "a", "b", "c"}},   // sizes as 64-bit numbers
         {3, {"..", "папка", "c", "b", "a"}},
-        {2, {"..", "папка", "a", "c", "b"}},   // type ascending: the list's text order
+        // Type ascending: the list's text order, the names of one type (the empty one of the
+        // folder rows) in the direction the names' column last had (descending).
+        {2, {"папка", "..", "a", "c", "b"}},
     };
     for (const Step &s : steps) {
         p.ListView1_ColumnClick(1, s.header);
