@@ -656,7 +656,6 @@ private:
     Forms::ImageList *m_cache16 = nullptr;
     Forms::ImageList *m_sortArrows = nullptr;
     std::array<QHash<int, QString>, 5> m_kindAtIndex;
-    std::array<std::optional<PanelViews::Keys>, 5> m_viewKeysWritten;
     // (history and navigation)
     void connectPanelEvents();
     bool m_drivesBuilt = false;

@@ -753,11 +753,10 @@ void ShellPanels::Chk_mnuView(int p)
     keys.TextBackground = lv->TextBackground();
     for (int c = 0; c < 4 && c < lv->ColumnHeaders().Count(); ++c)
         keys.Widths[size_t(c)] = lv->ColumnHeaders().Item(c + 1)->Width();
-    // Written at once, but only the keys whose values changed since the panel's last write.
-    PanelViews::writeKeys(Panels::sectionOf(p), keys, m_viewKeysWritten[size_t(p)],
-                          [](const QString &section, const QString &key, const QString &value) {
-                              QuentaSettings::IniWrite(section, key, value);
-                          });
+    // The nine keys written at once.
+    PanelViews::writeKeys(Panels::sectionOf(p), keys, [](const QString &section, const QString &key, const QString &value) {
+        QuentaSettings::IniWrite(section, key, value);
+    });
 }
 
 void ShellPanels::mnuViewGridlines_Click()
@@ -832,6 +831,8 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
     Forms::ImageList *servingNow = lv->View() == Forms::ListView::lvwIcon ? lv->Icons() : lv->SmallIcons();
     if (ps.ieCache && cacheView && (step.relist || servingNow != servingBefore)) {
         SetStatusText(QStringLiteral("Command"), PanelViews::statusText(mode));
+        if (Forms::ProgressBar *bar = m_form.ProgressBar1())
+            bar->setVisible(false);
         Chk_mnuView(p);
         cacheView->viewChanged(p);
         return;

@@ -32,6 +32,7 @@
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Platform/Internet/WinInet.h"
 #include "Tovrel/webcache/CacheLists.h"
+#include "Tovrel/panels/PanelViews.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
@@ -366,6 +367,26 @@ TEST_F(Form1PanelsTest, TheTypeColumnAscendingKeepsTheNamesDirectionWithinAType)
     EXPECT_EQ(files(), (QStringList{"d", "b", "c", "a"}));
     EXPECT_TRUE(list->Sorted());
     EXPECT_EQ(list->SortKey(), 1);
+}
+
+// A click on a panel writes its nine view keys again, also those the panel has not changed: what
+// another program wrote there meanwhile gives way to the panel as it is.
+TEST_F(Form1PanelsTest, AClickOnAPanelWritesAllItsViewKeysAgain)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("[MainWindow]\r\nView=2\r\nLargeIconOnly=1\r\nSortKey=0\r\nSortOrder=0\r\ntextBackground=0\r\n"));
+    load();
+    click(1, QStringLiteral("a"));
+    for (const char *key : {"View", "SortKey", "Width2"})
+        QuentaSettings::IniWrite(QStringLiteral("MainWindow"), QLatin1String(key), QStringLiteral("7"));
+    click(1, QStringLiteral("a"));
+    const auto value = [](const char *key) {
+        return Profile::GetPrivateProfileString(QStringLiteral("MainWindow"), QLatin1String(key), QString(), ShellSettings::IniPath());
+    };
+    EXPECT_EQ(value("View"), QString::number(lv(1)->View()));
+    EXPECT_EQ(value("SortKey"), QString::number(lv(1)->SortKey()));
+    EXPECT_EQ(value("Width2"), PanelViews::widthText(lv(1)->ColumnHeaders().Item(2)->Width()));
 }
 
 TEST_F(Form1PanelsTest, TheProjectsRootListsItsFoldersAndFilesButNoDatabaseSideFiles)

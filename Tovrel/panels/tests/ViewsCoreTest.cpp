@@ -344,22 +344,20 @@ TEST(ViewsModes, MarkedModeAndKeysWrittenOnChange)
     auto write = [&](const QString &section, const QString &key, const QString &value) {
         writes << section + QLatin1Char('\\') + key + QLatin1Char('=') + value;
     };
-    std::optional<PanelViews::Keys> written;
     PanelViews::Keys k;
     k.View = 3;
     k.LargeIconOnly = 1;
     k.Widths = {3000, 1234.5, 1440, 2000};
-    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
-    EXPECT_EQ(writes, (QStringList{"RightWindow\\View=3", "RightWindow\\LargeIconOnly=1", "RightWindow\\SortKey=1",
-                                   "RightWindow\\SortOrder=0", "RightWindow\\textBackground=0",
-                                   "RightWindow\\Width1=3000", "RightWindow\\Width2=1234.5",
-                                   "RightWindow\\Width3=1440", "RightWindow\\Width4=2000"}));
+    const QStringList all{"RightWindow\\View=3", "RightWindow\\LargeIconOnly=1", "RightWindow\\SortKey=1",
+                          "RightWindow\\SortOrder=0", "RightWindow\\textBackground=0",
+                          "RightWindow\\Width1=3000", "RightWindow\\Width2=1234.5",
+                          "RightWindow\\Width3=1440", "RightWindow\\Width4=2000"};
+    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, write);
+    EXPECT_EQ(writes, all);
+    // Every write writes all nine keys again, changed or not.
     writes.clear();
-    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
-    EXPECT_TRUE(writes.isEmpty());
-    k.SortOrder = 1;
-    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
-    EXPECT_EQ(writes, QStringList{"RightWindow\\SortOrder=1"});
+    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, write);
+    EXPECT_EQ(writes, all);
 }
 
 } // namespace
