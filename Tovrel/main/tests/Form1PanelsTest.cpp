@@ -555,6 +555,47 @@ TEST_F(Form1PanelsTest, MoveAndDeleteTakeEveryRowTakenByClicksAndNothingWithoutO
     }
 }
 
+// An FTP work moved into the right panel's table arrives with the size, date and attributes of
+// its file, as a file does.
+TEST_F(Form1PanelsTest, AMovedFtpWorkShowsItsFilesColumnsInTheRightPanel)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "[InternetShortcut]\r\nURL=ftp://127.0.0.1/pub\r\n");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("[RightWindow]\r\nView=3\r\nLargeIconOnly=0\r\n"));
+    load();
+    ASSERT_EQ(lv(4)->View(), Forms::ListView::lvwReport);
+    click(1, QStringLiteral("сайт"));
+    ASSERT_EQ(find(1, QStringLiteral("сайт"))->SmallIcon(), QStringLiteral("FTP_CloseFold"));
+    key(1, Qt::Key_F6);
+    ASSERT_TRUE(isFile(QStringLiteral("Правая/сайт.url")));
+    Forms::ListItem *arrived = find(4, QStringLiteral("сайт"));
+    ASSERT_NE(arrived, nullptr) << texts(4).join(u'|').toStdString();
+    EXPECT_EQ(arrived->SubItems(1), QStringLiteral(" Рабочий каталог удалённый"));
+    EXPECT_FALSE(arrived->SubItems(2).isEmpty());
+    EXPECT_FALSE(arrived->SubItems(3).isEmpty());
+    EXPECT_FALSE(arrived->SubItems(4).trimmed().isEmpty());
+}
+
+// The refresh after a move that fails on the way is reported and ends there: the arrived row
+// stays where it was added, the target not sorted again.
+TEST_F(Form1PanelsTest, AFailingRefreshAfterAMoveEndsWhereItFailed)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Правая/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    ASSERT_TRUE(find(4, QStringLiteral("b")));
+    // The right folder's table cannot be written: a folder stands where its file would be.
+    TestEnv::makeDir(QStringLiteral("Правая/Newname.dat"));
+    click(1, QStringLiteral("a"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в пп RefreshAfterRemovig"));
+    key(1, Qt::Key_F6);
+    ASSERT_TRUE(isFile(QStringLiteral("Правая/a.txt")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QStringList right = texts(4);
+    EXPECT_GT(right.indexOf(QStringLiteral("a")), right.indexOf(QStringLiteral("b"))) << right.join(u'|').toStdString();
+}
+
 TEST_F(Form1PanelsTest, APressOnTheSelectionKeepsItAndTheDragCarriesEveryRow)
 {
     for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
