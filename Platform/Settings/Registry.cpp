@@ -206,6 +206,8 @@ void seed(Store &s)
     putValue(user, QStringLiteral("Desktop"), {REG_SZ, folder(QStandardPaths::DesktopLocation, QStringLiteral("\\Desktop")), 0});
     putValue(user, QStringLiteral("Personal"), {REG_SZ, folder(QStandardPaths::DocumentsLocation, QStringLiteral("\\Documents")), 0});
     putValue(user, QStringLiteral("AppData"), {REG_SZ, appData, 0});
+    // A profile holds its Quick Launch folder from the start.
+    QDir().mkpath(WinPath::toNative(appData + QStringLiteral("\\Microsoft\\Internet Explorer\\Quick Launch")));
     KeyRec &machine = makeKey(s, fullPath(HKEY_LOCAL_MACHINE, shellFolders));
     putValue(machine, QStringLiteral("Common Start Menu"), {REG_SZ, allUsers + QStringLiteral("\\Start Menu"), 0});
     putValue(machine, QStringLiteral("Common Desktop"), {REG_SZ, allUsers + QStringLiteral("\\Desktop"), 0});

@@ -8,7 +8,8 @@
 // On first use the store is seeded with what a Windows profile holds:
 //  - HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders:
 //    "Start Menu" = <profile>\Start Menu, "Desktop", "Personal" (the desktop and documents
-//    folders), "AppData" = <profile>\Application Data;
+//    folders), "AppData" = <profile>\Application Data, whose folder "Microsoft\Internet
+//    Explorer\Quick Launch" (the user's Quick Launch) is created with the seed;
 //  - the same key under HKEY_LOCAL_MACHINE: "Common Start Menu", "Common Desktop",
 //    "Common Documents", under <profile>\Application Data\All Users;
 //  - HKEY_CLASSES_ROOT\mailto, the link class, with no open command: no default mail client

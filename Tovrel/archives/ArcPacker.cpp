@@ -2,6 +2,7 @@
 
 #include "Tovrel/archives/ArchiverCommand.h"
 #include "Tovrel/archives/ArchiverTable.h"
+#include "Tovrel/archives/PanelArchives.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
@@ -9,6 +10,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/FileOperation/FileOperation.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
@@ -65,6 +67,16 @@ struct WaitPointer {
     explicit WaitPointer(ArcPackHost &h) : host(h) { host.setWaitPointer(true); }
     ~WaitPointer() { host.setWaitPointer(false); }
 };
+
+// A program file that a search passing over hidden and system files finds.
+bool visibleProgram(const QString &program)
+{
+    const QString native = Proc::resolveProgram(program);
+    if (native.isEmpty())
+        return false;
+    const int attributes = Files::nativeAttributes(native);
+    return attributes >= 0 && !(attributes & (Files::vbHidden | Files::vbSystem));
+}
 
 } // namespace
 
@@ -222,7 +234,7 @@ bool ArcPacker::run(int kind, bool samePanel)
     if (dest.size() > 1 && dest.endsWith(u'\\'))
         dest.chop(1);
 
-    const QString temp = join(m_host.programFolder(), QStringLiteral("Temp"));
+    const QString temp = PanelArchives::tempFolder();
     const QString staging = join(temp, QStringLiteral("Copy"));
     if (merged) {
         if (folderExists(staging))
@@ -325,6 +337,15 @@ bool ArcPacker::run(int kind, bool samePanel)
 
     const QString kindExt = u'.' + ArchiverTable::extensionOfKind(kind);
     int selfExtracting = rec.SFXKey.trimmed().isEmpty() ? 4 : 0;
+    // The packer once more, as a search that passes over hidden and system files finds it, or
+    // the kind's packer in the program folder; the command line keeps PackPath.
+    if (!visibleProgram(rec.PackPath) && !visibleProgram(join(m_host.programFolder(), ArchiverTable::packerProgram(kind)))) {
+        Boxes::MsgBox(QStringLiteral("В папке ") + m_host.programFolder() + QStringLiteral(" отсутствует файл ") +
+                          ArchiverTable::packerProgram(kind) + QStringLiteral(", необходимый для создания архива. Создание архива в формате ") +
+                          ArchiverTable::extensionOfKind(kind).toUpper() + QStringLiteral(" невозможно!"),
+                      Boxes::vbCritical);
+        return false;
+    }
     if (entries.isEmpty())
         return false;
 
@@ -355,12 +376,20 @@ bool ArcPacker::run(int kind, bool samePanel)
         return false;
     }
     m_lastArchive = archive;
+    // From here each step on its own: a failing one is reported and the next runs.
+    auto step = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("Arc"), e.number(), e.description());
+        }
+    };
     if (merged)
-        q.Del_Folder(staging);
+        step([&] { q.Del_Folder(staging); });
 
     const QString extNoDot = ext.mid(1);
     if (diskName != typed)
-        m_host.nnAppendRecord(dest, diskName, extNoDot, typed, extNoDot, 0);
+        step([&] { m_host.nnAppendRecord(dest, diskName, extNoDot, typed, extNoDot, 0); });
 
     auto relist = [&](int p) {
         m_host.relist(p);
@@ -373,11 +402,11 @@ bool ArcPacker::run(int kind, bool samePanel)
         SelectItemByNameAndType(l, typed, extNoDot, k);
     };
     if (samePanel) {
-        relist(s);
+        step([&] { relist(s); });
     } else {
-        relist(o);
+        step([&] { relist(o); });
         if (m_host.panelFolder(1) == m_host.panelFolder(4))
-            relist(s);
+            step([&] { relist(s); });
         // The source panel's focused row, deselected while it was packed, is selected again.
         if (Forms::ListView *l = m_host.panelList(s))
             if (Forms::ListItem *focused = l->model()->itemOf(l->iconView()->selectionModel()->currentIndex()))

@@ -83,9 +83,10 @@ void PanelArchives::SetArcFlag(int panel, qint16 value)
     m_flags[size_t(panel - 1)] = value;
 }
 
-QString PanelArchives::tempFolder() const
+QString PanelArchives::tempFolder()
 {
-    return cQuenta::instance().PathAndSlash(m_host.programFolder()) + QStringLiteral("Temp");
+    // In the settings folder: the program folder of an installed program cannot be written.
+    return cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Temp");
 }
 
 QString PanelArchives::scratchFolder(int panel)

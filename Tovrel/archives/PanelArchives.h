@@ -53,8 +53,9 @@ public:
     qint16 GetArcFlag(int panel) const;
     void SetArcFlag(int panel, qint16 value);
 
-    // The folder Temp of the program folder (Windows path, no trailing backslash).
-    QString tempFolder() const;
+    // The scratch folder Temp of the settings folder (Windows path, no trailing backslash), where
+    // archives are unpacked and packings staged.
+    static QString tempFolder();
     // The panel's own scratch folder inside Temp (Windows path), made on first use with a
     // fresh name; "" when it cannot be made.
     QString scratchFolder(int panel);

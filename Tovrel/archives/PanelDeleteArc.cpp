@@ -167,7 +167,7 @@ Result deleteMembers(const ArchiverRecord &r, int kind, const QString &archivePa
 }
 
 Result rebuildCab(const ArchiverRecord &r, const QString &archivePath, const QString &aPath,
-                  const QList<Member> &rows, const QString &programFolder,
+                  const QList<Member> &rows, const QString &tempFolder,
                   const std::function<void(const QString &)> &status, QString *error)
 {
     auto say = [&](const char *text) {
@@ -193,7 +193,7 @@ Result rebuildCab(const ArchiverRecord &r, const QString &archivePath, const QSt
     if (names.isEmpty())
         return Result::Nothing;
 
-    const QString temp = QDir(WinPath::toNative(programFolder)).filePath(QStringLiteral("Temp"));
+    const QString temp = WinPath::toNative(tempFolder);
     QDir().mkpath(temp);
     QTemporaryDir scratch(temp + QStringLiteral("/cab-XXXXXX"));
     if (!scratch.isValid()) {

@@ -50,10 +50,10 @@ enum class Result { Done, Nothing, Refused, Failed };
 // Runs the delete command; Failed when the archiver did not end with a success code.
 Result deleteMembers(const ArchiverRecord &r, int kind, const QString &archivePath, const QStringList &members,
                      QString *error = nullptr);
-// The cabinet rebuild: programFolder's Temp holds the scratch folder of this one run.
+// The cabinet rebuild: tempFolder (made when missing) holds the scratch folder of this one run.
 // status gets the texts of the steps.
 Result rebuildCab(const ArchiverRecord &r, const QString &archivePath, const QString &aPath,
-                  const QList<Member> &rows, const QString &programFolder,
+                  const QList<Member> &rows, const QString &tempFolder,
                   const std::function<void(const QString &)> &status = {}, QString *error = nullptr);
 
 } // namespace PanelDeleteArc

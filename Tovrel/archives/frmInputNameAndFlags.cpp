@@ -19,7 +19,8 @@ QRect twips(double left, double top, double width, double height)
 } // namespace
 
 frmInputNameAndFlags::frmInputNameAndFlags(QWidget *owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Ввод имени архива"));
     setModal(true);

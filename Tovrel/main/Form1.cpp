@@ -18,6 +18,7 @@
 #include "Platform/Forms/Timer.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
+#include "Platform/Files/VbFiles.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/LAN.h"
@@ -73,6 +74,8 @@ QList<Forms::Form *> otherLoadedForms(const Forms::Form *main)
 Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiteral("Form1"), owner), m_instance(instance)
 {
     setCaption(QStringLiteral("Товрель"));
+    // A title without a control box: the shell closes through its own commands.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWidth(11895);
     setHeight(6585);
     setKeyPreview(true);
@@ -86,6 +89,8 @@ Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiter
     reboot = [] { return PowerSession::RebootPC(); };
     logOff = [] { return PowerSession::LogOffUser(); };
     suspend = [] { return PowerSession::SuspendPC(); };
+    // The entry's visual-style check: the themed flag of the whole program.
+    themed = MakeGlimra::themeActive();
     connect(this, &Forms::Form::Load, this, &Form1::Form_Load);
     connect(this, &Forms::Form::Activate, this, &Form1::Form_Activate);
     connect(this, &Forms::Form::Resize, this, &Form1::Form_Resize);
@@ -185,7 +190,6 @@ void Form1::buildControls()
         pic->Move(60, b.picTop, 240, 240);
         pic->setBorderStyle(0);
         picture(pic, b.theme);
-        pic->hide();
     }
     m_lv[2] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), m_frame1, 2);
     m_lv[2]->Move(0, 1410, 1335, 2325);
@@ -212,7 +216,6 @@ void Form1::buildControls()
         pic->Move(60, b.picTop, 240, 240);
         pic->setBorderStyle(0);
         picture(pic, b.theme);
-        pic->hide();
     }
 
     m_lv[3] = AddControl<Forms::ListView>(QStringLiteral("ListView1"), nullptr, 3);
@@ -364,6 +367,59 @@ void Form1::Form_Load()
         ArcInfoObjects[i] = std::make_unique<cArcInfo>();
         ArcInfoObjects[i]->setArcType(Archive(i));
     }
+    cQuenta::instance().setAppPath(m_appPath);
+    cOptions().setAppPath(m_appPath);
+    // The icon library's pictures, then the toolbars' and the item menu.
+    m_panels->TakeLibraryPictures();
+    m_panels->SetToolbarImages();
+    m_panels->CreateItemMenu();
+    // The themed drawing: a status bar the library refuses leaves the whole shell unthemed.
+    if (themed) {
+        MakeGlimra &g = MakeGlimra::instance();
+        try {
+            g.MakeXPStatusBar(m_status);
+        } catch (...) {
+            themed = false;
+        }
+        if (themed) {
+            try {
+                g.MakeXPProgressbar(m_progress);
+                for (int i = 1; i <= 4; ++i)
+                    g.MakeXPListview(m_lv[i]);
+                MakeXPButtons();
+                g.MakeXPToolbar(m_toolbar1);
+                g.MakeXPToolbar(m_toolbar2);
+            } catch (...) {
+            }
+        }
+    }
+    // From here on a failing step is reported and the next one runs.
+    const auto step = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
+        }
+    };
+    // The mail entry once the program folder is known: its own client lies there.
+    step([this] { m_panels->SetMailMenuItem(); });
+    step([this] {
+        m_label4 = AddControl<Forms::Label>(QStringLiteral("Label4"));
+        m_label4->setCaption(QStringLiteral(" Кэш:"));
+        m_label4->setAlignment(0);
+        m_label4->setAutoFillBackground(true);
+        m_label4->Move(1380, 480, 1215, Forms::Twips::fromPixelsY(m_label4->fontMetrics().height() + 2));
+        m_label4->show();
+    });
+    ToolbarButtonValues.fill(0);
+
+    m_splash = new frmSplash();
+    m_splash->Show(Forms::vbModeless);
+    Vb::DoEvents();
+
+    // The mail database, when the projects root exists already.
+    step([this] { ShellDatabases::CheckMailDatabase(m_appPath, [this](const QString &t) { caption(t); }); });
+
     // Every panel starts with no icon pass running and the filter showing everything but hidden
     // objects.
     for (int i = 1; i <= 4; ++i) {
@@ -376,48 +432,12 @@ void Form1::Form_Load()
         f.ShowHidden = false;
         f.UseTemplateForSubfolders = false;
     }
-    cQuenta::instance().setAppPath(m_appPath);
-    cOptions().setAppPath(m_appPath);
-    themed = true;
-    try {
-        MakeGlimra &g = MakeGlimra::instance();
-        g.MakeXPStatusBar(m_status);
-        g.MakeXPProgressbar(m_progress);
-        for (int i = 1; i <= 4; ++i)
-            g.MakeXPListview(m_lv[i]);
-        g.MakeXPToolbar(m_toolbar1);
-        g.MakeXPToolbar(m_toolbar2);
-        MakeXPButtons();
-    } catch (...) {
-        themed = false;
-    }
-    m_label4 = AddControl<Forms::Label>(QStringLiteral("Label4"));
-    m_label4->setCaption(QStringLiteral(" Кэш:"));
-    m_label4->setAlignment(0);
-    m_label4->setAutoFillBackground(true);
-    m_label4->Move(1380, 480, 1215, Forms::Twips::fromPixelsY(m_label4->fontMetrics().height() + 2));
-    m_label4->show();
-    ToolbarButtonValues.fill(0);
-    m_panels->SetToolbarImages();
-    m_panels->CreateItemMenu();
-    // The mail entry once the program folder is known: its own client lies there.
-    m_panels->SetMailMenuItem();
-
-    m_splash = new frmSplash();
-    m_splash->Show(Forms::vbModeless);
-    Vb::DoEvents();
-
-    // The mail database, when the projects root exists already.
-    try {
-        ShellDatabases::CheckMailDatabase(m_appPath, [this](const QString &t) { caption(t); });
-    } catch (const Vb::VbError &e) {
-        Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
-    }
-
     isIE3 = QuentaSettings::IsOldIE();
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        scaleToScreen(Forms::Twips::fromPixelsX(screen->geometry().width()));
+    step([this] {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            scaleToScreen(Forms::Twips::fromPixelsX(screen->geometry().width()));
+    });
 
     ShellSettings::StartupHooks hooks;
     hooks.caption = [this](const QString &text) { caption(text); };
@@ -438,83 +458,126 @@ void Form1::Form_Load()
     QuentaSettings::WriteBatch settingsBatch;
     m_loadSettings = &settingsBatch;
     const auto batchEnds = qScopeGuard([this] { m_loadSettings = nullptr; });
-    int splashHold = 0;
+    restorePanels(step);
+    if (m_splash) {
+        Forms::Unload(m_splash);
+        m_splash->deleteLater();
+    }
+}
 
-    // Restoring the panels as the last run left them.
-    try {
-        cOptions copt;
-        const QString cur = copt.Path().CurrentProject();
-        m_state.Path4 = copt.Path().iPath(4);
-        m_state.WorkCaption = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("WorkCaption"), QString());
+void Form1::restorePanels(const std::function<void(const std::function<void()> &)> &step)
+{
+    // The panels as the last run left them: each step on its own, a failing one reported.
+    cOptions copt;
+    cQuenta &q = cQuenta::instance();
+    ShellPanels &panels = *m_panels;
+    PanelState &one = panels.panel[1];
+    QString cur, p1, tmpl, altPath1, srvText, appText;
+    int srv = 0, app = 0, wn = -1;
+    QString wn4Kept;
+    step([&] { cur = copt.Path().CurrentProject(); });
+    step([&] { m_state.Path4 = copt.Path().iPath(4); });
+    step([&] { m_state.WorkCaption = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("WorkCaption"), QString()); });
+    step([&] {
         m_state.Path1 = copt.Path().iPath(1);
-        const QString p1 = m_state.Path1;
-        const QString tmpl = copt.Path().Templates(1);
+        p1 = m_state.Path1;
+    });
+    auto fillAlt = [](ShellHelpers::PathCollection &c, const QString &list) {
+        QString first;
+        QStringList items;
+        QString separator = QStringLiteral(",");
+        Works::SplitStarList(list, first, items, separator, true);
+        c = items;
+    };
+    step([&] {
+        altPath1 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath1"), QString(), 4096);
+        const QString altPath4 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath4"), QString(), 4096);
+        if (!altPath4.isEmpty())
+            fillAlt(panels.panel[4].altFolders, altPath4);
+    });
+    step([&] {
+        tmpl = copt.Path().Templates(1);
         m_state.Template = tmpl;
         m_state.Template4 = copt.Path().Templates(4);
         m_state.Root_dir = copt.Path().Roots(1);
         m_state.Root_dir4 = copt.Path().Roots(4);
+    });
+    step([&] {
         m_state.Par_dir4 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("Par_dir4"), QString());
         m_state.Par_dir = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("Par_dir"), QString());
+    });
+    step([&] {
         m_state.Instr = QuentaSettings::iniNumber(ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Instr"), QStringLiteral("1"))) != 0;
-        m_toolbar1->setVisible(m_state.Instr);
         Menus(QStringLiteral("mnuViewInstr"))->setChecked(m_state.Instr);
-        const QString altPath1 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath1"), QString(), 4096);
-        const QString altPath4 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath4"), QString(), 4096);
-        auto fillAlt = [](ShellHelpers::PathCollection &c, const QString &list) {
-            QString first;
-            QStringList items;
-            QString separator = QStringLiteral(",");
-            Works::SplitStarList(list, first, items, separator, true);
-            c = items;
-        };
-        if (!altPath4.isEmpty())
-            fillAlt(m_panels->panel[4].altFolders, altPath4);
-        m_state.history.Create(m_state.NumPrj);
-        const QString srvText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Srv"), QString());
-        const QString appText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("App"), QString());
-        const int srv = QuentaSettings::iniNumber(srvText);
-        const int app = QuentaSettings::iniNumber(appText);
+        m_toolbar1->setVisible(m_state.Instr);
+    });
+    step([&] { m_state.history.Create(m_state.NumPrj); });
+    step([&] {
+        srvText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Srv"), QString());
+        appText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("App"), QString());
+        srv = QuentaSettings::iniNumber(srvText);
+        app = QuentaSettings::iniNumber(appText);
         const QString work = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Work"), QString());
         m_state.ViewWork = QuentaSettings::iniNumber(work) == 1;
+    });
+    step([&] {
         m_state.WN = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("WorkNumber"), QStringLiteral("-1"), 255);
         m_state.WN4 = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("WorkNumber4"), QStringLiteral("-1"), 255);
+    });
+    step([&] {
         ShellSettings::ReadLayout(m_state);
         applyLayoutSettings();
-        // The built-in browser is the shell's own engine, whatever external browser there is:
-        // an old or missing one does not turn it off.
+    });
+    step([&] { panels.GetArcOptions(); });
+    // The built-in browser is the shell's own engine, whatever external browser there is:
+    // an old or missing one does not turn it off.
+    step([&] {
         m_state.View_App = qint16(app);
         m_state.View_Srv = qint16(srv);
-        auto record = [this](const QString &key, int value) { setToolbarValue(key, value != 0); };
-        record(QStringLiteral("Service"), srv);
+    });
+    step([&] {
+        setToolbarValue(QStringLiteral("Service"), srv != 0);
         Menus(QStringLiteral("mnuViewSrv"))->setChecked(srv != 0);
         m_frame1->setVisible(srv != 0);
-        record(QStringLiteral("Folders"), 0);
-        record(QStringLiteral("App"), app);
+    });
+    step([&] {
+        setToolbarValue(QStringLiteral("Folders"), false);
+        Menus(QStringLiteral("mnuViewFold"))->setChecked(false);
+    });
+    step([&] {
+        setToolbarValue(QStringLiteral("App"), app != 0);
         Menus(QStringLiteral("mnuViewAppList"))->setChecked(app != 0);
         m_frame2->setVisible(app != 0);
-        // Hidden frames give their room to the view window.
+    });
+    // Hidden frames give their room to the view window.
+    step([&] {
         const double offSrv = ShellHelpers::IsOffFlag(srvText) * m_frame1->Width();
         const double offApp = ShellHelpers::IsOffFlag(appText) * m_frame2->Width();
         m_lv[1]->setWidth(ww0 + offSrv + offApp);
         m_lv[1]->setLeft(wl0 - offSrv);
         m_lv[3]->setLeft(m_lv[3]->Left() - offSrv);
         m_label4->setLeft(m_label4->Left() - offSrv);
-        if (!m_state.Instr)
-            m_panels->Toolbar1_hide(false);
-        try {
-            ShellDatabases::CheckAddressBook(m_appPath, [this](const QString &t) { caption(t); });
-        } catch (const Vb::VbError &e) {
-            Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
-        }
+    });
+    step([&] {
+        if (!Menus(QStringLiteral("mnuViewInstr"))->Checked())
+            panels.Toolbar1_hide(false);
+    });
+    step([&] { ShellDatabases::CheckAddressBook(m_appPath, [this](const QString &t) { caption(t); }); });
+    const QString apps = q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Applications");
+    step([&] {
         fold = m_state.prj;
         fold_old = m_state.prj;
-        // The right panel: a work of the current project, or the application list.
-        const QString apps = cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Applications");
         Chk_work = false;
-        m_panels->setWorksCloseEnabled(false);
+        panels.setWorksCloseEnabled(false);
+    });
+    step([&] {
         caption(QStringLiteral("Чтение списка Рабочих каталогов ..."));
-        Works::Works_read(cur, m_panels->Works);
+        Works::Works_read(cur, panels.Works);
+    });
+    // The right panel: a work of the current project, or the application list.
+    step([&] {
         if (m_state.ViewWork) {
+            wFlag = true;
             if (m_state.Par_dir4.toUpper() != cur.toUpper())
                 m_state.WN4 = QStringLiteral("-1");
             caption(QuentaSettings::iniNumber(m_state.WN4) != -1 ? QStringLiteral("Обзор Рабочего каталога в Правой панели...")
@@ -523,36 +586,38 @@ void Form1::Form_Load()
             if (m_state.Path4.isEmpty())
                 m_state.Path4 = cur;
             Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
-            wFlag = true;
-            m_panels->mnuViewWork_Click();
+            panels.mnuViewWork_Click();
             m_frame2->setCaption(m_state.WorkCaption);
             Chk_work = true;
-            m_panels->setWorksCloseEnabled(true);
+            panels.setWorksCloseEnabled(true);
             wFlag = false;
-            cQuenta &q = cQuenta::instance();
             if (QuentaSettings::iniNumber(m_state.WN4) == -1 && !m_state.Root_dir4.isEmpty() && !m_state.SaveHTMLPath.isEmpty() &&
                 q.PathAndSlash(m_state.Root_dir4).toLower() == q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
                 QString rel = q.Rel_Path(m_state.Path4, m_state.Root_dir4);
                 if (!rel.isEmpty())
                     rel.prepend(QLatin1Char('\\'));
-                m_panels->panel[4].statusText = QStringLiteral("WebArchive") + rel;
-                m_panels->panel[4].rootStatusText = QStringLiteral("WebArchive");
+                panels.panel[4].statusText = QStringLiteral("WebArchive") + rel;
+                panels.panel[4].rootStatusText = QStringLiteral("WebArchive");
             }
         } else if (app == 1 && folderExists(apps)) {
             m_state.WN4 = QStringLiteral("-1");
             caption(QStringLiteral("Формирование Списка Приложений ..."));
             m_state.Template4 = QStringLiteral("*.*");
             m_state.Path4 = apps;
-            m_panels->Navigate(apps, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+            panels.Navigate(apps, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
         }
+    });
+    step([&] {
         setTop(0);
         Form_Resize();
-        // The current project in the view window.
+    });
+    // The current project in the view window.
+    step([&] {
         if (p1.isEmpty())
             m_state.Path1 = cur;
-        const QString wnKept = m_state.WN;
-        const QString wn4Kept = m_state.WN4;
-        if (!WinPath::samePath(cur, m_state.DirPath) || m_state.DirPath.isEmpty()) {
+        wn = QuentaSettings::iniNumber(m_state.WN);
+        wn4Kept = m_state.WN4;
+        if (!WinPath::samePath(cur, m_state.DirPath)) {
             if (folderExists(cur)) {
                 caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
                 // The folder model lists its new root first, then the project: the history
@@ -574,137 +639,141 @@ void Form1::Form_Load()
             caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
             Dir1_Change();
         }
-        const QString rel = cQuenta::instance().Rel_Path(m_state.DirPath, m_state.DirRoot);
-        if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirPath, m_state.DirRoot))
-            m_status->Panels().Item(QStringLiteral("Status"))->setText(QStringLiteral("Проекты"));
-        else
-            m_status->Panels().Item(QStringLiteral("Status"))->setText(rel);
-        m_panels->panel[1].statusText = m_status->Panels().Item(QStringLiteral("Status"))->Text();
-        m_panels->panel[1].rootStatusText = m_panels->panel[1].statusText;
-        m_state.WN = wnKept.isEmpty() ? QStringLiteral("0") : wnKept;
+    });
+    step([&] {
+        const QString rel = q.Rel_Path(m_state.DirPath, m_state.DirRoot);
+        m_status->Panels().Item(QStringLiteral("Status"))->setText(rel);
+        one.statusText = rel;
+        one.rootStatusText = rel;
+    });
+    step([&] {
+        m_state.WN = QString::number(wn);
         if (m_state.Template.isEmpty())
             m_state.Template = QStringLiteral("*.*");
         m_state.WN4 = wn4Kept;
-        if (!altPath1.isEmpty() && folderExists(p1) && !WinPath::samePath(p1, m_state.DirPath))
-            fillAlt(m_panels->panel[1].altFolders, altPath1);
-        restorePanels(cur, p1, tmpl, QuentaSettings::iniNumber(wnKept));
-        // The right panel's saved work gets its mark in the works menu again.
+    });
+    // Asked to end meanwhile: no further listing.
+    if (!ProgramEnd::stopping())
+        step([&] {
+            if (p1.isEmpty() || WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath)))
+                return;
+            // A folder on a network share is connected before it is looked for: a share's folders
+            // can be seen only once it is mounted.
+            if (p1.startsWith(QLatin1String("\\\\")))
+                LAN().Connect(p1, QString());
+            if (!folderExists(p1))
+                return;
+            // The view window's saved folder or work.
+            m_state.Path1 = p1;
+            const bool inWork = wn >= 0 && wn < panels.Works.size();
+            if (inWork) {
+                const WorkEntry &w = panels.Works.at(wn);
+                one.altPath.clear();
+                one.filter.ShowFolders = w.Transparent ? false : w.ShowSubFolders;
+                one.filter.UseTemplateForSubfolders = w.TemplateInSubFolders;
+                caption(QStringLiteral("Обзор Рабочего каталога в Окне Просмотра ..."));
+            } else {
+                caption(QStringLiteral("Обзор папки в Окне Просмотра ..."));
+            }
+            m_state.Template = tmpl;
+            if (!altPath1.isEmpty())
+                fillAlt(one.altFolders, altPath1);
+            panels.Navigate(p1, tmpl, 1, inWork ? wn + 1 : 0, QString(), one.altFolders);
+            QString rel = m_state.Root_dir.isEmpty() ? QString() : q.Rel_Path(p1, m_state.Root_dir);
+            if (!rel.isEmpty())
+                rel.prepend(QLatin1Char('\\'));
+            QString &text = one.statusText;
+            QString &title = one.rootStatusText;
+            if (inWork) {
+                text = panels.Works.at(wn).Name + rel;
+                title = panels.Works.at(wn).Name;
+            } else if (m_state.Par_dir.isEmpty()) {
+                text = rel;
+                title.clear();
+            } else if (q.PathAndSlash(m_state.Root_dir).toLower() != q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
+                text = m_state.Path1;
+                title = m_state.Root_dir;
+            } else {
+                text = QStringLiteral("WebArchive") + rel;
+                title = QStringLiteral("WebArchive");
+            }
+        });
+    // No saved folder: the objects that belong to no project.
+    if (!ProgramEnd::stopping())
+        step([&] {
+            if (!p1.isEmpty())
+                return;
+            caption(QStringLiteral("Обзор неотсортированных объектов ..."));
+            m_lv[3]->ListItems().Clear();
+            m_lv[3]->setPicture(Forms::Picture());
+            PanelBackground[3] = {};
+            panels.Clear_mnuWorks();
+            panels.Works.clear();
+            panels.Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
+        });
+    step([&] {
+        if (Menus(QStringLiteral("mnuViewAppList"))->Checked())
+            panels.setWorksCloseEnabled(false);
+    });
+    // The right panel's saved work gets its mark in the works menu again.
+    step([&] {
         bool wn4Number = false;
         const int wn4 = m_state.WN4.toInt(&wn4Number);
-        if (wn4Number && Chk_work && m_panels->mnuWorksList && wn4 >= 0 && wn4 < m_panels->mnuWorksList->count())
-            m_panels->mnuWorksList->checkOnly(wn4);
+        if (wn4Number && Chk_work && panels.mnuWorksList && wn4 >= 0 && wn4 < panels.mnuWorksList->count())
+            panels.mnuWorksList->checkOnly(wn4);
+    });
+    step([&] {
         m_timer1->setInterval(1000);
         m_timer1->setEnabled(true);
         Timer1_Timer();
-        // The quick-launch folder of the desktop.
+    });
+    step([&] {
+        for (int n = 2; n <= 4; ++n)
+            m_lv[n]->setTextBackground(m_lv[n]->TextBackground());
+        for (int n = 1; n <= 4; ++n)
+            m_lv[n]->update();
+    });
+    step([&] {
+        if (!panels.panel[4].iconDone && !m_state.Path4.isEmpty()) {
+            bool large = false, small = false;
+            panels.GetPanelIconSize(4, large, small);
+            panels.UpdateIcons2(4, small, large, panels.panel[4].iconStart);
+        }
+    });
+    // The quick-launch folder of the desktop.
+    step([&] {
         const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER,
                                                      QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
                                                      QStringLiteral("AppData"));
-        const QString quick = cQuenta::instance().PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
-        if (!appData.isEmpty() && folderExists(quick)) {
+        const QString quick = q.PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
+        if (folderExists(quick)) {
             caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
             if (!ProgramEnd::stopping())
-                m_panels->Navigate2(quick, QString());
+                panels.Navigate2(quick, QString());
         } else {
             caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
                                    "платформу Windows 95 и версию Internet Explorer более старую, чем 4.0"));
-            // The notice stays on the splash for its time while the start-up goes on.
-            splashHold = quickLaunchNoticeMs;
+            Vb::WaitUntil([] { return ProgramEnd::stopping(); }, quickLaunchNoticeMs);
         }
-        if (!folderExists(m_state.AppList) && !m_state.AppList.isEmpty())
-            QDir().mkdir(WinPath::toNative(m_state.AppList));
+    });
+    step([&] {
+        if (!m_state.AppList.isEmpty() && !folderExists(m_state.AppList))
+            Vb::MkDir(m_state.AppList);
+    });
+    step([&] { panels.UpdateMenuVisibility(); });
+    step([&] {
         Ind_listview = 1;
-        m_panels->ListView1_Click(1);
-        m_panels->FindTwoDots(1);
+        panels.ListView1_Click(1);
+        panels.FindTwoDots(1);
         Form_Resize();
-        m_panels->InitExitMenu();
-        m_panels->UpdateMenuVisibility();
-    } catch (const Vb::VbError &e) {
-        Boxes::moduleError(QStringLiteral("Form1.Form_load"), e.number(), e.description());
-    }
-    if (!m_splash)
-        return;
-    auto unloadSplash = [splash = m_splash] {
-        if (splash) {
-            Forms::Unload(splash);
-            splash->deleteLater();
-        }
-    };
-    if (splashHold > 0)
-        QTimer::singleShot(splashHold, Qt::PreciseTimer, m_splash, unloadSplash);  // never early
-    else
-        unloadSplash();
-}
-
-void Form1::restorePanels(const QString &cur, const QString &p1, const QString &tmpl, int wn)
-{
-    // Asked to end meanwhile: no further listing.
-    if (ProgramEnd::stopping())
-        return;
-    ShellPanels &panels = *m_panels;
-    PanelState &one = panels.panel[1];
-    cQuenta &q = cQuenta::instance();
-    const bool otherFolder = !p1.isEmpty() && !WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath));
-    // A folder on a network share is connected first (its password asked): only a connected
-    // share's folders can be seen.
-    if (otherFolder && p1.startsWith(QLatin1String("\\\\")))
-        LAN().Connect(p1, QString());
-    if (otherFolder && folderExists(p1)) {
-        // The view window's saved folder or work.
-        m_state.Path1 = p1;
-        const bool inWork = wn >= 0 && wn < panels.Works.size();
-        if (inWork) {
-            const WorkEntry &w = panels.Works.at(wn);
-            one.altPath.clear();
-            one.filter.ShowFolders = w.Transparent ? false : w.ShowSubFolders;
-            one.filter.UseTemplateForSubfolders = w.TemplateInSubFolders;
-            caption(QStringLiteral("Обзор Рабочего каталога в Окне Просмотра ..."));
-        } else {
-            caption(QStringLiteral("Обзор папки в Окне Просмотра ..."));
-        }
-        m_state.Template = tmpl;
-        panels.Navigate(p1, tmpl, 1, inWork ? wn + 1 : 0, QString(), one.altFolders);
-        QString rel = m_state.Root_dir.isEmpty() ? QString() : q.Rel_Path(p1, m_state.Root_dir);
-        if (!rel.isEmpty())
-            rel.prepend(QLatin1Char('\\'));
-        QString &text = one.statusText;
-        QString &title = one.rootStatusText;
-        if (inWork) {
-            text = panels.Works.at(wn).Name + rel;
-            title = panels.Works.at(wn).Name;
-        } else if (m_state.Par_dir.isEmpty()) {
-            text = rel;
-            title.clear();
-        } else if (q.PathAndSlash(m_state.Root_dir).toLower() != q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
-            text = m_state.Path1;
-            title = m_state.Root_dir;
-        } else {
-            text = QStringLiteral("WebArchive") + rel;
-            title = QStringLiteral("WebArchive");
-        }
-    } else if (p1.isEmpty() && cur.isEmpty()) {
-        // No current project: the objects that belong to none.
-        caption(QStringLiteral("Обзор неотсортированных объектов ..."));
-        m_lv[3]->ListItems().Clear();
-        m_lv[3]->setPicture(Forms::Picture());
-        PanelBackground[3] = {};
-        panels.Works.clear();
-        panels.Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
-    }
-    if (!panels.panel[4].iconDone && !m_state.Path4.isEmpty()) {
-        const bool large = m_lv[4]->View() == 0 || panels.panel[4].largeIconOnly != 0;
-        panels.UpdateIcons2(4, !large, large, panels.panel[4].iconStart);
-    }
+        panels.InitExitMenu();
+    });
 }
 
 void Form1::showMainWindow()
 {
     if (m_loadSettings)
         m_loadSettings->commit();
-    if (m_state.fullscr != 1) {
-        showNormal();
-        return;
-    }
     // Without a window manager the screen's size is taken directly.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
@@ -943,12 +1012,24 @@ void Form1::MakeXPButtons()
     static const std::pair<const char *, const char *> buttons[] = {
         {"Command1", "piccmdPower"}, {"Command4", "piccmdReload"}, {"Command6", "piccmdUser"}, {"Command5", "piccmdSleep"},
         {"cmdStart", "piccmdStart"}, {"Command3", "piccmdArch"},   {"Command2", "piccmdPrj"}};
+    MakeGlimra &g = MakeGlimra::instance();
+    auto themedButton = [&](const char *button, const char *picture) {
+        auto *box = Controls<Forms::PictureBox>(QString::fromLatin1(picture));
+        g.MakeXPButtonEx(this->button(QString::fromLatin1(button)), MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, box);
+        return box;
+    };
+    // A first registration that fails leaves every side button plain, its picture box shown.
     try {
-        MakeGlimra &g = MakeGlimra::instance();
+        themedButton(buttons[0].first, buttons[0].second);
+    } catch (...) {
+        return;
+    }
+    // The themed buttons draw their pictures themselves.
+    try {
         for (const auto &[button, picture] : buttons) {
-            auto *box = Controls<Forms::PictureBox>(QString::fromLatin1(picture));
-            box->hide();
-            g.MakeXPButtonEx(this->button(QString::fromLatin1(button)), MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, box);
+            Controls<Forms::PictureBox>(QString::fromLatin1(picture))->hide();
+            if (button != buttons[0].first)
+                themedButton(button, picture);
         }
     } catch (...) {
     }
@@ -1007,21 +1088,30 @@ void Form1::Dir1_Change()
     m_panels->FindTwoDots(1);
     if (Ind_listview != 4)
         m_panels->Toolbar2_init(1);
-    // The archive item of "Проекты" says which way the view window's tree goes.
-    if (Forms::PopMenu *menu = m_panels->PopMenu1; menu && menu->ItemExists(QStringLiteral("mnuProjSendRepostry")))
-        menu->setCaption(QStringLiteral("mnuProjSendRepostry"),
-                         q.GetCurrentProjectFolder().isEmpty()             ? QStringLiteral("Отправить в Архив/Восстановить из Архива")
-                         : !m_state.ArcPrj.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj) ? QStringLiteral("Восстановить из Архива")
-                                                                              : QStringLiteral("Отправить в Архив"));
+    // The status text and the archive items by the tree's root: the projects root sends to the
+    // archive, the archive's root restores from it; another root leaves them as they are.
     Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
+    Forms::PopMenu *menu = m_panels->PopMenu1;
+    auto sendCaption = [menu](const QString &caption) {
+        if (menu && menu->ItemExists(QStringLiteral("mnuProjSendRepostry")))
+            menu->setCaption(QStringLiteral("mnuProjSendRepostry"), caption);
+    };
     if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.prj)) {
         if (WinPath::samePath(m_state.DirPath, m_state.DirRoot))
             status->setText(QStringLiteral("Проекты"));
         else
             status->setText(q.Rel_Path(m_state.DirPath, m_state.DirRoot));
+        sendCaption(QStringLiteral("Отправить в Архив"));
     } else if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj)) {
         QString root = m_state.DirRoot;
         status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
+        if (Forms::PopupMenu *items = m_panels->PopMenu2) {
+            if (const int i = items->IndexForKey(QStringLiteral("mnuPopArc")))
+                items->setCaption(i, QStringLiteral("Восстановить из Архива"));
+            if (const int i = items->IndexForKey(QStringLiteral("mnuPopRez")))
+                items->setEnabled(i, false);
+        }
+        sendCaption(QStringLiteral("Восстановить из Архива"));
     }
     m_panels->panel[1].statusText = status->Text();
     m_panels->Progressbar_Resize();

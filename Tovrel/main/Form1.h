@@ -140,8 +140,7 @@ public:
     std::function<void()> cmdStart_Click;         // "Пуск": the start menu
     // Key preview: the main window's shortcuts (KeyCode 0 consumes the key).
     void Form_KeyDown(int &KeyCode, int Shift);
-    // Shows the loaded window: maximised over the screen with the full-screen setting, else
-    // as a normal window of its own size.
+    // Shows the loaded window maximised over the screen.
     void showMainWindow();
     // Called once when the window is shown for the first time.
     std::function<void()> firstShown;
@@ -180,7 +179,7 @@ private:
     void caption(const QString &text);
     void sideButton(const char *name, std::function<qint32()> request, const QString &refusal);
     void wirePanels();
-    void restorePanels(const QString &cur, const QString &p1, const QString &tmpl, int wn);
+    void restorePanels(const std::function<void(const std::function<void()> &)> &step);
 
     ShellInstance *m_instance;
     ShellPanels *m_panels = nullptr;

@@ -39,13 +39,16 @@ namespace ShellStartup {
 
 namespace {
 
-// The offline state where the shell shows it: the main toolbar's button and every browser
-// window's, the picture and the check mark of the menu item, and the status panel "Size".
-void showOffline(Form1 &form, bool offline)
+// The offline state where the shell shows it: the main toolbar's button (its value recorded)
+// and every browser window's, the picture and the check mark of the menu item, and, when the
+// state was switched, the status panel "Size".
+void showOffline(Form1 &form, bool offline, bool switched = true)
 {
     const QString picture = offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect");
-    if (Forms::Button *b = form.Toolbar1()->Buttons().Item(QStringLiteral("Offline")))
+    if (Forms::Button *b = form.Toolbar1()->Buttons().Item(QStringLiteral("Offline"))) {
         b->setImage(picture);
+        form.ToolbarButtonValues[size_t(b->Index())] = qint16(b->Value());
+    }
     for (Web::frmWebBrowser *w : Web::frmWebBrowser::windows())
         w->showOfflineButton(offline);
     ShellPanels &p = form.panels();
@@ -58,6 +61,8 @@ void showOffline(Form1 &form, bool offline)
             // A picture list without that picture leaves the item as it was.
         }
     }
+    if (!switched)
+        return;
     if (Forms::Panel *size = form.StatusBar1()->Panels().Item(QStringLiteral("Size")))
         size->setText(offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine"));
 }
@@ -333,12 +338,12 @@ void installBrowser(Form1 &form, ShellInstance *instance)
         if (window)
             showOffline(*window, offline);
     });
-    // The stored state is shown from the window's first activation on.
+    // The stored state is shown from the window's first activation on, the status bar left as it is.
     auto shown = std::make_shared<QMetaObject::Connection>();
     *shown = QObject::connect(&form, &Forms::Form::Activate, &form, [window, shown] {
         QObject::disconnect(*shown);
         if (window)
-            showOffline(*window, WebOptions::IsOffline());
+            showOffline(*window, WebOptions::IsOffline(), false);
     });
 }
 

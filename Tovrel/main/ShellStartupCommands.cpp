@@ -31,6 +31,7 @@
 #include "Tovrel/startmenu/StartMenuHost.h"
 #include "Tovrel/startmenu/frmMenu.h"
 #include "Tovrel/web/WebCommands.h"
+#include "Tovrel/web/frmWebBrowser.h"
 #include "Tovrel/panels/PanelMenuFolder.h"
 #include "Tovrel/panels/PanelSource.h"
 
@@ -211,13 +212,6 @@ void toolbarAddWork(Form1 &form)
     }
     if (n == 1 || n == 4)
         p.AddCurrentViewAsWork(n);
-}
-
-// The maker's page and the about window's links: the desktop's browser until the shell's own
-// browser window takes frmAbout::openAddress over.
-void openWebPage(const QString &address)
-{
-    ShellLaunchers::OpenWebAddress(address);
 }
 
 // The view window shows a work with folders for the right panel (the panels' "Work").
@@ -611,8 +605,8 @@ void installCommands(Form1 &form)
     });
     form.button(QStringLiteral("Command6"))->setToolTip(QStringLiteral("Завершение работы пользователя "));
     frmAbout::registerWindow();
-    if (!frmAbout::openAddress())
-        frmAbout::openAddress() = openWebPage;
+    // The about window's links open in a new window of the shell's own browser.
+    frmAbout::openAddress() = [](const QString &address) { Web::frmWebBrowser::open(address); };
     installMenus(form);
     form.panels().folderMenuWindow = std::make_shared<PanelFolderMenus>(form);
     QObject::connect(&form, &Forms::Form::Load, &form, [window] {

@@ -1,8 +1,11 @@
 #include "Tovrel/main/frmAbout.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/VersionInfo.h"
@@ -11,6 +14,8 @@
 #include "Tovrel/services/ShellHelpers.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QIcon>
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -29,10 +34,26 @@ QString ProgramVersionLine()
 
 frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), owner)
 {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedDialog(true);
     setCaption(QStringLiteral("О Программе"));
     setWidth(6525);
     setHeight(6465);
+    // The program's picture in the upper left corner.
+    auto *picture = AddControl<Forms::Image>(QStringLiteral("picIcon"));
+    picture->Move(240, 240, 540, 540);
+    picture->setStretch(true);
+    picture->setPicture(Forms::Picture(QIcon(QStringLiteral(":/icons/tovrel.png")).pixmap(64, 64)));
+    // A separator: a grey line with a white one below it.
+    auto separator = [this](const char *name, double top) {
+        auto *line = new QFrame(client());
+        line->setObjectName(QLatin1String(name));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setGeometry(Forms::Twips::toPixelsX(84), Forms::Twips::toPixelsY(top), Forms::Twips::toPixelsX(6300), 2);
+        line->show();
+    };
+    separator("Line1", 3000);
+    separator("Line2", 5550);
     m_title = AddControl<Forms::Label>(QStringLiteral("lblTitle"));
     m_title->Move(1050, 240, 5000, 480);
     QFont bold = m_title->font();
@@ -46,8 +67,8 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     m_description->Move(1050, 1125, 5000, 1800);
     m_description->setWordWrap(true);
     m_description->setCaption(QStringLiteral(
-        "Товрель для Linux (рабочие столы X11). Изменяет идеологию работы с компьютером. Акцент смещается "
-        "от Приложений к Проектам и Документам"));
+        "Товрель для Linux. Изменяет идеологию работы с компьютером. Акцент смещается от Приложений к Проектам "
+        "и Документам"));
     auto *update = AddControl<Forms::Label>(QStringLiteral("lblUpdate"));
     update->Move(1050, 3100, 3000, 255);
     update->setCaption(QStringLiteral("Обновления:"));
@@ -61,7 +82,15 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
         connect(label, &Forms::Label::Click, this, [this, label] { followLink(label->Caption()); });
     };
     link("Label2", 3400, ServiceLaunchers::HomePage(), nullptr);
-    link("lblRecl", 5700, ServiceLaunchers::HomePage() + QStringLiteral("download/"), nullptr);
+    // The frame along the bottom with the second link.
+    auto *frame = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
+    frame->Move(0, 5600, 6525, 500);
+    auto *recl = AddControl<Forms::Label>(QStringLiteral("lblRecl"), frame);
+    recl->Move(1050, 150, 4500, 255);
+    recl->setCaption(ServiceLaunchers::HomePage() + QStringLiteral("download/"));
+    recl->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    recl->setCursor(Qt::PointingHandCursor);
+    connect(recl, &Forms::Label::Click, this, [this, recl] { followLink(recl->Caption()); });
     m_ok = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     m_ok->Move(4300, 4200, 1960, 345);
     m_ok->setCaption(QStringLiteral("OK"));
@@ -70,7 +99,7 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     connect(m_ok, &Forms::CommandButton::Click, this, [this] { Forms::Unload(this); });
     m_sysInfo = AddControl<Forms::CommandButton>(QStringLiteral("cmdSysInfo"));
     m_sysInfo->Move(4300, 4650, 1960, 345);
-    m_sysInfo->setCaption(QStringLiteral("&Сведения о системе..."));
+    m_sysInfo->setCaption(QStringLiteral("&System Info..."));
     connect(m_sysInfo, &Forms::CommandButton::Click, this, [] { StartSysInfo(); });
     m_comp = AddControl<Forms::CommandButton>(QStringLiteral("cmdComp"));
     m_comp->Move(4300, 5100, 1960, 345);
@@ -82,7 +111,8 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
         setCaption(ProgramTitle());
         const QFileInfo program(QCoreApplication::applicationFilePath());
         m_version->setCaption(ProgramVersionLine() + QStringLiteral(" от ") +
-                              program.lastModified().toString(QStringLiteral("dd.MM.yyyy H:mm:ss")));
+                              Vb::FormatDate(QDateTime::fromSecsSinceEpoch(program.lastModified().toSecsSinceEpoch()),
+                                             QStringLiteral("General Date")));
     });
 }
 
@@ -121,7 +151,7 @@ QString ComponentVersions(const QString &appPath)
 void StartSysInfo()
 {
     if (!ServiceLaunchers::StartSysInfo())
-        Boxes::MsgBox(QStringLiteral("Сведения о системе сейчас недоступны"));
+        Boxes::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), Boxes::vbOKOnly);
 }
 
 void frmAbout::followLink(const QString &address)

@@ -1,5 +1,6 @@
 #pragma once
-// The about window: title, version, description, the update address and the OK button.
+// The about window: the program's picture, title, version, description, the update address, the
+// second link in the frame along the bottom, the component list and the system information.
 
 #include "Platform/Forms/Form.h"
 
@@ -24,8 +25,8 @@ public:
     QString appPath;
     // The named dialog "frmAbout" (argument appPath), modal over the active window.
     static void registerWindow();
-    // Where the link labels and "Посетить страницу автора" go: the shell's built-in browser once
-    // it installs itself here (the start-up sets the desktop's browser until then).
+    // Where the link labels go: a new window of the shell's built-in browser, which the start-up
+    // installs here.
     static std::function<void(const QString &)> &openAddress();
 
 private:

@@ -11,7 +11,8 @@
 
 frmSplash::frmSplash(QWidget *owner) : Forms::Form(QStringLiteral("frmSplash"), owner)
 {
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // A fixed border without a title or a control box, kept out of the task bar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
     setWidth(7665);
     setHeight(4770);
     auto *frame = AddControl<Forms::Frame>(QStringLiteral("Frame1"));

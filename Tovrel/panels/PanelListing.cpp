@@ -120,9 +120,12 @@ PanelRow simpleRow(const QString &kind, const QString &text)
     return r;
 }
 
+// The system's default date-and-time text of a file time to the second: the date alone at
+// midnight.
 QString dateText(const QDateTime &t)
 {
-    return Vb::FormatDate(t, QStringLiteral("dd.MM.yyyy H:mm:ss"));
+    const QTime time = t.time();
+    return Vb::FormatDate(t.date(), QTime(time.hour(), time.minute(), time.second()), QStringLiteral("General Date"));
 }
 
 // Texts that many rows have alike share one string (a copied or unpacked tree has few distinct
@@ -702,6 +705,8 @@ Listing List(const Request &request)
         L.place = Place::Missing;
         if (type == 2) {
             missingForm();
+            if (request.notReady)
+                request.notReady(rows);
             Boxes::MsgBox(QStringLiteral("Устройство ") + drive +
                           QStringLiteral(" не готово. Вставьте сменный диск и повторите операцию"));
             return L;

@@ -106,6 +106,9 @@ struct Request {
     // entries of the folder while the rest is still read (partial true), or all rows at the end
     // for a smaller folder (partial false).
     std::function<void(const std::vector<PanelRow> &rows, bool partial)> firstRows;
+    // Called with the navigation rows of a removable drive without its medium before the box
+    // says so; the rows it takes out of the vector are not in the listing's rows.
+    std::function<void(std::vector<PanelRow> &rows)> notReady;
     int firstRowsCount = 1000;
     // Takes the rows made so far, in their order, each time the file rows of a folder have
     // grown by kRowsTaken: the rows are moved out and the listing goes on with an empty

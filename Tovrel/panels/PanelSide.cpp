@@ -27,7 +27,8 @@ QString sizeText(qint64 bytes)
 
 QString dateText(const QDateTime &dateTime)
 {
-    return Vb::FormatDate(dateTime, QStringLiteral("General Date"));
+    const QTime time = dateTime.time();
+    return Vb::FormatDate(dateTime.date(), QTime(time.hour(), time.minute(), time.second()), QStringLiteral("General Date"));
 }
 
 QStringList sideFileNames(int panel, const QString &folderIn, const QString &tmplIn)

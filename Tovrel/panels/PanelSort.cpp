@@ -257,20 +257,6 @@ std::vector<int> orderOf(int n, const Text &text, int column, int sortOrder)
     const bool descending = sortOrder == 1;
 
     // Equal rows keep their order: the index breaks every tie.
-    if (isTypeTextSort(column, sortOrder)) {
-        // The list's own text sort: the type column, then the name, no kind groups.
-        const TextKeys type(n, [&](int i) { return text(i, FieldType); });
-        const TextKeys name(n, [&](int i) { return text(i, FieldText); });
-        sortIndexes(idx, [&](int a, int b) {
-            if (const int c = type.compare(a, b))
-                return c < 0;
-            if (const int c = name.compare(a, b))
-                return c < 0;
-            return a < b;
-        });
-        return idx;
-    }
-
     std::vector<int> group(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         group[size_t(i)] = KindSortGroup(text(i, FieldKind));
@@ -315,7 +301,39 @@ std::vector<int> orderOf(int n, const Text &text, int column, int sortOrder)
     return idx;
 }
 
+// The list's own text sort: the type column ascending, rows of one type by their names in
+// nameOrder, no kind groups.
+template <typename Text>
+std::vector<int> textOrderOf(int n, const Text &text, int nameOrder)
+{
+    std::vector<int> idx(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        idx[size_t(i)] = i;
+    const TextKeys type(n, [&](int i) { return text(i, FieldType); });
+    const TextKeys name(n, [&](int i) { return text(i, FieldText); });
+    sortIndexes(idx, [&](int a, int b) {
+        if (const int c = type.compare(a, b))
+            return c < 0;
+        if (const int c = name.compare(a, b))
+            return nameOrder == 1 ? c > 0 : c < 0;
+        return a < b;
+    });
+    return idx;
+}
+
 } // namespace
+
+std::vector<int> textOrder(int count, const std::function<QString(int row, Field field)> &text, int nameOrder)
+{
+    return textOrderOf(count, text, nameOrder);
+}
+
+std::vector<int> textOrder(const QList<Row> &rows, int nameOrder)
+{
+    return textOrderOf(
+        int(rows.size()),
+        [&rows](int i, Field field) -> QString { return field == FieldType ? rows[i].type : rows[i].text; }, nameOrder);
+}
 
 std::vector<int> order(const QList<Row> &rows, int column, int sortOrder)
 {

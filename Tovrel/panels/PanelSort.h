@@ -38,15 +38,17 @@ qint64 sizeValue(const QString &text);
 // alone, a time alone, empty). A date with an unreadable time counts from its midnight.
 qint64 dateValue(const QString &text);
 
-// True when the sort is the list's own text sort of the type column (no kind groups).
-inline bool isTypeTextSort(int column, int order) { return column == ByType && order == 0; }
-
 // The permutation that puts rows in order: result[k] is the index into rows of the row that
-// goes to position k. The sort is stable: equal rows keep their order.
+// goes to position k, kind groups first, then the column. The sort is stable: equal rows keep
+// their order.
 std::vector<int> order(const QList<Row> &rows, int column, int sortOrder);
 // The same order of count rows whose texts text(row, field) gives (0-based rows), for a list
 // that holds its rows itself: each text is asked once or twice, only those the column reads.
 enum Field : int { FieldKind, FieldText, FieldType, FieldSize, FieldDate };
 std::vector<int> order(int count, const std::function<QString(int row, Field field)> &text, int column, int sortOrder);
+// The list's own text sort that the type column ascending takes: by the type text, rows of one
+// type by their names in nameOrder (0 ascending, 1 descending), no kind groups; stable.
+std::vector<int> textOrder(int count, const std::function<QString(int row, Field field)> &text, int nameOrder);
+std::vector<int> textOrder(const QList<Row> &rows, int nameOrder);
 
 } // namespace PanelSort

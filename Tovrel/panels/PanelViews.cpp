@@ -103,15 +103,11 @@ std::array<std::pair<QString, QString>, 9> keyValues(const Keys &k)
     }};
 }
 
-void writeKeys(const QString &section, const Keys &keys, std::optional<Keys> &written,
+void writeKeys(const QString &section, const Keys &keys,
                const std::function<void(const QString &, const QString &, const QString &)> &write)
 {
-    const auto now = keyValues(keys);
-    const auto before = keyValues(written.value_or(Keys{}));
-    for (size_t i = 0; i < now.size(); ++i)
-        if (!written || now[i].second != before[i].second)
-            write(section, now[i].first, now[i].second);
-    written = keys;
+    for (const auto &[key, value] : keyValues(keys))
+        write(section, key, value);
 }
 
 } // namespace PanelViews

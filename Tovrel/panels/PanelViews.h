@@ -48,9 +48,8 @@ using Keys = PanelView;
 QString widthText(double twips);
 // The nine key names and values in the order they are written.
 std::array<std::pair<QString, QString>, 9> keyValues(const Keys &keys);
-// Writes the keys of a section that differ from `written` (all of them when it is empty)
-// through write(section, key, value); `written` becomes keys.
-void writeKeys(const QString &section, const Keys &keys, std::optional<Keys> &written,
+// Writes the nine keys of a section, in their order, through write(section, key, value).
+void writeKeys(const QString &section, const Keys &keys,
                const std::function<void(const QString &, const QString &, const QString &)> &write);
 
 } // namespace PanelViews

@@ -458,13 +458,9 @@ bool nnCreateFolder(const QString &folder, QString &displayName, QString &diskNa
         return false;
     QString taken;
     qint32 index = 0;
-    // The display name itself is looked for: an object of that name, or a folder record.
-    const QString path = joined(folder, displayName, QString());
-    const bool onDisk = QFileInfo::exists(WinPath::toNative(path));
-    NameTable t;
-    nnReadTable(fileOf(folder), t, 0);
-    const bool inTable = nnFindWinNameIn(t, taken, taken, 0, 1, displayName, QString(), index);
-    if (onDisk || inTable) {
+    // The display name itself is looked for: a folder of that name, or a folder record (a file
+    // of that name does not take it).
+    if (nnFolderNameTaken(folder, displayName, taken, index, false)) {
         switch (nnAskExists(joined(folder, candidate, QString()), 2, displayName)) {
         case 2: {
             const QString answer = Boxes::InputBox(QStringLiteral("Введите имя папки"), QStringLiteral("Создание нового каталога"));

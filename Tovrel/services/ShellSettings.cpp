@@ -33,7 +33,6 @@ QString num(double v)
     const QString text = QString::number(v, 'g', 15);
     return text.toDouble() == v ? text : QString::number(v, 'g', QLocale::FloatingPointShortest);
 }
-QString keyOf(const QString &section, const QString &key) { return section + QLatin1Char('\\') + key; }
 
 bool folderExists(const QString &winPath)
 {
@@ -51,18 +50,6 @@ void write(const QString &section, const QString &key, const QString &value)
     QuentaSettings::IniWrite(section, key, value);
 }
 
-// A common setting: written only when the shell's copy is not the value it read.
-void writeMirrored(ShellState *state, const QHash<QString, QString> &read, const QString &section,
-                   const QString &key, const QString &value)
-{
-    const auto it = read.constFind(keyOf(section, key));
-    if (it != read.constEnd() && *it == value)
-        return;
-    write(section, key, value);
-    if (state)
-        state->readValues.insert(keyOf(section, key), value);
-}
-
 } // namespace
 
 QString IniPath()
@@ -78,7 +65,6 @@ QString ReadKey(const QString &section, const QString &key, const QString &defau
 void GetOptions(ShellState &state, bool isIE3)
 {
     cOptions copt;
-    auto &read = state.readValues;
     auto step = [](const char *context, const std::function<void()> &f) {
         try {
             f();
@@ -92,38 +78,26 @@ void GetOptions(ShellState &state, bool isIE3)
     state.prevAppList = state.AppList;
     step(ctx, [&] {
         state.prj = copt.Path().ProjectsRoot();
-        read.insert(keyOf(kPath, QStringLiteral("Projects")), state.prj);
     });
     step(ctx, [&] {
         state.ArcPrj = copt.Path().ArchiveProjectsRoot();
-        read.insert(keyOf(kPath, QStringLiteral("ArcProjects")), state.ArcPrj);
     });
     step(ctx, [&] {
         state.AppList = copt.Path().Applications();
-        read.insert(keyOf(kPath, QStringLiteral("Applications")), state.AppList);
     });
     step(ctx, [&] {
         state.webViewFlag = int(copt.WebOptions().BrowserType());
-        read.insert(keyOf(kWeb, QStringLiteral("browser")), QString::number(state.webViewFlag));
         state.SaveHTMLPath = copt.WebOptions().WebArcPath();
-        read.insert(keyOf(kWeb, QStringLiteral("WEBArchive")), state.SaveHTMLPath);
         state.extWebPath = copt.WebOptions().OtherBrowserPath();
-        read.insert(keyOf(kWeb, QStringLiteral("browserPath")), state.extWebPath);
         state.extWebName = copt.WebOptions().OtherBrowserName();
-        read.insert(keyOf(kWeb, QStringLiteral("browserName")), state.extWebName);
     });
     step(ctx, [&] {
         state.fullscr = copt.MiscOptions().FullScreen() ? 1 : 0;
-        read.insert(keyOf(kView, QStringLiteral("FullScreen")), QString::number(state.fullscr));
         state.auto_s = copt.MiscOptions().AutoSave() ? 1 : 0;
-        read.insert(keyOf(kView, QStringLiteral("Auto_s")), QString::number(state.auto_s));
         const qint32 len = copt.MiscOptions().HistoryLen();
         state.NumPrj = qint16(len > 0 ? std::min<qint32>(len, 32767) : 1);
-        read.insert(keyOf(kView, QStringLiteral("Num_prj")), QString::number(state.NumPrj));
         state.foldersizeFlag = copt.MiscOptions().CalculateFolderSize();
-        read.insert(keyOf(kView, QStringLiteral("CalculateFolderSize")), flag(state.foldersizeFlag));
         state.IconExtractFlag = copt.MiscOptions().ExtractAllIcon();
-        read.insert(keyOf(kView, QStringLiteral("ExtractAllIcon")), flag(state.IconExtractFlag));
     });
     step(ctx, [&] {
         state.UserCommandList.clear();
@@ -139,17 +113,13 @@ void GetOptions(ShellState &state, bool isIE3)
             state.UserCommandList.append({caption, command});
             state.UserCommandTargets.append(command);
         }
-        state.userCommandsRead = true;
-        state.userCommandsAsRead = state.UserCommandList;
     });
     step(ctx, [&] {
         if (!(int(copt.WebOptions().BrowserType()) == 2 || isIE3))
             state.ForceIECacheFlag = copt.WebOptions().WriteToIECacheForce();
-        read.insert(keyOf(kWeb, QStringLiteral("WritetoIECacheForce")), flag(state.ForceIECacheFlag));
     });
     step(ctx, [&] {
         state.ATXFlag = copt.MiscOptions().PowerSupplyUnitType() == PowerSupplyUnitTypes::ATX;
-        read.insert(keyOf(kService, QStringLiteral("ATX")), flag(state.ATXFlag));
     });
     step(ctx, [&] {
         const qint32 L = copt.MiscOptions().HistoryLen();
@@ -157,7 +127,6 @@ void GetOptions(ShellState &state, bool isIE3)
     });
     step(ctx, [&] {
         state.ToolbarStyle = copt.MiscOptions().ToolbarStyle();
-        read.insert(keyOf(kView, QStringLiteral("ToolbarStyle")), QString::number(state.ToolbarStyle));
     });
 }
 
@@ -169,83 +138,92 @@ void Save_ini(const ShellState &state, int &busy)
 
 void Save_ini(ShellState &state, int &busy, bool rememberWritten)
 {
+    Q_UNUSED(rememberWritten);
     busy = -1;
     // One write of the file for all keys.
     QuentaSettings::WriteBatch batch;
-    const QHash<QString, QString> read = state.readValues;
-    ShellState *remember = rememberWritten ? &state : nullptr;
-    auto mirrored = [&](const QString &section, const QString &key, const QString &value) {
-        writeMirrored(remember, read, section, key, value);
+    // Each key on its own: a failing one is reported and the save goes on with the next; an
+    // error numbered 0 or below ends the save.
+    bool ended = false;
+    auto step = [&ended](const std::function<void()> &run) {
+        if (ended)
+            return;
+        try {
+            run();
+        } catch (const Vb::VbError &e) {
+            if (e.number() <= 0)
+                ended = true;
+            else
+                Boxes::moduleError(QStringLiteral("Save_ini"), e.number(), e.description());
+        }
     };
-    try {
-        mirrored(kPath, QStringLiteral("Projects"), state.prj);
-        mirrored(kPath, QStringLiteral("ArcProjects"), state.ArcPrj);
-        mirrored(kPath, QStringLiteral("Applications"), state.AppList);
-        write(kPath, QStringLiteral("CurrentProject"), state.DirPath);
-        write(kPath, QStringLiteral("Work"), state.Path4);
-        write(kPath, QStringLiteral("WorkCaption"), state.WorkCaption);
-        write(kPath, QStringLiteral("Path1"), state.Path1);
-        write(kPath, QStringLiteral("Template"), state.Template);
-        write(kPath, QStringLiteral("Template4"), state.Template4);
-        write(kPath, QStringLiteral("Root"), state.Root_dir);
-        write(kPath, QStringLiteral("Root4"), state.Root_dir4);
-        write(kPath, QStringLiteral("Par_dir"), state.Par_dir);
-        write(kPath, QStringLiteral("Par_dir4"), state.Par_dir4);
-        mirrored(kView, QStringLiteral("FullScreen"), QString::number(state.fullscr));
-        mirrored(kView, QStringLiteral("Auto_s"), QString::number(state.auto_s));
-        mirrored(kView, QStringLiteral("Num_prj"), QString::number(state.NumPrj));
-        write(kView, QStringLiteral("Srv"), QString::number(state.View_Srv));
-        write(kView, QStringLiteral("Instr"), flag(state.Instr));
-        write(kView, QStringLiteral("App"), QString::number(state.View_App));
-        write(kView, QStringLiteral("Work"), flag(state.ViewWork));
-        mirrored(kView, QStringLiteral("CalculateFolderSize"), flag(state.foldersizeFlag));
-        mirrored(kView, QStringLiteral("ExtractAllIcon"), flag(state.IconExtractFlag));
-        write(kView, QStringLiteral("WorkNumber"), state.WN);
-        write(kView, QStringLiteral("WorkNumber4"), state.WN4);
-        mirrored(kView, QStringLiteral("ToolbarStyle"), QString::number(state.ToolbarStyle));
-        for (int panel : {1, 4, 3, 2}) {
-            const QString section = QString::fromLatin1(kPanelSections[panel]);
-            const PanelView &v = state.panels[panel];
-            write(section, QStringLiteral("View"), QString::number(v.View));
-            write(section, QStringLiteral("LargeIconOnly"), QString::number(v.LargeIconOnly));
-            write(section, QStringLiteral("SortKey"), QString::number(v.SortKey));
-            write(section, QStringLiteral("SortOrder"), QString::number(v.SortOrder));
-            write(section, QStringLiteral("textBackground"), QString::number(v.TextBackground));
-            if (panel == 1 || panel == 4)
-                for (int c = 0; c < 4; ++c)
-                    write(section, QStringLiteral("Width%1").arg(c + 1), num(v.Widths[c]));
-        }
-        mirrored(kWeb, QStringLiteral("browser"), QString::number(state.webViewFlag));
-        mirrored(kWeb, QStringLiteral("browserName"), state.extWebName);
-        mirrored(kWeb, QStringLiteral("browserPath"), state.extWebPath);
-        mirrored(kWeb, QStringLiteral("WEBArchive"), state.SaveHTMLPath);
-        mirrored(kWeb, QStringLiteral("WritetoIECacheForce"), flag(state.ForceIECacheFlag));
-        mirrored(kService, QStringLiteral("ATX"), flag(state.ATXFlag));
-        // The user commands are a common setting too: rewritten only when the list changed.
-        if (!state.userCommandsRead || state.UserCommandList != state.userCommandsAsRead) {
-            const int count = int(state.UserCommandList.size());
-            for (int n = 1; n <= count; ++n) {
-                const QString section = QStringLiteral("UserCommand%1").arg(n);
-                write(section, QStringLiteral("Caption"), state.UserCommandList[n - 1].Caption);
-                write(section, QStringLiteral("Command"),
-                      n <= state.UserCommandTargets.size() ? state.UserCommandTargets[n - 1] : QString());
-            }
-            const QString end = QStringLiteral("UserCommand%1").arg(count + 1);
-            write(end, QStringLiteral("Caption"), QString());
-            write(end, QStringLiteral("Command"), QString());
-            if (remember) {
-                state.userCommandsRead = true;
-                state.userCommandsAsRead = state.UserCommandList;
-            }
-        }
-        // The archiver table last, in the same write of the file.
+    auto put = [&step](const QString &section, const QString &key, const QString &value) {
+        step([&] { write(section, key, value); });
+    };
+    put(kPath, QStringLiteral("Projects"), state.prj);
+    put(kPath, QStringLiteral("ArcProjects"), state.ArcPrj);
+    put(kPath, QStringLiteral("Applications"), state.AppList);
+    put(kPath, QStringLiteral("CurrentProject"), state.DirPath);
+    put(kPath, QStringLiteral("Work"), state.Path4);
+    put(kPath, QStringLiteral("WorkCaption"), state.WorkCaption);
+    put(kPath, QStringLiteral("Path1"), state.Path1);
+    put(kPath, QStringLiteral("Template"), state.Template);
+    put(kPath, QStringLiteral("Template4"), state.Template4);
+    put(kPath, QStringLiteral("Root"), state.Root_dir);
+    put(kPath, QStringLiteral("Root4"), state.Root_dir4);
+    put(kPath, QStringLiteral("Par_dir"), state.Par_dir);
+    put(kPath, QStringLiteral("Par_dir4"), state.Par_dir4);
+    put(kView, QStringLiteral("FullScreen"), QString::number(state.fullscr));
+    put(kView, QStringLiteral("Auto_s"), QString::number(state.auto_s));
+    put(kView, QStringLiteral("Num_prj"), QString::number(state.NumPrj));
+    put(kView, QStringLiteral("Srv"), QString::number(state.View_Srv));
+    put(kView, QStringLiteral("Instr"), flag(state.Instr));
+    put(kView, QStringLiteral("App"), QString::number(state.View_App));
+    put(kView, QStringLiteral("Work"), flag(state.ViewWork));
+    put(kView, QStringLiteral("CalculateFolderSize"), flag(state.foldersizeFlag));
+    put(kView, QStringLiteral("ExtractAllIcon"), flag(state.IconExtractFlag));
+    put(kView, QStringLiteral("WorkNumber"), state.WN);
+    put(kView, QStringLiteral("WorkNumber4"), state.WN4);
+    put(kView, QStringLiteral("ToolbarStyle"), QString::number(state.ToolbarStyle));
+    for (int panel : {1, 4, 3, 2}) {
+        const QString section = QString::fromLatin1(kPanelSections[panel]);
+        const PanelView &v = state.panels[panel];
+        put(section, QStringLiteral("View"), QString::number(v.View));
+        put(section, QStringLiteral("LargeIconOnly"), QString::number(v.LargeIconOnly));
+        put(section, QStringLiteral("SortKey"), QString::number(v.SortKey));
+        put(section, QStringLiteral("SortOrder"), QString::number(v.SortOrder));
+        put(section, QStringLiteral("textBackground"), QString::number(v.TextBackground));
+        if (panel == 1 || panel == 4)
+            for (int c = 0; c < 4; ++c)
+                put(section, QStringLiteral("Width%1").arg(c + 1), num(v.Widths[c]));
+    }
+    put(kWeb, QStringLiteral("browser"), QString::number(state.webViewFlag));
+    put(kWeb, QStringLiteral("browserName"), state.extWebName);
+    put(kWeb, QStringLiteral("browserPath"), state.extWebPath);
+    put(kWeb, QStringLiteral("WEBArchive"), state.SaveHTMLPath);
+    put(kWeb, QStringLiteral("WritetoIECacheForce"), flag(state.ForceIECacheFlag));
+    put(kService, QStringLiteral("ATX"), flag(state.ATXFlag));
+    // The user commands as the menu holds them (an empty caption as "Команда без названия"),
+    // then the empty pair that ends the list.
+    const int count = int(state.UserCommandList.size());
+    for (int n = 1; n <= count; ++n) {
+        const QString section = QStringLiteral("UserCommand%1").arg(n);
+        put(section, QStringLiteral("Caption"), state.UserCommandList[n - 1].Caption);
+        put(section, QStringLiteral("Command"),
+            n <= state.UserCommandTargets.size() ? state.UserCommandTargets[n - 1] : QString());
+    }
+    const QString end = QStringLiteral("UserCommand%1").arg(count + 1);
+    put(end, QStringLiteral("Caption"), QString());
+    put(end, QStringLiteral("Command"), QString());
+    // The archiver table last, in the same write of the file.
+    step([&] {
         if (state.Save_Arc_ini)
             state.Save_Arc_ini();
-        batch.commit();
-        Files::SetAttr(IniPath(), Files::vbHidden);
-    } catch (const Vb::VbError &e) {
-        if (e.number() > 0)
-            Boxes::moduleError(QStringLiteral("Save_ini"), e.number(), e.description());
+    });
+    if (!ended) {
+        ended = false;
+        step([&] { batch.commit(); });
+        step([] { Files::SetAttr(IniPath(), Files::vbHidden); });
     }
     busy = 0;
 }
@@ -289,9 +267,6 @@ void New_ini(ShellState &state, const std::function<void(const QString &)> &noti
     }
     state.panels[1].SortKey = 1;
     state.panels[4].SortKey = 1;
-    // A new file: every key is written.
-    state.readValues.clear();
-    state.userCommandsRead = false;
     int busy = 0;
     Save_ini(state, busy, true);
 }

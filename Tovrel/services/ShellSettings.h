@@ -17,9 +17,10 @@ QString ReadKey(const QString &section, const QString &key, const QString &defau
 // Copies the settings model into the state (the web-archive, mail and user-command menus are
 // the window's part). isIE3: the installed browser is too old for the cache switch.
 void GetOptions(ShellState &state, bool isIE3);
-// Writes the keys the shell owns, and the common settings whose copies differ from what
-// GetOptions read, then the archiver table through state.Save_Arc_ini; busy is -1 while it
-// runs and 0 at the end.
+// Writes every key the shell owns or mirrors, the user commands with their end marker, then the
+// archiver table through state.Save_Arc_ini, and marks the file hidden; a key that fails is
+// reported ("Ошибка в модуле Save_ini") and the save goes on. busy is -1 while it runs and 0 at
+// the end.
 void Save_ini(const ShellState &state, int &busy);
 void Save_ini(ShellState &state, int &busy, bool rememberWritten);
 // Default state for a new file, the Applications folder made, then Save_ini. notice shows

@@ -75,13 +75,6 @@ struct ShellState {
     QString prevArcPrj;
     QString prevAppList;
 
-    // Values of the common settings as GetOptions last read them ("Section\Key" -> text); a
-    // save writes such a key only when the shell's copy differs, so a value another program
-    // wrote meanwhile survives. A key without an entry is always written.
-    QHash<QString, QString> readValues;
-    bool userCommandsRead = false;
-    QList<UserCommandEntry> userCommandsAsRead;
-
     // Writes the archiver table into section "Arc" (the main window's Save_Arc_ini); Save_ini
     // runs it after its other sections. Empty: the section is left as it stands.
     std::function<bool()> Save_Arc_ini;

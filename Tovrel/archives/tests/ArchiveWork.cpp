@@ -1,5 +1,7 @@
 #include "ArchiveWork.h"
 
+#include "Platform/Core/VbError.h"
+
 #include "tests/support/TestEnv.h"
 
 #include "Platform/Core/WinPath.h"
@@ -94,6 +96,8 @@ int ArchiveWork::predefinedIconCount() const
 void ArchiveWork::nnAppendRecord(const QString &f, const QString &diskName, const QString &diskExt, const QString &name,
                                  const QString &ext, int)
 {
+    if (failRecords)
+        Vb::raise(61, QStringLiteral("Disk full"));
     appended << f + u'|' + diskName + u'.' + diskExt + u'|' + name + u'.' + ext;
 }
 

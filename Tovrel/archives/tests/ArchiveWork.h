@@ -38,6 +38,7 @@ public:
     bool gone = false;
     QStringList status;
     QStringList appended;  // display-name records: "folder|disk.ext|name.ext"
+    bool failRecords = false;  // a record that cannot be written (error 61)
     QList<int> relisted;
     int waitDepth = 0;
     std::unique_ptr<Forms::ImageList> large;

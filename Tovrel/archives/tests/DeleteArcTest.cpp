@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         app = TestEnv::makeDir(QStringLiteral("app"));
-        table.InitArchivers(win(app));
+        table.InitArchivers(win(app + QStringLiteral("/Temp")));
         src = TestEnv::makeDir(QStringLiteral("src"));
         for (const char *f : {"a.txt", "ab.txt", "a*.txt", "-x.txt", "d/x.txt", "dd/y.txt", "keep.txt"})
             TestEnv::writeFile(QStringLiteral("src/") + QString::fromUtf8(f), f);
@@ -138,7 +138,7 @@ TEST_F(DeleteArc, NamesThatLeaveTheArchiveAreRefusedBeforeAnyArchiverRuns)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(members(z, c.rows, c.inner), Vb::VbError);
-        EXPECT_EQ(rebuildCab(table.record(3), win(z), c.inner, c.rows, win(app)), Result::Refused);
+        EXPECT_EQ(rebuildCab(table.record(3), win(z), c.inner, c.rows, win(app + QStringLiteral("/Temp"))), Result::Refused);
     }
     EXPECT_EQ(zipNames(z), (QStringList{QStringLiteral("a.txt"), QStringLiteral("d/x.txt")}));
     // Archivers that read patterns and switches in names get no such name.
@@ -154,14 +154,14 @@ TEST_F(DeleteArc, CabinetRebuildInAScratchFolderOfItsOwn)
     TestEnv::writeFile(QStringLiteral("app/Temp/a.txt"), "other");
     QStringList steps;
     EXPECT_EQ(rebuildCab(table.record(3), win(c), {}, {file(QStringLiteral("a"), QStringLiteral("txt")), folder(QStringLiteral("d"))},
-                         win(app), [&](const QString &s) { steps << s; }),
+                         win(app + QStringLiteral("/Temp")), [&](const QString &s) { steps << s; }),
               Result::Done);
     EXPECT_EQ(cabNames(c), (QStringList{QStringLiteral("dd/y.txt"), QStringLiteral("keep.txt")}));
     EXPECT_EQ(steps.last(), QStringLiteral("Упаковка архива завершена!"));
     EXPECT_EQ(QDir(app + QStringLiteral("/Temp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("a.txt")});
     EXPECT_EQ(TestEnv::readFile(app + QStringLiteral("/Temp/a.txt")), QByteArray("other"));
     // Inside a folder of the cabinet.
-    EXPECT_EQ(rebuildCab(table.record(3), win(c), QStringLiteral("dd"), {file(QStringLiteral("y"), QStringLiteral("txt"))}, win(app)),
+    EXPECT_EQ(rebuildCab(table.record(3), win(c), QStringLiteral("dd"), {file(QStringLiteral("y"), QStringLiteral("txt"))}, win(app + QStringLiteral("/Temp"))),
               Result::Done);
     EXPECT_EQ(cabNames(c), QStringList{QStringLiteral("keep.txt")});
 }
@@ -179,7 +179,7 @@ TEST_F(DeleteArc, AFailedArchiverLeavesTheArchiveAsItWas)
         ArchiverRecord r = table.record(3);
         (k.packer ? r.PackPath : r.UnPackPath) = win(QStringLiteral("/bin/false"));
         QString error;
-        EXPECT_EQ(rebuildCab(r, win(c), {}, {file(QStringLiteral("a"), QStringLiteral("txt"))}, win(app), {}, &error), Result::Failed);
+        EXPECT_EQ(rebuildCab(r, win(c), {}, {file(QStringLiteral("a"), QStringLiteral("txt"))}, win(app + QStringLiteral("/Temp")), {}, &error), Result::Failed);
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(TestEnv::readFile(c), before);
         EXPECT_EQ(QDir(TestEnv::home()).entryList({QStringLiteral(".t.cab*")}, QDir::Files | QDir::Hidden), QStringList{});

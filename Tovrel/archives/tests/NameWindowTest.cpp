@@ -38,3 +38,15 @@ TEST(ArchiveNameWindow, CancelGivesNoName)
     EXPECT_TRUE(a.value("CancelFlag").toBool());
     EXPECT_FALSE(a.contains("name"));
 }
+
+// A fixed dialog: a title with its close button, neither minimise nor maximise, one size.
+TEST(ArchiveNameWindow, IsAFixedDialog)
+{
+    frmInputNameAndFlags w;
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::MSWindowsFixedSizeDialogHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+}

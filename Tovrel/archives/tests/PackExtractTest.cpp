@@ -1,6 +1,8 @@
 #include "ArchiveWork.h"
 
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestEnv.h"
+#include "Quenta/cQuenta.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
@@ -203,6 +205,56 @@ TEST(Packing, MissingProgramOtherPanelAndHiddenRightPanel)
     EXPECT_EQ(w.waitDepth, 0);
 }
 
+// A packer that only a search over hidden files finds, with no packer of the kind in the
+// program folder either: the second check names what is missing, and nothing runs.
+TEST(Packing, AHiddenPackerWithoutOneInTheProgramFolderIsReported)
+{
+    makeSource();
+    ArchiveWork w;
+    selectSource(w);
+    const QString hidden = TestEnv::writeFile(QStringLiteral("bin/.packer"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(hidden, QFile::permissions(hidden) | QFileDevice::ExeOwner);
+    w.table.record(0).PackPath = WinPath::fromNative(hidden);
+    ArcPacker packer(w.table, w);
+    TestEnv::boxes().answerMsg(1, QStringLiteral("В папке ") + w.program +
+                                      QStringLiteral(" отсутствует файл zip, необходимый для создания архива. "
+                                                     "Создание архива в формате ZIP невозможно!"));
+    EXPECT_FALSE(packer.Arc(0, true));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbCritical);
+    EXPECT_TRUE(w.relisted.isEmpty());
+    // With the kind's packer in the program folder the hidden one still makes the archive.
+    const QString zip = TestEnv::writeFile(QStringLiteral("app/zip"), "#!/bin/sh\nexit 1\n");
+    QFile::setPermissions(zip, QFile::permissions(zip) | QFileDevice::ExeOwner);
+    const QString made = native(QStringLiteral("src/Отчёт.zip"));
+    QFile::remove(hidden);
+    TestEnv::writeFile(QStringLiteral("bin/.packer"), QStringLiteral("#!/bin/sh\necho made > \"%1\"\n").arg(made).toUtf8());
+    QFile::setPermissions(hidden, QFile::permissions(hidden) | QFileDevice::ExeOwner);
+    for (Forms::ListItem *item : w.list[1]->ListItems())
+        item->setSelected(item->Text() == kReport);
+    answerName(QStringLiteral("Отчёт"));
+    EXPECT_TRUE(packer.Arc(0, true));
+    EXPECT_TRUE(QFileInfo::exists(made));
+}
+
+// The archive is made but its display-name record cannot be written: the failure is reported
+// and the panel is listed again with the new archive all the same.
+TEST(Packing, AFailingStepAfterThePackingIsReportedAndTheRestRuns)
+{
+    makeSource();
+    ArchiveWork w;
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    w.failRecords = true;
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("a:b"));
+    TestEnv::boxes().answerMsg(1, QStringLiteral("Ошибка в модуле Arc"));
+    EXPECT_TRUE(packer.Arc(0, true));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(w.relisted, QList<int>{1});
+    EXPECT_EQ(w.waitDepth, 0);
+}
+
 TEST(Extracting, WithAndWithoutFoldersFromTheRealArchiver)
 {
     makeSource();
@@ -239,11 +291,14 @@ TEST(Extracting, WithAndWithoutFoldersFromTheRealArchiver)
     // Leaving through the history empties the object and removes the panel's own scratch
     // folder; Temp and what others keep there stay.
     const QString scratch = WinPath::toNative(panels.scratchFolder(1));
-    TestEnv::writeFile(QStringLiteral("app/Temp/other.txt"), "kept");
+    const QString other = WinPath::toNative(PanelArchives::tempFolder()) + QStringLiteral("/other.txt");
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
     panels.LeaveArchive(1, true);
     EXPECT_EQ(panels.GetArcFlag(1), 0);
     EXPECT_FALSE(QFileInfo::exists(scratch));
-    EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("app/Temp/other.txt"))));
+    EXPECT_TRUE(QFileInfo::exists(other));
     EXPECT_THROW(panels.GetArcFlag(5), Vb::VbError);
     // A file that is no archive leaves the panel out of archive mode.
     const QString bad = TestEnv::writeFile(QStringLiteral("bad.zip"), "not an archive at all");
@@ -319,6 +374,41 @@ TEST(Extracting, LinkMembersNeverLeadOutOfTemp)
               QStringList{QStringLiteral("link")});
 }
 
+// An installed program folder that cannot be written takes no scratch work: a merged packing
+// stages and an extraction unpacks in the settings folder's Temp.
+TEST(Packing, AProgramFolderThatCannotBeWrittenStillPacksAndExtracts)
+{
+    makeSource();
+    TestEnv::writeFile(QStringLiteral("alt/from alt.txt"), "alt file");
+    ArchiveWork w;
+    SmallDisk disk(WinPath::toNative(w.program), 64);
+    if (!disk.available())
+        GTEST_SKIP() << "no small file system here";
+    ASSERT_TRUE(disk.fill());
+    w.folder[1] = ArchiveWork::win(QStringLiteral("src"));
+    w.folder[4] = ArchiveWork::win(QStringLiteral("out"));
+    TestEnv::makeDir(QStringLiteral("out"));
+    w.altFolders[1] = {ArchiveWork::win(QStringLiteral("alt"))};
+    w.addItem(1, kReport, QStringLiteral("Any_File"), QStringLiteral("txt"));
+    Forms::ListItem *fromAlt = w.addItem(1, QStringLiteral("from alt"), QStringLiteral("Any_File"), QStringLiteral("txt"));
+    fromAlt->setSubItems(5, QStringLiteral("1"));
+    ArcPacker packer(w.table, w);
+    answerName(QStringLiteral("merged"));
+    ASSERT_TRUE(packer.Arc(0, true));
+    EXPECT_TRUE(WinPath::isAtOrUnder(PanelArchives::tempFolder(), cQuenta::instance().GetIniPath()));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(PanelArchives::tempFolder()) + QStringLiteral("/Copy")));
+
+    PanelArchives panels(w.table, w);
+    panels.setPanelList(4, w.list[4].get());
+    ASSERT_TRUE(panels.OpenArchiveFile(4, packer.lastArchive(), QStringLiteral("merged.zip")));
+    ASSERT_TRUE(membersIn(w, 4).contains(QStringLiteral("from alt|txt"))) << membersIn(w, 4).join(u',').toStdString();
+    w.list[4]->setSelectedItem(itemNamed(w, 4, QStringLiteral("from alt")));
+    QString extracted;
+    ASSERT_TRUE(panels.DeArcSelItem(4, &extracted));
+    EXPECT_EQ(TestEnv::readFile(WinPath::toNative(extracted)), QByteArray("alt file"));
+    EXPECT_TRUE(WinPath::isAtOrUnder(extracted, PanelArchives::tempFolder()));
+}
+
 TEST(Packing, MergedPanelCopiesEveryPlaceIntoStagingFirst)
 {
     makeSource();
@@ -335,7 +425,7 @@ TEST(Packing, MergedPanelCopiesEveryPlaceIntoStagingFirst)
     // The second copy of "data" merges into the first in the staging folder.
     TestEnv::boxes().answerMsg(6, QStringLiteral("уже содержит папку \"data\""));
     ASSERT_TRUE(packer.Arc(0, true));
-    EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("app/Temp/Copy"))));
+    EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(PanelArchives::tempFolder()) + QStringLiteral("/Copy")));
 
     PanelArchives panels(w.table, w);
     panels.setPanelList(4, w.list[4].get());

@@ -202,8 +202,9 @@ public:
     int KindSortGroup(int imageIndex, int panel) const;
     void StoreKindIconIndexes(int panel);
     // Orders rows first..last (1-based) of a panel by kind group, then by the list's SortKey and
-    // SortOrder; rows move whole, with their selection, check marks and shown images.
-    void QuickSortListItems(int first, int last, int panel);
+    // SortOrder, or with textSort by the type text alone, rows of one type by name in nameOrder;
+    // rows move whole, with their selection, check marks and shown images.
+    void QuickSortListItems(int first, int last, int panel, bool textSort = false, int nameOrder = 0);
     void RestoreKindIconsAfterSort(int panel);
 
     // ---- History, project-bound commands, re-listing, drives, web-site archive ----
@@ -359,6 +360,10 @@ public:
     // panels' context menu PopMenu2, the toolbar drop-downs and their pictures; made once by the
     // window's load. Items whose command the shell does not carry out stay hidden.
     void CreateMenus();
+    // While themed: the pictures of the icon library Tovrel.icl in the program folder take the
+    // place of the theme's "User", "IE", "Employee", "JobTitle", "Info" and "Plans" in the panels',
+    // the toolbar's and the filter strip's lists (a missing library replaces nothing).
+    void TakeLibraryPictures();
     // Binds Toolbar1 to ImageList1 and gives each button its picture by key.
     void SetToolbarImages();
     // The main-menu entries' pictures by name; the picture index (from 1) of a key of ImageList1
@@ -651,7 +656,6 @@ private:
     Forms::ImageList *m_cache16 = nullptr;
     Forms::ImageList *m_sortArrows = nullptr;
     std::array<QHash<int, QString>, 5> m_kindAtIndex;
-    std::array<std::optional<PanelViews::Keys>, 5> m_viewKeysWritten;
     // (history and navigation)
     void connectPanelEvents();
     bool m_drivesBuilt = false;
@@ -688,7 +692,6 @@ private:
     void relistPanel(int panel, const QString &folder = {});
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
-    bool m_libraryPictures = false;  // the icon library's pictures replaced the theme's
     // The panel a press or release went to becomes the active one; pX, pY its point.
     Forms::ListView *pressPoint(int index, double x, double y);
     // (folder view settings)

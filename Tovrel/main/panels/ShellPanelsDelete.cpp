@@ -116,7 +116,7 @@ void ShellPanels::deleteInArchive(int index)
     PanelDeleteArc::Result result = PanelDeleteArc::Result::Nothing;
     try {
         if (rebuild) {
-            result = PanelDeleteArc::rebuildCab(rec, archive, inner, rows, m_form.appPath(),
+            result = PanelDeleteArc::rebuildCab(rec, archive, inner, rows, PanelArchives::tempFolder(),
                                                 [this](const QString &text) {
                                                     SetStatusText(QStringLiteral("Status"), text);
                                                     Vb::DoEvents();

@@ -543,8 +543,7 @@ void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)
                         if (const int image = serving->IndexOf(key); image > 0)
                             shown->setDisplayedImage(image);
                 }
-                if (!PanelFileOp::isFtpWork(row.kind))
-                    fillColumns(shown, arrived, folder);
+                fillColumns(shown, arrived, folder);
                 shown->setSubItems(5, QString::number(targetNumber));
                 if (row.tableIndex >= 1) {
                     const qint32 index = ShellNames::nnSetNames(Indexto, targetNumber, n.winName, n.winExtension,
@@ -562,7 +561,9 @@ void ShellPanels::RefreshAfterRemovig(int IndexFrom, int Indexto)
         for (int k = 0; k < folders.size(); ++k)
             ShellNames::nnSaveTable(ShellNames::panelTable(Indexto), k, folders.at(k));
     } catch (const Vb::VbError &e) {
+        // The refresh ends here: the rows handled so far stay as they are.
         reportError(e, "RefreshAfterRemovig");
+        return;
     }
     if (Forms::ListItem *current = from->SelectedItem())
         current->setSelected(true);

@@ -20,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 namespace {
 bool exists(const QString &winPath)
@@ -160,10 +161,7 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
         }
     });
     connect(File1, &Forms::ListBox::Click, this, &frmFolderProp::previewStep);
-    connect(File1, &QListWidget::itemActivated, this, [this] {
-        setNoPicture(false);
-        applyStep();
-    });
+    File1->installEventFilter(this);
     connect(FileExt, &Forms::TextBox::KeyPress, this, [this](int &key) {
         if (key == 13)
             FileExt_Enter();
@@ -188,6 +186,19 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
             activationStep();
         }
     });
+}
+
+bool frmFolderProp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == File1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            setNoPicture(false);
+            applyStep();
+            return true;
+        }
+    }
+    return Forms::Form::eventFilter(watched, event);
 }
 
 void frmFolderProp::setColour(int button, qint32 colour)

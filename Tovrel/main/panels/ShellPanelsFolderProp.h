@@ -77,6 +77,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
+    // Enter in the file list applies the settings (a double click only chooses the file).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString selectedFile() const;

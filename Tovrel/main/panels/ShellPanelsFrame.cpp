@@ -519,22 +519,50 @@ void ShellPanels::CreateItemMenu()
     mnIECache->AddItem(QStringLiteral("Просмотр HTML кода"), {}, 0, 0, -1, false, true, QStringLiteral("HTML"));
 }
 
-void ShellPanels::SetToolbarImages()
+void ShellPanels::TakeLibraryPictures()
 {
-    // The icon library's pictures stand in for the theme's where the look is themed (once: the
-    // list then holds the pictures of the start-up, and later ones are run-time pictures).
-    if (m_form.themed && !m_libraryPictures) {
-        m_libraryPictures = true;
-        const std::pair<int, const char *> library[] = {{0, "User"}, {1, "IE"}, {7, "Info"}};
-        for (const auto &[number, key] : library) {
-            QImage img;
-            if (IconFromLibrary(m_form.appPath(), number, 16, img) && !img.isNull()) {
-                m_imageList1->Remove(QString::fromLatin1(key));
-                m_imageList1->Add(QString::fromLatin1(key), Forms::Picture(QPixmap::fromImage(img)));
-            }
+    // Each picture of the table that the icon library holds takes the place of the theme's: the
+    // old one removed from each list and the library's added at the end under the same key.
+    if (!m_form.themed)
+        return;
+    struct Row {
+        int number;
+        int size;
+        std::vector<Forms::ImageList *> lists;
+        const char *key;
+    };
+    const Row rows[] = {
+        {0, 32, {m_large[1], m_large[4]}, "User"},
+        {0, 16, {m_small[1], m_small[4], m_imageList1, m_filterImages}, "User"},
+        {1, 16, {m_imageList1}, "IE"},
+        {5, 32, {m_large[1]}, "Employee"},
+        {5, 16, {m_small[1]}, "Employee"},
+        {8, 32, {m_large[1]}, "JobTitle"},
+        {8, 16, {m_small[1]}, "JobTitle"},
+        {7, 16, {m_imageList1}, "Info"},
+        {19, 32, {m_large[1]}, "Plans"},
+    };
+    for (const Row &row : rows) {
+        QImage img;
+        if (!IconFromLibrary(m_form.appPath(), row.number, row.size, img) || img.isNull())
+            continue;
+        const QString key = QString::fromLatin1(row.key);
+        for (Forms::ImageList *list : row.lists) {
+            if (!list)
+                continue;
+            list->Remove(key);
+            list->Add(key, Forms::Picture(QPixmap::fromImage(img)));
         }
     }
+    // The filter buttons take their pictures again from their list.
+    if (Forms::Toolbar *bar = m_form.Toolbar2())
+        for (const Quenta::FilterButton &b : Quenta::filterButtons())
+            if (bar->Buttons().Exists(QString::fromLatin1(b.key)))
+                bar->Buttons().Item(QString::fromLatin1(b.key))->setImage(QString::fromLatin1(b.picture));
+}
 
+void ShellPanels::SetToolbarImages()
+{
     Forms::Toolbar *tb = m_form.Toolbar1();
     tb->setImageList(m_imageList1);
     // The captions beside the pictures, and no padding around the buttons, keep them within the
@@ -1234,7 +1262,11 @@ void ShellPanels::mnExit_Click(int ItemNumber)
 
 void ShellPanels::StopPanelWork()
 {
+    PanelSource *ftp = sourceFor(QStringLiteral("ftp://"));
     for (int i = 1; i <= 4; ++i) {
+        // A panel on an FTP site closes its connection first.
+        if (ftp && ftp->holds(i))
+            ftp->leave(i);
         panel[i].iconStop = true;
         Vb::DoEvents();
         if (panel[i].arcMode)

@@ -5,6 +5,7 @@
 #include "Platform/Core/ProgramEnd.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
@@ -341,6 +342,12 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
             HideProgress();
         progressShown = false;
     };
+    // A drive without its medium: its navigation rows stand before the box says so.
+    r.notReady = [&](std::vector<PanelRow> &rows) {
+        addRows(lv, rows, kindInSmall);
+        rows.clear();
+        lv->setUpdatesEnabled(true);
+    };
     PanelListing::Listing L = PanelListing::List(r);
     if (lookAfterRows && !L.driveRoot && !L.desktopIni.isEmpty()) {
         DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
@@ -368,14 +375,20 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     if (!right && Ind_work == 0 && !st.DirPath.isEmpty() && WinPath::samePath(path, st.DirPath))
         Works_mnu();
 
+    // A missing place ends at its navigation rows, the status left at "Папки".
+    if (L.place == PanelListing::Place::Missing) {
+        addRows(lv, L.rows, kindInSmall);
+        return 0;
+    }
     setStatus(m_form, QStringLiteral("Файлы"));
     files.expect(L.rows);
     addRows(lv, L.rows, kindInSmall, &files);
     std::vector<PanelRow>().swap(L.rows);  // the list holds them now
+    // The file rows stand: the window gets its turn once.
+    if (ps.filter.ShowFiles && (!path.isEmpty() || index != 1))
+        Vb::DoEvents();
     if (files.shown())
         HideProgress();
-    if (L.place == PanelListing::Place::Missing)
-        return 0;
     // Asked to end: the rows stay as they are, and nothing is sorted, named or recorded.
     if (ProgramEnd::stopping())
         return 0;

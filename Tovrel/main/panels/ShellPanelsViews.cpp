@@ -375,6 +375,7 @@ void ShellPanels::Listview_NewIcon(int p, int Listindex, const QString &newIcon)
 void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartIndex)
 {
     Q_UNUSED(ShowSmall);
+    m_form.setMousePointer(0);
     // Once a pass has been asked for, later listings run one too, and the settings keep it.
     state().IconExtractFlag = true;
     if (m_form.Ind_listview == 0)
@@ -447,6 +448,7 @@ void ShellPanels::UpdateIcons2(int n, bool ShowSmall, bool ShowLarge, int StartI
     lv->Refresh();
     SetStatusText(QStringLiteral("Command"), QString());
     SetStatusText(QStringLiteral("Status"), activeStatus());
+    m_form.setMousePointer(0);
 }
 
 void ShellPanels::passIconRow(int n, Forms::ListItem *item, int shown, Forms::ImageList *serving, int anyFileHidden,
@@ -505,8 +507,11 @@ void ShellPanels::iconRestSlice(int n)
     }
     ps.iconStart = i;
     if (i > count) {
+        // The pass is through: the percentage of its last row, and "Command" empty.
         ps.iconDone = true;
         lv->Refresh();
+        SetStatusText(QStringLiteral("Size"), QStringLiteral("100 %"));
+        SetStatusText(QStringLiteral("Command"), QString());
         return;
     }
     scheduleIconRest(n);
@@ -580,7 +585,7 @@ void ShellPanels::StoreKindIconIndexes(int p)
     }
 }
 
-void ShellPanels::QuickSortListItems(int first, int last, int p)
+void ShellPanels::QuickSortListItems(int first, int last, int p, bool textSort, int nameOrder)
 {
     Forms::ListView *lv = list(p);
     if (!lv)
@@ -608,7 +613,8 @@ void ShellPanels::QuickSortListItems(int first, int last, int p)
         }
         return {};
     };
-    const std::vector<int> order = PanelSort::order(last - first + 1, text, lv->SortKey(), lv->SortOrder());
+    const std::vector<int> order = textSort ? PanelSort::textOrder(last - first + 1, text, nameOrder)
+                                            : PanelSort::order(last - first + 1, text, lv->SortKey(), lv->SortOrder());
     // Rows move whole; the rows outside the range keep their places.
     std::vector<int> oldIndexAt(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i)
@@ -642,12 +648,19 @@ void ShellPanels::srt_listview(int p)
             }
         const int order = ColumnSortOrder[size_t(k)][size_t(p)];
         lv->setSorted(false);
-        lv->setSortOrder(order);
-        if (k > 0)
-            lv->setSortKey(k - 1);
-        if (PanelSort::isTypeTextSort(lv->SortKey(), order)) {
-            QuickSortListItems(1, lv->ListItems().Count(), p);
+        if (k == 2 && order == 0) {
+            // The list's own sort by the type text: the names in their column's direction, then
+            // the types ascending; the list stays sorted so.
+            QuickSortListItems(1, lv->ListItems().Count(), p, true, ColumnSortOrder[1][size_t(p)]);
+            lv->setSortKey(1);
+            lv->setSortOrder(order);
+            lv->setSorted(true);
         } else {
+            // The panel's own sort: kind groups first, then the arrow's column (none: the list's
+            // column as it stands, ascending).
+            lv->setSortOrder(order);
+            if (k > 0)
+                lv->setSortKey(k - 1);
             StoreKindIconIndexes(p);
             QuickSortListItems(1, lv->ListItems().Count(), p);
             RestoreKindIconsAfterSort(p);
@@ -740,11 +753,10 @@ void ShellPanels::Chk_mnuView(int p)
     keys.TextBackground = lv->TextBackground();
     for (int c = 0; c < 4 && c < lv->ColumnHeaders().Count(); ++c)
         keys.Widths[size_t(c)] = lv->ColumnHeaders().Item(c + 1)->Width();
-    // Written at once, but only the keys whose values changed since the panel's last write.
-    PanelViews::writeKeys(Panels::sectionOf(p), keys, m_viewKeysWritten[size_t(p)],
-                          [](const QString &section, const QString &key, const QString &value) {
-                              QuentaSettings::IniWrite(section, key, value);
-                          });
+    // The nine keys written at once.
+    PanelViews::writeKeys(Panels::sectionOf(p), keys, [](const QString &section, const QString &key, const QString &value) {
+        QuentaSettings::IniWrite(section, key, value);
+    });
 }
 
 void ShellPanels::mnuViewGridlines_Click()
@@ -819,6 +831,8 @@ void ShellPanels::ViewMode(PanelViews::Mode mode)
     Forms::ImageList *servingNow = lv->View() == Forms::ListView::lvwIcon ? lv->Icons() : lv->SmallIcons();
     if (ps.ieCache && cacheView && (step.relist || servingNow != servingBefore)) {
         SetStatusText(QStringLiteral("Command"), PanelViews::statusText(mode));
+        if (Forms::ProgressBar *bar = m_form.ProgressBar1())
+            bar->setVisible(false);
         Chk_mnuView(p);
         cacheView->viewChanged(p);
         return;

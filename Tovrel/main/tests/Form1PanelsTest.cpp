@@ -32,6 +32,7 @@
 #include "Tovrel/ftp/tests/FtpPeers.h"
 #include "Platform/Internet/WinInet.h"
 #include "Tovrel/webcache/CacheLists.h"
+#include "Tovrel/panels/PanelViews.h"
 #include "tests/support/TestEnv.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 
@@ -50,6 +51,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +177,51 @@ TEST_F(Form1PanelsTest, KeysOfThePanelItselfRunInARootWithoutACurrentRow)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
+// The folder shown gone meanwhile: "Обновить" says so, keeps the navigation rows, and the status
+// stays at the step the listing had reached ("Папки").
+TEST_F(Form1PanelsTest, AShownFolderGoneMeanwhileIsReportedWithTheStatusAtItsFolders)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Сад"));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    click(1, QStringLiteral("Сад"));
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(find(1, QStringLiteral("..")));
+    ASSERT_TRUE(QDir(TestEnv::home() + QStringLiteral("/Проекты/Дом/Сад")).removeRecursively());
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не найдена"));
+    QAbstractItemView *v = lv(1)->currentView();
+    const QModelIndex first = v->model()->index(0, 0, v->rootIndex());
+    const QString why = UserInput::chooseInPopupOpenedBy(
+        [v, first] { UserInput::clickRow(v, first, Qt::NoModifier, Qt::RightButton); }, {QStringLiteral("Обновить")});
+    ASSERT_EQ(why.toStdString(), std::string());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(status("Status"), QStringLiteral("Папки"));
+    EXPECT_TRUE(texts(1).contains(QStringLiteral(".."))) << texts(1).join(u'|').toStdString();
+}
+
+// The listing lets the window have its turn once its file rows stand, before it ends.
+TEST_F(Form1PanelsTest, TheListingYieldsOnceItsFileRowsStand)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Сад/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Сад/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    click(1, QStringLiteral("Сад"));
+    // What the window shows at each turn it gets while the command runs.
+    bool filesStood = false;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const QStringList rows = texts(1);
+        if (status("Status").startsWith(QStringLiteral("Файлы")) && rows.contains(QStringLiteral("a")) && rows.contains(QStringLiteral("b")))
+            filesStood = true;
+    });
+    turns.start(0);
+    key(1, Qt::Key_Return);
+    turns.stop();
+    EXPECT_TRUE(filesStood);
+    EXPECT_FALSE(status("Status").startsWith(QStringLiteral("Файлы")));
+}
+
 TEST_F(Form1PanelsTest, TheStatusShowsTheViewWindowsFolderAfterTheStart)
 {
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/Крыша/Чердак"));
@@ -210,7 +257,7 @@ TEST_F(Form1PanelsTest, AViewCommandSelectsDotDotAfterTheReListingAndItsIconPass
 
 // "Вид ▸ Большие значки" on a folder of more files than the screen shows: the visible rows get
 // their icons at once, the others follow while the user goes on, with no word in the status bar,
-// until every row has its own.
+// until every row has its own; then "Size" reads the pass's end.
 TEST_F(Form1PanelsTest, TheLargeIconsViewGivesEveryRowItsIconTheVisibleOnesFirst)
 {
     for (int i = 0; i < 400; ++i)
@@ -232,6 +279,9 @@ TEST_F(Form1PanelsTest, TheLargeIconsViewGivesEveryRowItsIconTheVisibleOnesFirst
     EXPECT_TRUE(own(QStringLiteral("f399")));
     EXPECT_EQ(status("Command"), QString());
     EXPECT_EQ(status("Status"), statusAfter);
+    // The pass through, as its last row leaves the status bar and the pointer.
+    EXPECT_EQ(status("Size"), QStringLiteral("100 %"));
+    EXPECT_EQ(m_form->MousePointer(), 0);
     EXPECT_FALSE(m_form->ProgressBar1()->isVisible());
 }
 
@@ -285,6 +335,58 @@ TEST_F(Form1PanelsTest, TheFirstClickOnTheRestoredSortColumnSortsDescending)
     QApplication::processEvents();
     EXPECT_EQ(list->SortOrder(), Forms::ListView::lvwAscending);
     EXPECT_EQ(files(), (QStringList{QStringLiteral("small"), QStringLiteral("mid"), QStringLiteral("big")}));
+}
+
+// A click on "Тип" sorts by the type text as the list itself does, the rows of one type in the
+// direction the names' column last had, and leaves the list sorted.
+TEST_F(Form1PanelsTest, TheTypeColumnAscendingKeepsTheNamesDirectionWithinAType)
+{
+    for (const char *name : {"a.txt", "c.txt", "b.doc", "d.doc"})
+        TestEnv::writeFile(QStringLiteral("Проекты/Дом/") + QLatin1String(name), "x");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("[MainWindow]\r\nView=3\r\nLargeIconOnly=0\r\nSortKey=0\r\nSortOrder=0\r\n"));
+    load();
+    Forms::ListView *list = lv(1);
+    ASSERT_EQ(list->View(), Forms::ListView::lvwReport);
+    const auto files = [&] {
+        QStringList out;
+        for (Forms::ListItem *item : list->ListItems())
+            if (item->SmallIcon() == QLatin1String("Any_File"))
+                out << item->Text();
+        return out;
+    };
+    QHeaderView *header = list->reportView()->header();
+    auto clickHeader = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+        QApplication::processEvents();
+    };
+    clickHeader(0);  // the names descending
+    ASSERT_EQ(files(), (QStringList{"d", "c", "b", "a"}));
+    clickHeader(1);  // the types, ascending
+    EXPECT_EQ(files(), (QStringList{"d", "b", "c", "a"}));
+    EXPECT_TRUE(list->Sorted());
+    EXPECT_EQ(list->SortKey(), 1);
+}
+
+// A click on a panel writes its nine view keys again, also those the panel has not changed: what
+// another program wrote there meanwhile gives way to the panel as it is.
+TEST_F(Form1PanelsTest, AClickOnAPanelWritesAllItsViewKeysAgain)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("[MainWindow]\r\nView=2\r\nLargeIconOnly=1\r\nSortKey=0\r\nSortOrder=0\r\ntextBackground=0\r\n"));
+    load();
+    click(1, QStringLiteral("a"));
+    for (const char *key : {"View", "SortKey", "Width2"})
+        QuentaSettings::IniWrite(QStringLiteral("MainWindow"), QLatin1String(key), QStringLiteral("7"));
+    click(1, QStringLiteral("a"));
+    const auto value = [](const char *key) {
+        return Profile::GetPrivateProfileString(QStringLiteral("MainWindow"), QLatin1String(key), QString(), ShellSettings::IniPath());
+    };
+    EXPECT_EQ(value("View"), QString::number(lv(1)->View()));
+    EXPECT_EQ(value("SortKey"), QString::number(lv(1)->SortKey()));
+    EXPECT_EQ(value("Width2"), PanelViews::widthText(lv(1)->ColumnHeaders().Item(2)->Width()));
 }
 
 TEST_F(Form1PanelsTest, TheProjectsRootListsItsFoldersAndFilesButNoDatabaseSideFiles)
@@ -451,6 +553,47 @@ TEST_F(Form1PanelsTest, MoveAndDeleteTakeEveryRowTakenByClicksAndNothingWithoutO
         TestEnv::boxes().clear();
         m_form.reset();
     }
+}
+
+// An FTP work moved into the right panel's table arrives with the size, date and attributes of
+// its file, as a file does.
+TEST_F(Form1PanelsTest, AMovedFtpWorkShowsItsFilesColumnsInTheRightPanel)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/сайт.url"), "[InternetShortcut]\r\nURL=ftp://127.0.0.1/pub\r\n");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"),
+             QStringLiteral("[RightWindow]\r\nView=3\r\nLargeIconOnly=0\r\n"));
+    load();
+    ASSERT_EQ(lv(4)->View(), Forms::ListView::lvwReport);
+    click(1, QStringLiteral("сайт"));
+    ASSERT_EQ(find(1, QStringLiteral("сайт"))->SmallIcon(), QStringLiteral("FTP_CloseFold"));
+    key(1, Qt::Key_F6);
+    ASSERT_TRUE(isFile(QStringLiteral("Правая/сайт.url")));
+    Forms::ListItem *arrived = find(4, QStringLiteral("сайт"));
+    ASSERT_NE(arrived, nullptr) << texts(4).join(u'|').toStdString();
+    EXPECT_EQ(arrived->SubItems(1), QStringLiteral(" Рабочий каталог удалённый"));
+    EXPECT_FALSE(arrived->SubItems(2).isEmpty());
+    EXPECT_FALSE(arrived->SubItems(3).isEmpty());
+    EXPECT_FALSE(arrived->SubItems(4).trimmed().isEmpty());
+}
+
+// The refresh after a move that fails on the way is reported and ends there: the arrived row
+// stays where it was added, the target not sorted again.
+TEST_F(Form1PanelsTest, AFailingRefreshAfterAMoveEndsWhereItFailed)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Правая/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    ASSERT_TRUE(find(4, QStringLiteral("b")));
+    // The right folder's table cannot be written: a folder stands where its file would be.
+    TestEnv::makeDir(QStringLiteral("Правая/Newname.dat"));
+    click(1, QStringLiteral("a"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в пп RefreshAfterRemovig"));
+    key(1, Qt::Key_F6);
+    ASSERT_TRUE(isFile(QStringLiteral("Правая/a.txt")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const QStringList right = texts(4);
+    EXPECT_GT(right.indexOf(QStringLiteral("a")), right.indexOf(QStringLiteral("b"))) << right.join(u'|').toStdString();
 }
 
 TEST_F(Form1PanelsTest, APressOnTheSelectionKeepsItAndTheDragCarriesEveryRow)

@@ -4,9 +4,11 @@
 
 #include "Platform/Core/ProgramEnd.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Timer.h"
@@ -14,6 +16,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/tests/FakeNetwork.h"
 #include "Quenta/cQuenta.h"
@@ -237,6 +240,127 @@ TEST_F(Form1Test, LoadShowsTheProjectAndStartsTheClock)
     EXPECT_EQ(form->fold_old, sub);
 }
 
+// Without a current project the start reopens the objects of no project, and the close keeps
+// the current project empty, so that the next start reopens them again.
+TEST_F(Form1Test, WithoutACurrentProjectTheStartReopensTheObjectsOfNoProject)
+{
+    writeIni(QStringLiteral("CurrentProject=\r\nPath1=\r\n[View]\r\nAuto_s=1\r\n"));
+    for (int start = 1; start <= 2; ++start) {
+        auto form = load();
+        Forms::ListView *view = form->ListView1(1);
+        ASSERT_GE(view->ListItems().Count(), 2) << start;
+        EXPECT_EQ(view->ListItems().Item(1)->Text(), QStringLiteral(". ..")) << start;
+        EXPECT_EQ(view->ListItems().Item(1)->SmallIcon(), QStringLiteral("PTree")) << start;
+        EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QString()) << start;
+        EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), QString()) << start;
+        EXPECT_TRUE(Forms::Unload(form.get()));
+        EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), QString()) << start;
+        EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("Path1")), QString()) << start;
+    }
+}
+
+// At the projects root itself the start leaves "Status" with the folder relative to the root:
+// nothing.
+TEST_F(Form1Test, AtTheProjectsRootTheStartShowsNoStatusText)
+{
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\r\n"));
+    auto form = load();
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->Text(), QString());
+    EXPECT_EQ(form->panels().panel[1].statusText, QString());
+}
+
+// A step of the start that fails is reported in the load's box, and the steps after it still
+// run: an application folder that cannot be made, and the exit drop-down built after it.
+TEST_F(Form1Test, AFailingStepOfTheStartIsReportedAndTheNextStepsRun)
+{
+    const QString apps = m_projects + QStringLiteral("\\нет\\Приложения");
+    writeIni(QStringLiteral("Applications=") + apps + QStringLiteral("\r\n"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Form1.Form_load"));
+    auto form = load();
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    bool reported = false;
+    for (const auto &b : TestEnv::boxes().shown())
+        if (b.prompt.startsWith(QStringLiteral("Ошибка в модуле Form1.Form_load ")) && b.prompt.contains(QStringLiteral("76")))
+            reported = true;
+    EXPECT_TRUE(reported);
+    EXPECT_GT(form->panels().mnExit->Count(), 0);
+    EXPECT_EQ(form->Ind_listview, 1);
+}
+
+// The icon library's pictures replace the theme's in every list of the table while a visual
+// style is active, and the side buttons draw their pictures themed; in the classic look no
+// library picture is taken and the side buttons' picture boxes show.
+TEST_F(Form1Test, TheIconLibraryAndTheSideButtonsFollowTheVisualStyle)
+{
+    writeIni({});
+    QList<IconExtract::LibraryIcon> icons;
+    for (int n = 0; n < 20; ++n) {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(QColor(n * 10, 200, 40));
+        icons.append(IconExtract::LibraryIcon{0, IconExtract::writeIco({image})});
+    }
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"), IconExtract::writeLibrary(icons));
+    auto colourOf = [](Forms::ImageList *list, const char *key) {
+        Forms::ListImage *img = list ? list->Item(QString::fromLatin1(key)) : nullptr;
+        if (!img)
+            return QColor();
+        const QImage i = img->Picture().pixmap().toImage();
+        return i.pixelColor(i.width() / 2, i.height() / 2);
+    };
+    for (const bool themed : {true, false}) {
+        if (!themed)
+            qputenv("TOVREL_VISUAL_STYLE", "classic");
+        auto form = load();
+        qunsetenv("TOVREL_VISUAL_STYLE");
+        EXPECT_EQ(form->themed, themed);
+        ShellPanels &p = form->panels();
+        const std::tuple<Forms::ImageList *, const char *, int> pictures[] = {
+            {p.LargeImages(1), "User", 0}, {p.LargeImages(4), "User", 0},    {p.SmallImages(1), "User", 0},
+            {p.SmallImages(4), "User", 0}, {p.ImageList1(), "User", 0},      {p.ImageListFiltr(), "User", 0},
+            {p.ImageList1(), "IE", 1},     {p.LargeImages(1), "Employee", 5}, {p.SmallImages(1), "Employee", 5},
+            {p.LargeImages(1), "JobTitle", 8}, {p.SmallImages(1), "JobTitle", 8}, {p.ImageList1(), "Info", 7},
+            {p.LargeImages(1), "Plans", 19}};
+        for (const auto &[list, key, number] : pictures) {
+            if (themed)
+                EXPECT_EQ(colourOf(list, key), QColor(number * 10, 200, 40)) << key;
+            else
+                EXPECT_NE(colourOf(list, key), QColor(number * 10, 200, 40)) << key;
+        }
+        // The side buttons draw their pictures themselves only in the style; else their boxes show them.
+        for (const char *box : {"piccmdPower", "piccmdReload", "piccmdUser", "piccmdSleep", "piccmdStart", "piccmdArch", "piccmdPrj"})
+            EXPECT_EQ(form->Controls<Forms::PictureBox>(QString::fromLatin1(box))->isHidden(), themed) << box;
+        // The panels' own lists keep their other pictures, and the filter strip shows the library's user.
+        EXPECT_NE(colourOf(p.LargeImages(4), "Plans"), QColor(190, 200, 40));
+        if (themed) {
+            const QImage shown = form->Toolbar2()->Buttons().Item(QStringLiteral("User"))->widget()->grab().toImage();
+            bool found = false;
+            for (int x = 0; x < shown.width() && !found; ++x)
+                for (int y = 0; y < shown.height() && !found; ++y)
+                    found = shown.pixelColor(x, y) == QColor(0, 200, 40);
+            EXPECT_TRUE(found);
+        }
+        Forms::Unload(form.get());
+    }
+}
+
+// The first activation shows the stored offline state on the toolbar and the menu item; the
+// status bar's "Size" gets it only when the state is switched.
+TEST_F(Form1Test, TheFirstActivationShowsTheOfflineStateOutsideTheStatusBar)
+{
+    writeIni({});
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOffline());
+    auto form = ShellWindowFixture::start(m_app);
+    form->activateWindow();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return form->Menus(QStringLiteral("mnuHTMLOffline"))->Checked(); }));
+    Forms::Button *offline = form->Toolbar1()->Buttons().Item(QStringLiteral("Offline"));
+    EXPECT_EQ(offline->Image(), QStringLiteral("Disconnect"));
+    EXPECT_EQ(form->ToolbarButtonValues[size_t(offline->Index())], offline->Value());
+    // "Size" keeps what the start's listing left there (its last percentage).
+    const QString size = form->StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text();
+    EXPECT_TRUE(size.isEmpty() || size.endsWith(QStringLiteral(" %"))) << size.toStdString();
+    ASSERT_TRUE(cQuenta::instance().SetGlobalOnline());
+}
+
 TEST_F(Form1Test, CloseSavesTheLayoutOnlyWithAutoSave)
 {
     writeIni(QStringLiteral("[View]\r\nAuto_s=1\r\n"));
@@ -410,51 +534,67 @@ TEST_F(Form1Test, TheNewFileNoticeComesInABoxOnceTheSplashIsClosed)
     EXPECT_EQ(TestEnv::boxes().shown()[0].style, Boxes::vbInformation);
 }
 
-TEST_F(Form1Test, TheQuickLaunchNoticeStaysOnTheSplashWithoutHoldingTheStart)
+// A fresh home has its Quick Launch folder: panel 2 lists it and no notice holds the start.
+TEST_F(Form1Test, AFreshHomeListsItsQuickLaunchFolderWithoutTheNotice)
 {
-    // A fresh Linux home has no quick-launch folder in the registry.
     writeIni({});
+    const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER,
+                                                 QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                                                 QStringLiteral("AppData"));
+    const QString quick = WinPath::toNative(appData + QStringLiteral("\\Microsoft\\Internet Explorer\\Quick Launch"));
+    ASSERT_TRUE(QFileInfo(quick).isDir()) << quick.toStdString();
+    QFile note(quick + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    Form1 form;
+    form.setAppPath(m_app);
+    form.quickLaunchNoticeMs = 60000;
+    QElapsedTimer t;
+    t.start();
+    form.runLoad();
+    EXPECT_LT(t.elapsed(), 30000);
+    ASSERT_EQ(form.ListView1(2)->ListItems().Count(), 1);
+    EXPECT_EQ(form.ListView1(2)->ListItems().Item(1)->Text(), QStringLiteral("notes"));
+}
+
+// Without the Quick Launch folder the notice stands on the splash and the start waits for its
+// time; the splash is gone when the load ends.
+TEST_F(Form1Test, TheQuickLaunchNoticeHoldsTheStartForItsTime)
+{
+    writeIni({});
+    const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER,
+                                                 QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                                                 QStringLiteral("AppData"));
+    ASSERT_TRUE(QDir(WinPath::toNative(appData + QStringLiteral("\\Microsoft"))).removeRecursively());
     auto splash = [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *s = qobject_cast<frmSplash *>(w); s && s->isVisible())
                 return s;
         return static_cast<frmSplash *>(nullptr);
     };
-    // The same start without the notice, timed on this machine as it is loaded now: the notice
-    // is made far longer, so that a start held for it could not pass for a slow one.
-    qint64 plain = 0;
-    {
-        Form1 form;
-        form.setAppPath(m_app);
-        form.quickLaunchNoticeMs = 0;
-        QElapsedTimer t;
-        t.start();
-        form.runLoad();
-        plain = t.elapsed();
-        EXPECT_FALSE(splash());
-    }
     Form1 form;
     form.setAppPath(m_app);
-    form.quickLaunchNoticeMs = int(std::max<qint64>(1500, 4 * plain));
+    form.quickLaunchNoticeMs = 1500;
+    QString seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (frmSplash *s = splash(); s && seen.isEmpty() && s->Label2()->Caption().startsWith(QStringLiteral("В реестре")))
+            seen = s->Label2()->Caption();
+    });
+    watch.start(50);
     QElapsedTimer t;
     t.start();
     form.runLoad();
-    const qint64 load = t.elapsed();
-    EXPECT_LT(load, form.quickLaunchNoticeMs) << "the start waited for the notice; without it it took " << plain << " ms";
-    ASSERT_TRUE(splash());
-    EXPECT_TRUE(splash()->Label2()->Caption().startsWith(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска")));
-    // The notice's time runs from the end of the start: most of it is still to come.
-    QElapsedTimer shown;
-    shown.start();
-    while (splash() && shown.elapsed() < form.quickLaunchNoticeMs + 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_FALSE(splash());
-    EXPECT_GE(shown.elapsed(), form.quickLaunchNoticeMs / 2);
+    watch.stop();
     EXPECT_GE(t.elapsed(), form.quickLaunchNoticeMs);
+    EXPECT_TRUE(seen.startsWith(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска"))) << seen.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(splash());
+    EXPECT_EQ(form.ListView1(2)->ListItems().Count(), 0);
 }
 
-// The splash shows the program's picture; a click on its frame closes it, a click beside the
-// frame does not.
+// The splash shows the program's picture in a fixed border without a title; a click on its frame
+// closes it, a click beside the frame does not.
 TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
 {
     QPointer<frmSplash> splash = new frmSplash();
@@ -462,6 +602,11 @@ TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
     auto *image = splash->findChild<Forms::Image *>(QStringLiteral("Image1"));
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->Picture().pixmap().isNull());
+    // A fixed border without a title or a control box.
+    const Qt::WindowFlags flags = splash->windowFlags();
+    EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
     auto click = [](QWidget *w, QPoint at) {
         QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
         QApplication::sendEvent(w, &press);
@@ -480,22 +625,25 @@ TEST_F(Form1Test, AClickOnTheSplashFrameClosesTheSplash)
     delete splash;
 }
 
-TEST_F(Form1Test, TheFullScreenSettingOpensTheWindowMaximisedOrNormal)
+// The main window opens maximised, whatever the full-screen setting, with a title and no
+// control box.
+TEST_F(Form1Test, TheMainWindowOpensMaximisedWithoutAControlBox)
 {
-    struct Case {
-        const char *setting;
-        int state;
-    };
-    for (const Case c : {Case{"1", Forms::vbMaximized}, Case{"0", Forms::vbNormal}}) {
-        writeIni(QStringLiteral("[View]\r\nFullScreen=") + QLatin1String(c.setting) + QStringLiteral("\r\n"));
+    for (const char *setting : {"1", "0"}) {
+        writeIni(QStringLiteral("[View]\r\nFullScreen=") + QLatin1String(setting) + QStringLiteral("\r\n"));
         Form1 form;
         form.setAppPath(m_app);
         form.quickLaunchNoticeMs = 0;
         form.runLoad();
         form.showMainWindow();
         QApplication::processEvents();
-        EXPECT_TRUE(form.isVisible()) << c.setting;
-        EXPECT_EQ(form.WindowState(), c.state) << c.setting;
+        EXPECT_TRUE(form.isVisible()) << setting;
+        EXPECT_EQ(form.WindowState(), Forms::vbMaximized) << setting;
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowTitleHint) << setting;
+        EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowMaximizeButtonHint))
+            << setting;
         form.hide();
     }
 }
@@ -510,6 +658,9 @@ TEST_F(Form1Test, ANormalWindowIsMovedToTheTopLeftCornerAtItsLayout)
     form.runLoad();
     form.showMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // The window manager gives the window back its normal size.
+    form.showNormal();
+    QApplication::processEvents();
     ASSERT_EQ(form.WindowState(), Forms::vbNormal);
     form.move(120, 80);
     ASSERT_TRUE(UserInput::waitUntil([&] { return form.pos() == QPoint(120, 80); }));
@@ -718,7 +869,7 @@ TEST_F(Form1Test, EnterAndEscCloseTheAboutWindow)
     }
 }
 
-TEST_F(Form1Test, TheAboutWindowNamesThisSystemAndItsButtonOpensTheSystemMonitor)
+TEST_F(Form1Test, TheAboutWindowIsAFixedDialogNamingThisSystemAndItsButtonOpensTheSystemMonitor)
 {
     auto recording = std::make_unique<Proc::RecordingRunner>();
     Proc::RecordingRunner *runner = recording.get();
@@ -735,17 +886,32 @@ TEST_F(Form1Test, TheAboutWindowNamesThisSystemAndItsButtonOpensTheSystemMonitor
             texts << b->text();
         const QString all = texts.join(u'|');
         EXPECT_TRUE(all.contains(QStringLiteral("Linux"))) << all.toStdString();
-        for (const char *foreign : {"Windows 98", "System Info"})
-            EXPECT_FALSE(all.contains(QLatin1String(foreign))) << foreign;
+        EXPECT_FALSE(all.contains(QLatin1String("Windows 98")));
+        // A fixed dialog with its picture and the two separators.
+        const Qt::WindowFlags flags = about.windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        auto *picture = about.findChild<Forms::Image *>(QStringLiteral("picIcon"));
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->Picture().pixmap().isNull());
+        for (const char *line : {"Line1", "Line2"}) {
+            auto *separator = about.findChild<QFrame *>(QLatin1String(line));
+            ASSERT_TRUE(separator) << line;
+            EXPECT_EQ(separator->frameShape(), QFrame::HLine) << line;
+            EXPECT_TRUE(separator->isVisible()) << line;
+        }
+        auto *recl = about.findChild<QLabel *>(QStringLiteral("lblRecl"));
+        ASSERT_TRUE(recl);
+        EXPECT_EQ(recl->parentWidget()->objectName(), QStringLiteral("Frame1"));
         auto *sysInfo = about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"));
         ASSERT_TRUE(sysInfo);
-        EXPECT_EQ(sysInfo->text(), QStringLiteral("&Сведения о системе..."));
+        EXPECT_EQ(sysInfo->text(), QStringLiteral("&System Info..."));
         UserInput::press(sysInfo);
         ASSERT_EQ(runner->requests.size(), 1u);
         EXPECT_TRUE(runner->requests.front().program.endsWith(QStringLiteral("gnome-system-monitor")));
-        // Without a system monitor the user is told so, in Russian.
+        // Without a system monitor the user is told so.
         runner->failing << QStringLiteral("gnome-system-monitor");
-        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Сведения о системе сейчас недоступны"));
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
         UserInput::press(sysInfo);
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     }

@@ -581,6 +581,21 @@ TEST_F(ShellFtpWindow, UploadSendsAFoldersFilesByNameBeforeItsSubFolders)
     EXPECT_EQ(TestEnv::readFile(server + QStringLiteral("/pub/папка/вложенная/б.txt")), QByteArray("b"));
 }
 
+// The close ends the session of a panel on a site before the window goes (QUIT reaches the
+// server while the window still stands).
+TEST_F(ShellFtpWindow, TheCloseEndsTheSessionOfAPanelOnASite)
+{
+    Forms::ListView *view = form->ListView1(1);
+    select(view, {QStringLiteral("сайт")});
+    key(1, Qt::Key_Return);
+    ASSERT_TRUE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();
+    ASSERT_NE(FtpPanelSource::of(form->panels()).state(1).hOpen, 0u);
+    const qsizetype quits = commandsOf(peer, {"QUIT"}).size();
+    EXPECT_TRUE(Forms::Unload(form.get()));
+    EXPECT_EQ(FtpPanelSource::of(form->panels()).state(1).hOpen, 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commandsOf(peer, {"QUIT"}).size() > quits; }, 5000));
+}
+
 // The filter bar's "ApplyFiltr" on a site: the panel's filter becomes the site's (folders
 // released, so "docs" goes) and the folder is listed again over the open session; "Обновить"
 // in the view window logs in anew and keeps that filter.

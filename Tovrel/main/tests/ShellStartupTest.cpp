@@ -27,6 +27,7 @@
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/frmAbout.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/navigator/RelFolders.h"
 #include "Tovrel/navigator/frmSelectPrj.h"
@@ -40,6 +41,8 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
+#include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -305,6 +308,26 @@ TEST_F(ShellStartupTest, TheBrowsersMailButtonTakesTheSuitesOrTheDefaultClient)
         qDeleteAll(Web::frmWebBrowser::windows());
     }
     Registry::reset();
+}
+
+// A link of the about window opens a new window of the shell's own browser on its address and
+// closes the about window.
+TEST_F(ShellStartupTest, TheAboutWindowsLinkOpensANewBrowserWindow)
+{
+    ASSERT_TRUE(frmAbout::openAddress());
+    QPointer<frmAbout> about = new frmAbout();
+    about->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    auto *link = about->findChild<QLabel *>(QStringLiteral("Label2"));
+    ASSERT_TRUE(link);
+    const QString address = link->text();
+    UserInput::click(link, link->rect().center());
+    ASSERT_TRUE(UserInput::waitUntil([] { return Web::frmWebBrowser::windows().size() == 1; }));
+    EXPECT_EQ(Web::frmWebBrowser::windows().at(0)->StartingAddress, address);
+    EXPECT_TRUE(!about || !about->Loaded());
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(u' ').toStdString();
+    qDeleteAll(Web::frmWebBrowser::windows());
+    delete about.data();
 }
 
 TEST_F(ShellStartupTest, TheViewWindowsWebCommands)

@@ -27,7 +27,7 @@ protected:
         place(1, QStringLiteral("left"));
         place(4, QStringLiteral("right"));
     }
-    // The scratch folders left in the program folder's Temp.
+    // The scratch folders left in the settings folder's Temp.
     QStringList leftInTemp()
     {
         return QDir(WinPath::toNative(panels().archives().tempFolder()))
@@ -234,7 +234,11 @@ TEST_F(CopyArc, ACabinetIsRebuiltFromItsOwnScratchFolder)
     ASSERT_TRUE(gcab.waitForFinished());
     ASSERT_EQ(gcab.exitCode(), 0);
     // Something another command left in the shared Temp folder never goes into the cabinet.
-    TestEnv::writeFile(QStringLiteral("app/Temp/stale.txt"), "stale");
+    QDir().mkpath(WinPath::toNative(PanelArchives::tempFolder()));
+    QFile stale(WinPath::toNative(PanelArchives::tempFolder()) + QStringLiteral("/stale.txt"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
     TestEnv::writeFile(QStringLiteral("left/new.txt"), "new");
     openArchive(4, QStringLiteral("right/d.cab"));
     row(1, QStringLiteral("new"), QStringLiteral("Any_File"), QStringLiteral("txt"));

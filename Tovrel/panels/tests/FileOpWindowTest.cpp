@@ -307,7 +307,11 @@ TEST_F(FileOpWindow, AZipIsWalkedAsAFolderAndDotDotAtItsRootLeavesIt)
     ASSERT_TRUE(a.DeArcSelItem(4, &second));
     EXPECT_NE(first, second);
     EXPECT_TRUE(WinPath::isAtOrUnder(first, a.tempFolder()));
-    const QString other = TestEnv::writeFile(QStringLiteral("app/Temp/kept.txt"), "another program's");
+    const QString other = WinPath::toNative(a.tempFolder()) + QStringLiteral("/kept.txt");
+    QFile kept(other);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("another program's");
+    kept.close();
 
     // ".." at the root leaves the archive; only panel 1's own scratch folder goes.
     open(1, QStringLiteral(".."));

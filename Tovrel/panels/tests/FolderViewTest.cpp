@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,6 +250,27 @@ TEST_F(FolderViewWindow, ApplyChangesOnlyThePanelCancelAndCloseRestore)
     QFile f(ini());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// A double click in the file list chooses the picture for the preview alone; Enter there
+// applies it to the panel.
+TEST_F(FolderViewWindow, EnterInTheFileListAppliesTheSettingsADoubleClickOnlyPreviews)
+{
+    FolderViewSettings::write(folder, {QString(), 0x000000, 0xFFFFFF, 327680});
+    m_form->panels().SelectNavigate(4);
+    ASSERT_TRUE(lv()->Picture().pixmap().isNull());
+    EXPECT_FALSE(run([&](frmFolderProp &d) {
+        d.showFolder(folder);
+        const QModelIndex row = UserInput::rowWithText(d.File1, QStringLiteral("back.bmp"));
+        ASSERT_TRUE(row.isValid());
+        UserInput::doubleClickRow(d.File1, row);
+        EXPECT_EQ(d.PicFileName->text(), pic);
+        EXPECT_TRUE(lv()->Picture().pixmap().isNull());
+        d.File1->setFocus();
+        QTest::keyClick(d.File1, Qt::Key_Return);
+        EXPECT_FALSE(lv()->Picture().pixmap().isNull());
+        d.Command1->click();
+    }));
 }
 
 // A fixed dialog without minimise and maximise; its four icons drawn on their buttons with a

@@ -271,6 +271,22 @@ TEST_F(ListingPlaceTest, AMissingFolderOnARemovableDriveListsItsMediumOrSaysTheD
     ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
     EXPECT_EQ(TestEnv::boxes().shown()[0].style, 0);
     EXPECT_EQ(kinds(l), (QStringList{"Root", "DirUp"}));
+    // The panel is handed its navigation rows before the box comes up.
+    WinPath::setMapping(QStringLiteral("A:"), medium + QStringLiteral("/absent"));
+    QStringList handed;
+    bool boxBefore = true;
+    r.notReady = [&](std::vector<PanelRow> &rows) {
+        boxBefore = TestEnv::boxes().shown().size() > 1;
+        for (const PanelRow &x : rows)
+            handed << x.kind;
+        rows.clear();
+    };
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не готово"));
+    l = List(r);
+    WinPath::reset();
+    EXPECT_FALSE(boxBefore);
+    EXPECT_EQ(handed, (QStringList{"Root", "DirUp"}));
+    EXPECT_TRUE(l.rows.empty());
 }
 
 TEST_F(ListingPlaceTest, FileNamesKindsAndKeys)
@@ -380,6 +396,32 @@ TEST_F(ListingPlaceTest, TheTableViewShowsLocalTimesAcrossOffsetChangesAndTheFil
     else
         qunsetenv("TZ");
     ::tzset();
+}
+
+// A file time at midnight shows as its date alone, as the system's default text gives it; any
+// other time to the second, without its fraction.
+TEST_F(ListingPlaceTest, TheTableViewShowsAMidnightFileTimeAsItsDateAlone)
+{
+    const QString f = ListingFixture::folder(fx.home, QStringLiteral("midnight"));
+    const QString native = WinPath::toNative(f);
+    const std::pair<QDateTime, const char *> times[] = {
+        {QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0, 400)), "05.03.2024"},
+        {QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9, 900)), "05.03.2024 7:08:09"}};
+    int i = 0;
+    for (const auto &[time, text] : times) {
+        QFile file(native + QStringLiteral("/m%1.txt").arg(i++));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+        file.close();
+    }
+    Request r = request(f, 4);
+    r.view = 3;
+    const Listing l = List(r);
+    for (int n = 0; n < 2; ++n) {
+        const PanelRow *p = row(l, QStringLiteral("m%1").arg(n));
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->sub[Panels::ColDate], QLatin1String(times[n].second)) << n;
+    }
 }
 
 TEST_F(ListingPlaceTest, TheTableViewShowsSizesOfTwoGigabytesAndMore)

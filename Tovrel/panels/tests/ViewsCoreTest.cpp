@@ -78,10 +78,20 @@ TEST(ViewsSort, EachColumnBothWays)
     }
     // The type column ascending is the list's text order of that column, no kind groups:
     // empty types first (by name), then the blank-led captions, then the extensions.
-    const QStringList byType = sortedTexts(mixedRows(), PanelSort::ByType, 0);
+    QStringList byType;
+    const QList<Row> mixed = mixedRows();
+    for (int i : PanelSort::textOrder(mixed, 0))
+        byType << mixed[i].text;
     EXPECT_EQ(byType.first(), QStringLiteral("."));
     EXPECT_EQ(byType.mid(8), (QStringList{"c", "A", "b"}));
     EXPECT_EQ(byType.indexOf(QStringLiteral("арбуз")) < byType.indexOf(QStringLiteral("Яблоки")), true);
+    // With the names' column descending, rows of one type stand by name the other way round.
+    QStringList byTypeNamesDown;
+    for (int i : PanelSort::textOrder(mixed, 1))
+        byTypeNamesDown << mixed[i].text;
+    EXPECT_EQ(byTypeNamesDown.indexOf(QStringLiteral("арбуз")) > byTypeNamesDown.indexOf(QStringLiteral("Яблоки")), true);
+    // The panel's own sort by type ascending groups the kinds as every other column does.
+    EXPECT_EQ(sortedTexts(mixedRows(), PanelSort::ByType, 0).mid(0, 3), (QStringList{".", ". ..", ".."}));
 }
 
 TEST(ViewsSort, SizesAndDatesAreValues)
@@ -162,7 +172,7 @@ TEST(ViewsSort, ALongListIsInTheSameOrderAsAShortOne)
                 ASSERT_EQ(nameA < nameB, order == 0) << p;
         }
     }
-    const std::vector<int> byType = PanelSort::order(rows, PanelSort::ByType, 0);
+    const std::vector<int> byType = PanelSort::textOrder(rows, 0);
     for (size_t p = 1; p < byType.size(); ++p) {
         const Row &a = rows[byType[p - 1]], &b = rows[byType[p]];
         const int c = QString::compare(a.type, b.type, Qt::CaseInsensitive);
@@ -334,22 +344,20 @@ TEST(ViewsModes, MarkedModeAndKeysWrittenOnChange)
     auto write = [&](const QString &section, const QString &key, const QString &value) {
         writes << section + QLatin1Char('\\') + key + QLatin1Char('=') + value;
     };
-    std::optional<PanelViews::Keys> written;
     PanelViews::Keys k;
     k.View = 3;
     k.LargeIconOnly = 1;
     k.Widths = {3000, 1234.5, 1440, 2000};
-    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
-    EXPECT_EQ(writes, (QStringList{"RightWindow\\View=3", "RightWindow\\LargeIconOnly=1", "RightWindow\\SortKey=1",
-                                   "RightWindow\\SortOrder=0", "RightWindow\\textBackground=0",
-                                   "RightWindow\\Width1=3000", "RightWindow\\Width2=1234.5",
-                                   "RightWindow\\Width3=1440", "RightWindow\\Width4=2000"}));
+    const QStringList all{"RightWindow\\View=3", "RightWindow\\LargeIconOnly=1", "RightWindow\\SortKey=1",
+                          "RightWindow\\SortOrder=0", "RightWindow\\textBackground=0",
+                          "RightWindow\\Width1=3000", "RightWindow\\Width2=1234.5",
+                          "RightWindow\\Width3=1440", "RightWindow\\Width4=2000"};
+    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, write);
+    EXPECT_EQ(writes, all);
+    // Every write writes all nine keys again, changed or not.
     writes.clear();
-    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
-    EXPECT_TRUE(writes.isEmpty());
-    k.SortOrder = 1;
-    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, written, write);
-    EXPECT_EQ(writes, QStringList{"RightWindow\\SortOrder=1"});
+    PanelViews::writeKeys(QStringLiteral("RightWindow"), k, write);
+    EXPECT_EQ(writes, all);
 }
 
 } // namespace

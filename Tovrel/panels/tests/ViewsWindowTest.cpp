@@ -281,7 +281,9 @@ TEST_F(ViewsWindowTest, SortingKeepsSelectionAndMarksWithTheirRows)
         {1, {"..", "папка", "c", "b", "a"}},   // the same header again: descending
         {3, {"..", "папка", "a", "b", "c"}},   // sizes as 64-bit numbers
         {3, {"..", "папка", "c", "b", "a"}},
-        {2, {"..", "папка", "a", "c", "b"}},   // type ascending: the list's text order
+        // Type ascending: the list's text order, the names of one type (the empty one of the
+        // folder rows) in the direction the names' column last had (descending).
+        {2, {"папка", "..", "a", "c", "b"}},
     };
     for (const Step &s : steps) {
         p.ListView1_ColumnClick(1, s.header);
@@ -374,18 +376,16 @@ TEST_F(ViewsWindowTest, EachViewModeSetsTheListAndWritesThePanelKeys)
     EXPECT_EQ(lv(2)->View(), 2);
 }
 
-// Every press in a panel marks the menus and writes the panel's keys; a key is written again
-// only when its value changed.
-TEST_F(ViewsWindowTest, ThePanelKeysAreWrittenWhenTheyChange)
+// Every press in a panel marks the menus and writes the panel's keys, each of them every time.
+TEST_F(ViewsWindowTest, ThePanelKeysAreWrittenAtEveryPress)
 {
     lv(1)->setView(Forms::ListView::lvwList);
     panels().Chk_mnuView(1);
     EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("2"));
     Profile::WritePrivateProfileString(QStringLiteral("MainWindow"), QStringLiteral("View"), QStringLiteral("9"),
                                        ShellSettings::IniPath());
-    for (int i = 0; i < 3; ++i)
-        panels().Chk_mnuView(1);
-    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("9"));
+    panels().Chk_mnuView(1);
+    EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("2"));
     lv(1)->setView(Forms::ListView::lvwReport);
     panels().Chk_mnuView(1);
     EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("3"));

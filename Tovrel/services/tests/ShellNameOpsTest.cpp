@@ -100,6 +100,22 @@ TEST_F(ShellNameOpsTest, ATakenNameIsSettledWithTheUser)
     EXPECT_TRUE(exists(QStringLiteral("Письма")));
 }
 
+// A file bearing the name does not take it for a folder: no question, and the folder that
+// cannot be made under that name is reported.
+TEST_F(ShellNameOpsTest, AFileOfTheNameLeavesItFreeAndTheFolderCannotBeMade)
+{
+    TestEnv::writeFile(QStringLiteral("d/Отчёт"), "file");
+    QString display = QStringLiteral("Отчёт");
+    QString disk;
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка №75 в пп nnCreateFolder "));
+    EXPECT_FALSE(nnCreateFolder(m_dir, display, disk));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].style & 0x70, int(Boxes::vbCritical));
+    EXPECT_TRUE(QFileInfo(TestEnv::home() + QStringLiteral("/d/Отчёт")).isFile());
+    EXPECT_TRUE(table().isEmpty());
+}
+
 TEST_F(ShellNameOpsTest, FreeNamesAndTakenNames)
 {
     TestEnv::writeFile(QStringLiteral("d/a"), "1");

@@ -1,6 +1,8 @@
 // The shell's settings file: a first file byte for byte, saves that keep what other programs
 // wrote, the start-up's settings loop, and the navigation history's resizing.
 
+#include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/CodePage.h"
@@ -76,44 +78,69 @@ TEST_F(ShellSettingsTest, NewFileHoldsTheDefaultsByteForByte)
     EXPECT_FALSE(QFileInfo(WinPath::toNative(state.prj)).exists());
 }
 
-TEST_F(ShellSettingsTest, SaveKeepsCommonSettingsOtherProgramsWroteAndWritesWhatTheShellChanged)
+// Each save writes the shell's copies of every key it owns or mirrors: what another program wrote
+// meanwhile is replaced; the user commands are written whole, an empty caption as its menu item
+// names it, with the end marker after them.
+TEST_F(ShellSettingsTest, SaveRewritesEveryKeyWithTheShellsCopies)
 {
     const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("P")));
     writeIni(QStringLiteral("[Path]\r\nProjects=") + projects +
              QStringLiteral("\r\n[Web]\r\nbrowserPath=C:\\old\\browser\r\n[View]\r\nNum_prj=7\r\n"
-                            "[UserCommand1]\r\nCaption=Блокнот\r\nCommand=C:\\bin\\np\r\n[UserCommand2]\r\nCaption=\r\nCommand=\r\n"));
+                            "[UserCommand1]\r\nCaption=Блокнот\r\nCommand=C:\\bin\\np\r\n[UserCommand2]\r\nCaption=\r\nCommand=C:\\bin\\x\r\n"
+                            "[UserCommand3]\r\nCaption=\r\nCommand=\r\n"));
     ShellState state;
     ShellSettings::GetOptions(state, false);
     EXPECT_EQ(state.NumPrj, 7);
-    ASSERT_EQ(state.UserCommandList.size(), 1);
+    ASSERT_EQ(state.UserCommandList.size(), 2);
 
     // Another program (the settings dialog of the mail client) writes meanwhile.
     QuentaSettings::IniWrite(QStringLiteral("Web"), QStringLiteral("browserPath"), QStringLiteral("C:\\new\\browser"));
     QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("Auto_s"), QStringLiteral("0"));
     QuentaSettings::IniWrite(QStringLiteral("UserCommand1"), QStringLiteral("Caption"), QStringLiteral("Другая"));
 
-    state.ToolbarStyle = 0;                // changed by the shell
-    state.DirPath = projects;              // the shell's own keys
+    state.ToolbarStyle = 0;
+    state.DirPath = projects;
     state.panels[1].View = 3;
     int busy = 5;
     ShellSettings::Save_ini(state, busy);
     EXPECT_EQ(busy, 0);
-    EXPECT_EQ(key(QStringLiteral("Web"), QStringLiteral("browserPath")), QStringLiteral("C:\\new\\browser"));
-    EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Auto_s")), QStringLiteral("0"));
-    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Caption")), QStringLiteral("Другая"));
+    EXPECT_EQ(key(QStringLiteral("Web"), QStringLiteral("browserPath")), QStringLiteral("C:\\old\\browser"));
+    EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Auto_s")), QStringLiteral("1"));
+    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Caption")), QStringLiteral("Блокнот"));
+    EXPECT_EQ(key(QStringLiteral("UserCommand2"), QStringLiteral("Caption")), QStringLiteral("Команда без названия"));
+    EXPECT_EQ(key(QStringLiteral("UserCommand2"), QStringLiteral("Command")), QStringLiteral("C:\\bin\\x"));
     EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("ToolbarStyle")), QStringLiteral("0"));
     EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), projects);
     EXPECT_EQ(key(QStringLiteral("MainWindow"), QStringLiteral("View")), QStringLiteral("3"));
-    // Keys the shell never read keep their absence apart from what it owns.
     EXPECT_EQ(key(QStringLiteral("View"), QStringLiteral("Num_prj")), QStringLiteral("7"));
 
-    // A user command list the shell changed is written whole, with its end marker.
-    state.UserCommandList.append({QStringLiteral("Калькулятор"), QStringLiteral("C:\\bin\\calc")});
-    state.UserCommandTargets.append(QStringLiteral("C:\\bin\\calc"));
+    // All commands removed: only the end marker is written; the sections after it stay unread.
+    state.UserCommandList.clear();
+    state.UserCommandTargets.clear();
     ShellSettings::Save_ini(state, busy);
-    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Caption")), QStringLiteral("Блокнот"));
-    EXPECT_EQ(key(QStringLiteral("UserCommand2"), QStringLiteral("Command")), QStringLiteral("C:\\bin\\calc"));
-    EXPECT_EQ(key(QStringLiteral("UserCommand3"), QStringLiteral("Caption")), QString());
+    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Caption")), QString());
+    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Command")), QString());
+    EXPECT_EQ(key(QStringLiteral("UserCommand2"), QStringLiteral("Command")), QStringLiteral("C:\\bin\\x"));
+}
+
+// An archiver section that cannot be written is reported, and the keys before it are written
+// and the file marked hidden all the same.
+TEST_F(ShellSettingsTest, AFailingArchiverSectionIsReportedAndTheSaveGoesOn)
+{
+    const QString projects = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("P")));
+    writeIni(QStringLiteral("[Path]\r\nProjects=") + projects + QStringLiteral("\r\n"));
+    ShellState state;
+    ShellSettings::GetOptions(state, false);
+    state.DirPath = projects;
+    state.Save_Arc_ini = []() -> bool { Vb::raise(70, QStringLiteral("Permission denied")); };
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Save_ini"));
+    int busy = 5;
+    ShellSettings::Save_ini(state, busy);
+    EXPECT_EQ(busy, 0);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(key(QStringLiteral("Path"), QStringLiteral("CurrentProject")), projects);
+    EXPECT_EQ(key(QStringLiteral("UserCommand1"), QStringLiteral("Caption")), QString());
+    EXPECT_TRUE(Files::GetAttr(ShellSettings::IniPath()) & Files::vbHidden);
 }
 
 // A column width read from the file is written so that the next start reads the same one.

@@ -8,6 +8,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Internet/UrlCache.h"
 #include "Platform/Internet/WinInet.h"
@@ -150,6 +151,24 @@ TEST_F(CacheInShell, CtrlEListsTheCacheAndItsFoldersOpenAndClose)
     EXPECT_FALSE(WebCache::CacheLists::shared().loaded());
     EXPECT_TRUE(row(lv, QStringLiteral("план")) || row(lv, QStringLiteral("план.txt"))) << texts(lv).join(u' ').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// A view command over the cache view lists it in the new view, the progress bar hidden as after
+// any view command, and its status names the view.
+TEST_F(CacheInShell, AViewCommandOverTheCacheHidesTheProgressBar)
+{
+    auto form = load();
+    Forms::ListView *lv = form->ListView1(1);
+    lv->setFocus();
+    QTest::keyClick(lv, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(form->panels().panel[1].ieCache);
+    // A bar a long step of another command left up.
+    form->ProgressBar1()->show();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Большие значки")}), QString());
+    EXPECT_EQ(lv->View(), Forms::ListView::lvwIcon);
+    EXPECT_FALSE(form->ProgressBar1()->isVisible());
+    EXPECT_EQ(form->StatusBar1()->Panels().Item(QStringLiteral("Command"))->Text(), QStringLiteral("LargeIcon"));
+    EXPECT_TRUE(form->panels().panel[1].ieCache);
 }
 
 // Delete takes the selected folders with all below them at once, with no question, and the
