@@ -384,7 +384,7 @@ TEST_F(WorkPropWindow, OkGivesBackTheFieldsAndRefreshesTheEditorRowWhenAsked)
     stored.Name = QStringLiteral("Старая");
     stored.Paths = {a};
     stored.Template = QStringLiteral("*.doc");
-    Works::WorksWrite(folder, {stored});
+    Works::WorksAppend(folder, {stored});
     struct Case {
         bool eFlag;
         bool rowSelected;

@@ -55,9 +55,9 @@ protected:
         WorkEntry drawings = work("Чертежи", {m_home + QStringLiteral("\\Чертежи")}, "*.dwg");
         drawings.AddPaths = {m_home + QStringLiteral("\\Тексты")};
         drawings.AddTemplate = QStringLiteral("*.txt");
-        Works::WorksWrite(m_home, {drawings,
-                                   work("Тексты|Старое", {m_home + QStringLiteral("\\Тексты"), m_home + QStringLiteral("\\Старое")},
-                                        "*.txt")});
+        Works::WorksAppend(m_home, {drawings,
+                                    work("Тексты|Старое", {m_home + QStringLiteral("\\Тексты"), m_home + QStringLiteral("\\Старое")},
+                                         "*.txt")});
     }
     void TearDown() override
     {

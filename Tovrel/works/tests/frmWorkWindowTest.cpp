@@ -56,8 +56,8 @@ protected:
         m_home = m_projects + QStringLiteral("\\Дом");
         WorkEntry all = work("Все флаги", {QStringLiteral("Чертежи"), QStringLiteral("Тексты")}, true, true, true);
         all.AddPaths = {m_home + QStringLiteral("\\Старое")};
-        Works::WorksWrite(m_home, {all, work("Без флагов", {QStringLiteral("Тексты")}, false, false, false),
-                                   work("Шаблон", {QStringLiteral("Старое")}, false, true, false)});
+        Works::WorksAppend(m_home, {all, work("Без флагов", {QStringLiteral("Тексты")}, false, false, false),
+                                    work("Шаблон", {QStringLiteral("Старое")}, false, true, false)});
     }
     void TearDown() override
     {
