@@ -144,6 +144,28 @@ TEST_F(WorksMenuWindowTest, AChosenWorkFillsTheRightPanelAndHidingItClearsTheMar
         EXPECT_FALSE(a->isChecked());
 }
 
+// Files switched off in the right panel's filter stay off when a work is chosen: the work sets
+// the sub-folder and template switches only.
+TEST_F(WorksMenuWindowTest, AChosenWorkKeepsTheRightPanelsFilesSwitch)
+{
+    auto form = load();
+    const QStringList works{QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги")};
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), works + QStringList{QStringLiteral("Чертежи")}), QString());
+    Forms::ListView *right = form->ListView1(4);
+    ASSERT_FALSE(texts(right).filter(QStringLiteral("фасад")).isEmpty()) << texts(right).join(u',').toStdString();
+    QAbstractItemView *view = right->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("..")));
+    ASSERT_EQ(form->Ind_listview, 4);
+    UserInput::press(form->Toolbar2()->Buttons().Item(QStringLiteral("File"))->widget());
+    ASSERT_FALSE(form->panels().panel[4].filter.ShowFiles);
+
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), works + QStringList{QStringLiteral("Тексты!Старое")}), QString());
+    EXPECT_EQ(form->state().WN4, QStringLiteral("1"));
+    EXPECT_FALSE(form->panels().panel[4].filter.ShowFiles);
+    EXPECT_TRUE(texts(right).filter(QStringLiteral("смета")).isEmpty()) << texts(right).join(u',').toStdString();
+    EXPECT_TRUE(texts(right).filter(QStringLiteral("письмо")).isEmpty()) << texts(right).join(u',').toStdString();
+}
+
 // The work chosen for the right panel is listed and checked again after a restart.
 TEST_F(WorksMenuWindowTest, TheRightPanelsWorkIsCheckedAgainAfterARestart)
 {
