@@ -302,7 +302,7 @@ qint16 IsOffFlag(const QVariant &value)
     return 0;
 }
 
-bool Help(const QString &appPath, const QString &topic)
+bool Help(const QString &appPath, const QString &topic, const QString &context)
 {
     const QString book = QStringLiteral("Tovrel");
     // Missing pages are told by the opener itself.
@@ -310,7 +310,7 @@ bool Help(const QString &appPath, const QString &topic)
         return HelpPages::Show(appPath, book, topic);
     if (HelpPages::Show(appPath, book, topic))
         return true;
-    Boxes::moduleError(QStringLiteral("Help"), Vb::errFileNotFound,
+    Boxes::moduleError(context, Vb::errFileNotFound,
                        QStringLiteral("Не удалось запустить программу просмотра справки для страницы ") + topic);
     return false;
 }
