@@ -148,9 +148,9 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
         return {};
     if (panel > 0 && filter)
         filterFromAnswer(*filter, answer);
-    // A typed path loses the blanks around it, and one written as the system writes it
-    // comes back as the shell writes its paths.
-    QString result = answer.value(QStringLiteral("Path")).toString().trimmed();
+    // The path as the browser's path box held it; one written as the system writes it comes
+    // back as the shell writes its paths.
+    QString result = answer.value(QStringLiteral("Path")).toString();
     if (result.startsWith(u'/'))
         result = WinPath::fromNative(result);
     return result;

@@ -380,6 +380,21 @@ TEST_F(WorksMenuWindowTest, ANewWorkFromAFolderPickedInTheBrowser)
     EXPECT_EQ(p.Works.size(), 3);
 }
 
+// The browser's path is taken as its path box held it: a blank typed after an existing folder
+// names another folder, which does not exist, so the work is offered under the path itself.
+TEST_F(WorksMenuWindowTest, ANewWorkTakesTheBrowsersPathAsTyped)
+{
+    auto form = load();
+    const QString typed = m_projects + QStringLiteral("\\Сад ");
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), typed}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("oFlag"), false}, {QStringLiteral("cFlag"), true}});
+    form->Menus(QStringLiteral("mnuProjNewWork"))->Click();
+    const QVariantMap offered = TestEnv::shownDialog(QStringLiteral("frmWorkProp"));
+    EXPECT_EQ(offered.value(QStringLiteral("LvwPath1")).toStringList(), QStringList{typed});
+    EXPECT_EQ(offered.value(QStringLiteral("txtName")).toString(), typed);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 // "Правая" > "Редактирование списка Рабочих каталогов" in a project without Works asks for a
 // first one: the folder browser takes its answer from the box layer (cancelled: nothing asked
 // or written further).
@@ -397,7 +412,7 @@ TEST_F(WorksMenuWindowTest, TheEditorOfAProjectWithoutWorksAsksTheFolderBrowserF
     WorkList works;
     EXPECT_FALSE(Works::Works_read(m_home, works) && !works.isEmpty());
 
-    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), QStringLiteral(" ") + WinPath::toNative(picked) + QStringLiteral(" ")}});
+    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), WinPath::toNative(picked)}});
     boxes.answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("oFlag"), true}, {QStringLiteral("txtName"), QStringLiteral("Тексты")},
                                                        {QStringLiteral("LvwPath1"), QStringList{picked}},
                                                        {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt")}});
