@@ -117,7 +117,8 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &
         cQuenta &q = cQuenta::instance();
         const QString root = q.GetProjectsRoot();
         QString inTree;
-        if (!BrowseInRoot(QStringLiteral("Выбор Составного проекта"), root, inTree, 0) || inTree.isEmpty())
+        // The browser keeps the caption it was last shown with.
+        if (!BrowseInRoot(QString(), root, inTree, 0) || inTree.isEmpty())
             return;
         QString chosen = PathInRoot(root, inTree);
         while (chosen.size() > 3 && chosen.endsWith(u'\\'))

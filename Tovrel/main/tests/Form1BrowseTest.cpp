@@ -109,6 +109,10 @@ TEST(Form1BrowseTest, TheRegisteredBrowserAnswersTheChosenFolderOrNothing)
     EXPECT_TRUE(answer.value(QStringLiteral("Path")).toString().isEmpty());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Выбор папки"));
     EXPECT_FALSE(browser->isVisible());
+    // Asked without a caption, the browser keeps the one it had.
+    clickWhenShown("cmdCancel");
+    show({{QStringLiteral("Path"), start}});
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Выбор папки"));
 }
 
 } // namespace

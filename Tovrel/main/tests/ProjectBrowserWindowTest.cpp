@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -238,6 +239,32 @@ TEST_F(ProjectBrowserWindowTest, ANewRelativeIsChosenInTheProjectsTree)
     EXPECT_EQ(offered.value(QStringLiteral("txtPath")).toString(), QStringLiteral("Сад"));
     EXPECT_EQ(offered.value(QStringLiteral("txtPath2")).toString(), QStringLiteral("Дом"));
     EXPECT_EQ(offered.value(QStringLiteral("txtDirinfo")).toString(), QStringLiteral("О саде\r\n"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// The link window's "..." chooses the relative project again under the projects root and gives
+// the browser no caption: it keeps the one it was last shown with.
+TEST_F(ProjectBrowserWindowTest, TheLinkWindowsBrowserKeepsTheBrowsersCaption)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
+    bool driven = false;
+    const TestEnv::RealWindow link(QStringLiteral("frmRelativeProp"), [&](QWidget &w) {
+        driven = true;
+        auto *browse = w.findChild<QPushButton *>(QStringLiteral("cmdBrowse"));
+        ASSERT_NE(browse, nullptr);
+        UserInput::press(browse);
+        const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmBrowse"));
+        EXPECT_FALSE(asked.contains(QStringLiteral("title"))) << asked.value(QStringLiteral("title")).toString().toStdString();
+        EXPECT_TRUE(WinPath::samePath(asked.value(QStringLiteral("Root")).toString(), m_projects));
+        w.close();
+    });
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                         QStringLiteral("Родственный проект")}),
+              QString());
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
