@@ -192,6 +192,33 @@ TEST_F(ProjectBrowserWindowTest, CtrlF6ChoosesAProjectInTheProjectsTree)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
+// F7 with the name box cancelled makes nothing and gives the tree the focus.
+TEST_F(ProjectBrowserWindowTest, ACancelledNewFolderGivesTheTreeTheFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    bool driven = false;
+    const TestEnv::RealWindow browser(QStringLiteral("frmBrowse"), [&](QWidget &w) {
+        auto &b = static_cast<frmBrowse &>(w);
+        driven = true;
+        ASSERT_NO_FATAL_FAILURE(click(b, node(b, QStringLiteral("Сад"))));
+        const int nodes = b.TreeView1->Nodes().Count();
+        UserInput::click(b.txtDirinfo->viewport(), QPoint(4, 4));
+        ASSERT_FALSE(b.TreeView1->hasFocus());
+        {
+            const ActivatingInputBox name{QString()};
+            UserInput::key(Qt::Key_F7);
+            EXPECT_EQ(name.prompts(), QStringList{QStringLiteral("Введите имя папки")});
+        }
+        EXPECT_EQ(b.TreeView1->Nodes().Count(), nodes);
+        EXPECT_TRUE(UserInput::waitUntil([&] { return b.TreeView1->hasFocus(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        UserInput::press(b.cmdCancel);
+    });
+    UserInput::key(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return driven && !BrowserWindow()->isVisible(); }));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 // Shift+Ctrl+F6 shows the chooser maximised; the next Ctrl+F6 shows it at its own size again,
 // centred on the main window.
 TEST_F(ProjectBrowserWindowTest, ShiftCtrlF6ShowsTheChooserMaximised)
