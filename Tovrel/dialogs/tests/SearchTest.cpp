@@ -141,6 +141,20 @@ TEST(FileSearch, FindsFilesFoldersAndWorksInPreOrder)
     EXPECT_TRUE(WinPath::samePath(report.path, start + QStringLiteral("\\Report.DOC")));
 }
 
+// Works are named as the works list's reader reads them: blanks around the name go, a line
+// without "," names no work (its text is the last field), a lone CR ends a line.
+TEST(FileSearch, WorksAreNamedAsTheWorksListReadsThem)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("W"));
+    TestEnv::writeFile(QStringLiteral("W/work.lst"), "  Alpha  ,C:\\x,*.*,0,True,True\r\nAlphabet\rAlpha2,C:\\y,*.*\r\n");
+    FindOptions only;
+    only.files = only.folders = only.relatives = only.plans = only.packages = false;
+    const SearchRun r = search(win(root), QStringLiteral("alpha*"), only);
+    EXPECT_EQ(names(r), QStringList({QStringLiteral("Work:Alpha"), QStringLiteral("Work:Alpha2")}));
+    ASSERT_EQ(r.hits.size(), 2);
+    EXPECT_EQ(r.hits.at(1).tag, QStringLiteral("3"));
+}
+
 TEST(FileSearch, CheckBoxesChooseTheKindsButTheWalkGoesOn)
 {
     const QString start = makeTree();
