@@ -552,7 +552,8 @@ void frmFind::cmdBrowse_Click()
 
 void frmFind::cmdHelp_Click()
 {
-    HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Find.htm"));
+    HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Find.htm"),
+                    QStringLiteral("frmFind.cmdHelp_click"));
 }
 
 } // namespace Dialogs

@@ -304,15 +304,7 @@ qint16 IsOffFlag(const QVariant &value)
 
 bool Help(const QString &appPath, const QString &topic, const QString &context)
 {
-    const QString book = QStringLiteral("Tovrel");
-    // Missing pages are told by the opener itself.
-    if (HelpPages::topicAddress(WinPath::toNative(appPath), book, topic).isEmpty())
-        return HelpPages::Show(appPath, book, topic);
-    if (HelpPages::Show(appPath, book, topic))
-        return true;
-    Boxes::moduleError(context, Vb::errFileNotFound,
-                       QStringLiteral("Не удалось запустить программу просмотра справки для страницы ") + topic);
-    return false;
+    return HelpPages::Show(appPath, QStringLiteral("Tovrel"), topic, context);
 }
 
 ClockTexts clockTexts(const QDateTime &now)

@@ -4,6 +4,7 @@
 // as a user presses them.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Process/Process.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -343,6 +344,35 @@ TEST_F(ProjectBrowserWindowTest, TheSearchsStartFolderIsChosenOverTheMainWindow)
     EXPECT_GE(centre, 0);
     EXPECT_LT(centre, 10);
     search->close();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// The search window's "Справка" with the help pages there but no browser that takes them: the
+// search window's own error box.
+TEST_F(ProjectBrowserWindowTest, TheSearchsHelpThatNoBrowserShowsIsReported)
+{
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/index.htm"), "<html></html>");
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Find.htm"), "<html></html>");
+    ShellWindowFixture::writeIni(m_projects, m_home, QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n[Web]\r\nbrowser=1\r\n"));
+    m_form = ShellWindowFixture::start(m_app);
+    auto r = std::make_unique<Proc::RecordingRunner>();
+    r->failing = {QStringLiteral("xdg-open")};
+    auto previous = Proc::setRunner(std::move(r));
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Найти...")}), QString());
+    Dialogs::frmFind *search = nullptr;
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<Dialogs::frmFind *>(top); f && f->isVisible())
+                search = f;
+        return search != nullptr;
+    }));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле frmFind.cmdHelp_click \n"));
+    UserInput::press(search->cmdHelp);
+    EXPECT_TRUE(UserInput::waitUntil([] { return TestEnv::boxes().pendingAnswers() == 0; }));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().style & Boxes::vbCritical, Boxes::vbCritical);
+    search->close();
+    Proc::setRunner(std::move(previous));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
