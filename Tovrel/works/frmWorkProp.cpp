@@ -470,7 +470,10 @@ void frmWorkProp::cmdAddFiles_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (folder.size() > 3 && folder.endsWith(u'\\'))
         folder.chop(1);
-    const QVariantMap picked = Boxes::Dialog(QStringLiteral("frmSelectWorkFiles"), {{QStringLiteral("Path"), folder}});
+    // The picker's lists show the first template list's pictures and add theirs to it.
+    const QVariantMap picked = Boxes::Dialog(QStringLiteral("frmSelectWorkFiles"),
+                                             {{QStringLiteral("Path"), folder},
+                                              {QStringLiteral("images"), QVariant::fromValue<QObject *>(ImageList2[0])}});
     if (!picked.value(QStringLiteral("Cancel"), true).toBool())
         for (const QString &name : picked.value(QStringLiteral("chosen")).toStringList())
             WorkProp::AddTemplateItem(folder, currentTemplates(), name);

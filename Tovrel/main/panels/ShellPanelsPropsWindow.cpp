@@ -169,7 +169,8 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &
 QVariantMap showWorkFilePicker(const QVariantMap &a)
 {
     QWidget *owner = QApplication::activeWindow();
-    Dialogs::frmSelectFile picker(nullptr, owner);
+    auto *images = qobject_cast<Forms::ImageList *>(a.value(QStringLiteral("images")).value<QObject *>());
+    Dialogs::frmSelectFile picker(images, owner);
     picker.Path = a.value(QStringLiteral("Path")).toString();
     picker.Show(Forms::vbModal, owner);
     const QVariantMap answer{{QStringLiteral("Cancel"), picker.Cancel}, {QStringLiteral("chosen"), picker.chosen()}};
