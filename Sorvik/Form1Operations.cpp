@@ -148,10 +148,8 @@ void Form1::deleteSelected(int shift)
     const QList<Forms::ListItem *> items = selectedItems();
     if (items.isEmpty())
         return;
-    // Into the recycle folder or the Recycle Bin without a question (the shell asks its own for
-    // a folder); for good only after one.
-    if (shift == 1 && !ask(QStringLiteral("Удалить без возможности восстановления?")))
-        return;
+    // Into the recycle folder, the Recycle Bin or for good without a question (the shell asks
+    // its own for a folder).
     Perivo &perivo = m_main.perivo();
     QList<qint32> links;
     for (const Forms::ListItem *item : items) {
@@ -231,7 +229,7 @@ void Form1::disbandSelected()
     for (Forms::ListItem *item : selectedItems())
         if (isPack(item->SmallIcon()))
             packs << item;
-    if (packs.isEmpty() || !ask(QStringLiteral("Расформировать выделенные пачки?")))
+    if (packs.isEmpty())
         return;
     Perivo &perivo = m_main.perivo();
     DataRules->setDatabaseName(perivo.GetDatabaseName());
