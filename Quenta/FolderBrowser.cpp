@@ -788,12 +788,12 @@ void FolderBrowser::CreateFolderInSelected()
         } else {
             const QString name = Boxes::InputBox(QStringLiteral("Введите имя папки"),
                                                  QStringLiteral("Создание нового каталога"), QString());
-            if (name.isEmpty())
+            if (name.isEmpty() && !m_profile.focusAfterNoName)
                 return;
             auto table = nameTable();
-            const qint32 pn = table->AddPath(P, false);
+            const qint32 pn = name.isEmpty() ? 0 : table->AddPath(P, false);
             QString diskName;
-            if (table->CreateFolder(name, pn, diskName, P)) {
+            if (!name.isEmpty() && table->CreateFolder(name, pn, diskName, P)) {
                 N->setExpanded(true);
                 if (N->Image() == QLatin1String("CloseFold"))
                     N->setImage(QStringLiteral("OpenFold"));

@@ -92,6 +92,9 @@ public:
         bool hiddenMarkFirst = false;
         // An archive whose reading failed is read again when its node is opened again.
         bool retryUnreadArchive = false;
+        // A new folder's name left empty (or cancelled) still gives the tree the focus; otherwise
+        // the command ends at once.
+        bool focusAfterNoName = false;
         // Before a delete, with the parent folder of the object.
         std::function<void(const QString &parentFolder)> deleting;
         // After an object was deleted, with its path.

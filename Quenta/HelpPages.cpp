@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/InstallLayout.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/wOptions.h"
@@ -86,21 +87,29 @@ QString topicAddress(const QString &appPath, const QString &book, const QString 
     return url.toString(QUrl::FullyEncoded);
 }
 
-bool Show(const QString &appPath, const QString &book, const QString &topic)
+bool Show(const QString &appPath, const QString &book, const QString &topic, const QString &context)
 {
     const QString address = topicAddress(WinPath::toNative(appPath), book, topic);
     if (address.isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Файл справки не найден!"), Boxes::vbInformation);
         return false;
     }
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return showAbove(modal, address);
-    if (browser())
-        return browser()(address);
-    const wOptions web;
-    if (web.BrowserType() == BrowserTypes::brOther && !web.OtherBrowserPath().trimmed().isEmpty())
-        return Proc::StartProgram(WinPath::toNative(web.OtherBrowserPath().trimmed()), {address}) > 0;
-    return Proc::StartProgram(QStringLiteral("xdg-open"), {address}) > 0;
+    bool shown = false;
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        shown = showAbove(modal, address);
+    } else if (browser()) {
+        shown = browser()(address);
+    } else {
+        const wOptions web;
+        if (web.BrowserType() == BrowserTypes::brOther && !web.OtherBrowserPath().trimmed().isEmpty())
+            shown = Proc::StartProgram(WinPath::toNative(web.OtherBrowserPath().trimmed()), {address}) > 0;
+        else
+            shown = Proc::StartProgram(QStringLiteral("xdg-open"), {address}) > 0;
+    }
+    if (!shown && !context.isEmpty())
+        Boxes::moduleError(context, Vb::errFileNotFound,
+                           QStringLiteral("Не удалось запустить программу просмотра справки для страницы ") + topic);
+    return shown;
 }
 
 void setBrowser(std::function<bool(const QString &address)> b)

@@ -618,7 +618,7 @@ bool frmOptionsState::showHelp() const
 {
     static const char *topics[] = {"Intro_1.htm", "User_menu.htm", "Intro_1.htm", "WebProp.HTM"};
     const QString topic = Tab >= 0 && Tab <= 3 ? QLatin1String(topics[Tab]) : QString();
-    return HelpPages::Show(QuentaSettings::appPath(), QStringLiteral("Tovrel"), topic);
+    return HelpPages::Show(QuentaSettings::appPath(), QStringLiteral("Tovrel"), topic, QStringLiteral("frmOptions.cmdHelp_click"));
 }
 
 // --- user menu tab ----------------------------------------------------------------------------

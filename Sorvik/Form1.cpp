@@ -307,13 +307,6 @@ void Form1::SetCaption()
 
 namespace {
 
-bool isLetterKind(const QString &k)
-{
-    static const QStringList kinds = {"Inbox", "Outbox", "Sent", "Rough copies", "InboxDel", "OutboxDel", "SentDel",
-                                      "Rough copiesDel"};
-    return kinds.contains(k);
-}
-
 bool isFolderKind(const QString &k)
 {
     static const QStringList kinds = {"Root", "PTree", "DirUp", "CloseFold", "Relative", "ReturnFolder"};
@@ -360,7 +353,7 @@ void Form1::ListView1_ItemClick(Forms::ListItem *item)
         v->DHTMLEdit1->hide();
         v->SSTab1->setTab(0);
         header(QStringLiteral("Папка"));
-    } else if (isLetterKind(kind)) {
+    } else if (IsLetterKind(kind)) {
         header(QStringLiteral("Тема"));
         m_main.CurFrm = this;
         Dao::Recordset &rs = DataLetters->recordset();

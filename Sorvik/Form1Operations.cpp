@@ -21,13 +21,6 @@ namespace Sorvik {
 
 namespace {
 
-bool isLetter(const QString &kind)
-{
-    static const QStringList kinds = {"Inbox", "Outbox", "Sent", "Rough copies", "InboxDel", "OutboxDel", "SentDel",
-                                      "Rough copiesDel"};
-    return kinds.contains(kind);
-}
-
 bool isRecycled(const QString &kind)
 {
     return kind.endsWith(QLatin1String("Del")) && kind != QLatin1String("PackDel");
@@ -102,7 +95,7 @@ void Form1::copySelected()
         for (Forms::ListItem *item : items) {
             const QString kind = item->SmallIcon();
             const qint32 n = item->Tag().toInt();
-            if (isLetter(kind))
+            if (IsLetterKind(kind))
                 perivo.pCopyObj(n, 0, target->rProject, IsArcRoot(target->tRoot), target->PackNumber, &projects, &packItems);
             else if (isPack(kind) && target->PackNumber < 1)
                 perivo.pCopyObj(n, 1, target->rProject, IsArcRoot(target->tRoot), target->PackNumber, &projects);
@@ -129,7 +122,7 @@ void Form1::moveSelected()
         for (Forms::ListItem *item : items) {
             const QString kind = item->SmallIcon();
             const qint32 n = item->Tag().toInt();
-            if (isLetter(kind))
+            if (IsLetterKind(kind))
                 perivo.RemoveLetter(n, rProject, IsArcRoot(tRoot), PackNumber, target->rProject, IsArcRoot(target->tRoot),
                                     target->PackNumber, &letters, &projects);
             else if (isPack(kind) && target->PackNumber < 1)
@@ -148,17 +141,15 @@ void Form1::deleteSelected(int shift)
     const QList<Forms::ListItem *> items = selectedItems();
     if (items.isEmpty())
         return;
-    // Into the recycle folder or the Recycle Bin without a question (the shell asks its own for
-    // a folder); for good only after one.
-    if (shift == 1 && !ask(QStringLiteral("Удалить без возможности восстановления?")))
-        return;
+    // Into the recycle folder, the Recycle Bin or for good without a question (the shell asks
+    // its own for a folder).
     Perivo &perivo = m_main.perivo();
     QList<qint32> links;
     for (const Forms::ListItem *item : items) {
         const QString kind = item->SmallIcon();
         const qint32 n = item->Tag().toInt();
         try {
-            if (isLetter(kind)) {
+            if (IsLetterKind(kind)) {
                 // The library keeps the folder a recycled letter came from when it is recycled again.
                 perivo.DeleteLetter2(n, rProject, IsArcRoot(tRoot), PackNumber, qint16(shift));
             } else if (kind == QLatin1String("Pack")) {
@@ -209,7 +200,7 @@ void Form1::RestoreSelectedLetters()
     DataPacks->setRecordSource(perivo.GetPacksRecordSource(rProject, CurPrj, true, IsArcRoot(tRoot)));
     DataPacks->Refresh();
     for (const Forms::ListItem *item : items) {
-        if (!isLetter(item->SmallIcon()) || !isRecycled(item->SmallIcon()))
+        if (!IsLetterKind(item->SmallIcon()) || !isRecycled(item->SmallIcon()))
             continue;
         if (!FindLetter(*DataLetters, item->Tag().toInt()))
             break;
@@ -231,7 +222,7 @@ void Form1::disbandSelected()
     for (Forms::ListItem *item : selectedItems())
         if (isPack(item->SmallIcon()))
             packs << item;
-    if (packs.isEmpty() || !ask(QStringLiteral("Расформировать выделенные пачки?")))
+    if (packs.isEmpty())
         return;
     Perivo &perivo = m_main.perivo();
     DataRules->setDatabaseName(perivo.GetDatabaseName());

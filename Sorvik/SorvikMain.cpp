@@ -1,8 +1,8 @@
 // The letter manager's entry: started on its own it opens its main window on the shell's current
-// project and the list of roots; started with "--server" (by the bus, for a client) it shows
-// nothing and waits for a client of mmDialog on the session bus, whose call opens the window on
-// the places asked. Either way the process serves mmDialog while it runs, and ends when its main
-// window closes.
+// project and the list of roots; started with any command line ("--server" by the bus, for a
+// client) it shows nothing and waits for a client of mmDialog on the session bus, whose call
+// opens the window on the places asked. Either way the process serves mmDialog while it runs,
+// and ends when its main window closes.
 
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
@@ -75,10 +75,9 @@ int main(int argc, char **argv)
     Look::installLookAndLanguage();
     Boxes::installQtBoxes();
 
-    // Only the bus's activation switch starts the program as a server; any other command line
-    // (a file handed over by a file manager, a word typed by hand) opens the window as usual.
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    const bool standAlone = !arguments.contains(QStringLiteral("--server"));
+    // Started with an empty command line it is a program of its own; any command line (the bus's
+    // "--server" among others) makes it wait for a client.
+    const bool standAlone = QCoreApplication::arguments().mid(1).isEmpty();
     std::unique_ptr<Sorvik::MDIForm1> form;
     bool shown = false;
 

@@ -4,6 +4,7 @@
 #include "Platform/Core/WinPath.h"
 
 #include <QDir>
+#include <QStringList>
 
 namespace Sorvik {
 
@@ -62,6 +63,13 @@ bool IsPlaceInsideRoots(const QString &rProject, int tRoot)
     const QString place = QDir::cleanPath(WinPath::toNative(GetAbsPath(rProject, tRoot)));
     return place.compare(rootNative, Qt::CaseInsensitive) == 0
            || place.startsWith(rootNative + u'/', Qt::CaseInsensitive);
+}
+
+bool IsLetterKind(const QString &kind)
+{
+    static const QStringList kinds = {"Inbox", "Outbox", "Sent", "Rough copies", "InboxDel", "OutboxDel", "SentDel",
+                                      "Rough copiesDel"};
+    return kinds.contains(kind);
 }
 
 } // namespace Sorvik

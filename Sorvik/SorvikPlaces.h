@@ -26,5 +26,7 @@ void GetPrjKeyByPath(const QString &path, QString &rProject, int &tRoot);
 bool IsPlaceInsideRoots(const QString &rProject, int tRoot);
 // The mail library's flag for a root.
 inline bool IsArcRoot(int tRoot) { return tRoot == InsArc; }
+// Whether a panel item's icon key names a letter (in its mail folder, recycled or not).
+bool IsLetterKind(const QString &kind);
 
 } // namespace Sorvik

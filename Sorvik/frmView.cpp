@@ -1,6 +1,7 @@
 #include "Sorvik/frmView.h"
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
+#include "Sorvik/SorvikPlaces.h"
 
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
@@ -9,6 +10,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/windows/CodePageMenus.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
@@ -144,6 +146,15 @@ void frmView::buildControls()
     // The letter's project rows are rewritten from the list after every project command.
     Projects = new PerivoWindows::LetterProjects(m_main.perivo(), m_pages[3], m_pages[4], this,
                                                  PerivoWindows::LetterProjects::RewriteRows);
+    // The toolbars act on the letter selected in the panel whose item the preview shows: none
+    // while a folder is selected, and none for a selected pack, whose number names no letter.
+    Projects->setLetterSource([this]() -> qint32 {
+        Form1 *panel = m_main.CurFrm;
+        if (!panel || panel->ListView1->ListItems().Count() == 0)
+            return 0;
+        const Forms::ListItem *item = panel->ListView1->SelectedItem();
+        return item && IsLetterKind(item->SmallIcon()) ? qint32(Vb::Val(item->Tag().toString())) : 0;
+    });
 
     ImageList3 = new Forms::ImageList(QStringLiteral("ImageList3"), this);
     ImageList3->Add(QStringLiteral("Disconnect"), themePicture("network-offline network-error", QStringLiteral("D")));

@@ -210,10 +210,11 @@ void LetterProjects::tbPrj_ButtonClick(const QString &key)
     const bool idle = wantsSelection(key, LvwPrj);
     if (m_writing == InWindow)
         return idle ? void() : inWindowProjectCommand(key);
-    if (m_key == 0)
+    const qint32 letter = commandLetter();
+    if (letter == 0)
         return;
     if (m_writing == RewriteRows)
-        return rewriteProjectRows(idle ? QString() : key);
+        return rewriteProjectRows(idle ? QString() : key, letter);
     if (idle)
         return;
     struct Closer {
@@ -241,7 +242,7 @@ void LetterProjects::tbPrj_ButtonClick(const QString &key)
             dlg.Show();
             if (dlg.Cancel)
                 return;
-            AddProjectLink(dlg.Path, archive, m_key, objLetter, DataPrj.recordset());
+            AddProjectLink(dlg.Path, archive, letter, objLetter, DataPrj.recordset());
             DataPrj.Refresh();
         } else if (key == u"Del") {
             if (LvwPrj->ListItems().Count() == 0 || !findSelectedLink())
@@ -256,7 +257,7 @@ void LetterProjects::tbPrj_ButtonClick(const QString &key)
         } else {
             return;
         }
-        showLetter(m_key);
+        showLetter(letter);
     } catch (const Vb::VbError &e) {
         m_perivo.msgError(e, QStringLiteral("frmText.tbPrj_ButtonClick"));
     }
@@ -268,21 +269,22 @@ void LetterProjects::tbPacks_ButtonClick(const QString &key)
         return;
     if (m_writing == InWindow)
         return inWindowPackCommand(key);
-    if (m_key == 0)
+    const qint32 letter = commandLetter();
+    if (letter == 0)
         return;
     try {
-        m_perivo.tbPacks_ButtonClick(key, *m_packList, m_key);
+        m_perivo.tbPacks_ButtonClick(key, *m_packList, letter);
     } catch (const Vb::VbError &e) {
         m_perivo.msgError(e, QStringLiteral("frmText.tbPacks_ButtonClick"));
     }
 }
 
-void LetterProjects::rewriteProjectRows(const QString &key)
+void LetterProjects::rewriteProjectRows(const QString &key, qint32 letter)
 {
     // The list changes first; the letter's rows then become the list, also when the command
     // changed nothing (a cancelled choice), so that rows the list does not show are dropped.
     try {
-        m_perivo.tbPrj_ButtonClick(key, *m_prjList, m_key);
+        m_perivo.tbPrj_ButtonClick(key, *m_prjList, letter);
     } catch (const Vb::VbError &e) {
         m_perivo.msgError(e, QStringLiteral("frmLetter2.tbPrj_ButtonClick"));
     }

@@ -54,6 +54,9 @@ public:
     // as shown) and root (true: the archive of finished projects); without them, and in the
     // other modes, the shell's current project.
     void setProjectSource(std::function<QString()> projectPath, std::function<bool()> archiveRoot);
+    // The letter the toolbars' commands act on, asked at each click (0: they do nothing);
+    // without one, the letter last shown.
+    void setLetterSource(std::function<qint32()> letterKey) { m_letterSource = std::move(letterKey); }
 
     Dao::DataControl DataPrj;  // the Projects rows of the letter on view
     Forms::ImageList *ImlPrj = nullptr;
@@ -81,7 +84,9 @@ private:
     bool findSelectedLink();
     void inWindowProjectCommand(const QString &key);
     void inWindowPackCommand(const QString &key);
-    void rewriteProjectRows(const QString &key);
+    void rewriteProjectRows(const QString &key, qint32 letter);
+    // The letter a toolbar command acts on.
+    qint32 commandLetter() const { return m_letterSource ? m_letterSource() : m_key; }
     Perivo &m_perivo;
     QWidget *m_prjPage;
     QWidget *m_packPage;
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<FormsPackList> m_packList;
     std::function<QString()> m_projectPath;
     std::function<bool()> m_archiveRoot;
+    std::function<qint32()> m_letterSource;
     qint32 m_key = 0;
     Writing m_writing = LinkRows;
 };

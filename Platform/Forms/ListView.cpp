@@ -328,6 +328,11 @@ void ListView::applyView()
 
 void ListView::updateListGrid()
 {
+    // List view without a column width set: each item is as wide as its label, as the system's
+    // list control sizes its columns to the names; otherwise the first item's size serves all.
+    const bool ownWidths = m_view == lvwList && m_listColumnWidth <= 0;
+    if (m_iconView->uniformItemSizes() == ownWidths)
+        m_iconView->setUniformItemSizes(!ownWidths);
     QSize grid = m_iconView->gridSize();
     if (m_view == lvwList && m_listColumnWidth > 0) {
         grid = QSize(m_listColumnWidth, std::max(fontMetrics().height() + 4, m_iconView->iconSize().height() + 2));

@@ -422,4 +422,37 @@ TEST_F(EventsTest, ThePreviewsProjectToolbarRewritesTheLettersRowsFromItsList)
     EXPECT_LE(prj.tbPrj->Left() + prj.tbPrj->Width(), tabs->Width());
 }
 
+// The project and pack toolbars act on the letter selected in the panel: after a folder or a
+// pack is selected they do nothing to the letter shown before.
+TEST_F(EventsTest, ThePreviewsToolbarsActOnlyOnASelectedLetter)
+{
+    const QString current = TestEnv::makeDir(QStringLiteral("Проекты/Клиент/Договор"));
+    QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), WinPath::fromNative(current));
+    Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
+    Sorvik::frmView &v = *m_form->View;
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = l.ListView1->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("s1")));
+    Forms::SSTab *tabs = v.SSTab1;
+    UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 3).center());
+    ASSERT_EQ(tabs->Tab(), 3);
+    PerivoWindows::LetterProjects &prj = *v.Projects;
+    const QString links = QStringLiteral("SELECT * FROM Projects WHERE [Obj ID]=1 AND ObjType=0 ORDER BY Project");
+    const QString before = rows(links, {"Project", "InsArcPrj"});
+    for (const char *other : {"Договор", "Пачка"}) {
+        SCOPED_TRACE(other);
+        const QModelIndex row = UserInput::rowWithText(view, QString::fromUtf8(other));
+        ASSERT_TRUE(row.isValid());
+        UserInput::clickRow(view, row);
+        UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 3).center());
+        TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"),
+                                      {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Клиент\\Договор")}});
+        UserInput::press(prj.tbPrj->Buttons().Item(QStringLiteral("Add"))->widget());
+        EXPECT_TRUE(TestEnv::shownDialog(QStringLiteral("OpenFolderDlg")).isEmpty());
+        EXPECT_EQ(rows(links, {"Project", "InsArcPrj"}), before);
+        TestEnv::boxes().clear();
+    }
+}
+
 } // namespace

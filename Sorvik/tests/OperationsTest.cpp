@@ -1,5 +1,5 @@
-// The panels' operations on a real Email.mdb: copy links, move relinks, recycling with no
-// question, deleting for good and disbanding only after theirs, a recycled letter keeps the
+// The panels' operations on a real Email.mdb: copy links, move relinks, recycling, deleting for
+// good and disbanding with no question, a recycled letter keeps the
 // folder it came from, folders and their mail go only once the folder is gone, relatives,
 // restore, new packs and composite projects.
 
@@ -105,15 +105,11 @@ TEST_F(OperationsTest, RecyclingAsksNothingDeletingForGoodAsksFirstAndARecycledL
     l.Toolbar1_ButtonClick(QStringLiteral("UnDelete"));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Letters WHERE key=2"), {"MailFolder"}), QStringLiteral("Inbox"));
 
-    // For good, after its own question: No keeps it, Yes deletes it.
+    // For good at once, with no question.
     pick(l, {QStringLiteral("s2")});
-    boxes->answerMsg(Boxes::vbNo, QStringLiteral("без возможности восстановления"));
-    press(l, 119, 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE key=2")), 1);
-    pick(l, {QStringLiteral("s2")});
-    boxes->answerMsg(Boxes::vbYes, QStringLiteral("без возможности восстановления"));
     press(l, 119, 1);
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE key=2")), 0);
+    EXPECT_TRUE(boxes->shown().empty());
     EXPECT_TRUE(boxes->unexpected().isEmpty()) << boxes->unexpected().join(u'\n').toStdString();
 }
 
@@ -123,8 +119,8 @@ TEST_F(OperationsTest, AFolderAndItsMailGoOnlyOnceTheFolderIsGone)
     exec({R"(INSERT INTO Projects ([Obj ID], ObjType, Project) VALUES (4, 0, "Проекты\Клиент\Договор"))"});
     Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
     pick(l, {QStringLiteral("Договор")});
-    boxes->answerMsg(Boxes::vbYes);
     press(l, 119, 1);
+    EXPECT_TRUE(boxes->unexpected().isEmpty()) << boxes->unexpected().join(u'\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(contract));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Letters WHERE key=4")), 0);
 
@@ -154,21 +150,16 @@ TEST_F(OperationsTest, RelativesPacksAndNewProjects)
     r.Save();
     Sorvik::Form1 &l = go(Sorvik::InsPrj, QStringLiteral("Проекты\\Клиент"));
     pick(l, {QStringLiteral("Поставщик"), QStringLiteral("Второй")});
-    boxes->answerMsg(Boxes::vbYes);
     press(l, 119, 1);
     r.Read(clientPath);
     ASSERT_EQ(r.ListCount(), 1);
     EXPECT_EQ(r.Listitems(1).Name, QStringLiteral("Третий"));
 
-    // Disbanding asks; its letters then belong to the project.
+    // Disbanding asks nothing; its letters then belong to the project.
     pick(l, {QStringLiteral("Пачка")});
-    boxes->answerMsg(Boxes::vbNo, QStringLiteral("Расформировать"));
-    l.Toolbar1_ButtonClick(QStringLiteral("Redistr"));
-    EXPECT_EQ(count(QStringLiteral("SELECT * FROM Packs WHERE N=1")), 1);
-    pick(l, {QStringLiteral("Пачка")});
-    boxes->answerMsg(Boxes::vbYes, QStringLiteral("Расформировать"));
     l.Toolbar1_ButtonClick(QStringLiteral("Redistr"));
     EXPECT_EQ(count(QStringLiteral("SELECT * FROM Packs WHERE N=1")), 0);
+    EXPECT_TRUE(boxes->unexpected().isEmpty()) << boxes->unexpected().join(u'\n').toStdString();
     EXPECT_TRUE(links(0).contains(QStringLiteral("5|Проекты\\Клиент")));
 
     // A new composite project: forbidden characters replaced on disk, the typed name shown.

@@ -90,7 +90,8 @@ TEST_F(SorvikCommandWalk, EveryOperationButtonActsOnTheClickedItem)
 {
     const QString client = QStringLiteral("Проекты\\Клиент");
     // The item each button acts on: a letter of the project, the recycled letter (shown once
-    // the filter shows deleted letters), the pack; the recycling, which asks nothing, last.
+    // the filter shows deleted letters), the pack (disbanded with no question); the recycling,
+    // which asks nothing either, last.
     const struct {
         const char *key;
         const char *icon;
@@ -101,6 +102,7 @@ TEST_F(SorvikCommandWalk, EveryOperationButtonActsOnTheClickedItem)
     };
     const int deleted = button(m_form->Toolbar2, QStringLiteral("Del"))->Index();
     QStringList idle;
+    QString packItems;
     for (const auto &step : walk) {
         const QString key = QLatin1String(step.key);
         SCOPED_TRACE(step.key);
@@ -113,6 +115,8 @@ TEST_F(SorvikCommandWalk, EveryOperationButtonActsOnTheClickedItem)
         clickItem(go(Sorvik::InsPrj, client), QString::fromUtf8(step.icon), QLatin1String(step.tag));
         const qsizetype boxes = m_boxes->shown.size();
         const QString before = fingerprint();
+        if (key == QLatin1String("Redistr"))
+            packItems = rows(QStringLiteral("SELECT * FROM PackItems ORDER BY Msg_N"), {"Pack_N", "Msg_N"});
         QWidget *face = button(m_form->Toolbar1, key)->widget();
         ASSERT_TRUE(face && face->isVisible()) << "not drawn";
         UserInput::press(face);
@@ -120,9 +124,9 @@ TEST_F(SorvikCommandWalk, EveryOperationButtonActsOnTheClickedItem)
             idle << key;
     }
     EXPECT_TRUE(idle.isEmpty()) << "did nothing: " << idle.join(u' ').toStdString();
-    // The copy and the move reached the pack of the right panel.
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM PackItems ORDER BY Msg_N"), {"Pack_N", "Msg_N"}),
-              QStringLiteral("1|1;1|2;1|5"));
+    // The copy and the move reached the pack of the right panel; the disbanding emptied it.
+    EXPECT_EQ(packItems, QStringLiteral("1|1;1|2;1|5"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Packs WHERE N=1"), {"N"}), QString());
     for (const QString &prompt : m_boxes->shown)
         EXPECT_FALSE(prompt.startsWith(QStringLiteral("Ошибка"))) << prompt.toStdString();
 }

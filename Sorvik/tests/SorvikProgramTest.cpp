@@ -1,6 +1,7 @@
-// The program under a virtual X server: started on its own (also with a stray argument) it shows
-// its main window, its new pack opens the mail library's pack properties, a fresh home first gets
-// the settings dialog, and SIGTERM ends it within seconds in each case.
+// The program under a virtual X server: started on its own it shows its main window, started
+// with any command line it shows none (it waits for a client), its new pack opens the mail
+// library's pack properties, a fresh home first gets the settings dialog, and SIGTERM ends it
+// within seconds in each case.
 
 #include "Perivo/tests/MailDbFixture.h"
 #include "tests/support/ProgramRun.h"
@@ -41,14 +42,23 @@ protected:
 
 TEST_F(SorvikProgramTest, StartedOnItsOwnItShowsItsWindowAndEndsOnSigterm)
 {
-    // A command line other than the bus's switch does not hide the program.
-    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {QStringLiteral("letters.txt")}));
+    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {}));
     ASSERT_TRUE(waitFor([this] { return m_run.readyLines().size() >= 2; }, 30000))
         << m_run.output().toStdString();
     // No current project: the left panel, listed last, shows the list of roots.
     const QString caption = QStringLiteral("Сорвик [Неотсортированные сообщения]");
     EXPECT_EQ(m_run.readyLines().at(1), caption);
     EXPECT_TRUE(m_run.windowShown(caption));
+    EXPECT_TRUE(terminate());
+}
+
+// Any command line, one typed by hand too, starts it without a window: it waits for a client.
+TEST_F(SorvikProgramTest, AnyCommandLineStartsItWithoutAWindow)
+{
+    ASSERT_TRUE(m_run.start(QStringLiteral(TOVREL_SORVIK_PROGRAM), {QStringLiteral("letters.txt")}));
+    ASSERT_TRUE(waitFor([this] { return m_run.programPid() > 0; }, 30000)) << m_run.output().toStdString();
+    EXPECT_FALSE(waitFor([this] { return !m_run.readyLines().isEmpty(); }, 5000)) << m_run.readyLines().join(u'|').toStdString();
+    EXPECT_EQ(m_run.process().state(), QProcess::Running);
     EXPECT_TRUE(terminate());
 }
 

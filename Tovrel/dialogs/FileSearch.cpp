@@ -9,6 +9,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/panels/Works.h"
 #include "Tovrel/projects/PackageFile.h"
 
 #include <QFile>
@@ -50,22 +51,12 @@ FileSearch::FileSearch()
 
 QStringList FileSearch::worksOf(const QString &folder)
 {
+    // The works list's own reader: the names its lines give, in order.
+    WorkList works;
+    Works::Works_read(folder, works);
     QStringList out;
-    if (folder.isEmpty())
-        return out;
-    QFile f(WinPath::toNative(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("work.lst")));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return out;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        QByteArray line = lines.at(i);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty() && i == lines.size() - 1)
-            break;
-        const int comma = line.indexOf(',');
-        out << CodePage::fromAnsi(comma < 0 ? line : line.left(comma));
-    }
+    for (const WorkEntry &w : works)
+        out << w.Name;
     return out;
 }
 

@@ -133,6 +133,7 @@ frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frm
     };
     profile.nameTables = [] { return std::make_unique<NameTableAdapter<NewNameTable>>(); };
     profile.keepCommentBreak = true;
+    profile.focusAfterNoName = true;
     profile.deleting = [this](const QString &parentFolder) { Path = parentFolder; };
     bindControls({TreeView1, ImageList1, txtPath, lblComments, Toolbar2, cmdOK, Quenta::CommentBox::of(txtDirinfo)},
                  std::move(profile));

@@ -10,6 +10,7 @@
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Process/Process.h"
@@ -21,6 +22,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QVBoxLayout>
 
 namespace Dialogs {
 
@@ -83,10 +85,16 @@ frmFind::frmFind(QWidget *owner) : Forms::Form(QStringLiteral("frmFind"), owner)
     auto *frame = new Forms::Frame(this, QStringLiteral("Frame1"));
     frame->setCaption(QStringLiteral("Искать среди:"));
     frame->Move(60, 360, 6255, 1035);
-    auto check = [frame](const QString &name, const QString &caption, double l, double t, double w) {
-        auto *c = new Forms::CheckBox(frame, name);
+    // The check boxes stand in a borderless box that fills the frame below its caption.
+    auto *picture1 = new Forms::PictureBox(frame, QStringLiteral("Picture1"));
+    picture1->setBorderStyle(0);
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(4, 0, 4, 0);
+    inFrame->addWidget(picture1);
+    auto check = [picture1](const QString &name, const QString &caption, double l, double t, double w) {
+        auto *c = new Forms::CheckBox(picture1, name);
         c->setCaption(caption);
-        c->Move(l + 60, t + 240, w, 195);
+        c->Move(l, t, w, 195);
         c->setValue(1);
         return c;
     };
@@ -552,7 +560,8 @@ void frmFind::cmdBrowse_Click()
 
 void frmFind::cmdHelp_Click()
 {
-    HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Find.htm"));
+    HelpPages::Show(cQuenta::instance().AppPath(), QStringLiteral("Tovrel"), QStringLiteral("Find.htm"),
+                    QStringLiteral("frmFind.cmdHelp_click"));
 }
 
 } // namespace Dialogs

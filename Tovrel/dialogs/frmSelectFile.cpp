@@ -24,11 +24,9 @@ namespace Dialogs {
 
 namespace {
 
-Forms::Picture plain(Qt::GlobalColor c)
+Forms::Picture picture(const char *key)
 {
-    QPixmap p(16, 16);
-    p.fill(c);
-    return Forms::Picture(p);
+    return Forms::Picture(WorkProp::Picture(QString::fromLatin1(key)), Forms::Picture::vbPicTypeIcon);
 }
 
 bool isDriveRoot(const QString &path)
@@ -47,10 +45,12 @@ frmSelectFile::frmSelectFile(Forms::ImageList *images, QWidget *owner)
     setKeyPreview(true);
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     for (const char *k : {"Right", "Left", "CloseFold", "OpenFold"})
-        ImageList1->Add(QString::fromLatin1(k), plain(Qt::yellow));
+        ImageList1->Add(QString::fromLatin1(k), picture(k));
+    // The work properties window's first template list normally: what is fetched here stays
+    // there.
     if (!m_images) {
         m_images = new Forms::ImageList(QStringLiteral("ImageList2"), this);
-        m_images->Add(QStringLiteral("Any_File"), plain(Qt::white));
+        m_images->Add(QStringLiteral("Any_File"), picture("Any_File"));
     }
     TreeView1 = new Forms::TreeView(this, QStringLiteral("TreeView1"));
     TreeView1->Move(30, 30, 7665, 1485);

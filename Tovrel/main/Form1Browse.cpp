@@ -68,7 +68,9 @@ QWidget *ownerOf(const QVariantMap &args, QWidget *browser)
 QVariantMap showBrowser(const QVariantMap &args)
 {
     Dialogs::frmBrowse &browser = Dialogs::frmBrowse::instance();
-    browser.setCaption(args.value(QStringLiteral("title")).toString());
+    // A caller that gives no caption leaves the one the browser had.
+    if (args.contains(QStringLiteral("title")))
+        browser.setCaption(args.value(QStringLiteral("title")).toString());
     browser.ShowFiles = false;
     browser.ShowArchives = args.value(QStringLiteral("showArchives")).toBool();
     browser.ShowHidden = args.value(QStringLiteral("showHidden")).toBool();
@@ -148,9 +150,9 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
         return {};
     if (panel > 0 && filter)
         filterFromAnswer(*filter, answer);
-    // A typed path loses the blanks around it, and one written as the system writes it
-    // comes back as the shell writes its paths.
-    QString result = answer.value(QStringLiteral("Path")).toString().trimmed();
+    // The path as the browser's path box held it; one written as the system writes it comes
+    // back as the shell writes its paths.
+    QString result = answer.value(QStringLiteral("Path")).toString();
     if (result.startsWith(u'/'))
         result = WinPath::fromNative(result);
     return result;
@@ -170,11 +172,13 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
 bool BrowseInRoot(const QString &title, const QString &root, QString &path, qint16 panel, panelFiltr *filter)
 {
 #if defined(TOVREL_HAS_BROWSER)
-    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmBrowse"), {{QStringLiteral("title"), title},
-                                                                          {QStringLiteral("Root"), root},
-                                                                          {QStringLiteral("Path"), path},
-                                                                          {QStringLiteral("panel"), int(panel)},
-                                                                          {QStringLiteral("showArchives"), false}});
+    QVariantMap request{{QStringLiteral("Root"), root},
+                        {QStringLiteral("Path"), path},
+                        {QStringLiteral("panel"), int(panel)},
+                        {QStringLiteral("showArchives"), false}};
+    if (!title.isNull())
+        request.insert(QStringLiteral("title"), title);
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmBrowse"), request);
     if (!answer.value(QStringLiteral("OKFlag")).toBool())
         return false;
     if (panel > 0 && filter)

@@ -37,7 +37,8 @@ QString BrowseForFolder(qint32 ownerWindow, QString &title, qint32 flags, const 
 // root's parent, beginning with the root folder's own name ("Проекты\A"). Files and hidden
 // folders are not shown; panel 1 to 4 edits that panel's filter (taken into filter after OK).
 // True after OK, path then holding the browser's path; false after a cancel, path unchanged.
-// Without the browser in the build the box layer's folder dialog asks, starting at the root.
+// A null title leaves the browser the caption it had. Without the browser in the build the box
+// layer's folder dialog asks, starting at the root.
 bool BrowseInRoot(const QString &title, const QString &root, QString &path, qint16 panel, panelFiltr *filter = nullptr);
 // The full path of a path BrowseInRoot gave for that root (one typed whole stays as it is).
 QString PathInRoot(const QString &root, const QString &path);

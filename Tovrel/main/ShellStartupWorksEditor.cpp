@@ -88,8 +88,15 @@ frmWork::Host hostOver(ShellPanels &panels)
             viewWork->setChecked(false);
     };
     // The list's last work deleted: the right panel's folder is emptied, so "Рабочий Каталог"
-    // lists nothing of it.
-    host.emptied = [&st] { st.Path4.clear(); };
+    // lists nothing of it; its further folders and its work number go too: the main window's
+    // list still holds the deleted work (it is not emptied when work.lst goes), and they would
+    // list that work's folders again under the caption the frame had last.
+    host.emptied = [&panels, &st] {
+        st.Path4.clear();
+        st.WN4 = QStringLiteral("-1");
+        panels.panel[4].altPath.clear();
+        ShellHelpers::ClearCollection(panels.panel[4].altFolders);
+    };
     host.wn = &st.WN;
     host.wn4 = &st.WN4;
     return host;

@@ -62,7 +62,7 @@ std::optional<WorkEntry> fromView(const View &v, const std::function<bool(const 
         main.removeFirst();
     WorkEntry w;
     w.Name = name;
-    w.Paths = main.isEmpty() ? QStringList{QString()} : main;
+    w.Paths = main;
     w.AddPaths = add;
     w.Template = v.tmpl;
     if (v.rightVisible)

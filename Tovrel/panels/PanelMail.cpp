@@ -5,6 +5,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Platform/Files/Fso.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/panels/PanelListing.h"
 
@@ -61,10 +62,10 @@ QString ProjectKey(const QString &path, const QString &prj, const QString &arcPr
     const int root = RootOf(path, prj, arcPrj);
     if (root == 2)
         return {};
-    cQuenta &q = cQuenta::instance();
-    QString r = root == 0 ? prj : arcPrj;
-    const QString parent = r.isEmpty() ? QString() : q.Dir_parent(r);
-    return parent.isEmpty() ? path : q.Rel_Path(path, parent);
+    // The root's parent as the file system object gives it: a drive root for a root directly
+    // under one, nothing for a root that is a drive root itself (the key is then the whole path).
+    const QString parent = Fso::GetParentFolderName(root == 0 ? prj : arcPrj);
+    return cQuenta::instance().Rel_Path(path, parent);
 }
 
 bool InArchive(const QString &folder, const QString &arcPrj)

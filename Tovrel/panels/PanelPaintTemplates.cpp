@@ -257,6 +257,10 @@ QPixmap Picture(const QString &key)
 {
     static const QHash<QString, std::pair<const char *, const char *>> kPictures = {
         {QStringLiteral("CloseFold"), {"folder", "F"}},
+        {QStringLiteral("OpenFold"), {"folder-open folder", "F"}},
+        // The file picker's buttons.
+        {QStringLiteral("Right"), {"go-next", "→"}},
+        {QStringLiteral("Left"), {"go-previous", "←"}},
         {QStringLiteral("UseTemplateforSubFolders"), {"folder-saved-search edit-find", "T"}},
         {QStringLiteral("NoFolders"), {"action-unavailable dialog-cancel process-stop", "N"}},
         {QStringLiteral("NoTemplate"), {"edit-clear process-stop", "X"}},

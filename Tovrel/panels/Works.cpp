@@ -155,9 +155,8 @@ void parseInto(const QString &line, WorkEntry &w)
     t.replace(QLatin1Char('/'), QLatin1Char(','));
     const qsizetype bar = t.indexOf(QLatin1Char('|'));
     if (bar >= 0) {
-        // Blanks beside the "|" go like those around the field: a save reads back the same.
-        w.Template = Vb::Trim(t.left(bar));
-        w.AddTemplate = Vb::Trim(t.mid(bar + 1));
+        w.Template = t.left(bar);
+        w.AddTemplate = t.mid(bar + 1);
     } else {
         w.Template = t;
     }
@@ -325,11 +324,12 @@ void setWrittenHook(std::function<void(const QString &folder)> hook)
 void WorksWrite(const QString &folder, const WorkList &works)
 {
     const QString file = fileOf(folder);
+    // Only an existing list is rewritten: new works are appended (WorksAppend).
+    if (!QFileInfo::exists(WinPath::toNative(file)))
+        return;
     if (works.isEmpty()) {
-        if (QFileInfo::exists(WinPath::toNative(file))) {
-            removeFile(file);
-            written(folder);
-        }
+        removeFile(file);
+        written(folder);
         return;
     }
     QByteArray bytes;

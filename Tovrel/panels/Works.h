@@ -55,8 +55,8 @@ QByteArray WriteWorkLine(const WorkEntry &work);
 // or "|" in the main template, a line break, a letter outside the code page); empty when the
 // line reads back as the same work.
 QString UnwritableField(const WorkEntry &work);
-// Rewrites the folder's work.lst from the list, making it when missing; an empty list deletes
-// it. The new file replaces the old one in one rename and is left Hidden alone. A work whose
+// Rewrites the folder's existing work.lst from the list (a folder without one is left alone);
+// an empty list deletes it. The new file replaces the old one in one rename and is left Hidden alone. A work whose
 // line cannot carry it is refused (error 5, the file untouched); every writer refuses it.
 // Failures raise Vb::VbError to the caller.
 void WorksWrite(const QString &folder, const WorkList &works);

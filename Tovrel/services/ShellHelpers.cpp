@@ -302,17 +302,9 @@ qint16 IsOffFlag(const QVariant &value)
     return 0;
 }
 
-bool Help(const QString &appPath, const QString &topic)
+bool Help(const QString &appPath, const QString &topic, const QString &context)
 {
-    const QString book = QStringLiteral("Tovrel");
-    // Missing pages are told by the opener itself.
-    if (HelpPages::topicAddress(WinPath::toNative(appPath), book, topic).isEmpty())
-        return HelpPages::Show(appPath, book, topic);
-    if (HelpPages::Show(appPath, book, topic))
-        return true;
-    Boxes::moduleError(QStringLiteral("Help"), Vb::errFileNotFound,
-                       QStringLiteral("Не удалось запустить программу просмотра справки для страницы ") + topic);
-    return false;
+    return HelpPages::Show(appPath, QStringLiteral("Tovrel"), topic, context);
 }
 
 ClockTexts clockTexts(const QDateTime &now)

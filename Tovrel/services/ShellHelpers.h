@@ -58,9 +58,9 @@ QString GetProgIdServerPath(const QString &progId);
 // 0 for 1, 1 for 0, "" or a NUL, 0 for anything else.
 qint16 IsOffFlag(const QVariant &value);
 // Opens a topic of the shell's help pages (HelpPages, book "Tovrel") for programs in appPath;
-// "Файл справки не найден!" when they are missing, the box "Ошибка в модуле Help " when no
-// browser took the page. False unless a browser took it.
-bool Help(const QString &appPath, const QString &topic);
+// "Файл справки не найден!" when they are missing, the box "Ошибка в модуле " + context when
+// no browser took the page. False unless a browser took it.
+bool Help(const QString &appPath, const QString &topic, const QString &context = QStringLiteral("Help"));
 
 // The three clock panels: the time (long format), the weekday ("Пн".."Вс"), the date.
 struct ClockTexts {

@@ -196,13 +196,30 @@ frmWork::frmWork(const QString &folder, Host host, QWidget *owner)
 
 bool frmWork::prepare()
 {
-    if (!m_editor.load()) {
-        if (m_host.add)
-            m_host.add();
-        return false;
+    // A failure stops the loading with what was filled so far; one that says the window is
+    // gone already lets it go on.
+    const auto report = [](const Vb::VbError &e) {
+        const bool unloaded = e.number() == Vb::errObjectUnloaded;
+        Boxes::MsgBox((unloaded ? QStringLiteral("Дурацкая ошибка в модуле frmWork.load ") : QStringLiteral("Ошибка в модуле frmWork.load ")) +
+                      QStringLiteral("\r\n") + QString::number(e.number()) + QStringLiteral("  ") + e.description());
+        return unloaded;
+    };
+    try {
+        if (!m_editor.load()) {
+            if (m_host.add)
+                m_host.add();
+            return false;
+        }
+    } catch (const Vb::VbError &e) {
+        // Gone already, the window closes as the next step would; stopped, it shows what it has.
+        return !report(e);
     }
-    fill();
-    selectRow(m_editor.count() > 0 ? 1 : 0);
+    try {
+        fill();
+        selectRow(m_editor.count() > 0 ? 1 : 0);
+    } catch (const Vb::VbError &e) {
+        report(e);
+    }
     return true;
 }
 
@@ -376,13 +393,14 @@ void frmWork::makeThemed()
 
 void frmWork::cmdHelp_Click()
 {
-    ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Work.htm#Work_Edit"));
+    ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Work.htm#Work_Edit"), QStringLiteral("frmWork.cmdHelp_click"));
 }
 
 void frmWork::moveTo(int row, int what)
 {
     fill();
     selectRow(row);
+    ListView1->setFocus();
     if (m_host.changed)
         m_host.changed();
     if (m_host.moved)
@@ -396,10 +414,15 @@ void frmWork::itemRenamed(QTreeWidgetItem *item)
     const int k = ListView1->indexOfTopLevelItem(item) + 1;
     const QString old = m_editor.works().value(k - 1).Name;
     bool renamed = false;
-    guarded([&] { renamed = m_editor.rename(k, item->text(0)); });
+    const QString typed = item->text(0);
+    guarded([&] { renamed = m_editor.rename(k, typed); });
     m_filling = true;
     item->setText(0, m_editor.works().value(k - 1).Name);
     m_filling = false;
+    // The name column takes the text as it was entered, when it is narrower.
+    const int needed = ListView1->fontMetrics().horizontalAdvance(typed) + 48;
+    if (ListView1->columnWidth(0) < needed)
+        ListView1->setColumnWidth(0, needed);
     if (renamed && m_host.changed)
         m_host.changed();
     if (renamed && m_host.renamed)
@@ -439,6 +462,7 @@ void frmWork::cmdDel_Click()
     }
     fill();
     selectRow(next);
+    ListView1->setFocus();
 }
 
 void frmWork::cmdAdd_Click()

@@ -221,7 +221,9 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     for (QCheckBox *f : {chkChild, chkInChild, chkTransp})
         showFlagPicture(f);
     makeThemed();
+    // A fixed dialog: the size it opens with holds.
     resize(sizeHint().expandedTo(QSize(480, 460)));
+    setFixedSize(size());
 }
 
 void frmWorkProp::makeThemed()
@@ -313,12 +315,16 @@ void frmWorkProp::LvwTemplates_Init(const QString &masks, Forms::ListView *list)
     Lvwscroll::instance().SetMaxColWidth(list);
 }
 
-void frmWorkProp::showEvent(QShowEvent *event)
+void frmWorkProp::changeEvent(QEvent *event)
 {
-    QDialog::showEvent(event);
-    for (QCheckBox *f : {chkChild, chkInChild, chkTransp})
-        showFlagPicture(f);
-    LvwPath[0]->setFocus();
+    QDialog::changeEvent(event);
+    // Each time the window becomes active (back from the folder chooser, the mask question or
+    // the file picker too): the flag pictures show the values, the main folders have the focus.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        for (QCheckBox *f : {chkChild, chkInChild, chkTransp})
+            showFlagPicture(f);
+        LvwPath[0]->setFocus();
+    }
 }
 
 void frmWorkProp::closeEvent(QCloseEvent *event)
@@ -439,7 +445,7 @@ void frmWorkProp::cmdSys_Click()
 
 void frmWorkProp::cmdHelp_Click()
 {
-    ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Work.htm#Work_Prop"));
+    ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Work.htm#Work_Prop"), QStringLiteral("frmWorkProp.cmdHelp_click"));
     currentPaths()->setFocus();
 }
 
@@ -464,7 +470,10 @@ void frmWorkProp::cmdAddFiles_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (folder.size() > 3 && folder.endsWith(u'\\'))
         folder.chop(1);
-    const QVariantMap picked = Boxes::Dialog(QStringLiteral("frmSelectWorkFiles"), {{QStringLiteral("Path"), folder}});
+    // The picker's lists show the first template list's pictures and add theirs to it.
+    const QVariantMap picked = Boxes::Dialog(QStringLiteral("frmSelectWorkFiles"),
+                                             {{QStringLiteral("Path"), folder},
+                                              {QStringLiteral("images"), QVariant::fromValue<QObject *>(ImageList2[0])}});
     if (!picked.value(QStringLiteral("Cancel"), true).toBool())
         for (const QString &name : picked.value(QStringLiteral("chosen")).toStringList())
             WorkProp::AddTemplateItem(folder, currentTemplates(), name);

@@ -140,7 +140,7 @@ void writeHome()
     work.Name = QStringLiteral("Тексты");
     work.Paths = {project + QStringLiteral("\\Тексты")};
     work.Template = QStringLiteral("*.*");
-    Works::WorksWrite(project, {work});
+    Works::WorksAppend(project, {work});
     TestEnv::writeFile(QStringLiteral(".config/Tovrel/Tovrel.ini"),
                        CodePage::toAnsi(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         project + QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\n"

@@ -430,7 +430,7 @@ const std::map<std::string, Opener> &windows()
              w.Name = QStringLiteral("Отчёты");
              w.Paths = {t.projects + QStringLiteral("\\Дом"), t.projects + QStringLiteral("\\Дом\\Сад")};
              w.Template = QStringLiteral("*.txt");
-             Works::WorksWrite(t.projects, {w});
+             Works::WorksAppend(t.projects, {w});
              frmWork win(t.projects, {});
              ASSERT_TRUE(win.prepare());
              t.modal(QStringLiteral("frmWork"), [&] { win.exec(); });

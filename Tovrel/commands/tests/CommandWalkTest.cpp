@@ -404,7 +404,7 @@ TEST_F(CommandWalkTest, AWorkChosenFromTheMenuBarKeepsItsMarkUntilThePanelIsHidd
         w.Template = QStringLiteral("*.*");
         works.push_back(w);
     }
-    Works::WorksWrite(project, works);
+    Works::WorksAppend(project, works);
     load(QStringLiteral("CurrentProject=") + project + QStringLiteral("\r\n"));
     wide();
     const auto marks = [&] {

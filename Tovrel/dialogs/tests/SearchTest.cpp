@@ -21,6 +21,8 @@
 #include "Tovrel/dialogs/frmFind.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -139,6 +141,20 @@ TEST(FileSearch, FindsFilesFoldersAndWorksInPreOrder)
     const FindHit report = search(start, QStringLiteral("report.doc")).hits.value(0);
     EXPECT_EQ(report.type, QStringLiteral("DOC"));
     EXPECT_TRUE(WinPath::samePath(report.path, start + QStringLiteral("\\Report.DOC")));
+}
+
+// Works are named as the works list's reader reads them: blanks around the name go, a line
+// without "," names no work (its text is the last field), a lone CR ends a line.
+TEST(FileSearch, WorksAreNamedAsTheWorksListReadsThem)
+{
+    const QString root = TestEnv::makeDir(QStringLiteral("W"));
+    TestEnv::writeFile(QStringLiteral("W/work.lst"), "  Alpha  ,C:\\x,*.*,0,True,True\r\nAlphabet\rAlpha2,C:\\y,*.*\r\n");
+    FindOptions only;
+    only.files = only.folders = only.relatives = only.plans = only.packages = false;
+    const SearchRun r = search(win(root), QStringLiteral("alpha*"), only);
+    EXPECT_EQ(names(r), QStringList({QStringLiteral("Work:Alpha"), QStringLiteral("Work:Alpha2")}));
+    ASSERT_EQ(r.hits.size(), 2);
+    EXPECT_EQ(r.hits.at(1).tag, QStringLiteral("3"));
 }
 
 TEST(FileSearch, CheckBoxesChooseTheKindsButTheWalkGoesOn)
@@ -322,6 +338,8 @@ public:
     }
     Forms::ImageList *ImageListFiltr() override { return nullptr; }
     QWidget *mainWindow() override { return nullptr; }
+    bool themed() override { return themedLook; }
+    bool themedLook = false;
 
     void list(int n, const QString &folder)
     {
@@ -536,5 +554,47 @@ TEST(frmFind, LaunchActivatesTheHitInThePanelThatShowsIt)
     UserInput::clickRow(hits, UserInput::rowWithText(hits, QStringLiteral("Alpha docs")));
     UserInput::press(f.cmdOpenPrj);
     EXPECT_EQ(fake.activated, QStringList{QStringLiteral("4:Alpha docs")});
+    setShellLink(nullptr);
+}
+
+// As a user sees the window: the check boxes stand below the caption of "Искать среди:", and a
+// long name found shows whole in the list view.
+TEST(frmFind, TheCheckBoxesStandBelowTheFramesCaptionAndLongNamesShowWhole)
+{
+    const QString start = win(TestEnv::makeDir(QStringLiteral("Long")));
+    const QString name = QStringLiteral("Addressbook of the whole building, third floor");
+    for (int i = 1; i <= 30; ++i)
+        TestEnv::writeFile(QStringLiteral("Long/addr%1.txt").arg(i), "x");
+    TestEnv::writeFile(QStringLiteral("Long/") + name + QStringLiteral(".txt"), "x");
+    FakeShell fake;
+    fake.v.Path1 = start;
+    fake.v.Par_dir = QStringLiteral("C:\\w");
+    fake.themedLook = true;
+    setShellLink(&fake);
+    {
+        frmFind f;
+        Forms::Load(&f);
+        f.show();
+        QApplication::processEvents();
+        auto *frame = f.findChild<QGroupBox *>(QStringLiteral("Frame1"));
+        ASSERT_NE(frame, nullptr);
+        for (Forms::CheckBox *c : {f.chkSimplePrj, f.chkRelatives}) {
+            const QPoint top = c->mapTo(frame, QPoint(0, 0));
+            EXPECT_GE(top.y(), frame->contentsRect().top()) << c->objectName().toStdString();
+        }
+        f.txtTemplate->setText(QStringLiteral("addr*"));
+        f.cmdGoSearch_Click();
+        ASSERT_EQ(f.ListView1->ListItems().Count(), 31);
+        ASSERT_EQ(f.ListView1->View(), 2);
+        QApplication::processEvents();
+        for (Forms::ListItem *hit : f.ListView1->ListItems()) {
+            if (hit->Text() != name)
+                continue;
+            const QRect label = f.ListView1->ItemRect(hit, Forms::ListView::lvirLabel);
+            const QRect whole = f.ListView1->ItemRect(hit, Forms::ListView::lvirBounds);
+            EXPECT_GE(label.width(), f.ListView1->fontMetrics().horizontalAdvance(hit->Text()))
+                << label.width() << " of " << whole.width();
+        }
+    }
     setShellLink(nullptr);
 }

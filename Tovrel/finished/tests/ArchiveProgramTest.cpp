@@ -170,7 +170,7 @@ TEST(ArchiveProgram, AProjectGoesToTheArchiveAndBackWithAllItsListsAndLinksAndAM
     estimates.Name = QStringLiteral("Сметы");
     estimates.Paths = {stroyka + QStringLiteral("\\Docs\\Estimates"), stroyka + QStringLiteral("\\Docs")};
     estimates.Template = QStringLiteral("*.txt");
-    Works::WorksWrite(stroyka, {drawings, estimates});
+    Works::WorksAppend(stroyka, {drawings, estimates});
     writePlan(stroyka + QStringLiteral("\\Docs\\subprj.dat"),
               {stroyka + QStringLiteral("\\Docs\\Estimates\\smeta.txt"), stroyka + QStringLiteral("\\Drawings\\plan.dwg"),
                QStringLiteral("https://example.org/")});

@@ -16,6 +16,7 @@
 #include "Quenta/Relatives.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QVariant>
 #include <QString>
@@ -741,6 +742,8 @@ private:
     bool folderShortcut(int index, Forms::ListItem *item, QString *target) const;
     QStringList m_userMenuBuilt;  // caption and program of each command the menus hold
     bool m_userMenuMade = false;
+    // Menus of the menu bar hidden for good, whatever stands behind their items.
+    QSet<QString> m_menusHiddenForGood;
     bool m_worksCloseOn = true;
     QMenu *m_folderMenu = nullptr;  // deleted when it closes
     // (keys)

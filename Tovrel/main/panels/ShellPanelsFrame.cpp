@@ -176,8 +176,10 @@ constexpr MenuDef kMenus[] = {
     {"mnuUserProp", "Настройка", "mnuUser", ""},
     {"mnuView", "Вид", "", ""},
     {"mnuViewInstr", "Панель инструментов", "mnuView", ""},
-    {"mnuViewSrv", "Сервисная", "mnuView", "Ctrl+F5"},
-    {"mnuViewWork", "Рабочий Каталог", "mnuView", "Ctrl+F4"},
+    {"mnuViewPanels", "Панели", "mnuView", ""},
+    {"mnuViewSrv", "Сервисная", "mnuViewPanels", "Ctrl+F5"},
+    {"mnuViewRight", "Правая", "mnuViewPanels", ""},
+    {"mnuViewWork", "Рабочий Каталог", "mnuViewRight", "Ctrl+F4"},
     {"lineView0", "-", "mnuView", ""},
     {"mnuViewLarge", "Большие значки", "mnuView", "Ctrl+G"},
     {"mnuViewSmall", "Малые значки", "mnuView", "Ctrl+M"},
@@ -938,6 +940,9 @@ void ShellPanels::UpdateMenuVisibility()
                 any = true;
             }
         }
+        // One hidden for good stays so; its items keep their keys.
+        if (m_menusHiddenForGood.contains(m->Name()))
+            any = false;
         m->setVisible(any);
         return any;
     };
@@ -1059,61 +1064,78 @@ void ShellPanels::mnuViewAppList_Click()
     Forms::Menu *item = m_form.Menus(QStringLiteral("mnuViewAppList"));
     Forms::Menu *work = m_form.Menus(QStringLiteral("mnuViewWork"));
     Forms::Frame *frame2 = m_form.Frame2();
-    frame2->setToolTipText(QString());
+    // A step that fails is reported and the next one runs.
+    const auto step = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(QStringLiteral("Ошибка в модуле mnuViewAppList \r\n") + QString::number(e.number()) + QLatin1Char(' ') +
+                          e.description());
+        }
+    };
+    step([&] { frame2->setToolTipText(QString()); });
     // The Work mode is left first.
-    if (work->Checked()) {
-        if (const auto close = MenuCommands.value(QStringLiteral("mnuWorksClose")))
-            close();
-        m_form.frame2StandardWidth();
-    }
-    work->setChecked(false);
-    st.ViewWork = false;
+    step([&] {
+        if (work->Checked()) {
+            if (const auto close = MenuCommands.value(QStringLiteral("mnuWorksClose")))
+                close();
+            m_form.frame2StandardWidth();
+        }
+        work->setChecked(false);
+        st.ViewWork = false;
+    });
     const bool wasOn = item->Checked();
     st.Root_dir4 = st.AppList;
     const bool listExists = !st.AppList.isEmpty() && QFileInfo(WinPath::toNative(st.AppList)).isDir();
-    if (listExists && !wasOn) {
-        st.WN4 = QStringLiteral("-1");
-        st.Par_dir4 = st.DirPath;
-        frame2->setCaption(QStringLiteral("Список Приложений"));
-        PanelState &ps = panel[4];
-        const bool relist = st.Path4 != st.AppList || list(4)->ListItems().Count() == 0;
-        if (st.Path4 != st.AppList) {
-            ps.altPath.clear();
-            ShellHelpers::ClearCollection(ps.altFolders);
-            ps.filter.ShowFiles = true;
-            ps.filter.ShowFolders = true;
-            ps.filter.ShowHidden = false;
-            ps.filter.Template = QStringLiteral("*.*");
-            if (m_form.Ind_listview == 4)
-                Toolbar2_init(4);
+    step([&] {
+        if (listExists && !wasOn) {
+            st.WN4 = QStringLiteral("-1");
+            st.Par_dir4 = st.DirPath;
+            frame2->setCaption(QStringLiteral("Список Приложений"));
+            PanelState &ps = panel[4];
+            const bool relist = st.Path4 != st.AppList || list(4)->ListItems().Count() == 0;
+            if (st.Path4 != st.AppList) {
+                ps.altPath.clear();
+                ShellHelpers::ClearCollection(ps.altFolders);
+                ps.filter.ShowFiles = true;
+                ps.filter.ShowFolders = true;
+                ps.filter.ShowHidden = false;
+                ps.filter.Template = QStringLiteral("*.*");
+                if (m_form.Ind_listview == 4)
+                    Toolbar2_init(4);
+            }
+            if (relist) {
+                st.Template4 = QStringLiteral("*.*");
+                st.Path4 = st.AppList;
+                leaveSource(4);
+                Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+            }
+            setWorksCloseEnabled(false);
+        } else if (list(1)->isVisibleTo(&m_form)) {
+            list(1)->setFocus();
         }
-        if (relist) {
-            st.Template4 = QStringLiteral("*.*");
-            st.Path4 = st.AppList;
-            leaveSource(4);
-            Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
-        }
-        setWorksCloseEnabled(false);
-    } else if (list(1)->isVisibleTo(&m_form)) {
-        list(1)->setFocus();
-    }
+    });
     const bool on = !wasOn;
-    item->setChecked(on);
-    m_form.setToolbarValue(QStringLiteral("App"), on);
-    if (on) {
-        m_form.setToolbarValue(QStringLiteral("Work"), false);
-        frame2->setVisible(true);
-        m_form.Chk_work = false;
-    } else {
-        frame2->setVisible(false);
-    }
-    st.View_App = on ? 1 : 0;
-    View(st.View_App, st.View_Srv, 0);
-    panel[4].statusText = panel[4].rootStatusText = QStringLiteral("Список Приложений");
-    ListView1_Click(m_form.Ind_listview);
-    Lvwscroll::instance().SetMaxColWidth(list(4));
-    Lvwscroll::instance().FindListitem(list(4), QStringLiteral("DirUp"), QStringLiteral(".."));
-    storeViewKey("App", on);
+    step([&] {
+        item->setChecked(on);
+        m_form.setToolbarValue(QStringLiteral("App"), on);
+        if (on) {
+            m_form.setToolbarValue(QStringLiteral("Work"), false);
+            frame2->setVisible(true);
+            m_form.Chk_work = false;
+        } else {
+            frame2->setVisible(false);
+        }
+    });
+    step([&] {
+        st.View_App = on ? 1 : 0;
+        View(st.View_App, st.View_Srv, 0);
+        panel[4].statusText = panel[4].rootStatusText = QStringLiteral("Список Приложений");
+        ListView1_Click(m_form.Ind_listview);
+        Lvwscroll::instance().SetMaxColWidth(list(4));
+        Lvwscroll::instance().FindListitem(list(4), QStringLiteral("DirUp"), QStringLiteral(".."));
+    });
+    step([&] { storeViewKey("App", on); });
 }
 
 void ShellPanels::mnuViewWork_Click()
@@ -1228,8 +1250,7 @@ void ShellPanels::mnuViewWork_Click()
     frame2->setVisible(true);
     m_form.setToolbarValue(QStringLiteral("Work"), true);
     setWorksCloseEnabled(true);
-    if (!st.WorkCaption.isEmpty() && frame2->Caption().isEmpty())
-        frame2->setCaption(st.WorkCaption);
+    // The caption stays: the command that filled the panel gives it.
     View(st.View_App, st.View_Srv, 0);
     m_form.shareWidthWithFrame2();
     storeViewKey("Work", item->Checked());

@@ -25,6 +25,7 @@
 #include "Tovrel/panels/PanelMenuFolder.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
@@ -279,6 +280,15 @@ int ShellPanels::UserCommandCount() const
 void ShellPanels::CreateUserMenu()
 {
     try {
+        // "Вид" > "Панели" > "Правая" goes for good: "Рабочий Каталог" in it is reached by its
+        // key and the toolbar's button.
+        m_menusHiddenForGood.insert(QStringLiteral("mnuViewRight"));
+        if (Forms::Menu *right = m_form.Menus(QStringLiteral("mnuViewRight")))
+            right->setVisible(false);
+        // Its items keep their keys through the window itself.
+        for (Forms::Menu *m : m_form.MenuList())
+            if (m->ParentMenu() && m_menusHiddenForGood.contains(m->ParentMenu()->Name()))
+                m_form.addAction(m->action());
         const QList<UserCommandEntry> &commands = state().UserCommandList;
         // What the menus held before goes first.
         for (int i = 1; i <= m_userMenuBuilt.size(); ++i) {

@@ -117,7 +117,8 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &
         cQuenta &q = cQuenta::instance();
         const QString root = q.GetProjectsRoot();
         QString inTree;
-        if (!BrowseInRoot(QStringLiteral("Выбор Составного проекта"), root, inTree, 0) || inTree.isEmpty())
+        // The browser keeps the caption it was last shown with.
+        if (!BrowseInRoot(QString(), root, inTree, 0) || inTree.isEmpty())
             return;
         QString chosen = PathInRoot(root, inTree);
         while (chosen.size() > 3 && chosen.endsWith(u'\\'))
@@ -168,7 +169,8 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &
 QVariantMap showWorkFilePicker(const QVariantMap &a)
 {
     QWidget *owner = QApplication::activeWindow();
-    Dialogs::frmSelectFile picker(nullptr, owner);
+    auto *images = qobject_cast<Forms::ImageList *>(a.value(QStringLiteral("images")).value<QObject *>());
+    Dialogs::frmSelectFile picker(images, owner);
     picker.Path = a.value(QStringLiteral("Path")).toString();
     picker.Show(Forms::vbModal, owner);
     const QVariantMap answer{{QStringLiteral("Cancel"), picker.Cancel}, {QStringLiteral("chosen"), picker.chosen()}};

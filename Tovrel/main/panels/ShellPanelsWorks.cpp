@@ -87,7 +87,6 @@ void ShellPanels::mnuWorksList_Click(int index)
     // An FTP site, the cache view or an archive the panel showed is left before the work is listed.
     leaveSource(4);
     m_form.Frame2()->setCaption(r.caption);
-    ps.filter.ShowFiles = true;
     ps.filter.ShowFolders = r.showFolders;
     ps.filter.UseTemplateForSubfolders = r.useTemplateForSubfolders;
     ps.filter.Template = r.filterTemplate;

@@ -36,8 +36,8 @@ TEST(Form1BrowseTest, FilterFollowsTheButtonsAndKeepsUseTemplate)
     EXPECT_EQ(f.Template, QStringLiteral("*.txt"));
 }
 
-// The folder choice goes through the box layer: the answer's path comes back trimmed and as the
-// shell writes paths, the filter only for a panel, nothing after a cancel.
+// The folder choice goes through the box layer: the answer's path comes back as it was typed,
+// a native one as the shell writes paths; the filter only for a panel, nothing after a cancel.
 TEST(Form1BrowseTest, TheChoiceTakesTheBoxLayersAnswer)
 {
     if (!BrowserBuiltIn())
@@ -45,7 +45,7 @@ TEST(Form1BrowseTest, TheChoiceTakesTheBoxLayersAnswer)
     const QString start = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Старт")));
     Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
     const QVariantMap chosen{{QStringLiteral("OKFlag"), true},
-                             {QStringLiteral("Path"), QStringLiteral(" ") + WinPath::toNative(start) + QStringLiteral(" ")},
+                             {QStringLiteral("Path"), WinPath::toNative(start)},
                              {QStringLiteral("File"), true},
                              {QStringLiteral("Template"), QStringLiteral(" *.doc ")}};
     const struct {
@@ -57,6 +57,8 @@ TEST(Form1BrowseTest, TheChoiceTakesTheBoxLayersAnswer)
         {{{QStringLiteral("OKFlag"), false}, {QStringLiteral("Path"), start}}, 1, QString(), false},
         {chosen, 0, start, false},
         {chosen, 4, start, true},
+        // The path as the browser's path box held it, a blank typed after it included.
+        {{{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), start + QStringLiteral(" ")}}, 0, start + QStringLiteral(" "), false},
     };
     for (const auto &c : cases) {
         boxes.answerDialog(QStringLiteral("frmBrowse"), c.answer);
@@ -107,6 +109,10 @@ TEST(Form1BrowseTest, TheRegisteredBrowserAnswersTheChosenFolderOrNothing)
     EXPECT_TRUE(answer.value(QStringLiteral("Path")).toString().isEmpty());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Выбор папки"));
     EXPECT_FALSE(browser->isVisible());
+    // Asked without a caption, the browser keeps the one it had.
+    clickWhenShown("cmdCancel");
+    show({{QStringLiteral("Path"), start}});
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Выбор папки"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // as a user presses them.
 
 #include "Platform/Core/WinPath.h"
+#include "Platform/Process/Process.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -191,6 +193,33 @@ TEST_F(ProjectBrowserWindowTest, CtrlF6ChoosesAProjectInTheProjectsTree)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
+// F7 with the name box cancelled makes nothing and gives the tree the focus.
+TEST_F(ProjectBrowserWindowTest, ACancelledNewFolderGivesTheTreeTheFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    bool driven = false;
+    const TestEnv::RealWindow browser(QStringLiteral("frmBrowse"), [&](QWidget &w) {
+        auto &b = static_cast<frmBrowse &>(w);
+        driven = true;
+        ASSERT_NO_FATAL_FAILURE(click(b, node(b, QStringLiteral("Сад"))));
+        const int nodes = b.TreeView1->Nodes().Count();
+        UserInput::click(b.txtDirinfo->viewport(), QPoint(4, 4));
+        ASSERT_FALSE(b.TreeView1->hasFocus());
+        {
+            const ActivatingInputBox name{QString()};
+            UserInput::key(Qt::Key_F7);
+            EXPECT_EQ(name.prompts(), QStringList{QStringLiteral("Введите имя папки")});
+        }
+        EXPECT_EQ(b.TreeView1->Nodes().Count(), nodes);
+        EXPECT_TRUE(UserInput::waitUntil([&] { return b.TreeView1->hasFocus(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        UserInput::press(b.cmdCancel);
+    });
+    UserInput::key(Qt::Key_F6, Qt::ControlModifier);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return driven && !BrowserWindow()->isVisible(); }));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 // Shift+Ctrl+F6 shows the chooser maximised; the next Ctrl+F6 shows it at its own size again,
 // centred on the main window.
 TEST_F(ProjectBrowserWindowTest, ShiftCtrlF6ShowsTheChooserMaximised)
@@ -238,6 +267,32 @@ TEST_F(ProjectBrowserWindowTest, ANewRelativeIsChosenInTheProjectsTree)
     EXPECT_EQ(offered.value(QStringLiteral("txtPath")).toString(), QStringLiteral("Сад"));
     EXPECT_EQ(offered.value(QStringLiteral("txtPath2")).toString(), QStringLiteral("Дом"));
     EXPECT_EQ(offered.value(QStringLiteral("txtDirinfo")).toString(), QStringLiteral("О саде\r\n"));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// The link window's "..." chooses the relative project again under the projects root and gives
+// the browser no caption: it keeps the one it was last shown with.
+TEST_F(ProjectBrowserWindowTest, TheLinkWindowsBrowserKeepsTheBrowsersCaption)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
+    bool driven = false;
+    const TestEnv::RealWindow link(QStringLiteral("frmRelativeProp"), [&](QWidget &w) {
+        driven = true;
+        auto *browse = w.findChild<QPushButton *>(QStringLiteral("cmdBrowse"));
+        ASSERT_NE(browse, nullptr);
+        UserInput::press(browse);
+        const QVariantMap asked = TestEnv::shownDialog(QStringLiteral("frmBrowse"));
+        EXPECT_FALSE(asked.contains(QStringLiteral("title"))) << asked.value(QStringLiteral("title")).toString().toStdString();
+        EXPECT_TRUE(WinPath::samePath(asked.value(QStringLiteral("Root")).toString(), m_projects));
+        w.close();
+    });
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"),
+                                                         QStringLiteral("Родственный проект")}),
+              QString());
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
@@ -289,6 +344,35 @@ TEST_F(ProjectBrowserWindowTest, TheSearchsStartFolderIsChosenOverTheMainWindow)
     EXPECT_GE(centre, 0);
     EXPECT_LT(centre, 10);
     search->close();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// The search window's "Справка" with the help pages there but no browser that takes them: the
+// search window's own error box.
+TEST_F(ProjectBrowserWindowTest, TheSearchsHelpThatNoBrowserShowsIsReported)
+{
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/index.htm"), "<html></html>");
+    TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Find.htm"), "<html></html>");
+    ShellWindowFixture::writeIni(m_projects, m_home, QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n[Web]\r\nbrowser=1\r\n"));
+    m_form = ShellWindowFixture::start(m_app);
+    auto r = std::make_unique<Proc::RecordingRunner>();
+    r->failing = {QStringLiteral("xdg-open")};
+    auto previous = Proc::setRunner(std::move(r));
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Сервис"), QStringLiteral("Найти...")}), QString());
+    Dialogs::frmFind *search = nullptr;
+    ASSERT_TRUE(UserInput::waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<Dialogs::frmFind *>(top); f && f->isVisible())
+                search = f;
+        return search != nullptr;
+    }));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле frmFind.cmdHelp_click \n"));
+    UserInput::press(search->cmdHelp);
+    EXPECT_TRUE(UserInput::waitUntil([] { return TestEnv::boxes().pendingAnswers() == 0; }));
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().style & Boxes::vbCritical, Boxes::vbCritical);
+    search->close();
+    Proc::setRunner(std::move(previous));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 

@@ -82,7 +82,7 @@ public:
         w.Paths = {local};
         w.Template = QStringLiteral("*.*");
         w.ShowSubFolders = true;
-        Works::WorksWrite(home, {w});
+        Works::WorksAppend(home, {w});
         Registry::setString(Registry::HKEY_CURRENT_USER,
                             QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
                             QStringLiteral("Desktop"), local);

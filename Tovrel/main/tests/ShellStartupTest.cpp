@@ -821,8 +821,9 @@ TEST(ShellViewSwitches, TheToolbarAndTheSideFrameSwitchedOffStayOffAfterARestart
         ASSERT_TRUE(form.Frame1()->isVisibleTo(&form));
         viewLeft = form.ListView1(1)->Left();
         frameWidth = form.Frame1()->Width();
-        for (const char *item : {"Панель инструментов", "Сервисная"})
-            EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Вид"), QString::fromUtf8(item)}), QString());
+        for (const QStringList &item : {QStringList{QStringLiteral("Вид"), QStringLiteral("Панель инструментов")},
+                                        QStringList{QStringLiteral("Вид"), QStringLiteral("Панели"), QStringLiteral("Сервисная")}})
+            EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), item), QString());
         EXPECT_FALSE(form.Toolbar1()->isVisibleTo(&form));
         EXPECT_FALSE(form.Frame1()->isVisibleTo(&form));
         EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), {QStringLiteral("Выход")}), QString());

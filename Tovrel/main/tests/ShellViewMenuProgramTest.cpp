@@ -1,5 +1,5 @@
 // The program under a virtual X server as a user shows and hides the side frame: "Вид ▸
-// Сервисная" chosen from the menu bar with the X server's mouse hides the frame and takes its
+// Панели ▸ Сервисная" chosen from the menu bar with the X server's mouse hides the frame and takes its
 // mark off, chosen again brings both back; the toolbar's "Service" button hides them again, and
 // the settings saved at the end keep the frame hidden. In "Сервис" the mail item can be chosen,
 // since the suite's mail program lies beside the shell.
@@ -51,6 +51,7 @@ TEST(ShellViewMenuProgram, ServiceFromTheMenuBarShowsAndHidesTheSideFrameWithIts
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "shown again" : "hidden");
         ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuView")));
+        ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuViewPanels")));
         ASSERT_TRUE(clickAt(run, QStringLiteral("menuitem mnuViewSrv")));
         EXPECT_TRUE(sideFrame(shown));
     }

@@ -130,7 +130,7 @@ TEST(ShellWindowsProgram, EachWindowIsReachedShownAndClosedAndSigtermEndsTheProg
     work.Name = QStringLiteral("Тексты");
     work.Paths = {project + QStringLiteral("\\Тексты")};
     work.Template = QStringLiteral("*.*");
-    Works::WorksWrite(project, {work});
+    Works::WorksAppend(project, {work});
     ShellProgramFixture::writeSettings(QStringLiteral("[Path]\r\nProjects=") + root + QStringLiteral("\r\nCurrentProject=") +
                                         project + QStringLiteral("\r\nWork=") + work.Path() +
                                         QStringLiteral("\r\n[View]\r\nAuto_s=0\r\nSrv=1\r\nApp=0\r\nWork=1\r\n"));

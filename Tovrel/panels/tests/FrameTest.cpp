@@ -668,7 +668,23 @@ TEST_F(FrameStartTest, EachSwitchIsKeptAtOnceAndTheListIsTheFolderTheSettingsNam
     auto choose = [&](const char *menu, const char *item) {
         EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QString::fromUtf8(menu), QString::fromUtf8(item)}), QString()) << item;
     };
-    choose("Вид", "Сервисная");
+    // "Сервисная" stands in "Вид" > "Панели"; the submenu "Правая" there, which holds "Рабочий
+    // Каталог", is hidden, and nothing of either stands in "Вид" itself.
+    const auto shown = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out << UserInput::plainCaption(a->text());
+        return out;
+    };
+    const QStringList view = shown(form->Menus(QStringLiteral("mnuView"))->subMenu());
+    EXPECT_TRUE(view.contains(QStringLiteral("Панели"))) << view.join(u',').toStdString();
+    EXPECT_FALSE(view.contains(QStringLiteral("Сервисная")) || view.contains(QStringLiteral("Рабочий Каталог")))
+        << view.join(u',').toStdString();
+    EXPECT_EQ(shown(form->Menus(QStringLiteral("mnuViewPanels"))->subMenu()), QStringList{QStringLiteral("Сервисная")});
+    EXPECT_EQ(shown(form->Menus(QStringLiteral("mnuViewRight"))->subMenu()), QStringList{QStringLiteral("Рабочий Каталог")});
+    EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Панели"), QStringLiteral("Сервисная")}),
+              QString());
     EXPECT_FALSE(form->Frame1()->isVisibleTo(form.get()));
     EXPECT_EQ(key("Srv"), QStringLiteral("0"));
     // The application list is the first item of "Правая".

@@ -164,6 +164,10 @@ TEST(ListingMailTest, TheProjectsRootIsTestedFirstAndAnEmptyRootHoldsEveryPath)
         {"C:\\P\\Проекты", "C:\\P\\Проекты", "C:\\P\\Проекты", 0, "Проекты"},
         {"c:\\a\\архив\\x", "C:\\P\\Проекты", "C:\\A\\Архив", -1, "архив\\x"},
         {"C:\\P\\Проекты1\\x", "C:\\P\\Проекты\\", "C:\\A\\Архив", 2, ""},
+        // a root directly under a drive root, and a drive root as the root: the whole path
+        {"D:\\Проекты\\Alpha", "D:\\Проекты", "C:\\A\\Архив", 0, "Проекты\\Alpha"},
+        {"E:\\Alpha", "E:\\", "C:\\A\\Архив", 0, "E:\\Alpha"},
+        {"E:\\Alpha\\Beta", "C:\\P\\Проекты", "E:", -1, "E:\\Alpha\\Beta"},
         // an empty setting matches every path
         {"D:\\else", "", "C:\\A\\Архив", 0, "D:\\else"},
         {"D:\\else", "C:\\P\\Проекты", "", -1, "D:\\else"},

@@ -46,7 +46,7 @@ protected:
             w.Template = QStringLiteral("*.*");
             works.push_back(w);
         }
-        Works::WorksWrite(m_home, works);
+        Works::WorksAppend(m_home, works);
         ShellWindowFixture::writeIni(m_projects, m_projects + QStringLiteral("\\Сад"),
                                      QStringLiteral("[View]\r\nSrv=1\r\nApp=1\r\n"));
         form = ShellWindowFixture::start(m_app);
@@ -117,7 +117,7 @@ TEST_F(ListingProgressWindowTest, EachFolderOfAWorkShowsTheProgressOfItsOwnFiles
     w.Name = QStringLiteral("Двойная");
     w.Paths = {field + QStringLiteral("\\A"), field + QStringLiteral("\\B")};
     w.Template = QStringLiteral("*.*");
-    Works::WorksWrite(field, {w});
+    Works::WorksAppend(field, {w});
     // Into "Сад" and back: the root is listed again with the new project.
     openRow(QStringLiteral("Сад"));
     openRow(QStringLiteral(".."));

@@ -211,7 +211,7 @@ TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
     ASSERT_NE(row(2, QStringLiteral("srv")), nullptr);
     // Quick Launch is in the side frame, which the user shows first.
     if (!lv(2)->isVisible())
-        ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Сервисная")}), QString());
+        ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Панели"), QStringLiteral("Сервисная")}), QString());
     TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("FTP"));
     ASSERT_TRUE(activate(2, QStringLiteral("srv")));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);

@@ -151,3 +151,54 @@ TEST(WorkFilePicker, AnsweredNamesGoAfterTheSelectedMask)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("*.txt,план.doc"), QStringLiteral("*.txt,СМЕТА.XLS,а,б.doc,план.doc,план.doc"),
                                  QStringLiteral("план.doc")}));
 }
+
+namespace {
+
+// Whether a picture is more than one flat colour.
+bool drawn(const Forms::Picture &p)
+{
+    const QImage image = p.pixmap().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The picker's lists take the pictures of the work window's first template list, and what they
+// fetch stays there for it; the tree and the buttons have drawn pictures, not flat squares.
+TEST(WorkFilePicker, ThePickerSharesTheFirstTemplateListsPictures)
+{
+    const auto shell = startedShell();
+    const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Работа")));
+    TestEnv::writeFile(QStringLiteral("Работа/смета.xls"), "x");
+    bool picked = false;
+    const TestEnv::RealWindow work(QStringLiteral("frmWorkProp"), [&](QWidget &window) {
+        auto &d = static_cast<frmWorkProp &>(window);
+        Forms::ImageList *templates = d.ImageList2[0];
+        EXPECT_TRUE(drawn(templates->Item(QStringLiteral("Any_File"))->Picture()));
+        {
+            const TestEnv::RealWindow picker(
+                QStringLiteral("frmSelectWorkFiles"),
+                [&](QWidget &w) {
+                    auto &p = static_cast<Dialogs::frmSelectFile &>(w);
+                    picked = true;
+                    EXPECT_EQ(p.ListView1->SmallIcons(), templates);
+                    EXPECT_EQ(p.ListView2->Icons(), templates);
+                    for (const char *key : {"Right", "Left", "CloseFold", "OpenFold"})
+                        EXPECT_TRUE(drawn(p.ImageList1->Item(QString::fromLatin1(key))->Picture())) << key;
+                    p.cmdCancel_Click();
+                },
+                QStringLiteral("frmSelectFile"));
+            d.cmdAddFiles->click();
+        }
+        d.cmdCancel->click();
+    });
+    Boxes::Dialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("txtName"), QStringLiteral("Работа")},
+                                                  {QStringLiteral("LvwPath1"), QStringList{folder}},
+                                                  {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt")}});
+    EXPECT_TRUE(picked);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}

@@ -190,6 +190,35 @@ TEST_F(WorkPropWindow, AStoredWorkIsLoadedAndTheCloseBoxCancels)
     EXPECT_EQ(w.Paths, stored.Paths);
 }
 
+// A fixed dialog; each time it becomes active again the main folders have the focus.
+TEST_F(WorkPropWindow, AFixedDialogThatGivesTheMainFoldersTheFocusOnEachActivation)
+{
+    WorkEntry w;
+    w.Name = QStringLiteral("Сметы");
+    w.Paths = {a};
+    w.Template = QStringLiteral("*.*");
+    run(PanelProps::workDialog(w), [&](frmWorkProp &d) {
+        EXPECT_EQ(d.minimumSize(), d.maximumSize());
+        EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_TRUE(d.LvwPath[0]->hasFocus());
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            QTest::mouseClick(d.txtName, Qt::LeftButton);
+            ASSERT_TRUE(d.txtName->hasFocus());
+            {
+                QWidget other;
+                other.show();
+                other.activateWindow();
+                (void)QTest::qWaitForWindowActive(&other);
+            }
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            EXPECT_TRUE(d.LvwPath[0]->hasFocus());
+        }
+    });
+}
+
 // The folder commands work on the tab shown: "+" (and "," typed in the list) puts the chosen
 // folder after the current one, "X" removes the selected folders but keeps one on the main
 // tab, the arrows exchange the current folder with its neighbour, an edit in place loses its
@@ -384,7 +413,7 @@ TEST_F(WorkPropWindow, OkGivesBackTheFieldsAndRefreshesTheEditorRowWhenAsked)
     stored.Name = QStringLiteral("Старая");
     stored.Paths = {a};
     stored.Template = QStringLiteral("*.doc");
-    Works::WorksWrite(folder, {stored});
+    Works::WorksAppend(folder, {stored});
     struct Case {
         bool eFlag;
         bool rowSelected;

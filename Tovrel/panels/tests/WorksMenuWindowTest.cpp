@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -55,9 +56,9 @@ protected:
         WorkEntry drawings = work("Чертежи", {m_home + QStringLiteral("\\Чертежи")}, "*.dwg");
         drawings.AddPaths = {m_home + QStringLiteral("\\Тексты")};
         drawings.AddTemplate = QStringLiteral("*.txt");
-        Works::WorksWrite(m_home, {drawings,
-                                   work("Тексты|Старое", {m_home + QStringLiteral("\\Тексты"), m_home + QStringLiteral("\\Старое")},
-                                        "*.txt")});
+        Works::WorksAppend(m_home, {drawings,
+                                    work("Тексты|Старое", {m_home + QStringLiteral("\\Тексты"), m_home + QStringLiteral("\\Старое")},
+                                         "*.txt")});
     }
     void TearDown() override
     {
@@ -142,6 +143,28 @@ TEST_F(WorksMenuWindowTest, AChosenWorkFillsTheRightPanelAndHidingItClearsTheMar
     EXPECT_FALSE(form->Chk_work);
     for (QAction *a : shownWorks(*form))
         EXPECT_FALSE(a->isChecked());
+}
+
+// Files switched off in the right panel's filter stay off when a work is chosen: the work sets
+// the sub-folder and template switches only.
+TEST_F(WorksMenuWindowTest, AChosenWorkKeepsTheRightPanelsFilesSwitch)
+{
+    auto form = load();
+    const QStringList works{QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги")};
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), works + QStringList{QStringLiteral("Чертежи")}), QString());
+    Forms::ListView *right = form->ListView1(4);
+    ASSERT_FALSE(texts(right).filter(QStringLiteral("фасад")).isEmpty()) << texts(right).join(u',').toStdString();
+    QAbstractItemView *view = right->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("..")));
+    ASSERT_EQ(form->Ind_listview, 4);
+    UserInput::press(form->Toolbar2()->Buttons().Item(QStringLiteral("File"))->widget());
+    ASSERT_FALSE(form->panels().panel[4].filter.ShowFiles);
+
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), works + QStringList{QStringLiteral("Тексты!Старое")}), QString());
+    EXPECT_EQ(form->state().WN4, QStringLiteral("1"));
+    EXPECT_FALSE(form->panels().panel[4].filter.ShowFiles);
+    EXPECT_TRUE(texts(right).filter(QStringLiteral("смета")).isEmpty()) << texts(right).join(u',').toStdString();
+    EXPECT_TRUE(texts(right).filter(QStringLiteral("письмо")).isEmpty()) << texts(right).join(u',').toStdString();
 }
 
 // The work chosen for the right panel is listed and checked again after a restart.
@@ -262,6 +285,44 @@ TEST_F(WorksMenuWindowTest, F9ShowsAndHidesTheRightPanelFoldersOfTheViewWindowsW
     }
 }
 
+// "Рабочий Каталог" switched on leaves the frame's caption as it is: after a work's additional
+// folders (which name no folder) and without the application list, it stays empty rather than
+// taking the name of the work chosen before.
+TEST_F(WorksMenuWindowTest, SwitchingTheWorkModeOnLeavesTheFramesCaption)
+{
+    ShellWindowFixture::writeIni(m_projects, m_home,
+                                 QStringLiteral("Applications=") + m_projects + QStringLiteral("\\нет\r\n[View]\r\nSrv=1\r\nApp=0\r\n"));
+    auto form = ShellWindowFixture::start(m_app);
+    // The start-up made the list's folder; it goes again.
+    ASSERT_TRUE(QDir(WinPath::toNative(form->state().AppList)).removeRecursively());
+    const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [](QWidget &w) { w.close(); });
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"),
+                                                      QStringLiteral("Тексты!Старое")}),
+              QString());
+    ASSERT_EQ(form->Frame2()->Caption(), QStringLiteral("Тексты|Старое"));
+    // The work's row follows the folder of the same name.
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    QModelIndex row;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        if (view->model()->index(r, 0).data().toString() == QStringLiteral("Чертежи"))
+            row = view->model()->index(r, 0);
+    ASSERT_TRUE(row.isValid());
+    UserInput::doubleClickRow(view, row);
+    ASSERT_EQ(form->state().WN, QStringLiteral("0"));
+    ASSERT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty());
+    ASSERT_TRUE(form->Frame2()->Caption().isEmpty()) << form->Frame2()->Caption().toStdString();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    UserInput::key(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_FALSE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    UserInput::key(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(form->Menus(QStringLiteral("mnuViewWork"))->Checked());
+    EXPECT_EQ(editor.shown(), 1);
+    EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("смета")).isEmpty());
+    EXPECT_TRUE(form->Frame2()->Caption().isEmpty()) << form->Frame2()->Caption().toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 TEST_F(WorksMenuWindowTest, ShiftCtrlF6OpensTheCompositeProjectChosenInTheBrowser)
 {
     auto form = load();
@@ -358,6 +419,21 @@ TEST_F(WorksMenuWindowTest, ANewWorkFromAFolderPickedInTheBrowser)
     EXPECT_EQ(p.Works.size(), 3);
 }
 
+// The browser's path is taken as its path box held it: a blank typed after an existing folder
+// names another folder, which does not exist, so the work is offered under the path itself.
+TEST_F(WorksMenuWindowTest, ANewWorkTakesTheBrowsersPathAsTyped)
+{
+    auto form = load();
+    const QString typed = m_projects + QStringLiteral("\\Сад ");
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), typed}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("oFlag"), false}, {QStringLiteral("cFlag"), true}});
+    form->Menus(QStringLiteral("mnuProjNewWork"))->Click();
+    const QVariantMap offered = TestEnv::shownDialog(QStringLiteral("frmWorkProp"));
+    EXPECT_EQ(offered.value(QStringLiteral("LvwPath1")).toStringList(), QStringList{typed});
+    EXPECT_EQ(offered.value(QStringLiteral("txtName")).toString(), typed);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 // "Правая" > "Редактирование списка Рабочих каталогов" in a project without Works asks for a
 // first one: the folder browser takes its answer from the box layer (cancelled: nothing asked
 // or written further).
@@ -375,7 +451,7 @@ TEST_F(WorksMenuWindowTest, TheEditorOfAProjectWithoutWorksAsksTheFolderBrowserF
     WorkList works;
     EXPECT_FALSE(Works::Works_read(m_home, works) && !works.isEmpty());
 
-    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), QStringLiteral(" ") + WinPath::toNative(picked) + QStringLiteral(" ")}});
+    boxes.answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), WinPath::toNative(picked)}});
     boxes.answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("oFlag"), true}, {QStringLiteral("txtName"), QStringLiteral("Тексты")},
                                                        {QStringLiteral("LvwPath1"), QStringList{picked}},
                                                        {QStringLiteral("LvwTemplates1"), QStringLiteral("*.txt")}});
@@ -507,8 +583,8 @@ TEST_F(WorksMenuWindowTest, ShiftF7MakesACompositeProjectAndOpensIt)
 
 namespace {
 
-// A work chosen from the menu, the work view switched off ("Вид" > "Рабочий Каталог" or
-// "Скрыть Правую панель") and on again (the menu item or the toolbar's button "Work"): the
+// A work chosen from the menu, the work view switched off ("Рабочий Каталог" by its key Ctrl+F4,
+// or "Скрыть Правую панель") and on again (Ctrl+F4 or the toolbar's button "Work"): the
 // editor opens, and its OK lists the work selected there (the same or another) with that
 // work's folders and template.
 TEST_F(WorksMenuWindowTest, SwitchingTheWorkViewOnAgainListsTheWorkWithItsTemplate)
@@ -519,13 +595,14 @@ TEST_F(WorksMenuWindowTest, SwitchingTheWorkViewOnAgainListsTheWorkWithItsTempla
         int row;
         const char *caption, *tmpl, *shown, *notShown;
     } cases[] = {
-        {{"Вид", "Рабочий Каталог"}, false, 1, "Чертежи", "*.dwg", "фасад", "заметка"},
+        {{}, false, 1, "Чертежи", "*.dwg", "фасад", "заметка"},
         {{"Правая", "Скрыть Правую панель"}, false, 1, "Чертежи", "*.dwg", "фасад", "заметка"},
-        {{"Вид", "Рабочий Каталог"}, false, 2, "Тексты|Старое", "*.txt", "письмо", "фасад"},
+        {{}, false, 2, "Тексты|Старое", "*.txt", "письмо", "фасад"},
         {{"Правая", "Скрыть Правую панель"}, true, 2, "Тексты|Старое", "*.txt", "письмо", "фасад"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.off.join(u'>').toStdString() + (c.button ? " button" : " menu") + " row " + std::to_string(c.row));
+        SCOPED_TRACE((c.off.isEmpty() ? std::string("Ctrl+F4") : c.off.join(u'>').toStdString()) + (c.button ? " button" : " key") +
+                     " row " + std::to_string(c.row));
         auto form = load();
         int opened = 0;
         const TestEnv::RealWindow editor(QStringLiteral("frmWork"), [&](QWidget &w) {
@@ -546,12 +623,20 @@ TEST_F(WorksMenuWindowTest, SwitchingTheWorkViewOnAgainListsTheWorkWithItsTempla
         ASSERT_TRUE(listsOnly("фасад", "заметка")) << texts(form->ListView1(4)).join(u',').toStdString();
         Forms::Menu *viewWork = form->Menus(QStringLiteral("mnuViewWork"));
         ASSERT_TRUE(viewWork->Checked());
-        ASSERT_EQ(UserInput::chooseMenu(bar, c.off), QString());
+        const auto ctrlF4 = [&] {
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            UserInput::key(Qt::Key_F4, Qt::ControlModifier);
+        };
+        if (c.off.isEmpty())
+            ctrlF4();
+        else
+            ASSERT_EQ(UserInput::chooseMenu(bar, c.off), QString());
         EXPECT_FALSE(viewWork->Checked());
         if (c.button)
             UserInput::press(form->Toolbar1()->Buttons().Item(QStringLiteral("Work"))->widget());
         else
-            ASSERT_EQ(UserInput::chooseMenu(bar, {QStringLiteral("Вид"), QStringLiteral("Рабочий Каталог")}), QString());
+            ctrlF4();
         EXPECT_EQ(opened, 1);
         EXPECT_TRUE(viewWork->Checked());
         EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get()));
@@ -728,7 +813,7 @@ TEST_F(WorksMenuWindowTest, HidingTheRightPanelIsOfferedOnlyInAFolderWithWorks)
     EXPECT_FALSE(inGarden.contains(QStringLiteral("Рабочие каталоги")));
     EXPECT_NE(inGarden.value(0), QStringLiteral("-"));
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Сервисная")}), QString());
+        EXPECT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Панели"), QStringLiteral("Сервисная")}), QString());
         EXPECT_TRUE(form->Frame2()->isVisibleTo(form.get())) << i;
         EXPECT_EQ(form->Frame2()->Caption(), QStringLiteral("Чертежи")) << i;
     }

@@ -181,6 +181,22 @@ TEST(ShellHelpersTest, HelpWithoutItsPagesSaysSoAndWithThemTheDesktopOpensTheTop
     }
     EXPECT_EQ(runner->requests.size(), std::size(rows));
     Proc::setRunner(std::move(previous));
+
+    // No browser takes the page: the box names the caller's procedure ("Help" when none is given).
+    auto failing = std::make_unique<Proc::RecordingRunner>();
+    failing->failing << QStringLiteral("xdg-open");
+    previous = Proc::setRunner(std::move(failing));
+    for (const char *context : {"frmWork.cmdHelp_click", ""}) {
+        const QString named = QString::fromUtf8(context);
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле ") + (named.isEmpty() ? QStringLiteral("Help") : named) +
+                                                    QStringLiteral(" \n53  "));
+        EXPECT_FALSE(named.isEmpty() ? Help(win(QStringLiteral("bin")), QStringLiteral("Work.htm"))
+                                     : Help(win(QStringLiteral("bin")), QStringLiteral("Work.htm"), named));
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << context;
+        ASSERT_FALSE(TestEnv::boxes().shown().empty());
+        EXPECT_EQ(TestEnv::boxes().shown().back().style & Boxes::vbCritical, Boxes::vbCritical);
+    }
+    Proc::setRunner(std::move(previous));
 }
 
 // --- power and session end ----------------------------------------------------------------

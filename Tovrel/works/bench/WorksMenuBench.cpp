@@ -33,7 +33,7 @@ QString projectFolder()
         w.ShowSubFolders = true;
         works << w;
     }
-    Works::WorksWrite(folder, works);
+    Works::WorksAppend(folder, works);
     return folder;
 }
 

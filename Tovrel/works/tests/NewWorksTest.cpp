@@ -2,6 +2,7 @@
 // asked for, the right frame, the parent of the view, and further folders that are gone.
 
 #include "Tovrel/panels/NewWorks.h"
+#include "Tovrel/panels/PanelProps.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -95,6 +96,18 @@ TEST(NewWorksTest, TheViewGivesItsFoldersNameAndFilterByPanel)
         EXPECT_EQ(w->Sort, 0);
         EXPECT_FALSE(w->Transparent);
     }
+    // No main folder at all: the path list starts empty (no empty row), the name is the first
+    // further folder's, gone or not.
+    NewWorks::View none = base;
+    none.panel = 4;
+    none.path4.clear();
+    none.alt4 = {QStringLiteral("E:\\gone")};
+    const std::optional<WorkEntry> empty = NewWorks::fromView(none, isFolder);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->Paths.isEmpty()) << empty->Paths.join(u'|').toStdString();
+    EXPECT_EQ(empty->Name, QStringLiteral("E:\\gone"));
+    EXPECT_EQ(PanelProps::workDialog(*empty).value(QStringLiteral("LvwPath1")).toStringList(), QStringList());
+
     // A panel listing the project folder itself, and any other panel, propose nothing.
     NewWorks::View own = base;
     own.path1 = own.projectFolder;

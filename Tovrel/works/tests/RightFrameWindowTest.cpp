@@ -72,6 +72,7 @@ protected:
             out << item->Text();
         return out;
     }
+    void deleteTheOnlyWorkAndSwitchTheWorkModeOffAndOn(bool further);
     QString m_app, m_projects, m_home;
     std::unique_ptr<Form1> m_form;
 };
@@ -96,11 +97,26 @@ TEST_F(RightFrameWindowTest, CtrlF4OpensTheEditorWithoutACurrentProject)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
-// The list's only work deleted in the editor: its folder is no longer the right panel's, so
-// "Рабочий Каталог" (the new-work dialogs cancelled) lists nothing of it.
+// The list's only work deleted in the editor: neither its folder nor its further folders are
+// the right panel's any more, so "Рабочий Каталог" (the new-work dialogs cancelled) lists
+// nothing of them.
 TEST_F(RightFrameWindowTest, DeletingTheOnlyWorkLeavesTheRightPanelNoFolder)
 {
-    Works::WorksAppend(m_home, {work(QStringLiteral("Тексты"), m_home + QStringLiteral("\\Тексты"))});
+    for (const bool further : {false, true}) {
+        SCOPED_TRACE(further ? "with a further folder" : "one folder");
+        m_form.reset();
+        TestEnv::boxes().clear();
+        deleteTheOnlyWorkAndSwitchTheWorkModeOffAndOn(further);
+    }
+}
+
+void RightFrameWindowTest::deleteTheOnlyWorkAndSwitchTheWorkModeOffAndOn(bool further)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Старое/письмо.txt"), "x");
+    WorkEntry texts = work(QStringLiteral("Тексты"), m_home + QStringLiteral("\\Тексты"));
+    if (further)
+        texts.Paths << m_home + QStringLiteral("\\Старое");
+    Works::WorksAppend(m_home, {texts});
     ASSERT_NO_FATAL_FAILURE(start(m_home));
     ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"),
                                                          QStringLiteral("Тексты")}),
@@ -135,8 +151,9 @@ TEST_F(RightFrameWindowTest, DeletingTheOnlyWorkLeavesTheRightPanelNoFolder)
         EXPECT_EQ(editor.shown(), 1);
     }
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_FALSE(m_form->Frame2()->isVisibleTo(m_form.get()) && rightRows().contains(QStringLiteral("смета")))
-        << rightRows().join(u',').toStdString();
+    const bool shown = m_form->Frame2()->isVisibleTo(m_form.get());
+    EXPECT_FALSE(shown && (rightRows().contains(QStringLiteral("смета")) || rightRows().contains(QStringLiteral("письмо"))))
+        << m_form->Frame2()->Caption().toStdString() << ": " << rightRows().join(u',').toStdString();
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("prj")));
-        Works::WorksWrite(folder, {work("в", "C:\\v"), work("Б", "C:\\b"), work("а", "C:\\a"), work("б", "C:\\b2")});
+        Works::WorksAppend(folder, {work("в", "C:\\v"), work("Б", "C:\\b"), work("а", "C:\\a"), work("б", "C:\\b2")});
         ASSERT_TRUE(editor.load());
     }
     QString folder;

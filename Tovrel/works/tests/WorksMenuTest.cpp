@@ -32,7 +32,7 @@ WorkEntry work(const QString &name, QStringList paths, bool transparent = false,
 TEST(WorksMenuTest, ItemsFollowTheFileInOrderWithBarsShownAsBangs)
 {
     const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("prj")));
-    Works::WorksWrite(folder, {work("Отчёты", {"C:\\a"}), work("A|B", {"C:\\b"}), work("", {"C:\\c"})});
+    Works::WorksAppend(folder, {work("Отчёты", {"C:\\a"}), work("A|B", {"C:\\b"}), work("", {"C:\\c"})});
     WorkList works;
     ASSERT_TRUE(Works::Works_read(folder, works));
     const QList<WorksMenu::Item> items = WorksMenu::items(works);

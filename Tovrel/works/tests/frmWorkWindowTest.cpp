@@ -3,6 +3,7 @@
 // list switches between names and table by button, menu and keys, F11 maximises and restores.
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -56,8 +57,8 @@ protected:
         m_home = m_projects + QStringLiteral("\\Дом");
         WorkEntry all = work("Все флаги", {QStringLiteral("Чертежи"), QStringLiteral("Тексты")}, true, true, true);
         all.AddPaths = {m_home + QStringLiteral("\\Старое")};
-        Works::WorksWrite(m_home, {all, work("Без флагов", {QStringLiteral("Тексты")}, false, false, false),
-                                   work("Шаблон", {QStringLiteral("Старое")}, false, true, false)});
+        Works::WorksAppend(m_home, {all, work("Без флагов", {QStringLiteral("Тексты")}, false, false, false),
+                                    work("Шаблон", {QStringLiteral("Старое")}, false, true, false)});
     }
     void TearDown() override
     {
@@ -279,6 +280,80 @@ TEST_F(frmWorkWindowTest, HelpWithoutTheHelpFileSaysSo)
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 }
 
+// Up, Down, Sort and a delete among several leave the focus in the works list, which shows the
+// selected work's paths.
+TEST_F(frmWorkWindowTest, TheWorksListTakesTheFocusAfterMovingSortingAndDeleting)
+{
+    edit([&](frmWork &w) {
+        const struct {
+            const char *what;
+            int row;
+            QPushButton *button;
+            int selected;
+        } steps[] = {{"Вверх", 2, w.cmdUp, 1}, {"Вниз", 1, w.cmdDown, 2}, {"Авто", 3, w.cmdSort, 1}, {"X", 1, w.cmdDel, 1}};
+        for (const auto &s : steps) {
+            SCOPED_TRACE(s.what);
+            click(w, s.row);
+            UserInput::press(s.button);
+            EXPECT_TRUE(UserInput::waitUntil([&] { return w.ListView1->hasFocus(); }))
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            EXPECT_EQ(w.selectedRow(), s.selected);
+            WorkList now;
+            ASSERT_TRUE(Works::Works_read(m_home, now));
+            ASSERT_GT(w.ListView2->count(), 0);
+            EXPECT_TRUE(w.ListView2->item(0)->text().startsWith(now.value(s.selected - 1).Path()))
+                << w.ListView2->item(0)->text().toStdString();
+        }
+    });
+}
+
+// A name typed longer than the name column widens it to the text entered.
+TEST_F(frmWorkWindowTest, ALongNewNameWidensTheNameColumn)
+{
+    const QString typed = QStringLiteral("Очень длинное имя рабочего каталога, набранное целиком");
+    edit([&](frmWork &w) {
+        UserInput::press(w.cmdList);
+        ASSERT_FALSE(w.ListView1->isHeaderHidden());
+        ASSERT_LT(w.ListView1->columnWidth(0), w.ListView1->fontMetrics().horizontalAdvance(typed) + 48);
+        const QModelIndex name = w.ListView1->model()->index(1, 0);
+        UserInput::click(w.ListView1->viewport(), w.ListView1->visualRect(name).center());
+        w.ListView1->setFocus();
+        UserInput::key(Qt::Key_F2);
+        ASSERT_TRUE(UserInput::waitUntil([] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; }));
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(typed);
+        UserInput::key(Qt::Key_Return);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return w.ListView1->topLevelItem(1)->text(0).startsWith(QStringLiteral("Очень")); }))
+            << w.ListView1->topLevelItem(1)->text(0).toStdString();
+        EXPECT_GE(w.ListView1->columnWidth(0), w.ListView1->fontMetrics().horizontalAdvance(typed) + 48);
+    });
+}
+
+// A failure while the editor loads: its box, and the loading stops with what was filled; one
+// that says the window was unloaded already has a box of its own and the loading goes on.
+TEST_F(frmWorkWindowTest, AFailureWhileLoadingHasTheEditorsBox)
+{
+    QFile::remove(WinPath::toNative(Works::fileOf(m_home)));
+    for (const int number : {Vb::errObjectUnloaded, Vb::errPathFileAccess}) {
+        SCOPED_TRACE(number);
+        const bool unloaded = number == Vb::errObjectUnloaded;
+        frmWork::Host host;
+        host.add = [number]() -> bool { Vb::raise(number, QStringLiteral("сбой")); };
+        frmWork editor(m_home, host);
+        TestEnv::boxes().answerMsg(Boxes::vbOK, (unloaded ? QStringLiteral("Дурацкая ошибка в модуле frmWork.load \r\n")
+                                                          : QStringLiteral("Ошибка в модуле frmWork.load \r\n")) +
+                                                    QString::number(number) + QStringLiteral("  сбой"));
+        // Gone already, the window closes as after the new-work dialogs; stopped, it shows
+        // what it was filled with.
+        EXPECT_EQ(editor.prepare(), !unloaded);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_EQ(editor.ListView1->topLevelItemCount(), 0);
+        ASSERT_FALSE(TestEnv::boxes().shown().empty());
+        EXPECT_EQ(TestEnv::boxes().shown().back().style & Boxes::vbCritical, 0);
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -347,7 +422,7 @@ TEST_F(frmWorkWindowTest, DeletingOnAFullDiskSaysSoAndKeepsTheWorks)
     WorkList works;
     for (int i = 1; i <= 40; ++i)
         works << work(QStringLiteral("Работа %1").arg(i), {QStringLiteral("Тексты")}, false, false, false);
-    Works::WorksWrite(m_home, works);
+    Works::WorksAppend(m_home, works);  // the small disk's own folder
     const QByteArray before = TestEnv::readFile(WinPath::toNative(Works::fileOf(m_home)));
     ASSERT_TRUE(disk.fill());
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("No space left on device"));
