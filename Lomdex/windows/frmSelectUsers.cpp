@@ -516,8 +516,7 @@ void frmSelectUsers::layout()
     ListView2->setHeight(lv2h);
     ListView1->setHeight(qMax(0.0, lv2h - LvwEmail->Height()));
     LvwEmail->setTop(ListView1->Top() + ListView1->Height());
-    // The two lists share what the buttons between them leave: 60 at either edge, 30 before the buttons.
-    const double w = qMax(0.0, (SW - cmdAdd[1]->Width() - ListView1->Left() - 30 - 60) / 2);
+    const double w = qMax(0.0, (SW - cmdAdd[1]->Width() - 60) / 2);
     for (Forms::ListView *l : {ListView1, LvwEmail, ListView2})
         l->setWidth(w);
     tbPrj->setLeft(SW - tbPrj->Width() - 60);
@@ -532,7 +531,6 @@ void frmSelectUsers::layout()
     lblSelected->setLeft(ListView2->Left());
     txtEmail->setTop(ListView1->Top() + ListView2->Height() + 180);
     cmdOK->setTop(txtEmail->Top() + txtEmail->Height() + 180);
-    cmdOK->setLeft(cmdCancel->Left() - cmdOK->Width() - 120);
     cmdCancel->setTop(cmdOK->Top());
     lblRes->setTop(txtEmail->Top());
     txtEmail->setLeft(lblRes->Left() + lblRes->Width() + 60);

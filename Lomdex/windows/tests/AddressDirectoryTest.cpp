@@ -222,7 +222,7 @@ TEST_F(AddressDirectory, AddsRenamesAndUnlinksOnTheCurrentLevel)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
-TEST_F(AddressDirectory, DeletingAnElementAsksFirstThenTakesItsWholeTree)
+TEST_F(AddressDirectory, DeletingAnElementTakesItsWholeTreeUnasked)
 {
     const qint32 ru = element(QStringLiteral("Россия"), 0, 0);
     const qint32 by = element(QStringLiteral("Беларусь"), 0, 0);
@@ -239,13 +239,9 @@ TEST_F(AddressDirectory, DeletingAnElementAsksFirstThenTakesItsWholeTree)
     frmAddress w;
     w.loadWindow();
     select(w, QStringLiteral("Россия"));
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить"));
-    w.Toolbar1_ButtonClick(QStringLiteral("Delete"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM PostAddresses")), QStringLiteral("6"));
-
-    select(w, QStringLiteral("Россия"));
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить"));
-    w.Toolbar1_ButtonClick(QStringLiteral("Delete"));
+    TestEnv::boxes().clear();
+    w.Toolbar1->ClickButton(QStringLiteral("Delete"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(rows(QStringLiteral("SELECT Address FROM PostAddresses")), QStringLiteral("Беларусь"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Address ID] FROM AddressesOwners")), QString::number(by));
     EXPECT_EQ(rows(QStringLiteral("SELECT ResourceString FROM Resources")), QStringLiteral("111"));

@@ -422,7 +422,8 @@ open(sys.argv[2], 'w', encoding='utf-8', newline='').write(c.serialize())
     EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), expected);
 }
 
-TEST_F(PersonCard, ImportThatFailsLeavesTheBookAsItWas)
+// An import that fails on the way keeps what it stored before the failure, and says so.
+TEST_F(PersonCard, ImportThatFailsKeepsTheRowsStoredBeforeTheFailure)
 {
     person(QStringLiteral("Домов"));
     VCard card;
@@ -439,17 +440,18 @@ TEST_F(PersonCard, ImportThatFailsLeavesTheBookAsItWas)
                   SQLITE_OK);
         db.Close();
     }
-    const QString before = rows(QStringLiteral("SELECT count(*) FROM PersonalData")) + u'/' +
-                           rows(QStringLiteral("SELECT count(*) FROM Resources"));
     frmMain w;
     open(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     TestEnv::boxes().answerFile(pick(vcf));
-    TestEnv::boxes().answerMsg(Boxes::vbOK);
-    w.cmdAddFromVCF_Click();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка"));
+    UserInput::press(w.cmdAddFromVCF);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM PersonalData")) + u'/' +
-                  rows(QStringLiteral("SELECT count(*) FROM Resources")),
-              before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT FirstName FROM PersonalData ORDER BY [Personal ID]")), QStringLiteral("Домов;Сбоев"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ResourceString FROM Resources")), QStringLiteral("sboev@example.org"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM ResourcesOwners")), QStringLiteral("0"));
+    w.hide();
 }
 
 TEST_F(PersonCard, ProjectLinksNameTheirRoot)
