@@ -122,6 +122,25 @@ protected:
         exec(QStringLiteral("INSERT INTO AddressesOwners ([Address ID], [Owner ID], OwnerType) VALUES (%1, %2, 0)").arg(id).arg(who));
         return id;
     }
+    // A phone, web page or e-mail (kind 0, 1, 2) of an owner.
+    qint32 resource(const QString &text, int kind, qint32 owner, int ownerType)
+    {
+        const qint32 id = add(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES (%1, %2)")
+                                  .arg(JetSql::quote(text))
+                                  .arg(kind),
+                              QStringLiteral("Resources"), QStringLiteral("Resource ID"));
+        exec(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (%1, %2, %3)")
+                 .arg(id)
+                 .arg(owner)
+                 .arg(ownerType));
+        return id;
+    }
+    void showActive(frmMain &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
     void open(frmMain &w, const QString &project = QStringLiteral("Проекты\\Дом"), bool archive = false)
     {
         w.AppPath = book.AppPath();
@@ -451,6 +470,76 @@ TEST_F(PersonCard, ImportThatFailsKeepsTheRowsStoredBeforeTheFailure)
     EXPECT_EQ(rows(QStringLiteral("SELECT FirstName FROM PersonalData ORDER BY [Personal ID]")), QStringLiteral("Домов;Сбоев"));
     EXPECT_EQ(rows(QStringLiteral("SELECT ResourceString FROM Resources")), QStringLiteral("sboev@example.org"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM ResourcesOwners")), QStringLiteral("0"));
+    w.hide();
+}
+
+// A person shown in the card has the first item of each of its lists selected: the commands on
+// the selected item act on it without a click.
+TEST_F(PersonCard, TheCardsListsActOnTheirFirstItemUnclicked)
+{
+    organisation();
+    const qint32 p = person(QStringLiteral("Токарев"));
+    const qint32 employee = position(p, room);
+    resource(QStringLiteral("tokarev@home.example"), 2, p, 0);
+    resource(QStringLiteral("+7 495 123"), 0, p, 0);
+    resource(QStringLiteral("http://tokarev.example/"), 1, p, 0);
+    frmMain w;
+    open(w);
+    showActive(w);
+    auto press = [&](const char *button) {
+        UserInput::press(w.Controls<Forms::CommandButton>(QString::fromLatin1(button)));
+    };
+
+    // "Изменить должность" opens the picker on the position; "Освободить от должности" releases it.
+    w.SSTab1->setTab(0);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {{QStringLiteral("dlgCancel"), true}});
+    press("cmdEditJobTitle");
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmSelectOrg")).value(QStringLiteral("Job_ID")).toInt(), job);
+    press("cmdDeleteJobTitle");
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Personal ID] FROM Employees WHERE [Employee ID]=%1").arg(employee)),
+              QStringLiteral("0"));
+
+    // The home e-mail, phone and web page go by their delete buttons.
+    w.SSTab1->setTab(1);
+    const struct {
+        int tab;
+        const char *button;
+        int kind;
+    } deletes[] = {{0, "cmdDelete", 2}, {1, "cmdDeleteHomePhone", 0}, {2, "cmdDeleteHomeWeb", 1}};
+    for (const auto &d : deletes) {
+        SCOPED_TRACE(d.button);
+        w.SSTab2->setTab(d.tab);
+        press(d.button);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Resources WHERE ResourceType=%1").arg(d.kind)),
+                  QStringLiteral("0"));
+    }
+    expectNoStrayBoxes();
+    w.hide();
+}
+
+// Boxes of the address book that give no title carry the library's title, not the program's.
+TEST_F(PersonCard, BoxesWithoutATitleOfTheirOwnCarryTheLibrarysTitle)
+{
+    Boxes::setProgramTitle(QStringLiteral("Почта"));
+    struct Reset {
+        ~Reset() { Boxes::setProgramTitle({}); }
+    } reset;
+    person(QStringLiteral("Токарев"));
+    frmMain w;
+    open(w);
+    // Help without its pages warns in a box of its own.
+    w.AppPath = AbFixture::winOf(TestEnv::makeDir(QStringLiteral("prog")));
+    showActive(w);
+    w.SSTab1->setTab(1);
+    w.SSTab2->setTab(1);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки"));
+    UserInput::press(w.cmdHelp);
+    TestEnv::boxes().answerInput(QString());
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAddHomePhone")));
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
+    for (const auto &b : TestEnv::boxes().shown())
+        EXPECT_EQ(b.title, QStringLiteral("Адресная книга Tovrel")) << b.prompt.toStdString();
+    expectNoStrayBoxes();
     w.hide();
 }
 
