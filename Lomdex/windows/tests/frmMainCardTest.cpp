@@ -602,6 +602,40 @@ TEST_F(PersonCard, ProjectItemClickFollowsItsRoot)
     EXPECT_NE(first, second) << "the projects root and the archive look alike";
 }
 
+// The toolbar of the projects tab works on the links the list shows: "Del" removes the rows of
+// the items the user selected, the archive button moves the link clicked; the list keeps the keyboard.
+TEST_F(PersonCard, TheProjectToolbarActsOnTheLinksTheUserSelected)
+{
+    const qint32 p = person(QStringLiteral("Садов"));
+    for (const char *link : {"Проекты\\Сад", "Проекты\\Лес"})
+        exec(QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, False)")
+                 .arg(p)
+                 .arg(JetSql::quote(QString::fromUtf8(link))));
+    QDir().mkpath(projectsNative + QStringLiteral("/Сад"));
+    frmMain w;
+    open(w);
+    showActive(w);
+    w.SSTab1->setTab(2);
+    QApplication::processEvents();
+    ASSERT_EQ(w.LvwProjects->ListItems().Count(), 3);
+    QAbstractItemView *view = w.LvwProjects->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Проекты\\Дом")));
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Проекты\\Лес")), Qt::ControlModifier);
+    UserInput::press(w.Toolbar1->Buttons().Item(QStringLiteral("Del"))->widget());
+    const QString links = QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Owner ID]=%1 ORDER BY Project").arg(p);
+    EXPECT_EQ(rows(links), QStringLiteral("Проекты\\Сад|False"));
+    EXPECT_EQ(texts(w.LvwProjects), QStringList{QStringLiteral("Проекты\\Сад")});
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == w.LvwProjects || w.LvwProjects->isAncestorOf(focus)));
+
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Проекты\\Сад")));
+    UserInput::press(w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"))->widget());
+    EXPECT_EQ(rows(links), QStringLiteral("Архив\\Сад|True"));
+    EXPECT_TRUE(QDir(archiveNative + QStringLiteral("/Сад")).exists());
+    expectNoStrayBoxes();
+    w.hide();
+}
+
 TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)
 {
     const qint32 p = person(QStringLiteral("Домов"));
