@@ -2,6 +2,7 @@
 
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmAddress.h"
+#include "Lomdex/windows/LomdexWindows.h"
 
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -281,6 +282,27 @@ TEST_F(AddressDirectory, AnswersTheCurrentElementOnOkAndNothingOnTheCloseBox)
     EXPECT_TRUE(a.value(QStringLiteral("dlgCancel")).toBool());
     EXPECT_EQ(a.value(QStringLiteral("aParent_ID")).toInt(), 0);  // the window unloaded forgets where it was
     (void)obl;
+}
+
+// The directory opens as the caller asks: modeless for Modality 0 (as the shell's "Сервис" >
+// "Адреса" opens it), modal for 1; the call returns once it is closed, with the element on view.
+TEST_F(AddressDirectory, OpensModelessOrModalAsAskedAndAnswersOnClose)
+{
+    const qint32 ru = element(QStringLiteral("Россия"), 0, 0);
+    LomdexWindows::registerWindows();
+    for (const int modality : {0, 1}) {
+        SCOPED_TRACE(modality);
+        bool modal = modality == 0;
+        const TestEnv::RealWindow directory(QStringLiteral("frmAddress"), [&](QWidget &top) {
+            modal = top.isModal();
+            UserInput::press(static_cast<frmAddress &>(top).cmdOK);
+        });
+        qint32 address = ru;
+        EXPECT_TRUE(book.SelectAddress(&address, modality));
+        EXPECT_EQ(directory.shown(), 1);
+        EXPECT_EQ(modal, modality == 1);
+        EXPECT_EQ(address, ru);
+    }
 }
 
 // A phone is added to the element on view; at the top level, with no element, the button

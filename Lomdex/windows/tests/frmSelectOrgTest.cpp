@@ -3,6 +3,7 @@
 
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmSelectOrg.h"
+#include "Lomdex/windows/LomdexWindows.h"
 
 #include "Lomdex/dbPhoto.h"
 #include "Platform/Core/WinPath.h"
@@ -337,6 +338,35 @@ TEST_F(SelectOrg, ItemsActByKindAndTheJobTitleTakesChosenPersons)
     EXPECT_EQ(card.prompt, QStringLiteral("frmMain"));
     EXPECT_EQ(card.arguments.value(QStringLiteral("ShowMode")).toInt(), 1);
     EXPECT_EQ(card.arguments.value(QStringLiteral("Personal_ID")).toInt(), ivanov);
+}
+
+// The employee's person card opens modeless while the organisation window is modeless, and the
+// window waits for it; over a modal window it is modal.
+TEST_F(SelectOrg, ThePersonCardIsModelessUnlessAModalWindowIsOpen)
+{
+    office();
+    LomdexWindows::registerWindows();
+    for (const bool modalOwner : {false, true}) {
+        SCOPED_TRACE(modalOwner);
+        frmSelectOrg w;
+        w.Parent_ID = w.Organization_ID = alfa;
+        w.Job_ID = director;
+        openWindow(w);
+        enter(w, QStringLiteral("Иванов Иван"));
+        w.setWindowModality(modalOwner ? Qt::ApplicationModal : Qt::NonModal);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        bool cardModal = !modalOwner;
+        const TestEnv::RealWindow card(QStringLiteral("frmMain"), [&](QWidget &top) {
+            cardModal = top.isModal();
+            top.close();
+        });
+        UserInput::press(w.cmdPersProp);
+        EXPECT_EQ(card.shown(), 1);
+        EXPECT_EQ(cardModal, modalOwner);
+        w.hide();
+    }
 }
 
 TEST_F(SelectOrg, RoomsListShowsContainersRoomsTheirPhonesAndEmployees)
