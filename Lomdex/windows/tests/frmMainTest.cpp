@@ -299,6 +299,8 @@ TEST_F(AddressBookWindow, TheFrameKeepsTheCardWhole)
         EXPECT_FALSE(w.Menus(QString::fromLatin1(name))->Visible()) << name;
     EXPECT_TRUE(w.Menus(QStringLiteral("mnuPopView"))->Visible());
 
+    // The filter toolbar stands level with the project box.
+    EXPECT_NEAR(w.tbPrj->Top(), w.txtPrj->Top(), 15);
     // Made narrower than the card, the full window springs back to the card's width.
     w.show();
     w.setClientSize(5000, 7000);

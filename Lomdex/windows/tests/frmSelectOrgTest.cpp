@@ -369,6 +369,40 @@ TEST_F(SelectOrg, ThePersonCardIsModelessUnlessAModalWindowIsOpen)
     }
 }
 
+// The organisation toolbar is as wide as all its buttons after each fill of the organisation
+// level, and no button of any level is cut off.
+TEST_F(SelectOrg, TheToolbarFitsItsButtons)
+{
+    office();
+    frmSelectOrg w;
+    openWindow(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto check = [&](const char *level) {
+        SCOPED_TRACE(level);
+        QApplication::processEvents();
+        int sum = 0;
+        for (int i = 1; i <= w.Toolbar1->Buttons().Count(); ++i) {
+            QWidget *b = w.Toolbar1->Buttons().Item(i)->widget();
+            sum += b->sizeHint().width();
+            if (w.Toolbar1->Buttons().Item(i)->Visible()) {
+                EXPECT_TRUE(b->isVisible()) << w.Toolbar1->Buttons().Item(i)->Key().toStdString();
+                EXPECT_LE(b->geometry().right(), w.Toolbar1->width()) << w.Toolbar1->Buttons().Item(i)->Key().toStdString();
+            }
+        }
+        EXPECT_NEAR(w.Toolbar1->width(), sum, w.Toolbar1->Buttons().Count());
+    };
+    check("top");
+    enter(w, QStringLiteral("Альфа"));
+    check("organisation");
+    enter(w, QStringLiteral("Директор"));
+    QApplication::processEvents();
+    for (int i = 1; i <= w.Toolbar1->Buttons().Count(); ++i)
+        if (w.Toolbar1->Buttons().Item(i)->Visible())
+            EXPECT_LE(w.Toolbar1->Buttons().Item(i)->widget()->geometry().right(), w.Toolbar1->width());
+    w.hide();
+}
+
 TEST_F(SelectOrg, RoomsListShowsContainersRoomsTheirPhonesAndEmployees)
 {
     office();
