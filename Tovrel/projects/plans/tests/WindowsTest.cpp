@@ -147,6 +147,14 @@ TEST_F(PlanWindows, LaunchShowsTheCardAndItsButtonsStep)
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->txtTask->Text(), QStringLiteral("Первая"));
+    // A sizable card without a caption, its buttons in bold at their places.
+    EXPECT_FALSE(card->windowFlags() & (Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint));
+    EXPECT_NE(card->minimumSize(), card->maximumSize());
+    EXPECT_NEAR(card->cmdBack->Top(), 780, 15);
+    for (Forms::CommandButton *b : {card->cmdClose, card->cmdForward, card->cmdBack}) {
+        EXPECT_TRUE(b->font().bold()) << b->Caption().toStdString();
+        EXPECT_DOUBLE_EQ(b->font().pointSizeF(), 8.25) << b->Caption().toStdString();
+    }
     QTest::mouseClick(card->cmdForward, Qt::LeftButton);
     EXPECT_EQ(card->txtTask->Text(), QStringLiteral("Вторая"));
     card->txtTask->moveCursor(QTextCursor::End);
@@ -290,6 +298,15 @@ TEST(DateDialog, WindowOfTheStartUpKeepsTheDayAcrossMonthsAndAnswersTheChoice)
         EXPECT_EQ(names.pointSize(), 9);
         EXPECT_EQ(title.family(), QStringLiteral("Arial Cyr"));
         EXPECT_EQ(title.pointSize(), 9);
+        // OK and "Отмена" are picture buttons named by their tool tips, over the dialog's picture.
+        for (Forms::CommandButton *b : {d.cmdOK, d.cmdCancel}) {
+            EXPECT_FALSE(b->icon().isNull()) << b->ToolTipText().toStdString();
+            EXPECT_TRUE(b->Caption().isEmpty()) << b->ToolTipText().toStdString();
+        }
+        EXPECT_EQ(d.cmdOK->ToolTipText(), QStringLiteral("OK"));
+        EXPECT_EQ(d.cmdCancel->ToolTipText(), QStringLiteral("Отмена"));
+        EXPECT_TRUE(d.autoFillBackground());
+        EXPECT_FALSE(d.palette().brush(QPalette::Window).texture().isNull());
         if (MakeGlimra::themeActive()) {
             MakeGlimra &g = MakeGlimra::instance();
             EXPECT_EQ(g.kindOf(d.cmdOK), QStringLiteral("Button"));
