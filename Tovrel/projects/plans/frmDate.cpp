@@ -47,7 +47,7 @@ frmDate::frmDate(QWidget *owner) : Form(QStringLiteral("frmDate"), owner)
     }
     // Picture buttons: the caption is the tool tip alone.
     cmdOK = new CommandButton(this, QStringLiteral("cmdOK"));
-    cmdOK->setPicture(Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("dialog-ok emblem-ok"), QStringLiteral("OK"), 24))));
+    cmdOK->setPicture(Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("dialog-ok emblem-ok object-select"), QStringLiteral("✓"), 24))));
     cmdOK->setToolTipText(QStringLiteral("OK"));
     cmdOK->setIconSize(QSize(22, 22));
     cmdOK->Move(4320, 2160, 855, 435);
