@@ -427,8 +427,8 @@ void UpgradeDatabase(const QString &path)
 
     auto failed = [&](const Vb::VbError &e) {
         Lomdex::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number()) + QStringLiteral("\r\n")
-                          + e.description(),
-                      Boxes::vbOKOnly);
+                           + e.description(),
+                       Boxes::vbOKOnly);
     };
     try {
         db.Close();

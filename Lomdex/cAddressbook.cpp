@@ -392,7 +392,7 @@ QString cAddressbook::RenameABObject(qint32 Object_ID, PhoneOwnerType ObjectType
     if (FindObjectRecord(Object_ID, ObjectType, DataPersonal)) {
         const QString field = QString::fromUtf8(k->name);
         const QString answer = Lomdex::InputBox(QStringLiteral("Введите новое имя"), QString::fromUtf8(k->title),
-                                               fieldStr(DataPersonal, field));
+                                                fieldStr(DataPersonal, field));
         if (!answer.isEmpty()) {
             Dao::Recordset &rs = DataPersonal.recordset();
             Lomdex::settle(rs);
@@ -418,7 +418,7 @@ void cAddressbook::MoveABObject(qint32 Object_ID, PhoneOwnerType ObjectType, con
     DataProjects.Refresh();
     if (!hasRow(DataProjects)) {
         Lomdex::MsgBox(QStringLiteral("Объект №") + n(Object_ID) + QStringLiteral(" не найден в проекте\r\n") + m_rProject,
-                      Boxes::vbCritical);
+                       Boxes::vbCritical);
         return;
     }
     Dao::Recordset &rs = DataProjects.recordset();
@@ -487,11 +487,11 @@ QString cAddressbook::CreateOrganizationRecord(DataControl &dataOrgs, int kind, 
         iconKey = QStringLiteral("Org");
         parentId = 0;
         answer = Lomdex::InputBox(QStringLiteral("Введите имя организации"), QStringLiteral("Создание новой организации"),
-                                 QStringLiteral("?"));
+                                  QStringLiteral("?"));
     } else if (kind == SubDiv) {
         iconKey = QStringLiteral("SubDiv");
         answer = Lomdex::InputBox(QStringLiteral("Введите имя подразделения"),
-                                 QStringLiteral("Создание нового подразделения"), QStringLiteral("?"));
+                                  QStringLiteral("Создание нового подразделения"), QStringLiteral("?"));
     } else {
         return {};
     }
@@ -527,8 +527,8 @@ void cAddressbook::MoveABObject2(qint32 Object_ID, PhoneOwnerType ObjectType, co
     if (!Vb::Trim(rProjectFrom).isEmpty()) {
         if (!FindObjectProjectRow(DataProjects, rProjectFrom, InsArcPrjFrom, Object_ID, ObjectType)) {
             Lomdex::MsgBox(QStringLiteral("Объект №") + n(Object_ID) + QStringLiteral(" не найден в проекте\r\n")
-                              + rProjectFrom,
-                          Boxes::vbCritical);
+                               + rProjectFrom,
+                           Boxes::vbCritical);
             return;
         }
         Lomdex::settle(DataProjects.recordset());

@@ -496,7 +496,7 @@ void frmAddress::addElement(const QString &key)
         if (key != QLatin1String(a.key))
             continue;
         const QString text = Lomdex::InputBox(QString::fromUtf8(a.prompt), QString::fromUtf8(a.title),
-                                             QString::fromUtf8(a.defaultText))
+                                              QString::fromUtf8(a.defaultText))
                                  .trimmed();
         if (text.isEmpty())
             return;
@@ -557,7 +557,7 @@ void frmAddress::editSelected()
             rs.FindFirst(QStringLiteral("[Personal ID]=") + n(id));
             if (!rs.NoMatch()) {
                 const QString answer = Lomdex::InputBox(QStringLiteral("Введите имя"), QStringLiteral("Изменение полного имени"),
-                                                       item->Text())
+                                                        item->Text())
                                            .trimmed();
                 if (answer.isEmpty())
                     return;
@@ -576,8 +576,8 @@ void frmAddress::editSelected()
     const bool phone = key == QLatin1String("Phone");
     const QString answer = Lomdex::InputBox(phone ? QStringLiteral("Введите номер телефона")
                                                  : QStringLiteral("Введите область, край, штат, республику ..."),
-                                           phone ? QStringLiteral("Изменение номера телефона") : QStringLiteral("Редактирование"),
-                                           item->Text())
+                                            phone ? QStringLiteral("Изменение номера телефона") : QStringLiteral("Редактирование"),
+                                            item->Text())
                                .trimmed();
     if (answer.isEmpty())
         return;

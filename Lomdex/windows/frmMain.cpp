@@ -1129,7 +1129,7 @@ void frmMain::cmdHelp_Click()
     if (HelpPages::topicAddress(app, QStringLiteral("Lomdex"), topic).isEmpty())
         Lomdex::MsgBox(QStringLiteral("Файл справки \n") + WinPath::fromNative(HelpPages::bookFolder(app, QStringLiteral("Lomdex"))) +
                           QStringLiteral("\nне найден"),
-                      Boxes::vbExclamation);
+                       Boxes::vbExclamation);
     else
         HelpPages::Show(AppPath, QStringLiteral("Lomdex"), topic);
 }

@@ -426,7 +426,7 @@ void frmMain::AddHomeEmail()
     if (!text.contains(u'@')) {
         Lomdex::MsgBox(QStringLiteral("Введенная строка не является адресом электронной почты!\r\n"
                                      "Введите адрес в формате: <имя пользователя@имя сервера>"),
-                      Boxes::vbInformation, QStringLiteral("Ошибка ввода"));
+                       Boxes::vbInformation, QStringLiteral("Ошибка ввода"));
         return;
     }
     if ((ShowMode == 0 && LvwUser->ListItems().Count() == 0) || !hasRow(*DataPersonal))
@@ -649,7 +649,7 @@ void frmMain::DeleteWebPage(Dao::DataControl &data, Forms::ListView *list)
     const qint32 ownerType = fieldLng(data, QStringLiteral("OwnerType"));
     if (ownerType == oOrganization_ID || ownerType == oRoom_ID) {
         Lomdex::MsgBox(QStringLiteral("Эта страница является собственностью организации, подразделения или комнаты"),
-                      Boxes::vbExclamation);
+                       Boxes::vbExclamation);
         return;
     }
     DeleteResourceLink(*DataResources, *DataResourcesOwners, fieldLng(data, QStringLiteral("Resource ID")),

@@ -175,7 +175,7 @@ void frmSelectOrg::NewOrganization(int kind)
 void frmSelectOrg::NewJobTitle()
 {
     QString answer = Vb::Trim(Lomdex::InputBox(QStringLiteral("Введите имя должности"),
-                                              QStringLiteral("Создание новой должности"), QStringLiteral("?")));
+                                               QStringLiteral("Создание новой должности"), QStringLiteral("?")));
     if (answer.isEmpty())
         return;
     if (answer == u"?")

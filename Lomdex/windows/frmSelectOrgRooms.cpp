@@ -186,7 +186,7 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
         QString text = item->Text();
         if (isRoom(kind)) {
             const QString name = Vb::Trim(Lomdex::InputBox(QStringLiteral("Введите имя комнаты"),
-                                                          QStringLiteral("Переименование комнаты"), text));
+                                                           QStringLiteral("Переименование комнаты"), text));
             if (name.isEmpty())
                 return;
             if (!AbWindow::findRow(*DataRooms, roomIs(tag))) {
