@@ -139,7 +139,8 @@ void frmSelectUsers::buildControls()
 
     Label4 = label("Label4", "Список всех персон :", 60, 870, 3600);
     ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
-    ListView1->Move(60, 1110, 4020, 2400);
+    // At 30 the two lists with the buttons between them fill the width the layout shares out.
+    ListView1->Move(30, 1110, 4020, 2400);
     ListView1->setView(Forms::ListView::lvwReport);
     ListView1->setIcons(ImageList2);
     ListView1->setSmallIcons(ImageList1);
@@ -148,7 +149,7 @@ void frmSelectUsers::buildControls()
     ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 2200);
     ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("E-mail"), 1700);
     LvwEmail = AddControl<Forms::ListView>(QStringLiteral("LvwEmail"));
-    LvwEmail->Move(60, 3510, 4020, 1000);
+    LvwEmail->Move(30, 3510, 4020, 1000);
     LvwEmail->setView(Forms::ListView::lvwList);
     LvwEmail->setIcons(ImageList1);
     LvwEmail->setSmallIcons(ImageList1);

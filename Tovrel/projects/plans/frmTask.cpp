@@ -20,8 +20,8 @@ frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
     // Sizable, without a caption or a control box.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWidth(2700);
-    setHeight(1020);
+    // The surface holds the task text (1035 high) and the back button below the others whole.
+    setClientSize(2700, 1035);
     txtTask = new MultiLineText(this, QStringLiteral("txtTask"));
     txtTask->Move(0, 0, 2355, 1035);
     txtTask->setFrameShape(QFrame::NoFrame);
