@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 using namespace Forms;
 
 namespace {
@@ -76,7 +78,15 @@ frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
     });
     connect(this, &Form::MouseUp, this, [this] { m_dragging = false; });
     connect(this, &Form::Resize, this, &frmTask::layout);
-    place(card.host() ? card.host()->StatusBarTop() : -1);
+    m_statusBarTop = card.host() ? card.host()->StatusBarTop() : -1;
+    place(m_statusBarTop);
+}
+
+void frmTask::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!std::exchange(m_placed, true))
+        place(m_statusBarTop);
 }
 
 // At the screen's right edge, its bottom on the top of the main window's status bar (the screen's
