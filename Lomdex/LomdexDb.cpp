@@ -1,6 +1,7 @@
 // Library state, the database path, the field-list builders, creation and upgrade.
 
 #include "Lomdex/LomdexDb.h"
+#include "Lomdex/LomdexBoxes.h"
 #include "Lomdex/NullConv.h"
 
 #include "Platform/Core/Boxes.h"
@@ -326,7 +327,6 @@ void upgradeOrganizations(Database &db, TableDef &td)
     skip([&] { td.Fields().Delete(QStringLiteral("Personal ID")); });
 }
 
-const QString kTitle = QStringLiteral("Адресная книга Tovrel");
 
 bool ignorableCloseError(int n) { return n == 3191 || n == 3219 || n == 3283 || n == 3367; }
 
@@ -426,9 +426,9 @@ void UpgradeDatabase(const QString &path)
     skip([&] { upgradeOrganizations(db, orgs); });
 
     auto failed = [&](const Vb::VbError &e) {
-        Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number()) + QStringLiteral("\r\n")
-                          + e.description(),
-                      Boxes::vbOKOnly, kTitle);
+        Lomdex::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number()) + QStringLiteral("\r\n")
+                           + e.description(),
+                       Boxes::vbOKOnly);
     };
     try {
         db.Close();

@@ -1,6 +1,7 @@
 // Resources and their owners, the deletion of a person, organisation, room and address routines.
 
 #include "Lomdex/LomdexDb.h"
+#include "Lomdex/LomdexBoxes.h"
 #include "Lomdex/NullConv.h"
 #include "Lomdex/dbPhoto.h"
 
@@ -18,7 +19,7 @@ QString n(qint64 v) { return QString::number(v); }
 QString fl(const char *table) { return TableFieldList(QString::fromUtf8(table), GetDatabasePath()); }
 QString all(const char *table) { return SelectAllFieldsSql(QString::fromUtf8(table), GetDatabasePath()); }
 
-void notFound() { Boxes::MsgBox(QStringLiteral("Ресурс не найден в базе!"), Boxes::vbExclamation, QStringLiteral("Адресная книга Tovrel")); }
+void notFound() { Lomdex::MsgBox(QStringLiteral("Ресурс не найден в базе!"), Boxes::vbExclamation); }
 
 // Binds the control with the database path and a source, keeping its Connect.
 void rebind(DataControl &c, const QString &source)
@@ -88,12 +89,8 @@ QString OfficeWebPagesSql(qint32 employee, qint32 room, qint32 job)
 
 int DeleteResourceLink(DataControl &resources, DataControl &links, qint32 resourceId, qint32 ownerId, qint32 ownerKind)
 {
+    // An empty link set fails its first move: the database's error goes to the caller.
     Recordset &rs = links.recordset();
-    // An empty link set has nothing to find: the link is reported missing.
-    if (!hasRow(links)) {
-        notFound();
-        return 0;
-    }
     rs.MoveFirst();
     rs.FindFirst(QStringLiteral("[Resource ID]=") + n(resourceId) + QStringLiteral(" and [Owner ID]=") + n(ownerId)
                  + QStringLiteral(" and [OwnerType]=") + n(ownerKind));
@@ -116,10 +113,6 @@ int DeleteResourceLink(DataControl &resources, DataControl &links, qint32 resour
 
 int DeleteResourceRecord(qint32 id, DataControl &resources)
 {
-    if (!hasRow(resources)) {
-        notFound();
-        return 0;
-    }
     Recordset &rs = resources.recordset();
     rs.MoveFirst();
     rs.FindFirst(QStringLiteral("[Resource ID]=") + n(id));

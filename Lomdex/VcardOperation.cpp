@@ -1,4 +1,5 @@
 #include "Lomdex/VcardOperation.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/LomdexTypes.h"
@@ -65,11 +66,9 @@ bool findFirst(DataControl &c, const QString &criteria)
 
 void VcardOperation::ImportFromVCF(const QString &Project, bool InsArcPrj, const QString &FilePath)
 {
-    Failed = false;
     try {
         run(Project, InsArcPrj, FilePath);
     } catch (const Vb::VbError &e) {
-        Failed = true;
         NullConv::msgError(e, kContext);
     }
 }
@@ -125,7 +124,7 @@ void VcardOperation::run(const QString &project, bool inArchive, const QString &
     // 1. Load.
     if (!m_card.Load(filePath)) {
         if (!m_card.errorText().isEmpty())
-            Boxes::MsgBox(m_card.errorText(), Boxes::vbExclamation);
+            Lomdex::MsgBox(m_card.errorText(), Boxes::vbExclamation);
         return;
     }
     const QString family = fit(m_card.FamilyName, 50), given = fit(m_card.GivenName, 50),
@@ -170,7 +169,7 @@ void VcardOperation::run(const QString &project, bool inArchive, const QString &
         DataControl &photos = need(DataPhoto);
         const QImage picture = cImage::readPicture(m_card.PhotoData);
         if (picture.isNull()) {
-            Boxes::MsgBox(S("Недопустимый формат изображения"), Boxes::vbExclamation);
+            Lomdex::MsgBox(S("Недопустимый формат изображения"), Boxes::vbExclamation);
         } else {
             Recordset &rs = photos.recordset();
             Lomdex::settle(rs);

@@ -31,8 +31,6 @@ public:
     Dao::DataControl *DataProjects = nullptr;
     // Receives the imported photo.
     QImage *picPhoto = nullptr;
-    // Set when the last import ended on an error of the database.
-    bool Failed = false;
 
     // Reads the card (an empty path lets the user choose the file) and merges it. A file that
     // is no card gets a warning; failures of the database end the import with the error box.

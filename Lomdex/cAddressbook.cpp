@@ -1,4 +1,5 @@
 #include "Lomdex/cAddressbook.h"
+#include "Lomdex/LomdexBoxes.h"
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/NullConv.h"
 
@@ -17,7 +18,6 @@ using NullConv::NullConvStr;
 
 namespace {
 QString n(qint64 v) { return QString::number(v); }
-const QString kTitle = QStringLiteral("Адресная книга Tovrel");
 
 struct Kind {
     const char *table;
@@ -385,14 +385,14 @@ QString cAddressbook::RenameABObject(qint32 Object_ID, PhoneOwnerType ObjectType
     DataPersonal.setRecordSource(QString::fromUtf8(k->table));
     DataPersonal.Refresh();
     if (!hasRow(DataPersonal)) {
-        Boxes::MsgBox(QStringLiteral("Таблица пуста"), Boxes::vbCritical, kTitle);
+        Lomdex::MsgBox(QStringLiteral("Таблица пуста"), Boxes::vbCritical);
         return {};
     }
     QString result;
     if (FindObjectRecord(Object_ID, ObjectType, DataPersonal)) {
         const QString field = QString::fromUtf8(k->name);
-        const QString answer = Boxes::InputBox(QStringLiteral("Введите новое имя"), QString::fromUtf8(k->title),
-                                               fieldStr(DataPersonal, field));
+        const QString answer = Lomdex::InputBox(QStringLiteral("Введите новое имя"), QString::fromUtf8(k->title),
+                                                fieldStr(DataPersonal, field));
         if (!answer.isEmpty()) {
             Dao::Recordset &rs = DataPersonal.recordset();
             Lomdex::settle(rs);
@@ -417,8 +417,8 @@ void cAddressbook::MoveABObject(qint32 Object_ID, PhoneOwnerType ObjectType, con
                                  + QStringLiteral(" and Projects.[OwnerType]=") + n(ObjectType) + u';');
     DataProjects.Refresh();
     if (!hasRow(DataProjects)) {
-        Boxes::MsgBox(QStringLiteral("Объект №") + n(Object_ID) + QStringLiteral(" не найден в проекте\r\n") + m_rProject,
-                      Boxes::vbCritical, kTitle);
+        Lomdex::MsgBox(QStringLiteral("Объект №") + n(Object_ID) + QStringLiteral(" не найден в проекте\r\n") + m_rProject,
+                       Boxes::vbCritical);
         return;
     }
     Dao::Recordset &rs = DataProjects.recordset();
@@ -486,12 +486,12 @@ QString cAddressbook::CreateOrganizationRecord(DataControl &dataOrgs, int kind, 
     if (kind == Org) {
         iconKey = QStringLiteral("Org");
         parentId = 0;
-        answer = Boxes::InputBox(QStringLiteral("Введите имя организации"), QStringLiteral("Создание новой организации"),
-                                 QStringLiteral("?"));
+        answer = Lomdex::InputBox(QStringLiteral("Введите имя организации"), QStringLiteral("Создание новой организации"),
+                                  QStringLiteral("?"));
     } else if (kind == SubDiv) {
         iconKey = QStringLiteral("SubDiv");
-        answer = Boxes::InputBox(QStringLiteral("Введите имя подразделения"),
-                                 QStringLiteral("Создание нового подразделения"), QStringLiteral("?"));
+        answer = Lomdex::InputBox(QStringLiteral("Введите имя подразделения"),
+                                  QStringLiteral("Создание нового подразделения"), QStringLiteral("?"));
     } else {
         return {};
     }
@@ -526,9 +526,9 @@ void cAddressbook::MoveABObject2(qint32 Object_ID, PhoneOwnerType ObjectType, co
     LibraryAppPath() = m_AppPath;
     if (!Vb::Trim(rProjectFrom).isEmpty()) {
         if (!FindObjectProjectRow(DataProjects, rProjectFrom, InsArcPrjFrom, Object_ID, ObjectType)) {
-            Boxes::MsgBox(QStringLiteral("Объект №") + n(Object_ID) + QStringLiteral(" не найден в проекте\r\n")
-                              + rProjectFrom,
-                          Boxes::vbCritical, kTitle);
+            Lomdex::MsgBox(QStringLiteral("Объект №") + n(Object_ID) + QStringLiteral(" не найден в проекте\r\n")
+                               + rProjectFrom,
+                           Boxes::vbCritical);
             return;
         }
         Lomdex::settle(DataProjects.recordset());
@@ -592,8 +592,7 @@ bool cAddressbook::FindOrgBySubDiv(DataControl &DataOrg, qint32 SubDiv_ID, QStri
         rs.MoveFirst();
         rs.FindFirst(QStringLiteral("[Organization ID]=") + n(parent));
         if (rs.NoMatch() || seen.contains(parent)) {
-            Boxes::MsgBox(QStringLiteral("Не найдена организация или подразделение №") + n(parent), Boxes::vbExclamation,
-                          kTitle);
+            Lomdex::MsgBox(QStringLiteral("Не найдена организация или подразделение №") + n(parent), Boxes::vbExclamation);
             return false;
         }
         seen.insert(parent);
@@ -762,8 +761,7 @@ bool cAddressbook::FindPersonRecord(qint32 Personal_ID, DataControl &DataPersona
         if (!rs.NoMatch())
             return true;
     }
-    Boxes::MsgBox(QStringLiteral("Персона с номером ") + n(Personal_ID) + QStringLiteral(" не найдена"), Boxes::vbCritical,
-                  kTitle);
+    Lomdex::MsgBox(QStringLiteral("Персона с номером ") + n(Personal_ID) + QStringLiteral(" не найдена"), Boxes::vbCritical);
     return false;
 }
 
@@ -779,7 +777,6 @@ bool cAddressbook::FindObjectRecord(qint32 Object_ID, PhoneOwnerType ObjectType,
         if (!rs.NoMatch())
             return true;
     }
-    Boxes::MsgBox(QStringLiteral("Объект с номером ") + n(Object_ID) + QStringLiteral(" не найден"), Boxes::vbCritical,
-                  kTitle);
+    Lomdex::MsgBox(QStringLiteral("Объект с номером ") + n(Object_ID) + QStringLiteral(" не найден"), Boxes::vbCritical);
     return false;
 }

@@ -1,4 +1,5 @@
 #include "Lomdex/dbPhoto.h"
+#include "Lomdex/LomdexBoxes.h"
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/NullConv.h"
 #include "Lomdex/cImage.h"
@@ -109,7 +110,7 @@ bool dbPhoto::AddPhoto(qint32 Personal_ID)
         picture = cImage::readPicture(file.readAll());
     if (picture.isNull()) {
         rs.CancelUpdate();
-        Boxes::MsgBox(QStringLiteral("Недопустимый формат изображения"), Boxes::vbExclamation);
+        Lomdex::MsgBox(QStringLiteral("Недопустимый формат изображения"), Boxes::vbExclamation);
         return false;
     }
     if (m_picPhoto)

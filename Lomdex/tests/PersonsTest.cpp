@@ -356,6 +356,16 @@ TEST_F(PersonsTest, SharedResourcesGoWithTheirLastLinkAndBrokenLinksEndTheWalk)
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Resources")), QStringLiteral("0"));
     EXPECT_EQ(c2.RecordSource(), QStringLiteral("ResourcesOwners"));
     EXPECT_TRUE(DeleteResourceLinksOfOwner(0, oOrganization_ID, c1, c2));
+
+    // An empty link set has no first row: the database's error goes to the caller, with no box.
+    TestEnv::boxes().clear();
+    try {
+        DeleteResourceLink(c1, c2, phone, 6, oRoom_ID);
+        ADD_FAILURE() << "no error";
+    } catch (const Vb::VbError &e) {
+        EXPECT_EQ(e.number(), 3021);
+    }
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
 TEST_F(PersonsTest, RenameAsksForTheNewNameAndEmployeesCannotBeRenamed)

@@ -41,6 +41,23 @@ void show(AbList &list, Forms::ListView *view, Forms::ImageList *images)
         if (it.selected)
             view->setSelectedItem(item);
     }
+    // A filled list has a selected item: the first, unless the filler chose one.
+    if (view->ListItems().Count() > 0 && !view->SelectedItem())
+        view->setSelectedItem(view->ListItems().Item(1));
+}
+
+void take(Forms::ListView *view, AbList &list)
+{
+    list.clear();
+    for (int i = 1; i <= view->ListItems().Count(); ++i) {
+        const Forms::ListItem *item = view->ListItems().Item(i);
+        AbList::Item &it = list.append();
+        it.text = item->Text();
+        it.icon = item->Icon();
+        it.smallIcon = item->SmallIcon();
+        it.tag = item->Tag();
+        it.selected = item->Selected();
+    }
 }
 
 bool anyRow(Dao::DataControl &c)

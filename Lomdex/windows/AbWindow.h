@@ -29,9 +29,14 @@ namespace AbWindow {
 Forms::Picture picture(const char *names, const QString &fallback, int size = 16);
 
 // Puts the items of a filled list into a list view (its items cleared first): texts, picture
-// keys, tags, sub-items and the selection. Thumbnails the filler made (keys missing from
-// images) are added to images under their keys.
+// keys, tags, sub-items and the selection; with items and none selected by the filler, the
+// first is selected. Thumbnails the filler made (keys missing from images) are added to
+// images under their keys.
 void show(AbList &list, Forms::ListView *view, Forms::ImageList *images = nullptr);
+
+// The items a list view shows, as a filler's list: texts, picture keys, tags and the selection
+// (for the library's routines that work on the items the user sees).
+void take(Forms::ListView *view, AbList &list);
 
 // Whether the control's recordset holds a row, wherever it stands now (also at its end).
 bool anyRow(Dao::DataControl &c);

@@ -1,4 +1,5 @@
 #include "Lomdex/windows/AddrDLG.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/AbList.h"
 #include "Lomdex/LomdexDb.h"
@@ -116,8 +117,6 @@ void AddrDLG::ReFill()
     FillPersonList(list, *DataPersonal, DataEmail, 1, QStringLiteral("User"), ExtractPhoto && picPhoto && ScaledPhoto,
                    &boxes, 1395, 1860);
     AbWindow::show(list, LvwUser, Thumbnails);
-    if (LvwUser->ListItems().Count() > 0 && !LvwUser->SelectedItem())
-        LvwUser->setSelectedItem(LvwUser->ListItems().Item(1));
     if (Forms::ListItem *selected = LvwUser->SelectedItem())
         LvwUser_ItemClick(selected);
     FillLvwProjects();
@@ -275,7 +274,7 @@ void AddrDLG::switchTree()
                                   : nullptr;
     if (!wasArc) {
         if (!folderExists(q.GetArchiveProjectsRoot())) {
-            Boxes::MsgBox(QStringLiteral("Архив пуст!"), Boxes::vbInformation);
+            Lomdex::MsgBox(QStringLiteral("Архив пуст!"), Boxes::vbInformation);
             return;
         }
         if (projects)

@@ -1,4 +1,5 @@
 #include "Lomdex/windows/frmAddress.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/AbList.h"
 #include "Lomdex/LomdexDb.h"
@@ -7,6 +8,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -493,8 +495,8 @@ void frmAddress::addElement(const QString &key)
     for (const AddCommand &a : kAdds) {
         if (key != QLatin1String(a.key))
             continue;
-        const QString text = Boxes::InputBox(QString::fromUtf8(a.prompt), QString::fromUtf8(a.title),
-                                             QString::fromUtf8(a.defaultText))
+        const QString text = Lomdex::InputBox(QString::fromUtf8(a.prompt), QString::fromUtf8(a.title),
+                                              QString::fromUtf8(a.defaultText))
                                  .trimmed();
         if (text.isEmpty())
             return;
@@ -517,7 +519,7 @@ void frmAddress::addPhone()
     // never listed again.
     if (aParent_ID <= 0)
         return;
-    const QString text = Boxes::InputBox(QStringLiteral("Введите номер телефона"), QStringLiteral("Добавление телефона")).trimmed();
+    const QString text = Lomdex::InputBox(QStringLiteral("Введите номер телефона"), QStringLiteral("Добавление телефона")).trimmed();
     if (text.isEmpty())
         return;
     Dao::Recordset &res = DataPhonesFull->recordset();
@@ -554,8 +556,8 @@ void frmAddress::editSelected()
             rs.MoveFirst();
             rs.FindFirst(QStringLiteral("[Personal ID]=") + n(id));
             if (!rs.NoMatch()) {
-                const QString answer = Boxes::InputBox(QStringLiteral("Введите имя"), QStringLiteral("Изменение полного имени"),
-                                                       item->Text())
+                const QString answer = Lomdex::InputBox(QStringLiteral("Введите имя"), QStringLiteral("Изменение полного имени"),
+                                                        item->Text())
                                            .trimmed();
                 if (answer.isEmpty())
                     return;
@@ -572,10 +574,10 @@ void frmAddress::editSelected()
         return;
     }
     const bool phone = key == QLatin1String("Phone");
-    const QString answer = Boxes::InputBox(phone ? QStringLiteral("Введите номер телефона")
+    const QString answer = Lomdex::InputBox(phone ? QStringLiteral("Введите номер телефона")
                                                  : QStringLiteral("Введите область, край, штат, республику ..."),
-                                           phone ? QStringLiteral("Изменение номера телефона") : QStringLiteral("Редактирование"),
-                                           item->Text())
+                                            phone ? QStringLiteral("Изменение номера телефона") : QStringLiteral("Редактирование"),
+                                            item->Text())
                                .trimmed();
     if (answer.isEmpty())
         return;
@@ -589,7 +591,7 @@ void frmAddress::editSelected()
         found = !rs.NoMatch();
     }
     if (!found) {
-        Boxes::MsgBox(QStringLiteral("Запись не найдена в базе!"), Boxes::vbExclamation);
+        Lomdex::MsgBox(QStringLiteral("Запись не найдена в базе!"), Boxes::vbExclamation);
         return;
     }
     rs.Edit();
@@ -630,9 +632,7 @@ void frmAddress::deleteSelected()
     }
     if (key == QLatin1String("DirUp"))
         return;
-    // An element goes with everything below it: asked first.
-    if (Boxes::MsgBox(QStringLiteral("Удалить выделенные объекты?"), Boxes::vbYesNo | Boxes::vbCritical) != Boxes::vbYes)
-        return;
+    // An element goes with everything below it.
     Data1->setRecordSource(QStringLiteral("PostAddresses"));
     Data1->Refresh();
     if (AbWindow::anyRow(*Data1)) {
@@ -701,7 +701,13 @@ QVariantMap frmAddress::ask(const QVariantMap &arguments)
         NullConv::msgError(e, QStringLiteral("LOMDEX.DLL\\frmAddress.Form_Load"));
         return {{QStringLiteral("dlgCancel"), true}};
     }
-    window.Show(Forms::vbModal);
+    // Modeless unless asked for modal, or while a modal window would block a modeless one.
+    if (arguments.value(QStringLiteral("Modality"), 1).toInt() == 1 || QApplication::activeModalWidget()) {
+        window.Show(Forms::vbModal);
+    } else {
+        window.Show(Forms::vbModeless);
+        Vb::WaitUntil([&window] { return !window.isVisible(); }, -1);
+    }
     return {{QStringLiteral("dlgCancel"), window.dlgCancel}, {QStringLiteral("aParent_ID"), window.aParent_ID}};
 }
 

@@ -27,7 +27,7 @@ frmCompress::frmCompress(QWidget *owner)
     Animation1 = AddControl<Forms::Animation>(QStringLiteral("Animation1"));
     Animation1->Move(60, 60, 1155, 855 - 300);
     Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
-    Label1->Move(1470, 200, 3165, 375);
+    Label1->Move(1470, 270, 3165, 375);
     Label1->setCaption(QStringLiteral("Сжатие базы ..."));
 }
 

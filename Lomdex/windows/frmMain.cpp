@@ -1,4 +1,5 @@
 #include "Lomdex/windows/frmMain.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/AbList.h"
 #include "Lomdex/LomdexDb.h"
@@ -138,7 +139,7 @@ void frmMain::buildControls()
     txtPrj->Move(1200, 90, 5445, 285);
     connect(txtPrj, &Forms::TextBox::Change, this, [this] { txtPrj->setToolTipText(txtPrj->text()); });
     tbPrj = AddControl<Forms::Toolbar>(QStringLiteral("tbPrj"));
-    tbPrj->Move(6720, 30, 2085, 390);
+    tbPrj->Move(6720, 90, 2085, 390);
     tbPrj->setImageList(ImgLBrowse);
     const struct {
         const char *key, *tip;
@@ -453,6 +454,7 @@ void frmMain::buildTabs()
                                 QString::fromLatin1(key == std::string_view("InsArcPrj") ? "Projects" : key));
     LvwProjects = list("LvwProjects", projects, 60, 450, 7920, 2340);
     LvwProjects->setView(Forms::ListView::lvwReport);
+    LvwProjects->setMultiSelect(true);
     LvwProjects->setIcons(ImgLBrowse);
     LvwProjects->setSmallIcons(ImgLBrowse);
     LvwProjects->ColumnHeaders().Add(0, {}, QStringLiteral("Проект"), 5400);
@@ -626,8 +628,7 @@ void frmMain::activateWindow()
         dlg.FillLvwProjects();
         // The person's project decides what the projects tab's archive button does.
         if (LvwProjects->ListItems().Count() > 0)
-            LvwProjects_ItemClick(LvwProjects->SelectedItem() ? LvwProjects->SelectedItem()
-                                                             : LvwProjects->ListItems().Item(1));
+            LvwProjects_ItemClick(LvwProjects->SelectedItem());
         showListMode(false);
         DataHomeAddresses_Reposition();
         return;
@@ -668,26 +669,9 @@ void frmMain::layout()
 
 void frmMain::closeWindow(int &)
 {
-    if (NewPerson != 0 && CancelSelect) {
-        // A new card cancelled or closed leaves no person behind.
-        try {
-            Dao::Recordset &full = DataPersonalFull->recordset();
-            if (AbWindow::anyRow(*DataPersonalFull)) {
-                full.MoveFirst();
-                full.FindFirst(QStringLiteral("[Personal ID]=") + QString::number(NewPerson));
-                if (!full.NoMatch())
-                    DeletePersonRecord(NewPerson, *DataPersonalFull, *DataHomeEmail, *DataProjects, *DataPhoto);
-            }
-        } catch (const Vb::VbError &e) {
-            NullConv::msgError(e, QStringLiteral("LOMDEX.Dll: frmMain.Form_Unload"));
-        }
-        NewPerson = 0;
-        Personal_ID = 0;
-    } else {
-        try {
-            storeNames();
-        } catch (...) {
-        }
+    try {
+        storeNames();
+    } catch (...) {
     }
     AllPersons = false;
     for (Dao::DataControl *c : findChildren<Dao::DataControl *>(Qt::FindDirectChildrenOnly)) {
@@ -792,6 +776,8 @@ void frmMain::showContacts(qint32 person)
     if (AbWindow::anyRow(*DataOrganizations))
         FillPersonJobsList(*DataOrganizations, *DataOrgFull, jobs);
     AbWindow::show(jobs, LvwOrg);
+    if (LvwOrg->ListItems().Count() > 0)
+        LvwOrg_ItemClick(LvwOrg->SelectedItem());
 }
 
 bool frmMain::SelectPersonItem(int index)
@@ -935,6 +921,8 @@ void frmMain::DataPersonal_Reposition()
     ShowPersonPhoto();
     m_busy = false;
     fill(LvwEmail, *DataHomeEmail, &FillEmailList);
+    if (LvwEmail->ListItems().Count() > 0)
+        LvwEmail_ItemClick();
 }
 
 void frmMain::ShowPersonPhoto()
@@ -1032,27 +1020,23 @@ void frmMain::cmdDeleteRecord_Click()
     storeNames();
     if (!AbWindow::anyRow(*DataPersonal) || DataPersonal->recordset().RecordCount() == 0)
         return;
+    const int count = LvwUser->ListItems().Count();
     QList<qint32> chosen;
-    for (int i = LvwUser->ListItems().Count(); i >= 1; --i)
-        if (LvwUser->ListItems().Item(i)->Selected())
-            chosen << LvwUser->ListItems().Item(i)->Tag().toInt();
-    if (chosen.isEmpty())
-        return;
-    if (Boxes::MsgBox(QStringLiteral("Удалить выделенные персоны из Адресной книги?"), Boxes::vbYesNo | Boxes::vbQuestion)
-        != Boxes::vbYes)
-        return;
-    Progressbar1->setMax(chosen.size());
+    for (int i = count; i >= 1; --i)
+        chosen << (LvwUser->ListItems().Item(i)->Selected() ? LvwUser->ListItems().Item(i)->Tag().toInt() : 0);
+    Progressbar1->setMax(count);
     Progressbar1->setVisible(true);
-    int done = 0;
-    for (qint32 person : chosen) {
-        Dao::Recordset &full = DataPersonalFull->recordset();
-        if (AbWindow::anyRow(*DataPersonalFull)) {
-            full.MoveFirst();
-            full.FindFirst(QStringLiteral("[Personal ID]=") + QString::number(person));
-            if (!full.NoMatch())
-                DeletePersonRecord(person, *DataPersonalFull, *DataHomeEmail, *DataProjects, *DataPhoto);
+    for (int i = count; i >= 1; --i) {
+        if (const qint32 person = chosen.at(count - i)) {
+            Dao::Recordset &full = DataPersonalFull->recordset();
+            if (AbWindow::anyRow(*DataPersonalFull)) {
+                full.MoveFirst();
+                full.FindFirst(QStringLiteral("[Personal ID]=") + QString::number(person));
+                if (!full.NoMatch())
+                    DeletePersonRecord(person, *DataPersonalFull, *DataHomeEmail, *DataProjects, *DataPhoto);
+            }
         }
-        Progressbar1->setValue(++done);
+        Progressbar1->setValue(count - i);
     }
     DataProjects->setRecordSource(QStringLiteral("Projects"));
     DataProjects->Refresh();
@@ -1143,9 +1127,9 @@ void frmMain::cmdHelp_Click()
     const QString topic = ShowMode == 1 ? QStringLiteral("Card.htm") : QStringLiteral("index.htm");
     const QString app = WinPath::toNative(AppPath);
     if (HelpPages::topicAddress(app, QStringLiteral("Lomdex"), topic).isEmpty())
-        Boxes::MsgBox(QStringLiteral("Файл справки \n") + WinPath::fromNative(HelpPages::bookFolder(app, QStringLiteral("Lomdex"))) +
+        Lomdex::MsgBox(QStringLiteral("Файл справки \n") + WinPath::fromNative(HelpPages::bookFolder(app, QStringLiteral("Lomdex"))) +
                           QStringLiteral("\nне найден"),
-                      Boxes::vbExclamation);
+                       Boxes::vbExclamation);
     else
         HelpPages::Show(AppPath, QStringLiteral("Lomdex"), topic);
 }
@@ -1180,12 +1164,8 @@ QVariantMap frmMain::ask(const QVariantMap &arguments)
         }
         if (arguments.contains(QStringLiteral("Tab")))
             window.SSTab1->setTab(arguments.value(QStringLiteral("Tab")).toInt());
-        if (arguments.value(QStringLiteral("AddRecord")).toBool()) {
+        if (arguments.value(QStringLiteral("AddRecord")).toBool())
             window.AddRecord(window.rProject, window.InsArcPrj);
-            window.NewPerson = window.Personal_ID;
-            // Only "OK" keeps the new person; the close box cancels as "Отмена" does.
-            window.CancelSelect = true;
-        }
     } catch (const Vb::VbError &e) {
         NullConv::msgError(e, QStringLiteral("LOMDEX.Dll: frmMain.Form_Load"));
         return {{QStringLiteral("CancelSelect"), true}, {QStringLiteral("Personal_ID"), 0}};

@@ -49,8 +49,6 @@ public:
     QString AppPath;
     bool AllPersons = false;
     bool CancelSelect = false;
-    // The person a new card added: gone again unless "OK" keeps it.
-    qint32 NewPerson = 0;
     dbPhoto AddP;
     StandardAddress sAddress;
 
@@ -78,7 +76,7 @@ public:
     void ShowPersonPhoto();
     void LocateCardPerson();
     void cmdAddRecord_Click();
-    // Asks first; deletes the persons selected in the list.
+    // Deletes the persons selected in the list, unasked.
     void cmdDeleteRecord_Click();
     void cmdAddPhoto_Click();
     void cmdDeletePhoto_Click();
@@ -133,6 +131,8 @@ public:
     void cmdDeleteOrgEmail_Click();
     // Home e-mails, phones and web pages.
     void AddHomeEmail();
+    // DataHomeEmail on the e-mail selected in LvwEmail.
+    void LvwEmail_ItemClick();
     void cmdDelete_Click();
     void cmdAddHomePhone_Click();
     void cmdAddHomeWeb_Click();
@@ -144,8 +144,8 @@ public:
     void cmdDeleteHomeAddress_Click();
     void cmdDeleteHomePhone_Click();
     void cmdDeleteOrgPhone_Click();
-    // vCard: the import merges a chosen file and leaves the database as it was when it fails;
-    // the export writes the card as shown.
+    // vCard: the import merges a chosen file (rows stored before a failure stay); the export
+    // writes the card as shown.
     void cmdAddFromVCF_Click();
     void cmdExportToVCF_Click();
     // Projects of the person.

@@ -2,6 +2,7 @@
 // and the vCard buttons.
 
 #include "Lomdex/windows/frmMain.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/AbList.h"
 #include "Lomdex/LomdexDb.h"
@@ -23,8 +24,6 @@
 #include "Platform/Jet/DataControl.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cSelectOption.h"
-
-#include <sqlite3.h>
 
 using namespace Lomdex;
 
@@ -78,33 +77,6 @@ qint32 addResource(Dao::DataControl &resources, Dao::DataControl &links, const Q
     links.Refresh();
     return id;
 }
-
-// A copy of the whole database taken before a change made over many connections, written back
-// when the change fails, so that it lands whole or not at all.
-class Snapshot {
-public:
-    explicit Snapshot(const QString &path) : m_db(Dao::DBEngine::OpenDatabase(path))
-    {
-        if (sqlite3_open(":memory:", &m_copy) != SQLITE_OK || !copy(m_db.handle(), m_copy))
-            throw Vb::VbError(3051, QStringLiteral("The database could not be copied before the import."),
-                              QStringLiteral("frmMain"));
-    }
-    ~Snapshot() { sqlite3_close(m_copy); }
-    bool restore() { return copy(m_copy, m_db.handle()); }
-
-private:
-    static bool copy(sqlite3 *from, sqlite3 *to)
-    {
-        sqlite3_backup *b = sqlite3_backup_init(to, "main", from, "main");
-        if (!b)
-            return false;
-        const int rc = sqlite3_backup_step(b, -1);
-        sqlite3_backup_finish(b);
-        return rc == SQLITE_DONE;
-    }
-    Dao::Database m_db;
-    sqlite3 *m_copy = nullptr;
-};
 
 } // namespace
 
@@ -172,7 +144,7 @@ void frmMain::buildCardTabs()
         guarded(QStringLiteral("lvwHome_ItemClick"), [this, item] { lvwHome_ItemClick(item); });
     });
     connect(LvwEmail, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) {
-        guarded(QStringLiteral("LvwEmail_ItemClick"), [this] { moveToSelected(*DataHomeEmail, LvwEmail); });
+        guarded(QStringLiteral("LvwEmail_ItemClick"), [this] { LvwEmail_ItemClick(); });
     });
     connect(lvwEmailOrg, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *) {
         guarded(QStringLiteral("lvwEmailOrg_ItemClick"), [this] { moveToSelected(*DataEmailOrg, lvwEmailOrg); });
@@ -238,7 +210,7 @@ QString frmMain::askAtCard(const QString &prompt, const QString &title)
 {
     float left = 0, top = 0;
     placePicker(left, top);
-    return Boxes::InputBox(prompt, title, {}, QPoint(Forms::Twips::toPixelsX(left), Forms::Twips::toPixelsY(top)));
+    return Lomdex::InputBox(prompt, title, {}, QPoint(Forms::Twips::toPixelsX(left), Forms::Twips::toPixelsY(top)));
 }
 
 // --- Positions ------------------------------------------------------------------------------
@@ -248,7 +220,7 @@ void frmMain::LvwOrg_ItemClick(Forms::ListItem *item)
     if (!item || !hasRow(*DataOrganizations))
         return;
     if (!findRow(*DataOrganizations, QStringLiteral("[Employee ID]=") + QString::number(item->Tag().toInt())))
-        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+        Lomdex::MsgBox(kNotFound, Boxes::vbExclamation);
     LvwOrg->setSelectedItem(item);
 }
 
@@ -298,7 +270,7 @@ void frmMain::GetPositionIds(qint32 &job, qint32 &employee, qint32 &room)
         return;
     }
     if (!findRow(*DataEmployee, QStringLiteral("[Employee ID]=") + QString::number(employee))) {
-        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+        Lomdex::MsgBox(kNotFound, Boxes::vbExclamation);
         return;
     }
     room = fieldLng(*DataEmployee, QStringLiteral("Room ID"));
@@ -348,7 +320,7 @@ void frmMain::cmdEditJobTitle_Click()
     if (answer.value(QStringLiteral("dlgCancel"), true).toBool())
         return;
     if (!findRow(*DataEmployee, QStringLiteral("[Employee ID]=") + QString::number(LvwOrg->SelectedItem()->Tag().toInt()))) {
-        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+        Lomdex::MsgBox(kNotFound, Boxes::vbExclamation);
     } else {
         Dao::Recordset &rs = DataEmployee->recordset();
         rs.Edit();
@@ -369,7 +341,7 @@ void frmMain::cmdDeleteJobTitle_Click()
         return;
     // The row of the selected position itself: a person may hold one job title twice.
     if (!findRow(*DataEmployee, QStringLiteral("[Employee ID]=") + QString::number(item->Tag().toInt()))) {
-        Boxes::MsgBox(kNotFound, Boxes::vbExclamation);
+        Lomdex::MsgBox(kNotFound, Boxes::vbExclamation);
         return;
     }
     Dao::Recordset &rs = DataEmployee->recordset();
@@ -452,9 +424,9 @@ void frmMain::AddHomeEmail()
     if (text.isEmpty())
         return;
     if (!text.contains(u'@')) {
-        Boxes::MsgBox(QStringLiteral("Введенная строка не является адресом электронной почты!\r\n"
+        Lomdex::MsgBox(QStringLiteral("Введенная строка не является адресом электронной почты!\r\n"
                                      "Введите адрес в формате: <имя пользователя@имя сервера>"),
-                      Boxes::vbInformation, QStringLiteral("Ошибка ввода"));
+                       Boxes::vbInformation, QStringLiteral("Ошибка ввода"));
         return;
     }
     if ((ShowMode == 0 && LvwUser->ListItems().Count() == 0) || !hasRow(*DataPersonal))
@@ -467,6 +439,8 @@ void frmMain::AddHomeEmail()
     showList(LvwEmail, *DataHomeEmail, &FillEmailList);
     LvwEmail->setFocus();
 }
+
+void frmMain::LvwEmail_ItemClick() { moveToSelected(*DataHomeEmail, LvwEmail); }
 
 void frmMain::cmdDelete_Click()
 {
@@ -674,8 +648,8 @@ void frmMain::DeleteWebPage(Dao::DataControl &data, Forms::ListView *list)
         return;
     const qint32 ownerType = fieldLng(data, QStringLiteral("OwnerType"));
     if (ownerType == oOrganization_ID || ownerType == oRoom_ID) {
-        Boxes::MsgBox(QStringLiteral("Эта страница является собственностью организации, подразделения или комнаты"),
-                      Boxes::vbExclamation);
+        Lomdex::MsgBox(QStringLiteral("Эта страница является собственностью организации, подразделения или комнаты"),
+                       Boxes::vbExclamation);
         return;
     }
     DeleteResourceLink(*DataResources, *DataResourcesOwners, fieldLng(data, QStringLiteral("Resource ID")),
@@ -702,14 +676,9 @@ void frmMain::cmdAddFromVCF_Click()
     op.DataResOwners = DataResourcesOwners;
     op.DataRooms = DataRooms;
     op.picPhoto = &picPhoto;
-    {
-        Snapshot before(GetDatabasePath());
-        if (op.ImportForWindow(txtPrj->Text(), IsInsArcPrj()))
-            lblPhoto->setVisible(false);
-        if (op.Failed && !before.restore())
-            Boxes::MsgBox(QStringLiteral("Не удалось вернуть базу в прежнее состояние после ошибки импорта."),
-                          Boxes::vbCritical);
-    }
+    // Rows stored before a failure stay; the failure has its own box.
+    if (op.ImportForWindow(txtPrj->Text(), IsInsArcPrj()))
+        lblPhoto->setVisible(false);
     for (Dao::DataControl *c : {DataPersonalFull, DataPersonal, DataPhoto})
         if (!c->RecordSource().isEmpty())
             c->Refresh();
@@ -760,7 +729,7 @@ void frmMain::cmdExportToVCF_Click()
     if (hasRow(*DataPhoto))
         card.Photo = picPhoto;
     if (!card.ExportToVCF() && !card.errorText().isEmpty())
-        Boxes::MsgBox(card.errorText(), Boxes::vbExclamation);
+        Lomdex::MsgBox(card.errorText(), Boxes::vbExclamation);
     setMousePointer(0);
 }
 
@@ -784,11 +753,14 @@ void frmMain::LvwProjects_ItemClick(Forms::ListItem *item)
 void frmMain::Toolbar1_ButtonClick(const QString &key)
 {
     LibraryAppPath() = AppPath;
+    // The command works on the links the list shows, with the user's selection.
     AbList list;
+    AbWindow::take(LvwProjects, list);
     PersonProjectsCommand(key, InsArcPrj, *DataPersonalFull, *DataProjects, list);
     AbWindow::show(list, LvwProjects);
     if (LvwProjects->ListItems().Count() > 0)
-        LvwProjects_ItemClick(LvwProjects->SelectedItem() ? LvwProjects->SelectedItem() : LvwProjects->ListItems().Item(1));
+        LvwProjects_ItemClick(LvwProjects->SelectedItem());
+    LvwProjects->setFocus();
 }
 
 void frmMain::mnuPopAddPrj_Click()

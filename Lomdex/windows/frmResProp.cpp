@@ -1,4 +1,5 @@
 #include "Lomdex/windows/frmResProp.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/LomdexDb.h"
 #include "Lomdex/NullConv.h"
@@ -121,7 +122,7 @@ bool frmResProp::loadResource()
         found = !rs.NoMatch();
     }
     if (!found) {
-        Boxes::MsgBox(QStringLiteral("Ресурс не найден в базе!"), Boxes::vbExclamation);
+        Lomdex::MsgBox(QStringLiteral("Ресурс не найден в базе!"), Boxes::vbExclamation);
         return false;
     }
     txtResName->setText(NullConv::NullConvStr(DataRes->recordset().value(QStringLiteral("ResourceString"))));

@@ -531,7 +531,7 @@ void frmSelectOrg::layout()
     set([this](double v) { LvwJobs->setWidth(v); }, w - LvwRooms->Width() - 120);
     set([this](double v) { LvwRooms->setLeft(v); }, w - LvwRooms->Width() - 60);
     Picture2->setLeft(LvwRooms->Left());
-    set([this](double v) { Picture1->setWidth(v); Toolbar1->setWidth(v); }, LvwRooms->Left() - 60);
+    set([this](double v) { Picture1->setWidth(v); }, LvwRooms->Left() - 60);
     set([this](double v) { LvwJobs->setHeight(v); }, h - SSTab1->Height() - status - LvwJobs->Top());
     LvwRooms->setTop(LvwJobs->Top());
     LvwRooms->setHeight(LvwJobs->Height());
@@ -642,14 +642,14 @@ void frmSelectOrg::cmdDeleteAddress_Click()
 
 void frmSelectOrg::ShowPersProp(qint32 personId)
 {
+    // Modeless, waited for; modal while a modal window is open.
     try {
         Boxes::Dialog(QStringLiteral("frmMain"), {{QStringLiteral("ShowMode"), 1},
                                                   {QStringLiteral("Personal_ID"), personId},
                                                   {QStringLiteral("rProject"), QString()},
                                                   {QStringLiteral("AppPath"), LibraryAppPath()},
                                                   {QStringLiteral("AllPersons"), true},
-                                                  {QStringLiteral("Tab"), 1},
-                                                  {QStringLiteral("Modal"), 1}});
+                                                  {QStringLiteral("Tab"), 1}});
     } catch (const Vb::VbError &e) {
         NullConv::msgError(e, QStringLiteral("LOMDEX.Dll: frmSelectOrg.ShowPersProp"));
     }

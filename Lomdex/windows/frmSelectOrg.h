@@ -163,7 +163,6 @@ public:
     // Binds a control to source for walk, then gives its record source back, re-read.
     static void withSource(Dao::DataControl &data, const QString &source, const std::function<void()> &walk);
     // Whether the user answers "Да" to a delete.
-    static bool confirmDelete(const QString &question);
     void connectCommands();
 
     // --- (rooms) LvwRooms and Toolbar2 ------------------------------------------------------

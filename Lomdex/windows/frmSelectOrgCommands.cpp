@@ -6,6 +6,7 @@
 // typed by the user are stored as field values only; criteria and SQL carry numbers.
 
 #include "Lomdex/windows/frmSelectOrg.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/NullConv.h"
 #include "Lomdex/cAddressbook.h"
@@ -28,7 +29,7 @@ QString n(qint32 v) { return QString::number(v); }
 QString idIs(const char *field, qint32 id) { return u'[' + QLatin1String(field) + QStringLiteral("]=") + n(id); }
 qint32 lng(Dao::DataControl &c, const char *field) { return fieldLng(c, QLatin1String(field)); }
 
-void warn(const char *text) { Boxes::MsgBox(QString::fromUtf8(text), Boxes::vbExclamation); }
+void warn(const char *text) { Lomdex::MsgBox(QString::fromUtf8(text), Boxes::vbExclamation); }
 
 const QString kRenamePrompt = QStringLiteral("Введите новое имя выделенного объекта");
 const QString kRenameTitle = QStringLiteral("Переименование объекта");
@@ -37,7 +38,7 @@ const QString kRenameTitle = QStringLiteral("Переименование объ
 // goes into field, Null for "?" when nullMark; the text the item is to show.
 QString renameCurrent(Dao::DataControl &data, const QString &field, const QString &shown, bool nullMark)
 {
-    const QString answer = Boxes::InputBox(kRenamePrompt, kRenameTitle, shown);
+    const QString answer = Lomdex::InputBox(kRenamePrompt, kRenameTitle, shown);
     if (Vb::Trim(answer).isEmpty())
         return shown;
     Dao::Recordset &rs = data.recordset();
@@ -101,11 +102,6 @@ void frmSelectOrg::withSource(Dao::DataControl &data, const QString &source, con
     }
     data.setRecordSource(remembered);
     data.Refresh();
-}
-
-bool frmSelectOrg::confirmDelete(const QString &question)
-{
-    return Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2) == Boxes::vbYes;
 }
 
 qint32 frmSelectOrg::currentOwner(qint32 *ownerType) const
@@ -178,8 +174,8 @@ void frmSelectOrg::NewOrganization(int kind)
 
 void frmSelectOrg::NewJobTitle()
 {
-    QString answer = Vb::Trim(Boxes::InputBox(QStringLiteral("Введите имя должности"),
-                                              QStringLiteral("Создание новой должности"), QStringLiteral("?")));
+    QString answer = Vb::Trim(Lomdex::InputBox(QStringLiteral("Введите имя должности"),
+                                               QStringLiteral("Создание новой должности"), QStringLiteral("?")));
     if (answer.isEmpty())
         return;
     if (answer == u"?")
@@ -221,7 +217,7 @@ void frmSelectOrg::NewResource(const QString &key)
     qint32 ownerType = 0;
     const qint32 owner = currentOwner(&ownerType);
     const QString answer =
-        Vb::Trim(Boxes::InputBox(QString::fromUtf8(kind->prompt), QString::fromUtf8(kind->title)));
+        Vb::Trim(Lomdex::InputBox(QString::fromUtf8(kind->prompt), QString::fromUtf8(kind->title)));
     // A link to owner 0 would belong to nothing.
     if (answer.isEmpty() || owner == 0)
         return;
@@ -324,22 +320,12 @@ void frmSelectOrg::DeleteSelectedItem()
         return;
     const QString kind = item->Icon();
     const qint32 id = item->Tag().toInt();
-    const QString name = u'«' + item->Text() + u'»';
     bool removed = false;
     if (kind == u"Org" || kind == u"SubDiv") {
-        const QString what = kind == u"Org" ? QStringLiteral("организацию ") : QStringLiteral("подразделение ");
-        if (!confirmDelete(QStringLiteral("Удалить ") + what + name
-                           + QStringLiteral(" со всеми подразделениями, должностями и работниками?")))
-            return;
         removed = DeleteOrganization(id);
     } else if (kind == u"JobTitle") {
-        if (!confirmDelete(QStringLiteral("Удалить должность ") + name + QStringLiteral(" со всеми работниками?")))
-            return;
         removed = DeleteJobTitle(id);
     } else if (kind == u"Person") {
-        if (!confirmDelete(QStringLiteral("Удалить работника ") + name
-                           + QStringLiteral(" из должности? Персона останется в адресной книге.")))
-            return;
         removed = DeleteEmployee(id);
     } else if (isResource(kind)) {
         qint32 ownerType = 0;

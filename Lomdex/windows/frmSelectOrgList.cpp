@@ -3,6 +3,7 @@
 // titles, resources, employees and rooms that the lists share.
 
 #include "Lomdex/windows/frmSelectOrg.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/NullConv.h"
 #include "Lomdex/cAddressbook.h"
@@ -16,6 +17,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
@@ -222,6 +224,12 @@ void frmSelectOrg::FillOrganizationLevel()
     for (const char *key : {"NewSubDiv", "NewJobTitle", "NewPhone", "NewWeb", "NewEmail"})
         setButtonVisible(key, inside);
     FillProjectsList();
+    // As wide as all its buttons, shown or not, so that no level's buttons are cut off.
+    QList<double> widths;
+    for (int i = 1; i <= Toolbar1->Buttons().Count(); ++i)
+        if (QWidget *b = Toolbar1->Buttons().Item(i)->widget())
+            widths << Forms::Twips::fromPixelsX(b->sizeHint().width());
+    Toolbar1->setWidth(FitToolbarWidth(widths));
     forEachRow(*DataOrg, [this, inside](Dao::Recordset &rs) {
         addItem(LvwJobs, str(rs, "Organization").trimmed(), inside ? QStringLiteral("SubDiv") : QStringLiteral("Org"),
                 lng(rs, "Organization ID"), QString());
@@ -423,7 +431,7 @@ void frmSelectOrg::goUp()
         bind(*DataOrg, QStringLiteral("Organizations"));
         if (!AbWindow::anyRow(*DataOrg)) {
             bind(*DataOrg, level);
-            Boxes::MsgBox(QStringLiteral("Список Организаций пуст!"), Boxes::vbExclamation);
+            Lomdex::MsgBox(QStringLiteral("Список Организаций пуст!"), Boxes::vbExclamation);
             return;
         }
         if (Parent_ID == 0)

@@ -5,6 +5,7 @@
 // employees' room reference only once the room's own row is known to be there.
 
 #include "Lomdex/windows/frmSelectOrg.h"
+#include "Lomdex/LomdexBoxes.h"
 
 #include "Lomdex/NullConv.h"
 #include "Lomdex/windows/AbWindow.h"
@@ -32,7 +33,7 @@ QString rowsWhere(const char *table, const char *field, qint32 id)
         + QLatin1String(field) + QStringLiteral("]=") + QString::number(id) + u';';
 }
 
-void warn(const char *text) { Boxes::MsgBox(QString::fromUtf8(text), Boxes::vbExclamation); }
+void warn(const char *text) { Lomdex::MsgBox(QString::fromUtf8(text), Boxes::vbExclamation); }
 
 QString roomKind(Dao::DataControl &rooms)
 {
@@ -149,7 +150,7 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
     const qint32 tag = item ? item->Tag().toInt() : 0;
     if (key == u"NewRoomS" || key == u"NewRoom") {
         const QString name =
-            Vb::Trim(Boxes::InputBox(QStringLiteral("Введите имя комнаты"), QStringLiteral("Создание новой комнаты")));
+            Vb::Trim(Lomdex::InputBox(QStringLiteral("Введите имя комнаты"), QStringLiteral("Создание новой комнаты")));
         if (name.isEmpty())
             return;
         Dao::Recordset &rs = DataRooms->recordset();
@@ -167,7 +168,7 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
         if (rParent_ID == 0)
             return;
         const QString number = Vb::Trim(
-            Boxes::InputBox(QStringLiteral("Введите номер телефона"), QStringLiteral("Создание нового телефона")));
+            Lomdex::InputBox(QStringLiteral("Введите номер телефона"), QStringLiteral("Создание нового телефона")));
         if (number.isEmpty())
             return;
         const qint32 id = AddResource(number, rsPhone, rParent_ID, oRoom_ID);
@@ -184,8 +185,8 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
             return;
         QString text = item->Text();
         if (isRoom(kind)) {
-            const QString name = Vb::Trim(Boxes::InputBox(QStringLiteral("Введите имя комнаты"),
-                                                          QStringLiteral("Переименование комнаты"), text));
+            const QString name = Vb::Trim(Lomdex::InputBox(QStringLiteral("Введите имя комнаты"),
+                                                           QStringLiteral("Переименование комнаты"), text));
             if (name.isEmpty())
                 return;
             if (!AbWindow::findRow(*DataRooms, roomIs(tag))) {
@@ -216,10 +217,6 @@ void frmSelectOrg::Toolbar2_ButtonClick(const QString &key)
             return;
         bool removed = false;
         if (isRoom(kind)) {
-            const QString what = kind == u"Rooms" ? QStringLiteral("контейнер «") : QStringLiteral("комнату «");
-            if (!confirmDelete(QStringLiteral("Удалить ") + what + item->Text()
-                               + QStringLiteral("» со всеми комнатами и телефонами в нём?")))
-                return;
             removed = DeleteRoom(tag);
         } else if (kind == u"Phone") {
             removed = DeleteResourceLink(*DataResources, *DataResourcesOwners, tag, rParent_ID, oRoom_ID) > 0;

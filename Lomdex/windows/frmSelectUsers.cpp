@@ -139,7 +139,8 @@ void frmSelectUsers::buildControls()
 
     Label4 = label("Label4", "Список всех персон :", 60, 870, 3600);
     ListView1 = AddControl<Forms::ListView>(QStringLiteral("ListView1"));
-    ListView1->Move(60, 1110, 4020, 2400);
+    // At 30 the two lists with the buttons between them fill the width the layout shares out.
+    ListView1->Move(30, 1110, 4020, 2400);
     ListView1->setView(Forms::ListView::lvwReport);
     ListView1->setIcons(ImageList2);
     ListView1->setSmallIcons(ImageList1);
@@ -148,7 +149,7 @@ void frmSelectUsers::buildControls()
     ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("Имя"), 2200);
     ListView1->ColumnHeaders().Add(0, {}, QStringLiteral("E-mail"), 1700);
     LvwEmail = AddControl<Forms::ListView>(QStringLiteral("LvwEmail"));
-    LvwEmail->Move(60, 3510, 4020, 1000);
+    LvwEmail->Move(30, 3510, 4020, 1000);
     LvwEmail->setView(Forms::ListView::lvwList);
     LvwEmail->setIcons(ImageList1);
     LvwEmail->setSmallIcons(ImageList1);
@@ -516,8 +517,7 @@ void frmSelectUsers::layout()
     ListView2->setHeight(lv2h);
     ListView1->setHeight(qMax(0.0, lv2h - LvwEmail->Height()));
     LvwEmail->setTop(ListView1->Top() + ListView1->Height());
-    // The two lists share what the buttons between them leave: 60 at either edge, 30 before the buttons.
-    const double w = qMax(0.0, (SW - cmdAdd[1]->Width() - ListView1->Left() - 30 - 60) / 2);
+    const double w = qMax(0.0, (SW - cmdAdd[1]->Width() - 60) / 2);
     for (Forms::ListView *l : {ListView1, LvwEmail, ListView2})
         l->setWidth(w);
     tbPrj->setLeft(SW - tbPrj->Width() - 60);
@@ -532,7 +532,6 @@ void frmSelectUsers::layout()
     lblSelected->setLeft(ListView2->Left());
     txtEmail->setTop(ListView1->Top() + ListView2->Height() + 180);
     cmdOK->setTop(txtEmail->Top() + txtEmail->Height() + 180);
-    cmdOK->setLeft(cmdCancel->Left() - cmdOK->Width() - 120);
     cmdCancel->setTop(cmdOK->Top());
     lblRes->setTop(txtEmail->Top());
     txtEmail->setLeft(lblRes->Left() + lblRes->Width() + 60);

@@ -28,8 +28,6 @@ namespace Pkg {
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Tovrel");
-
 // The thirteen built-in pictures; an application key equal to one of them gets a "." added.
 bool isReservedKey(const QString &key)
 {
@@ -427,8 +425,7 @@ PackageEditor::StepOutcome PackageEditor::runStep(int &j)
     if (kind == kGoto || kind == kSelector) {
         const double t = num(step.v(1));
         if (t == j) {
-            Boxes::MsgBox(QStringLiteral("Ошибка: Ссылка на себя!"), Boxes::vbCritical | Boxes::vbOKOnly,
-                          kProgramTitle);
+            Boxes::MsgBox(QStringLiteral("Ошибка: Ссылка на себя!"), Boxes::vbCritical | Boxes::vbOKOnly);
             return EndRun;
         }
         return jumpTo(t, j);
@@ -486,6 +483,12 @@ PackageEditor::StepOutcome PackageEditor::runStep(int &j)
         args[QStringLiteral("prompt")] = step.v(7).isEmpty() ? step.name : step.v(7);
         args[QStringLiteral("options")] = options;
         args[QStringLiteral("pictures")] = pictures;
+        // The pictures of application steps travel with the keys; the built-in ones the dialog has.
+        QVariantMap images;
+        for (const QString &key : pictures)
+            if (m_appIcons.contains(key))
+                images.insert(key, m_appIcons.value(key));
+        args[QStringLiteral("images")] = images;
         args[QStringLiteral("default")] = d;
         const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelect"), args);
         const bool cancel = answer.value(QStringLiteral("Cancel"), true).toBool();
@@ -893,9 +896,15 @@ void PackageEditor::cmdAdd_Click(int index)
     case 7: {
         const int q = m_list.selected();
         if (q == 0) {
-            Boxes::MsgBox(Boxes::msgErrorText(91, QStringLiteral("frmPackage.cmdAdd_Click"),
-                                              QStringLiteral("Object variable or With block variable not set")),
-                          Boxes::vbOKOnly, kProgramTitle);
+            // No selected row: each read of it fails with its own box, and the command goes on
+            // with nothing to add.
+            const QString context = QStringLiteral("frmPackage.cmdAdd_Click");
+            const std::pair<int, const char *> failures[] = {
+                {91, "Object variable or With block variable not set"}, // the selected row's position
+                {35600, "Index out of bounds"},                          // its first target
+                {35600, "Index out of bounds"}};                         // its kind
+            for (const auto &[number, description] : failures)
+                Boxes::MsgBox(Boxes::msgErrorText(number, context, QString::fromLatin1(description)), Boxes::vbOKOnly);
             closingRefresh();
             return;
         }

@@ -6,6 +6,7 @@
 #include "Tovrel/projects/PackageWindows.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
 
 #include <QApplication>
 
@@ -92,10 +93,26 @@ QVariantMap frmSelect::answer() const
 QVariantMap frmSelect::ask(const QVariantMap &args)
 {
     frmSelect dialog(QApplication::activeWindow());
-    dialog.build(args);
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Each option's picture: a step kind's own, an application's as its step shows it.
+    QHash<QString, QPixmap> pictures;
+    const QVariantMap images = args.value(QStringLiteral("images")).toMap();
+    for (const QString &key : args.value(QStringLiteral("pictures")).toStringList()) {
+        if (key.isEmpty() || pictures.contains(key))
+            continue;
+        pictures.insert(key, images.contains(key) ? QPixmap::fromImage(images.value(key).value<QImage>())
+                                                  : frmPackage::stepPicture(key));
+    }
+    dialog.build(args, pictures);
     dialog.Cancel = true;
-    dialog.Show(vbModal);
+    // The runner's choice stays on top and modeless, the run waiting for it; modal when asked
+    // (the disk-format command) or while a modal window would block a modeless one.
+    if (args.value(QStringLiteral("Modal")).toBool() || QApplication::activeModalWidget()) {
+        dialog.Show(vbModal);
+    } else {
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        dialog.Show(vbModeless);
+        Vb::WaitUntil([&dialog] { return !dialog.isVisible(); }, -1);
+    }
     return dialog.answer();
 }
 

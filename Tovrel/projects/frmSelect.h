@@ -25,7 +25,9 @@ public:
     void build(const QVariantMap &args, const QHash<QString, QPixmap> &pictures = {});
     // The answer as the box layer gives it: "Cancel" and "optNumber".
     QVariantMap answer() const;
-    // Shows the dialog modally over the active window and answers.
+    // Shows the dialog over the active window and answers: on top and modeless, waited for,
+    // unless "Modal" is asked or a modal window is open. "images" (key to QImage) gives the
+    // pictures of application steps.
     static QVariantMap ask(const QVariantMap &args);
 
     Forms::Label *lblTilte;

@@ -298,7 +298,8 @@ void FormatDisk(PanelCommandHost &host)
                                               {QStringLiteral("prompt"), QStringLiteral("Выберите диск для форматирования:")},
                                               {QStringLiteral("options"), options},
                                               {QStringLiteral("disabled"), disabled},
-                                              {QStringLiteral("default"), 0}});
+                                              {QStringLiteral("default"), 0},
+                                              {QStringLiteral("Modal"), true}});
     if (answer.value(QStringLiteral("Cancel")).toBool())
         return;
     const int chosen = answer.value(QStringLiteral("optNumber")).toInt();

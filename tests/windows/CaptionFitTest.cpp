@@ -523,7 +523,9 @@ const std::map<std::string, Opener> &windows()
              const QVariantMap args{{QStringLiteral("caption"), QStringLiteral("Выбор")},
                                     {QStringLiteral("prompt"), QStringLiteral("Выберите одно из действий пакета:")},
                                     {QStringLiteral("options"), QStringList{QStringLiteral("Собрать отчёт за месяц"),
-                                                                            QStringLiteral("Отправить письма")}}};
+                                                                            QStringLiteral("Отправить письма")}},
+                                    // Modal, as the disk-format command shows it.
+                                    {QStringLiteral("Modal"), true}};
              t.named(QStringLiteral("frmSelect"), args);
          }},
         {"frmSelectPrj",

@@ -2,6 +2,7 @@
 
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmAddress.h"
+#include "Lomdex/windows/LomdexWindows.h"
 
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -222,7 +223,7 @@ TEST_F(AddressDirectory, AddsRenamesAndUnlinksOnTheCurrentLevel)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
 }
 
-TEST_F(AddressDirectory, DeletingAnElementAsksFirstThenTakesItsWholeTree)
+TEST_F(AddressDirectory, DeletingAnElementTakesItsWholeTreeUnasked)
 {
     const qint32 ru = element(QStringLiteral("Россия"), 0, 0);
     const qint32 by = element(QStringLiteral("Беларусь"), 0, 0);
@@ -239,13 +240,9 @@ TEST_F(AddressDirectory, DeletingAnElementAsksFirstThenTakesItsWholeTree)
     frmAddress w;
     w.loadWindow();
     select(w, QStringLiteral("Россия"));
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить"));
-    w.Toolbar1_ButtonClick(QStringLiteral("Delete"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM PostAddresses")), QStringLiteral("6"));
-
-    select(w, QStringLiteral("Россия"));
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить"));
-    w.Toolbar1_ButtonClick(QStringLiteral("Delete"));
+    TestEnv::boxes().clear();
+    w.Toolbar1->ClickButton(QStringLiteral("Delete"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(rows(QStringLiteral("SELECT Address FROM PostAddresses")), QStringLiteral("Беларусь"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Address ID] FROM AddressesOwners")), QString::number(by));
     EXPECT_EQ(rows(QStringLiteral("SELECT ResourceString FROM Resources")), QStringLiteral("111"));
@@ -285,6 +282,27 @@ TEST_F(AddressDirectory, AnswersTheCurrentElementOnOkAndNothingOnTheCloseBox)
     EXPECT_TRUE(a.value(QStringLiteral("dlgCancel")).toBool());
     EXPECT_EQ(a.value(QStringLiteral("aParent_ID")).toInt(), 0);  // the window unloaded forgets where it was
     (void)obl;
+}
+
+// The directory opens as the caller asks: modeless for Modality 0 (as the shell's "Сервис" >
+// "Адреса" opens it), modal for 1; the call returns once it is closed, with the element on view.
+TEST_F(AddressDirectory, OpensModelessOrModalAsAskedAndAnswersOnClose)
+{
+    const qint32 ru = element(QStringLiteral("Россия"), 0, 0);
+    LomdexWindows::registerWindows();
+    for (const int modality : {0, 1}) {
+        SCOPED_TRACE(modality);
+        bool modal = modality == 0;
+        const TestEnv::RealWindow directory(QStringLiteral("frmAddress"), [&](QWidget &top) {
+            modal = top.isModal();
+            UserInput::press(static_cast<frmAddress &>(top).cmdOK);
+        });
+        qint32 address = ru;
+        EXPECT_TRUE(book.SelectAddress(&address, modality));
+        EXPECT_EQ(directory.shown(), 1);
+        EXPECT_EQ(modal, modality == 1);
+        EXPECT_EQ(address, ru);
+    }
 }
 
 // A phone is added to the element on view; at the top level, with no element, the button

@@ -14,11 +14,14 @@ namespace {
 class ShownSteps : public QObject {
 public:
     QStringList steps;
+    double labelTop = 0;
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Show)
-            if (auto *w = qobject_cast<frmCompress *>(o))
+            if (auto *w = qobject_cast<frmCompress *>(o)) {
                 steps << w->Label1->text();
+                labelTop = w->Label1->Top();
+            }
         return false;
     }
 };
@@ -36,6 +39,8 @@ TEST_F(CompactWindow, ShowsTheStepsAndClosesAtTheEnd)
     qApp->removeEventFilter(&shown);
     Lomdex::setCompactProgress({});
     EXPECT_EQ(shown.steps.value(0), QStringLiteral("Создание резервной копии базы ..."));
+    // The step's text stands level with the middle of the animation.
+    EXPECT_NEAR(shown.labelTop, 270, 15);
     QApplication::processEvents();
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmCompress *>(w) && w->isVisible());

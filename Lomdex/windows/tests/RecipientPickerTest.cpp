@@ -264,6 +264,24 @@ TEST_F(RecipientPicker, IsLeftByItsKeysAndF11TogglesMaximised)
     EXPECT_EQ(states, (QList<int>{Forms::vbMaximized, Forms::vbMaximized, Forms::vbNormal}));
 }
 
+// Widened, the picker gives each list half of what the buttons between them leave; "Отмена"
+// follows the chosen list's right edge while "OK" keeps its place.
+TEST_F(RecipientPicker, ListsShareTheWidthAndOkKeepsItsPlace)
+{
+    frmSelectUsers w;
+    open(w);
+    w.Show(Forms::vbModeless);
+    const double ok = w.cmdOK->Left();
+    w.setClientSize(12000, 7000);
+    QApplication::processEvents();
+    const double sw = w.ScaleWidth();
+    EXPECT_NEAR(w.ListView1->Width(), (sw - w.cmdAdd[1]->Width() - 60) / 2, 15);
+    EXPECT_NEAR(w.ListView2->Width(), w.ListView1->Width(), 15);
+    EXPECT_NEAR(w.cmdCancel->Left(), w.ListView2->Left() + w.ListView2->Width() - w.cmdCancel->Width() - 30, 15);
+    EXPECT_EQ(w.cmdOK->Left(), ok);
+    w.Hide();
+}
+
 // Every label shows its whole caption, and the recipients box starts after its label.
 TEST_F(RecipientPicker, LabelsShowTheirWholeCaptions)
 {

@@ -122,6 +122,25 @@ protected:
         exec(QStringLiteral("INSERT INTO AddressesOwners ([Address ID], [Owner ID], OwnerType) VALUES (%1, %2, 0)").arg(id).arg(who));
         return id;
     }
+    // A phone, web page or e-mail (kind 0, 1, 2) of an owner.
+    qint32 resource(const QString &text, int kind, qint32 owner, int ownerType)
+    {
+        const qint32 id = add(QStringLiteral("INSERT INTO Resources (ResourceString, ResourceType) VALUES (%1, %2)")
+                                  .arg(JetSql::quote(text))
+                                  .arg(kind),
+                              QStringLiteral("Resources"), QStringLiteral("Resource ID"));
+        exec(QStringLiteral("INSERT INTO ResourcesOwners ([Resource ID], [Owner ID], OwnerType) VALUES (%1, %2, %3)")
+                 .arg(id)
+                 .arg(owner)
+                 .arg(ownerType));
+        return id;
+    }
+    void showActive(frmMain &w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
     void open(frmMain &w, const QString &project = QStringLiteral("Проекты\\Дом"), bool archive = false)
     {
         w.AppPath = book.AppPath();
@@ -422,7 +441,8 @@ open(sys.argv[2], 'w', encoding='utf-8', newline='').write(c.serialize())
     EXPECT_EQ(stored.convertToFormat(QImage::Format_RGB32), expected);
 }
 
-TEST_F(PersonCard, ImportThatFailsLeavesTheBookAsItWas)
+// An import that fails on the way keeps what it stored before the failure, and says so.
+TEST_F(PersonCard, ImportThatFailsKeepsTheRowsStoredBeforeTheFailure)
 {
     person(QStringLiteral("Домов"));
     VCard card;
@@ -439,17 +459,88 @@ TEST_F(PersonCard, ImportThatFailsLeavesTheBookAsItWas)
                   SQLITE_OK);
         db.Close();
     }
-    const QString before = rows(QStringLiteral("SELECT count(*) FROM PersonalData")) + u'/' +
-                           rows(QStringLiteral("SELECT count(*) FROM Resources"));
     frmMain w;
     open(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     TestEnv::boxes().answerFile(pick(vcf));
-    TestEnv::boxes().answerMsg(Boxes::vbOK);
-    w.cmdAddFromVCF_Click();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка"));
+    UserInput::press(w.cmdAddFromVCF);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM PersonalData")) + u'/' +
-                  rows(QStringLiteral("SELECT count(*) FROM Resources")),
-              before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT FirstName FROM PersonalData ORDER BY [Personal ID]")), QStringLiteral("Домов;Сбоев"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ResourceString FROM Resources")), QStringLiteral("sboev@example.org"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM ResourcesOwners")), QStringLiteral("0"));
+    w.hide();
+}
+
+// A person shown in the card has the first item of each of its lists selected: the commands on
+// the selected item act on it without a click.
+TEST_F(PersonCard, TheCardsListsActOnTheirFirstItemUnclicked)
+{
+    organisation();
+    const qint32 p = person(QStringLiteral("Токарев"));
+    const qint32 employee = position(p, room);
+    resource(QStringLiteral("tokarev@home.example"), 2, p, 0);
+    resource(QStringLiteral("+7 495 123"), 0, p, 0);
+    resource(QStringLiteral("http://tokarev.example/"), 1, p, 0);
+    frmMain w;
+    open(w);
+    showActive(w);
+    auto press = [&](const char *button) {
+        UserInput::press(w.Controls<Forms::CommandButton>(QString::fromLatin1(button)));
+    };
+
+    // "Изменить должность" opens the picker on the position; "Освободить от должности" releases it.
+    w.SSTab1->setTab(0);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmSelectOrg"), {{QStringLiteral("dlgCancel"), true}});
+    press("cmdEditJobTitle");
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmSelectOrg")).value(QStringLiteral("Job_ID")).toInt(), job);
+    press("cmdDeleteJobTitle");
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Personal ID] FROM Employees WHERE [Employee ID]=%1").arg(employee)),
+              QStringLiteral("0"));
+
+    // The home e-mail, phone and web page go by their delete buttons.
+    w.SSTab1->setTab(1);
+    const struct {
+        int tab;
+        const char *button;
+        int kind;
+    } deletes[] = {{0, "cmdDelete", 2}, {1, "cmdDeleteHomePhone", 0}, {2, "cmdDeleteHomeWeb", 1}};
+    for (const auto &d : deletes) {
+        SCOPED_TRACE(d.button);
+        w.SSTab2->setTab(d.tab);
+        press(d.button);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Resources WHERE ResourceType=%1").arg(d.kind)),
+                  QStringLiteral("0"));
+    }
+    expectNoStrayBoxes();
+    w.hide();
+}
+
+// Boxes of the address book that give no title carry the library's title, not the program's.
+TEST_F(PersonCard, BoxesWithoutATitleOfTheirOwnCarryTheLibrarysTitle)
+{
+    Boxes::setProgramTitle(QStringLiteral("Почта"));
+    struct Reset {
+        ~Reset() { Boxes::setProgramTitle({}); }
+    } reset;
+    person(QStringLiteral("Токарев"));
+    frmMain w;
+    open(w);
+    // Help without its pages warns in a box of its own.
+    w.AppPath = AbFixture::winOf(TestEnv::makeDir(QStringLiteral("prog")));
+    showActive(w);
+    w.SSTab1->setTab(1);
+    w.SSTab2->setTab(1);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Файл справки"));
+    UserInput::press(w.cmdHelp);
+    TestEnv::boxes().answerInput(QString());
+    UserInput::press(w.Controls<Forms::CommandButton>(QStringLiteral("cmdAddHomePhone")));
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 2u);
+    for (const auto &b : TestEnv::boxes().shown())
+        EXPECT_EQ(b.title, QStringLiteral("Адресная книга Tovrel")) << b.prompt.toStdString();
+    expectNoStrayBoxes();
+    w.hide();
 }
 
 TEST_F(PersonCard, ProjectLinksNameTheirRoot)
@@ -509,6 +600,40 @@ TEST_F(PersonCard, ProjectItemClickFollowsItsRoot)
     const QImage first = view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
     const QImage second = view->model()->index(1, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
     EXPECT_NE(first, second) << "the projects root and the archive look alike";
+}
+
+// The toolbar of the projects tab works on the links the list shows: "Del" removes the rows of
+// the items the user selected, the archive button moves the link clicked; the list keeps the keyboard.
+TEST_F(PersonCard, TheProjectToolbarActsOnTheLinksTheUserSelected)
+{
+    const qint32 p = person(QStringLiteral("Садов"));
+    for (const char *link : {"Проекты\\Сад", "Проекты\\Лес"})
+        exec(QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (%1, 0, %2, False)")
+                 .arg(p)
+                 .arg(JetSql::quote(QString::fromUtf8(link))));
+    QDir().mkpath(projectsNative + QStringLiteral("/Сад"));
+    frmMain w;
+    open(w);
+    showActive(w);
+    w.SSTab1->setTab(2);
+    QApplication::processEvents();
+    ASSERT_EQ(w.LvwProjects->ListItems().Count(), 3);
+    QAbstractItemView *view = w.LvwProjects->currentView();
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Проекты\\Дом")));
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Проекты\\Лес")), Qt::ControlModifier);
+    UserInput::press(w.Toolbar1->Buttons().Item(QStringLiteral("Del"))->widget());
+    const QString links = QStringLiteral("SELECT Project, InsArcPrj FROM Projects WHERE [Owner ID]=%1 ORDER BY Project").arg(p);
+    EXPECT_EQ(rows(links), QStringLiteral("Проекты\\Сад|False"));
+    EXPECT_EQ(texts(w.LvwProjects), QStringList{QStringLiteral("Проекты\\Сад")});
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == w.LvwProjects || w.LvwProjects->isAncestorOf(focus)));
+
+    UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("Проекты\\Сад")));
+    UserInput::press(w.Toolbar1->Buttons().Item(QStringLiteral("InsArcPrj"))->widget());
+    EXPECT_EQ(rows(links), QStringLiteral("Архив\\Сад|True"));
+    EXPECT_TRUE(QDir(archiveNative + QStringLiteral("/Сад")).exists());
+    expectNoStrayBoxes();
+    w.hide();
 }
 
 TEST_F(PersonCard, HomeAddressesListTheirStreetsAndHoldStationaryPhones)

@@ -299,6 +299,8 @@ TEST_F(AddressBookWindow, TheFrameKeepsTheCardWhole)
         EXPECT_FALSE(w.Menus(QString::fromLatin1(name))->Visible()) << name;
     EXPECT_TRUE(w.Menus(QStringLiteral("mnuPopView"))->Visible());
 
+    // The filter toolbar stands level with the project box.
+    EXPECT_NEAR(w.tbPrj->Top(), w.txtPrj->Top(), 15);
     // Made narrower than the card, the full window springs back to the card's width.
     w.show();
     w.setClientSize(5000, 7000);
@@ -335,7 +337,7 @@ TEST_F(AddressBookWindow, NewPersonsTakeTheFilterProjectWithItsRoot)
     }
 }
 
-TEST_F(AddressBookWindow, DeletingAsksFirstAndRemovesTheSelectedPersonsWithTheirRows)
+TEST_F(AddressBookWindow, DeletingRemovesTheSelectedPersonsWithTheirRowsUnasked)
 {
     QList<qint32> ids;
     for (const char *name : {"Первый", "Второй", "Третий"}) {
@@ -348,22 +350,22 @@ TEST_F(AddressBookWindow, DeletingAsksFirstAndRemovesTheSelectedPersonsWithTheir
     frmMain w;
     open(w);  // no project: the unsorted persons
     ASSERT_EQ(texts(w.LvwUser).size(), 3);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     select(w, {QStringLiteral("Первый"), QStringLiteral("Третий")});
-
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить"));
-    w.cmdDeleteRecord_Click();
-    EXPECT_EQ(rows(keptRows), QStringLiteral("Первый;Второй;Третий"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Photo")), QStringLiteral("3"));
-
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить"));
-    w.cmdDeleteRecord_Click();
+    TestEnv::boxes().clear();
+    UserInput::press(w.cmdDeleteRecord);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+    // The bar counts the list's items.
+    EXPECT_EQ(w.Progressbar1->Max(), 3);
     EXPECT_EQ(rows(keptRows), QStringLiteral("Второй"));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Personal ID] FROM Photo")), QString::number(ids[1]));
     EXPECT_EQ(rows(QStringLiteral("SELECT [Job ID], [Personal ID] FROM Employees ORDER BY [Employee ID]")),
               QStringLiteral("7|0;7|%1;7|0").arg(ids[1]));
     EXPECT_EQ(texts(w.LvwUser), QStringList{QStringLiteral("Второй")});
     EXPECT_EQ(w.Progressbar1->Value(), 0);
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
+    w.hide();
 }
 
 TEST_F(AddressBookWindow, TheFullWindowCompactsOnceAfterItsCloseAndTheCardNever)
@@ -434,14 +436,14 @@ TEST_F(AddressBookWindow, ANewPersonDialogLinksTheArchiveProjectAndAnswersThePer
               QStringLiteral("Новиков|Архив\\Дом|True"));
 }
 
-// A new person's card closed without "OK" ("Отмена" pressed, or the card's close box) leaves no
-// person and no project link behind.
-TEST_F(AddressBookWindow, ANewPersonCardCancelledLeavesNothingBehind)
+// A new person's card keeps its person however it closes: "Отмена" answers no person, the close
+// box answers the new one as "OK" does.
+TEST_F(AddressBookWindow, ANewPersonCardKeepsItsPersonAndTheCloseBoxAnswersIt)
 {
     book.setRProject(QStringLiteral("Проекты\\Дом"));
     const QString persons = QStringLiteral("SELECT Count(*) FROM PersonalData");
     const QString links = QStringLiteral("SELECT Count(*) FROM Projects");
-    const QString before = rows(persons) + u'/' + rows(links);
+    int added = 0;
     for (const char *how : {"Отмена", "close"}) {
         const QVariantMap add = argumentsOf([&] { book.AddNewPerson(); });
         qint32 shown = 0;
@@ -453,10 +455,15 @@ TEST_F(AddressBookWindow, ANewPersonCardCancelledLeavesNothingBehind)
                 w.close();
         });
         const QVariantMap a = frmMain::ask(add);
-        EXPECT_GT(shown, 0) << how;
-        EXPECT_TRUE(a.value(QStringLiteral("CancelSelect")).toBool()) << how;
-        EXPECT_EQ(a.value(QStringLiteral("Personal_ID")).toInt(), 0) << how;
-        EXPECT_EQ(rows(persons) + u'/' + rows(links), before) << how;
+        ++added;
+        ASSERT_GT(shown, 0) << how;
+        const bool cancelled = std::string_view(how) == "Отмена";
+        EXPECT_EQ(a.value(QStringLiteral("CancelSelect")).toBool(), cancelled) << how;
+        EXPECT_EQ(a.value(QStringLiteral("Personal_ID")).toInt(), cancelled ? 0 : shown) << how;
+        EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM PersonalData WHERE [Personal ID]=%1").arg(shown)),
+                  QStringLiteral("1"))
+            << how;
+        EXPECT_EQ(rows(persons) + u'/' + rows(links), QString::number(added) + u'/' + QString::number(added)) << how;
     }
 }
 

@@ -29,17 +29,18 @@ protected:
     }
     // Deletes the item after answering the question with answer (and OK to a warning that
     // follows, when given); whether the question came first.
-    bool deleteAnswering(frmSelectOrg &w, int answer, const QString &warning = {})
+    // Deletes the selected item through the toolbar; whether no question was asked first.
+    bool deleteUnasked(frmSelectOrg &w, const QString &warning = {})
     {
         TestEnv::boxes().clear();
-        TestEnv::boxes().answerMsg(answer, QStringLiteral("Удалить"));
         if (!warning.isEmpty())
             TestEnv::boxes().answerMsg(Boxes::vbOK, warning);
         // Through the button: a failure inside would show the error box.
         w.Toolbar1->ClickButton(QStringLiteral("Delete"));
-        const auto &shown = TestEnv::boxes().shown();
-        return !shown.empty() && shown.front().kind == Boxes::ScriptedBoxes::Kind::Msg
-            && (shown.front().style & 7) == Boxes::vbYesNo;
+        for (const auto &b : TestEnv::boxes().shown())
+            if (b.kind == Boxes::ScriptedBoxes::Kind::Msg && (b.style & 7) == Boxes::vbYesNo)
+                return false;
+        return true;
     }
 };
 
@@ -180,27 +181,26 @@ TEST_F(SelectOrgCommands, RenameChangesTheOneRecordBehindTheItem)
     EXPECT_EQ(everything(), all);
 }
 
-TEST_F(SelectOrgCommands, EveryDeleteThatTakesRowsAlongAsksFirstAndNoLeavesEveryRow)
+// A delete takes its rows along at once: an employee, a job title, a subdivision, an organisation.
+TEST_F(SelectOrgCommands, NoDeleteAsksAQuestion)
 {
     const struct {
         qint32 parent, job;
         const char *item, *kind;
     } cases[] = {
-        {0, 0, "Альфа", "Org"},
-        {alfa, 0, "Продажи", "SubDiv"},
-        {alfa, 0, "Директор", "JobTitle"},
         {alfa, director, "Петров", "Person"},
+        {alfa, 0, "Директор", "JobTitle"},
+        {alfa, 0, "Продажи", "SubDiv"},
+        {0, 0, "Альфа", "Org"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         frmSelectOrg w;
         openAt(w, c.parent, c.job);
         ASSERT_TRUE(select(w.LvwJobs, QString::fromUtf8(c.item), QLatin1String(c.kind)));
-        const QString all = everything();
-        EXPECT_TRUE(deleteAnswering(w, Boxes::vbNo));
-        EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
-        EXPECT_EQ(everything(), all);
-        EXPECT_TRUE(has(w.LvwJobs, QString::fromUtf8(c.item), QLatin1String(c.kind)));
+        EXPECT_TRUE(deleteUnasked(w));
+        EXPECT_FALSE(has(w.LvwJobs, QString::fromUtf8(c.item), QLatin1String(c.kind)));
+        EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(SelectOrgCommands, DeletingAnOrganisationTakesItsWholeTreeAndNothingElse)
     frmSelectOrg w;
     openAt(w, 0);
     ASSERT_TRUE(select(w.LvwJobs, QStringLiteral("Альфа"), QStringLiteral("Org")));
-    EXPECT_TRUE(deleteAnswering(w, Boxes::vbYes));
+    EXPECT_TRUE(deleteUnasked(w));
     EXPECT_FALSE(has(w.LvwJobs, QStringLiteral("Альфа"), QStringLiteral("Org")));
     EXPECT_EQ(rows(QStringLiteral("SELECT Organization FROM Organizations")), QStringLiteral("Бета"));
     EXPECT_EQ(rows(QStringLiteral("SELECT JobTitle FROM JobTitles")), QStringLiteral("Глава"));
@@ -252,7 +252,7 @@ TEST_F(SelectOrgCommands, DeletingAPositionOrAJobTitleTakesItsOwnRowsOnly)
         frmSelectOrg w;
         openAt(w, alfa, c.job);
         ASSERT_TRUE(select(w.LvwJobs, QString::fromUtf8(c.item), QLatin1String(c.kind)));
-        EXPECT_TRUE(deleteAnswering(w, Boxes::vbYes));
+        EXPECT_TRUE(deleteUnasked(w));
         EXPECT_FALSE(has(w.LvwJobs, QString::fromUtf8(c.item), QLatin1String(c.kind)));
         EXPECT_EQ(rows(QStringLiteral("SELECT [Employee ID] FROM Employees ORDER BY [Employee ID]")), c.employees);
         EXPECT_EQ(rows(linkRows.arg(sharedPhone).arg(ivanovEmail)), c.links);
@@ -283,7 +283,7 @@ TEST_F(SelectOrgCommands, ARowGoneMeanwhileIsWarnedAboutAndNothingBelowItGoes)
         ASSERT_TRUE(select(w.LvwJobs, QString::fromUtf8(c.item), QLatin1String(c.kind)));
         exec(QString::fromUtf8(c.removeSql).arg(c.id));
         const QString all = everything();
-        EXPECT_TRUE(deleteAnswering(w, Boxes::vbYes, QString::fromUtf8(c.warning)));
+        EXPECT_TRUE(deleteUnasked(w, QString::fromUtf8(c.warning)));
         EXPECT_EQ(everything(), all);
         EXPECT_TRUE(has(w.LvwJobs, QString::fromUtf8(c.item), QLatin1String(c.kind)));
         EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();

@@ -110,22 +110,14 @@ TEST_F(SelectOrgRooms, RenameWritesTheRoomThePhoneOrThePersonAndKeepsTheSelectio
     }
 }
 
-TEST_F(SelectOrgRooms, DeletingAContainerAsksFirstThenTakesEveryRoomBelowIt)
+TEST_F(SelectOrgRooms, DeletingAContainerTakesEveryRoomBelowItUnasked)
 {
     frmSelectOrg w;
     openRooms(w);
     ASSERT_TRUE(select(w.LvwRooms, QStringLiteral("Корпус"), QStringLiteral("Rooms")));
-    const QString all = everything();
     TestEnv::boxes().clear();
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить"));
-    w.Toolbar2_ButtonClick(QStringLiteral("Delete"));
-    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
-    EXPECT_EQ(TestEnv::boxes().shown().front().style & 7, Boxes::vbYesNo);
-    EXPECT_EQ(everything(), all);
-    EXPECT_TRUE(has(w.LvwRooms, QStringLiteral("Корпус"), QStringLiteral("Rooms")));
-
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить"));
     w.Toolbar2->ClickButton(QStringLiteral("Delete"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_FALSE(has(w.LvwRooms, QStringLiteral("Корпус"), QStringLiteral("Rooms")));
     EXPECT_EQ(rows(QStringLiteral("SELECT Count(*) FROM Rooms")), QStringLiteral("0"));
     // The positions placed below stay, in no room; the shared phone keeps its job title.
@@ -146,10 +138,9 @@ TEST_F(SelectOrgRooms, AContainerGoneMeanwhileKeepsEverythingBelowIt)
     exec(QStringLiteral("DELETE FROM Rooms WHERE [Room ID]=%1").arg(building));
     const QString all = everything();
     TestEnv::boxes().clear();
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить"));
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Комната или контейнер не найдены в базе!"));
     w.Toolbar2_ButtonClick(QStringLiteral("Delete"));
-    EXPECT_EQ(TestEnv::boxes().shown().size(), 2u);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
     EXPECT_EQ(everything(), all);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
@@ -182,7 +173,6 @@ TEST_F(SelectOrgRooms, ADamagedTreeWhoseRoomsLoopIsDeletedWithoutHanging)
     frmSelectOrg w;
     openRooms(w, room101);
     ASSERT_TRUE(select(w.LvwRooms, QStringLiteral("Этаж 1"), QStringLiteral("Rooms")));
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить"));
     w.Toolbar2_ButtonClick(QStringLiteral("Delete"));
     EXPECT_EQ(rows(QStringLiteral("SELECT RoomName FROM Rooms")), QStringLiteral("Корпус"));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());

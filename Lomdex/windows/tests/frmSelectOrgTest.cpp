@@ -3,6 +3,7 @@
 
 #include "Lomdex/tests/AbFixture.h"
 #include "Lomdex/windows/frmSelectOrg.h"
+#include "Lomdex/windows/LomdexWindows.h"
 
 #include "Lomdex/dbPhoto.h"
 #include "Platform/Core/WinPath.h"
@@ -337,6 +338,69 @@ TEST_F(SelectOrg, ItemsActByKindAndTheJobTitleTakesChosenPersons)
     EXPECT_EQ(card.prompt, QStringLiteral("frmMain"));
     EXPECT_EQ(card.arguments.value(QStringLiteral("ShowMode")).toInt(), 1);
     EXPECT_EQ(card.arguments.value(QStringLiteral("Personal_ID")).toInt(), ivanov);
+}
+
+// The employee's person card opens modeless while the organisation window is modeless, and the
+// window waits for it; over a modal window it is modal.
+TEST_F(SelectOrg, ThePersonCardIsModelessUnlessAModalWindowIsOpen)
+{
+    office();
+    LomdexWindows::registerWindows();
+    for (const bool modalOwner : {false, true}) {
+        SCOPED_TRACE(modalOwner);
+        frmSelectOrg w;
+        w.Parent_ID = w.Organization_ID = alfa;
+        w.Job_ID = director;
+        openWindow(w);
+        enter(w, QStringLiteral("Иванов Иван"));
+        w.setWindowModality(modalOwner ? Qt::ApplicationModal : Qt::NonModal);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        bool cardModal = !modalOwner;
+        const TestEnv::RealWindow card(QStringLiteral("frmMain"), [&](QWidget &top) {
+            cardModal = top.isModal();
+            top.close();
+        });
+        UserInput::press(w.cmdPersProp);
+        EXPECT_EQ(card.shown(), 1);
+        EXPECT_EQ(cardModal, modalOwner);
+        w.hide();
+    }
+}
+
+// The organisation toolbar is as wide as all its buttons after each fill of the organisation
+// level, and no button of any level is cut off.
+TEST_F(SelectOrg, TheToolbarFitsItsButtons)
+{
+    office();
+    frmSelectOrg w;
+    openWindow(w);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto check = [&](const char *level) {
+        SCOPED_TRACE(level);
+        QApplication::processEvents();
+        int sum = 0;
+        for (int i = 1; i <= w.Toolbar1->Buttons().Count(); ++i) {
+            QWidget *b = w.Toolbar1->Buttons().Item(i)->widget();
+            sum += b->sizeHint().width();
+            if (w.Toolbar1->Buttons().Item(i)->Visible()) {
+                EXPECT_TRUE(b->isVisible()) << w.Toolbar1->Buttons().Item(i)->Key().toStdString();
+                EXPECT_LE(b->geometry().right(), w.Toolbar1->width()) << w.Toolbar1->Buttons().Item(i)->Key().toStdString();
+            }
+        }
+        EXPECT_NEAR(w.Toolbar1->width(), sum, w.Toolbar1->Buttons().Count());
+    };
+    check("top");
+    enter(w, QStringLiteral("Альфа"));
+    check("organisation");
+    enter(w, QStringLiteral("Директор"));
+    QApplication::processEvents();
+    for (int i = 1; i <= w.Toolbar1->Buttons().Count(); ++i)
+        if (w.Toolbar1->Buttons().Item(i)->Visible())
+            EXPECT_LE(w.Toolbar1->Buttons().Item(i)->widget()->geometry().right(), w.Toolbar1->width());
+    w.hide();
 }
 
 TEST_F(SelectOrg, RoomsListShowsContainersRoomsTheirPhonesAndEmployees)

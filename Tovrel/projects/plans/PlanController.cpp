@@ -33,7 +33,7 @@ QString tagText(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toStr
 
 void errorBox(const Vb::VbError &e)
 {
-    Boxes::MsgBox(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()), Boxes::vbOKOnly, QStringLiteral("Tovrel"));
+    Boxes::MsgBox(QStringLiteral("%1 %2").arg(e.number()).arg(e.description()), Boxes::vbOKOnly);
 }
 
 QString nowText() { return PlanDates::text(Vb::Now()); }
@@ -117,7 +117,7 @@ void PlanController::Form_Load()
         } catch (const Vb::VbError &e) {
             m_refusedFile = true;
             Boxes::MsgBox(QStringLiteral("Ошибка № %1 в пп frmSprj.ReadSprj\r\n%2").arg(e.number()).arg(e.description()),
-                          Boxes::vbOKOnly | Boxes::vbCritical, QStringLiteral("Tovrel"));
+                          Boxes::vbOKOnly | Boxes::vbCritical);
         }
     }
     if (isNew) {
@@ -334,24 +334,10 @@ void PlanController::MSFlexGrid1_EnterCell()
 
 void PlanController::MSFlexGrid1_LeaveCell()
 {
-    // The name editor closed by leaving its cell names the plan's one task as Escape does, once
-    // the grid stands on the cell entered.
-    m_nameEditorLeft = m_nameEditorLeft || m_frame.text1Visible;
     m_frame.text1Visible = m_frame.imageCombo1Visible = m_frame.imageCombo2Visible = false;
     emit frameChanged();
 }
 
-void PlanController::MSFlexGrid1_CellEntered()
-{
-    MSFlexGrid1_EnterCell();
-    if (!std::exchange(m_nameEditorLeft, false))
-        return;
-    FlexGridModel &g = grid();
-    const int col = g.Col();
-    fillFirstTaskDefaults();
-    g.setCol(col);
-    emit frameChanged();
-}
 
 void PlanController::hideCombos()
 {
@@ -674,11 +660,6 @@ void PlanController::mnuSubprjEditDel_Click()
                 g.setTextMatrix(1, c, QString());
                 p.setTag(c, 1, 0);
             }
-            g.setRow(1);
-            g.setCol(Plan::colPriority);
-            g.setCellPicture({}, 0);
-            g.setCol(Plan::colLaunchType);
-            g.setCellPicture({}, 0);
             g.setTextMatrix(1, Plan::colState, Plan::kWaiting);
             MSFlexGrid1_EnterCell();
         }
@@ -873,12 +854,13 @@ void PlanController::MenuPlans()
     for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
         if (Vb::MaskMatch(WinPath::fromNative(f).section(u'\\', -1), QStringLiteral("subprj*.dat")))
             files << WinPath::fromNative(dir.filePath(f)).section(u'\\', -1);
+    // With no plan file the items go; the list of files, the counters and the browser stay.
+    m_planItems.clear();
     if (files.isEmpty()) {
-        m_planItems.clear();
         emit menuChanged();
         return;
     }
-    m_planItems.clear();
+    m_planFiles = files;
     for (int k = 0; k < files.size(); ++k) {
         PlanItem item;
         item.file = files[k];
@@ -903,9 +885,9 @@ void PlanController::reloadWith()
 void PlanController::mnuSprjOpenPlan_Click(int index)
 {
     SavePlanOnLeave();
-    if (index < 1 || index > m_planItems.size())
+    if (index < 1 || index > m_planFiles.size())
         return;
-    m_plan->sFileName = m_planItems[index - 1].file;
+    m_plan->sFileName = m_planFiles[index - 1];
     grid().Clear();
     m_plan->clearTags();
     MenuPlans();

@@ -55,6 +55,8 @@ public:
     };
     const Frame &frame() const { return m_frame; }
     const QVector<PlanItem> &planItems() const { return m_planItems; }
+    // PlanFiles: the file of each plan item, kept while the folder holds no plan file.
+    const QStringList &planFiles() const { return m_planFiles; }
     QString lblPlNumber() const { return m_lblPlNumber; }
     QString lblPlansCount() const { return m_lblPlansCount; }
     int upDownMax() const { return m_upDownMax; }
@@ -81,9 +83,6 @@ public:
     // --- task frame and editors ---
     void MSFlexGrid1_EnterCell();
     void MSFlexGrid1_LeaveCell();
-    // The grid's EnterCell: the frame refreshed, and a plan's one task named in the editor just
-    // left given its defaults.
-    void MSFlexGrid1_CellEntered();
     void MSFlexGrid1_DblClick();
     // Returns true when the key was a command of the grid.
     bool MSFlexGrid1_KeyUp(int keyCode, int shift);
@@ -154,6 +153,7 @@ private:
     std::shared_ptr<PlanModel> m_plan;
     Frame m_frame;
     QVector<PlanItem> m_planItems;
+    QStringList m_planFiles;
     QVector<NewNames> m_nameTable;
     QString m_lblPlNumber = QStringLiteral("1");
     QString m_lblPlansCount;
@@ -161,7 +161,6 @@ private:
     int m_upDownValue = 0;
     double m_gridWidth = 9735;
     bool m_open = false;
-    bool m_nameEditorLeft = false;  // the name editor was closed by leaving its cell
     bool m_refusedFile = false;  // the open plan's file was refused: never overwritten on leave
     std::function<bool(DatePick &)> m_datePicker;
 };

@@ -140,7 +140,7 @@ bool ChangeSprjTitle(QString &Title, QString &planFile, QString &target)
         return true;
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(QStringLiteral("Ошибка № %1 в пп SubPrj.ChangeSprjTitle \r\n%2").arg(e.number()).arg(e.description()),
-                      Boxes::vbOKOnly, QStringLiteral("Tovrel"));
+                      Boxes::vbOKOnly);
         return false;
     }
 }

@@ -4,7 +4,13 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 
+#include "Platform/Forms/Picture.h"
+#include "Platform/Forms/Twips.h"
+#include "Quenta/IconExtract.h"
+
 #include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
 
 using namespace Forms;
 
@@ -39,16 +45,37 @@ frmDate::frmDate(QWidget *owner) : Form(QStringLiteral("frmDate"), owner)
         *boxes[i] = t;
         *ups[i] = u;
     }
+    // Picture buttons: the caption is the tool tip alone.
     cmdOK = new CommandButton(this, QStringLiteral("cmdOK"));
-    cmdOK->setCaption(QStringLiteral("OK"));
+    cmdOK->setPicture(Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("dialog-ok emblem-ok object-select"), QStringLiteral("✓"), 24))));
     cmdOK->setToolTipText(QStringLiteral("OK"));
+    cmdOK->setIconSize(QSize(22, 22));
     cmdOK->Move(4320, 2160, 855, 435);
     cmdOK->setDefaultButton(true);
     cmdCancel = new CommandButton(this, QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Отмена"));
+    cmdCancel->setPicture(
+        Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QStringLiteral("dialog-cancel process-stop"), QStringLiteral("X"), 24))));
     cmdCancel->setToolTipText(QStringLiteral("Отмена"));
+    cmdCancel->setIconSize(QSize(22, 22));
     cmdCancel->Move(5280, 2160, 855, 435);
     cmdCancel->setCancel(true);
+    // The picture behind the controls: a light wash from the window's colour, the calendar's
+    // side a little deeper.
+    {
+        const QSize size(Twips::toPixelsX(6345), Twips::toPixelsY(3045));
+        QPixmap back(size);
+        QPainter p(&back);
+        QLinearGradient wash(0, 0, size.width(), size.height());
+        const QColor base = palette().color(QPalette::Window);
+        wash.setColorAt(0, base.darker(106));
+        wash.setColorAt(1, base.lighter(104));
+        p.fillRect(back.rect(), wash);
+        p.end();
+        QPalette pal = palette();
+        pal.setBrush(QPalette::Window, QBrush(back));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
     connect(this, &Form::Load, this, [this] {
         QFont days(QStringLiteral("Arial Cyr"), 12);
         days.setItalic(true);

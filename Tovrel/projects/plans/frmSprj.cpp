@@ -154,7 +154,7 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
     connect(&m_ctl, &PlanController::minimizeRequested, this, [this] { setWindowStateValue(vbMinimized); });
     connect(&m_ctl, &PlanController::focusGrid, this, [this] { MSFlexGrid1->setFocus(); });
 
-    connect(MSFlexGrid1, &MSFlexGrid::EnterCell, this, [this] { m_ctl.MSFlexGrid1_CellEntered(); });
+    connect(MSFlexGrid1, &MSFlexGrid::EnterCell, this, [this] { m_ctl.MSFlexGrid1_EnterCell(); });
     connect(MSFlexGrid1, &MSFlexGrid::LeaveCell, this, [this] { m_ctl.MSFlexGrid1_LeaveCell(); });
     connect(MSFlexGrid1, &MSFlexGrid::Scroll, this, [this] { m_ctl.MSFlexGrid1_LeaveCell(); });
     connect(MSFlexGrid1, &MSFlexGrid::DblClick, this, [this] { m_ctl.MSFlexGrid1_DblClick(); });

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 using namespace Forms;
 
 namespace {
@@ -17,10 +19,11 @@ QPointer<frmTask> g_card;
 
 frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Sizable, without a caption or a control box.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWidth(2700);
-    setHeight(1020);
+    // The surface holds the task text (1035 high) and the back button below the others whole.
+    setClientSize(2700, 1035);
     txtTask = new MultiLineText(this, QStringLiteral("txtTask"));
     txtTask->Move(0, 0, 2355, 1035);
     txtTask->setFrameShape(QFrame::NoFrame);
@@ -29,14 +32,24 @@ frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
     cmdClose->setCaption(QStringLiteral("x"));
     cmdClose->setToolTipText(QStringLiteral("Закрыть"));
     cmdClose->Move(2400, 0, 315, 255);
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    cmdClose->setFont(bold);
+    // The arrows of the symbol font, as the characters they stand for.
+    QFont arrows = font();
+    arrows.setPointSizeF(8.25);
+    arrows.setBold(true);
     cmdForward = new CommandButton(this, QStringLiteral("cmdForward"));
     cmdForward->setCaption(QStringLiteral("→"));
+    cmdForward->setFont(arrows);
     cmdForward->setToolTipText(QStringLiteral("Следующая задача этого проекта"));
     cmdForward->Move(2400, 480, 315, 255);
     cmdBack = new CommandButton(this, QStringLiteral("cmdBack"));
     cmdBack->setCaption(QStringLiteral("←"));
+    cmdBack->setFont(arrows);
     cmdBack->setToolTipText(QStringLiteral("Предыдущая задача этого проекта"));
-    cmdBack->Move(2400, 765, 315, 255);
+    cmdBack->Move(2400, 780, 315, 255);
     mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
     mnuPop->setVisible(false);
     mnuPopReady = AddMenu(QStringLiteral("mnuPopReady"), QStringLiteral("Пометить как выполненное"), mnuPop);
@@ -65,7 +78,15 @@ frmTask::frmTask(TaskCard &card) : Form(QStringLiteral("frmTask")), m_card(card)
     });
     connect(this, &Form::MouseUp, this, [this] { m_dragging = false; });
     connect(this, &Form::Resize, this, &frmTask::layout);
-    place(card.host() ? card.host()->StatusBarTop() : -1);
+    m_statusBarTop = card.host() ? card.host()->StatusBarTop() : -1;
+    place(m_statusBarTop);
+}
+
+void frmTask::showEvent(QShowEvent *e)
+{
+    Form::showEvent(e);
+    if (!std::exchange(m_placed, true))
+        place(m_statusBarTop);
 }
 
 // At the screen's right edge, its bottom on the top of the main window's status bar (the screen's

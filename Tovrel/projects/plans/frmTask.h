@@ -32,10 +32,14 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    // The first showing places the card again, its border now known.
+    void showEvent(QShowEvent *e) override;
 
 private:
     TaskCard &m_card;
     bool m_filling = false;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    int m_statusBarTop = -1;
+    bool m_placed = false;
 };

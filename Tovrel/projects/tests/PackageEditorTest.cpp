@@ -155,12 +155,20 @@ TEST_F(Editor, AddingSelectors)
 
 TEST_F(Editor, AddingTheSimpleKinds)
 {
-    // the add-selector command finds no selected step in an empty list
-    TestEnv::boxes().answerMsg(Boxes::vbOK, "frmPackage.cmdAdd_Click");
+    // the add-selector command finds no selected step in an empty list: a box for each read
+    // of it that fails (its position, its first target, its kind), and nothing added
+    for (int i = 0; i < 3; ++i)
+        TestEnv::boxes().answerMsg(Boxes::vbOK, "frmPackage.cmdAdd_Click");
     ed.cmdAdd_Click(7);
     EXPECT_EQ(ed.list().count(), 0);
-    EXPECT_TRUE(TestEnv::boxes().shown().back().prompt.startsWith("Ошибка № 91"));
-    EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbOKOnly);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 3u);
+    QStringList numbers;
+    for (const auto &b : TestEnv::boxes().shown()) {
+        numbers << b.prompt.section(u' ', 2, 2);
+        EXPECT_EQ(b.style, Boxes::vbOKOnly);
+    }
+    EXPECT_EQ(numbers, QStringList({"91", "35600", "35600"}));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
 
     int props = 0;
     QObject::connect(&ed, &PackageEditor::stepPropertiesRequested, [&](bool isNew) { props += isNew ? 10 : 1; });

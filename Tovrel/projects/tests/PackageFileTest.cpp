@@ -6,6 +6,7 @@
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
+#include "Quenta/IconExtract.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -116,6 +117,34 @@ TEST(PackageFile, EveryKindSurvivesSaveAndRead)
         if (!kinds[i].isEmpty()) {
             EXPECT_EQ(back.list().at(i + 1).kind, kinds[i]);
         }
+    }
+}
+
+// An application step named as a built-in picture, with no icon number, keeps its own picture
+// and stays an application step through a save: its key is not that of the built-in kind.
+TEST(PackageFile, AnApplicationNamedAsABuiltInKindStaysAnApplication)
+{
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    TestEnv::writeFile("prog.ico", IconExtract::writeIco({red}));
+    const QString home = winHome();
+    PackageStep app;
+    app.kind = QStringLiteral("prog.exe");
+    app.name = kGoto;
+    app.v(1) = home + QStringLiteral("\\prog");
+    app.v(4) = home + QStringLiteral("\\prog.ico");
+    const QString path = home + QStringLiteral("\\package.dat");
+    TestEnv::writeFile("package.dat", PackageFile::build(QStringLiteral("P"), {}, 1, {app}));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        PackageEditor ed;
+        ASSERT_EQ(ed.ReadPackage(path), PackageFile::Ok);
+        ASSERT_EQ(ed.list().count(), 1);
+        const QString key = ed.list().at(1).kind;
+        EXPECT_NE(key, kGoto);
+        ASSERT_TRUE(ed.appIcons().contains(key));
+        EXPECT_EQ(ed.appIcons().value(key).pixelColor(16, 16), QColor(Qt::red));
+        ASSERT_TRUE(ed.SavePackage(path));
     }
 }
 

@@ -197,9 +197,13 @@ TEST_F(Runner, JumpsToTheFirstStepAndToItself)
     ed.list().at(3).v(1) = "3";
     TestEnv::boxes().answerMsg(Boxes::vbYes, "again?");
     TestEnv::boxes().answerMsg(Boxes::vbOK, "Ссылка на себя");
+    // The box carries the program's title.
+    Boxes::setProgramTitle(QStringLiteral("Товрель"));
     runFrom(2);
+    Boxes::setProgramTitle({});
     EXPECT_EQ(ran, QStringList({"Q", "G"}));
     EXPECT_EQ(TestEnv::boxes().shown().back().style, Boxes::vbCritical);
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Товрель"));
 
     ran.clear();
     ed.list().at(3).v(1) = "0";

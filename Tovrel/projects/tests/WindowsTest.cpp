@@ -585,6 +585,49 @@ TEST(StepDialogPictures, AreThePackageWindowsOwn)
     EXPECT_EQ(real.shown(), 1);
 }
 
+// The runner's choice dialog stays on top and modeless while the run waits for it, and each
+// option shows the picture of its action: a step kind's own, an application's icon.
+TEST(ChoiceDialog, TheRunnersChoiceIsModelessOnTopWithThePicturesOfTheActions)
+{
+    auto shell = std::make_unique<Form1>();
+    shell->setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+    ShellStartup::install(*shell);
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    TestEnv::writeFile("prog.ico", IconExtract::writeIco({red}));
+    const QString home = WinPath::fromNative(TestEnv::home());
+    TestEnv::writeFile("package.dat",
+                       PackageFile::build("P", {}, 1,
+                                          {step(kSelect, "Выбор", {"2", "", "", "1", "", "", "Что?"}),
+                                           step(kSelector, "Пусто", {"4", "1"}), step(kNop, "ничего"),
+                                           step(kSelector, "Программа", {"6", "1"}),
+                                           step("prog.exe", "prog", {home + "\\prog", "", home, home + "\\prog.ico", "0", "1"}),
+                                           step(kEnd, "End s")}));
+    frmPackage form;
+    form.editor().folderPath = home;
+    form.editor().ReadPackage(home + "\\package.dat");
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    bool modal = true, onTop = false;
+    QColor nop, program;
+    const TestEnv::RealWindow real(QStringLiteral("frmSelect"), [&](QWidget &top) {
+        auto &dlg = static_cast<frmSelect &>(top);
+        modal = dlg.isModal() || QApplication::activeModalWidget();
+        onTop = dlg.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        const QImage first = dlg.picture(1)->grab().toImage(), second = dlg.picture(2)->grab().toImage();
+        nop = first.pixelColor(first.width() / 2, first.height() / 4);
+        program = second.pixelColor(second.width() / 2, second.height() / 2);
+        UserInput::press(dlg.cmdOK);
+    });
+    form.editor().list().select(1);
+    UserInput::press(form.cmdExe);
+    EXPECT_EQ(real.shown(), 1);
+    EXPECT_FALSE(modal);
+    EXPECT_TRUE(onTop);
+    const QImage ownNop = frmPackage::stepPicture(kNop).toImage();
+    EXPECT_EQ(nop, ownNop.pixelColor(ownNop.width() / 2, ownNop.height() / 4));
+    EXPECT_EQ(program, QColor(Qt::red));
+}
 
 namespace {
 

@@ -220,7 +220,11 @@ TEST_F(PlanFixture, RetitlingKeepsEveryCell)
     EXPECT_FALSE(SubPrj::ChangeSprjTitle(t, v1, none));
     QString cut = WinPath::fromNative(TestEnv::writeFile("cut.dat", before.left(30)));
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("SubPrj.ChangeSprjTitle"));
+    Boxes::setProgramTitle(QStringLiteral("Товрель"));
     EXPECT_FALSE(SubPrj::ChangeSprjTitle(t, cut, none));
+    Boxes::setProgramTitle({});
+    ASSERT_FALSE(TestEnv::boxes().shown().empty());
+    EXPECT_EQ(TestEnv::boxes().shown().back().title, QStringLiteral("Товрель"));
 }
 
 TEST(PlanDatesTest, TextsAndParsing)

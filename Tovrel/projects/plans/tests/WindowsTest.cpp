@@ -23,6 +23,8 @@
 #include <QWheelEvent>
 #include <QTimer>
 #include <QTest>
+#include <QToolButton>
+#include <QFile>
 
 namespace {
 
@@ -145,6 +147,14 @@ TEST_F(PlanWindows, LaunchShowsTheCardAndItsButtonsStep)
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(card->txtTask->Text(), QStringLiteral("Первая"));
+    // A sizable card without a caption, its buttons in bold at their places.
+    EXPECT_FALSE(card->windowFlags() & (Qt::FramelessWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint));
+    EXPECT_NE(card->minimumSize(), card->maximumSize());
+    EXPECT_NEAR(card->cmdBack->Top(), 780, 15);
+    for (Forms::CommandButton *b : {card->cmdClose, card->cmdForward, card->cmdBack}) {
+        EXPECT_TRUE(b->font().bold()) << b->Caption().toStdString();
+        EXPECT_DOUBLE_EQ(b->font().pointSizeF(), 8.25) << b->Caption().toStdString();
+    }
     QTest::mouseClick(card->cmdForward, Qt::LeftButton);
     EXPECT_EQ(card->txtTask->Text(), QStringLiteral("Вторая"));
     card->txtTask->moveCursor(QTextCursor::End);
@@ -288,6 +298,15 @@ TEST(DateDialog, WindowOfTheStartUpKeepsTheDayAcrossMonthsAndAnswersTheChoice)
         EXPECT_EQ(names.pointSize(), 9);
         EXPECT_EQ(title.family(), QStringLiteral("Arial Cyr"));
         EXPECT_EQ(title.pointSize(), 9);
+        // OK and "Отмена" are picture buttons named by their tool tips, over the dialog's picture.
+        for (Forms::CommandButton *b : {d.cmdOK, d.cmdCancel}) {
+            EXPECT_FALSE(b->icon().isNull()) << b->ToolTipText().toStdString();
+            EXPECT_TRUE(b->Caption().isEmpty()) << b->ToolTipText().toStdString();
+        }
+        EXPECT_EQ(d.cmdOK->ToolTipText(), QStringLiteral("OK"));
+        EXPECT_EQ(d.cmdCancel->ToolTipText(), QStringLiteral("Отмена"));
+        EXPECT_TRUE(d.autoFillBackground());
+        EXPECT_FALSE(d.palette().brush(QPalette::Window).texture().isNull());
         if (MakeGlimra::themeActive()) {
             MakeGlimra &g = MakeGlimra::instance();
             EXPECT_EQ(g.kindOf(d.cmdOK), QStringLiteral("Button"));
@@ -566,6 +585,36 @@ TEST_F(PlanWindows, TheRowsSelectedWithTheMouseAreDeleted)
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
 
+// Deleting the last task empties its row in place: texts and tags cleared, state waiting; the
+// grid stays on the cell the user stood on, and the pictures of its cells are left as they were.
+TEST_F(PlanWindows, DeletingTheLastTaskEmptiesItsRowWhereTheUserStands)
+{
+    {
+        PlanController c(host);
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Единственная"));
+        c.grid().setRow(1);
+        c.plan().setPriority(2);
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::processEvents();
+    QAbstractItemModel *m = w.MSFlexGrid1->model();
+    UserInput::clickRow(w.MSFlexGrid1, m->index(1, Plan::colName));
+    const QVariant picture = m->data(m->index(1, Plan::colPriority), Qt::DecorationRole);
+    ASSERT_TRUE(picture.isValid());
+    ASSERT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Задача"), QStringLiteral("Удалить")}), QString());
+    ASSERT_EQ(w.MSFlexGrid1->Rows(), 2);
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colName), QString());
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colState), QStringLiteral("ожидание запуска"));
+    EXPECT_EQ(w.controller().plan().tag(Plan::colPriority, 1).toInt(), 0);
+    EXPECT_EQ(w.controller().grid().Col(), Plan::colName);
+    EXPECT_EQ(m->data(m->index(1, Plan::colPriority), Qt::DecorationRole).value<QPixmap>().toImage(),
+              picture.value<QPixmap>().toImage());
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
+
 // The target picture follows the task entered: after a task whose file gives its own icon, a
 // work, a relative or a web link shows its own picture, not the file's icon.
 TEST_F(PlanWindows, TheTargetPictureFollowsTheTaskEntered)
@@ -726,6 +775,50 @@ TEST_F(PlanWindows, ThePlanBrowserFollowsAFolderWithFewerPlans)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty());
 }
 
+// A folder whose plan files are gone meanwhile loses its plan items on the next activation, but
+// the plan browser keeps the plans it listed: its arrow opens the next of them.
+TEST_F(PlanWindows, ThePlanBrowserKeepsItsPlansWhenTheFolderHoldsNoneAnyMore)
+{
+    writeTwoTasks(host);
+    {
+        PlanController c(host);
+        c.plan().sFileName = QStringLiteral("subprj1.dat");
+        c.Form_Load();
+        c.Text1_Change(QStringLiteral("Одна"));
+        c.Form_QueryUnload();
+    }
+    frmSprj w(host);
+    w.Show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.mnuSprjOpenPlan.size(), 2);
+    const QStringList listed = w.controller().planFiles();
+    ASSERT_EQ(listed.size(), 2);
+    const QString open = w.controller().plan().sFileName;
+    for (const QString &f : listed)
+        ASSERT_TRUE(QFile::remove(WinPath::toNative(folder() + u'\\' + f)));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.mnuSprjOpenPlan.isEmpty());
+    EXPECT_EQ(w.controller().planFiles(), listed);
+    EXPECT_EQ(w.lblPlansCount->Caption(), QStringLiteral("Всего Планов: 2"));
+    // The browser's upper arrow.
+    QToolButton *up = nullptr;
+    for (QToolButton *b : w.UpDown1->findChildren<QToolButton *>())
+        if (b->arrowType() == Qt::UpArrow)
+            up = b;
+    ASSERT_NE(up, nullptr);
+    ASSERT_EQ(listed.indexOf(open), 0);
+    w.UpDown1->setValue(1);
+    UserInput::press(up);
+    EXPECT_EQ(w.controller().plan().sFileName, listed.at(1));
+    EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
+}
+
 // In the date dialog Enter in a time field confirms and Escape cancels.
 TEST(DateDialog, EnterConfirmsAndEscapeCancelsFromATimeField)
 {
@@ -785,20 +878,29 @@ TEST_F(PlanWindows, TheFieldCaptionsAndTheLaunchTypeAreShownWhole)
     EXPECT_EQ(UserInput::chooseMenu(w.menuBar(), {QStringLiteral("Закрыть")}), QString());
 }
 
-// The one task of a new plan, named in its editor and left by a click on another cell, takes the
-// first task's defaults as after Escape: waiting, priority "1", "вручную", start now.
-TEST_F(PlanWindows, TheFirstTaskNamedAndLeftByAClickTakesItsDefaults)
+// The one task of a new plan takes the first task's defaults (waiting, priority "1", "вручную",
+// start now) when its name editor is left by Escape; left by a click on another cell, it keeps
+// only its name.
+TEST_F(PlanWindows, TheFirstTaskTakesItsDefaultsWhenItsNameIsLeftByEscape)
 {
     frmSprj w(host);
     w.Show();
     QApplication::setActiveWindow(&w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QAbstractItemModel *m = w.MSFlexGrid1->model();
-    UserInput::doubleClick(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(m->index(1, Plan::colName)).center());
+    const QPoint name = w.MSFlexGrid1->visualRect(m->index(1, Plan::colName)).center();
+    UserInput::doubleClick(w.MSFlexGrid1->viewport(), name);
     ASSERT_TRUE(w.Text1->isVisible());
     UserInput::type(QStringLiteral("Отчёт"));
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colName), QStringLiteral("Отчёт"));
     UserInput::click(w.MSFlexGrid1->viewport(), w.MSFlexGrid1->visualRect(m->index(1, Plan::colState)).center());
+    EXPECT_FALSE(w.Text1->isVisible());
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colState), QString());
+    EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colStart), QString());
+
+    UserInput::doubleClick(w.MSFlexGrid1->viewport(), name);
+    ASSERT_TRUE(w.Text1->isVisible());
+    UserInput::key(Qt::Key_Escape);
     EXPECT_FALSE(w.Text1->isVisible());
     EXPECT_EQ(w.MSFlexGrid1->TextMatrix(1, Plan::colState), QStringLiteral("ожидание запуска"));
     EXPECT_FALSE(w.MSFlexGrid1->TextMatrix(1, Plan::colStart).isEmpty());
@@ -807,6 +909,4 @@ TEST_F(PlanWindows, TheFirstTaskNamedAndLeftByAClickTakesItsDefaults)
         EXPECT_EQ(w.controller().plan().tag(col, 1).toInt(), 0) << col;
         EXPECT_EQ(m->data(m->index(1, col), Qt::DecorationRole).typeId(), QMetaType::QPixmap) << col;
     }
-    EXPECT_EQ(w.controller().grid().Col(), Plan::colState);
-    EXPECT_EQ(w.MSFlexGrid1->currentIndex(), m->index(1, Plan::colState));
 }
