@@ -560,6 +560,8 @@ public:
     // F6: the selection moves into the target panel; Shift+Ctrl+F6: the project browser.
     void KeyMove(const KeyCommandContext &c);
     void KeyChooseProject();
+    // The main toolbar's button "Folders" clicked: the composite project chosen in the browser.
+    void clickFoldersButton();
     // F11: shortcuts to the selected objects in the other main panel's folder.
     void KeyShortcuts(const KeyCommandContext &c);
     // Form1.Copy: the selected objects of panel source into panel target's folder (multiply:

@@ -260,7 +260,7 @@ void ShellPanels::ListView1_DblClick(int index)
             else
                 folderNavigate4(lv, item, diskName);
             break;
-        case Action::FolderTree: KeyChooseProject(); break;  // the toolbar's "Folders"
+        case Action::FolderTree: clickFoldersButton(); break;
         case Action::Work: openWorkAsking(item->Tag().toInt()); break;
         case Action::Plan: openPlan(item->Tag().toString(), item->Text()); break;
         case Action::Relative: openRelative(item->Tag().toInt()); break;
