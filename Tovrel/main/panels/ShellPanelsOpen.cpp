@@ -391,6 +391,7 @@ void ShellPanels::openPackage(const QString &fileName)
 void ShellPanels::openPack(int n)
 {
 #ifdef TOVREL_PANELS_MAIL
+    const Forms::Hourglass busy(m_form);
     const QString key = GetrProject(state().Path1);
     Perivo p;
     p.setAppPath(m_form.appPath());
@@ -406,6 +407,7 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
     const QString key = GetrProject(state().DirPath);
     const int pack = panel[size_t(index)].packNumber;
     if (!edit) {
+        const Forms::Hourglass busy(m_form);
         int flags = (state().Path1.isEmpty() ? 1 : 2) | 512 | 2048;
         if (pack == 0)
             flags |= 1024;
@@ -464,14 +466,18 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
     } catch (const Vb::VbError &e) {
         qWarning().noquote() << "letter" << n << "parts not read:" << e.number() << e.description();
     }
-    p.EditLetter2(QString::number(n), body, docType, header.to, header.subject, header.from, nullptr, key, IsInsArcPrj());
-    // The row shows the subject the letter was left with.
-    mailHeader after;
-    try {
-        if (p.ReadLetter(n, after))
-            item->setText(after.subject);
-    } catch (const Vb::VbError &) {
-        // the row keeps its text
+    {
+        const Forms::Hourglass busy(m_form);
+        p.EditLetter2(QString::number(n), body, docType, header.to, header.subject, header.from, nullptr, key,
+                      IsInsArcPrj());
+        // The row shows the subject the letter was left with.
+        mailHeader after;
+        try {
+            if (p.ReadLetter(n, after))
+                item->setText(after.subject);
+        } catch (const Vb::VbError &) {
+            // the row keeps its text
+        }
     }
     dbDisconnect();
 #endif

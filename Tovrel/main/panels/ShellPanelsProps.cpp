@@ -48,7 +48,9 @@
 #endif
 
 #include <QFileInfo>
+
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -353,11 +355,15 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
     bool needsRecord = false;
     PanelObjectRename::Outcome outcome = PanelObjectRename::Outcome::Rename;
     bool replace = false;
+    // From the first name on, the hourglass until the rename is over.
+    std::optional<Forms::Hourglass> busy;
     for (;;) {
         QString ext = X;
         // The roots and an FTP work show the picture of their kind; files and folders their own icon.
         if (!askName(oldPath, N, ext, root || ftp ? kind : QString()))
             return;
+        if (!busy)
+            busy.emplace(m_form);
         X = ftp || folderKind ? QString() : ext;
         T = joined(N, X);
         W = replaced(N);

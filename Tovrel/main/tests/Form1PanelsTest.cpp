@@ -27,6 +27,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/services/DesktopIni.h"
+#include "tests/support/BusyWatch.h"
 #include "tests/support/UserInput.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
@@ -661,6 +662,32 @@ TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     EXPECT_TRUE(!open || !open->isVisible());
+}
+
+// The rename of a file from the context menu works under the hourglass once its name is given:
+// the question about the name another file has comes with it, and it goes when the rename ends.
+TEST_F(Form1PanelsTest, ARenameWorksUnderTheHourglassOnceTheNameIsGiven)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    QAbstractItemView *view = lv(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("a"));
+    ASSERT_TRUE(row.isValid()) << texts(1).join(u',').toStdString();
+    UserInput::clickRow(view, row);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmNewDoc"), {{QStringLiteral("OKFlag"), true},
+                                                              {QStringLiteral("FileName"), QStringLiteral("b")},
+                                                              {QStringLiteral("FileExtension"), QStringLiteral("txt")}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmDlgFO"), {{QStringLiteral("cmdNumber"), 4}});
+    const BusyWatch watch(m_form.get());
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::clickRow(view, row, {}, Qt::RightButton); },
+                                               {QStringLiteral("Переименовать")}),
+              QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(watch.busyAt(QStringLiteral("frmDlgFO"))) << watch.seen.join(u',').toStdString();
+    EXPECT_FALSE(watch.busy());
+    EXPECT_TRUE(isFile(QStringLiteral("Проекты/Дом/a.txt")));
 }
 
 // An FTP work opened from a coloured folder of the view window or of the right panel shows the

@@ -21,6 +21,7 @@
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "Tovrel/projects/plans/frmSprj.h"
 #include "Tovrel/projects/plans/frmTask.h"
+#include "tests/support/BusyWatch.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
@@ -263,7 +264,13 @@ TEST_F(OpenWindow, AWorkOnANetworkShareConnectsOnlyAfterYes)
 TEST_F(OpenWindow, APlanOpensInThePlanWindow)
 {
     ASSERT_NE(row(1, QStringLiteral("План А")), nullptr) << texts(1).join(u'|').toStdString();
-    ASSERT_TRUE(activate(1, QStringLiteral("План А")));
+    {
+        // The window comes up under the main window's hourglass.
+        const BusyWatch watch(m_form.get());
+        ASSERT_TRUE(activate(1, QStringLiteral("План А")));
+        EXPECT_TRUE(watch.busyAt(QStringLiteral("frmSprj"))) << watch.seen.join(u',').toStdString();
+        EXPECT_FALSE(watch.busy());
+    }
     frmSprj *plan = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *f = qobject_cast<frmSprj *>(w); f && f->isVisible())
