@@ -659,6 +659,9 @@ private:
     bool m_drivesBuilt = false;
     void moveHistoryStep(int p, int by);
     void openWorkAdditionalPanel(const WorkEntry &W);
+    // The panel's sub-folder filter from the work, shown on the filter button "CloseFold" when
+    // the panel is the active one.
+    void SetPanelFoldersFromWork(const WorkEntry &W, int index);
     // Leaving work wn (zero-based) of the view window closes its additional folders in the right panel.
     void closeWorkAdditionalPanel(int wn);
     void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
@@ -715,7 +718,6 @@ private:
                      const QString &diskExt, bool hasExt);
     void openSideRow(int index, const QString &diskName, const QString &diskExt);
     void openFtpWork(int index, Forms::ListItem *item, int altNumber);
-    void openWorkAsking(int w);
     void openRelative(int r);
     void openPackage(const QString &fileName);
     // Opens a plan of the view window's folder in the plan window; no file name shows the window

@@ -261,7 +261,7 @@ void ShellPanels::ListView1_DblClick(int index)
                 folderNavigate4(lv, item, diskName);
             break;
         case Action::FolderTree: clickFoldersButton(); break;
-        case Action::Work: openWorkAsking(item->Tag().toInt()); break;
+        case Action::Work: openWork(item->Tag().toInt()); break;
         case Action::Plan: openPlan(item->Tag().toString(), item->Text()); break;
         case Action::Relative: openRelative(item->Tag().toInt()); break;
         case Action::Package: openPackage(item->Tag().toString()); break;
@@ -335,23 +335,6 @@ void ShellPanels::openFtpWork(int index, Forms::ListItem *item, int altNumber)
 }
 
 // ---- Works, relatives, plans and packages -------------------------------------------------------
-
-void ShellPanels::openWorkAsking(int w)
-{
-    if (w < 1 || w > Works.size())
-        return;
-    const QString first = Works.at(w - 1).Path();
-    if (PanelOpen::isNetworkPath(first)) {
-        // A network share is connected only when the user says so.
-        const QString resource = PanelOpen::networkResource(first);
-        if (Boxes::MsgBox(QStringLiteral("Подключить сетевой ресурс ") + (resource.isEmpty() ? first : resource) +
-                              QStringLiteral(" ?"),
-                          Boxes::vbYesNo | Boxes::vbQuestion) != Boxes::vbYes)
-            return;
-        LAN().Connect(resource.isEmpty() ? first : resource);
-    }
-    openWork(w);
-}
 
 void ShellPanels::openRelative(int r)
 {

@@ -10,8 +10,10 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Quenta/NetworkConnections.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cShell.h"
+#include "Tovrel/panels/PanelShortcut.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/archives/PanelArchives.h"
@@ -249,16 +251,36 @@ TEST_F(OpenWindow, RelativesOutsideTheRootsAreNotFollowed)
     EXPECT_TRUE(WinPath::samePath(state().DirPath, gamma)) << state().DirPath.toStdString();
 }
 
-TEST_F(OpenWindow, AWorkOnANetworkShareConnectsOnlyAfterYes)
+// The network layer as the shell sees it, keeping the connections asked for.
+class RecordingNetwork : public Quenta::NetworkConnections {
+public:
+    QStringList added;
+    int openEnum(const Quenta::NetResource &, QList<Quenta::NetResource> &, int &) override { return 0; }
+    int addConnection(const QString &name, const QString &) override
+    {
+        added << name;
+        return 0;
+    }
+    int cancelConnection(const QString &, bool) override { return 0; }
+    QString userName() override { return {}; }
+};
+
+// A work whose first folder lies on a network share connects the share without a question and
+// is listed.
+TEST_F(OpenWindow, AWorkOnANetworkShareIsConnectedWithoutAQuestion)
 {
     ASSERT_FALSE(panels().Works.isEmpty());
     panels().Works[0].Paths = QStringList{QStringLiteral("\\\\srv\\share\\reports")};
-    const QString before = state().Path1;
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("\\\\srv\\share"));
-    ASSERT_TRUE(activate(1, QStringLiteral("Отчёты за год")));
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_EQ(state().Path1, before);
-    EXPECT_TRUE(runner->requests.empty());
+    auto network = std::make_unique<RecordingNetwork>();
+    RecordingNetwork *net = network.get();
+    std::unique_ptr<Quenta::NetworkConnections> kept = Quenta::setNetwork(std::move(network));
+    const bool opened = activate(1, QStringLiteral("Отчёты за год"));
+    const QStringList added = net->added;
+    Quenta::setNetwork(std::move(kept));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(added, QStringList{QStringLiteral("\\\\srv\\share")});
+    EXPECT_EQ(state().Path1, QStringLiteral("\\\\srv\\share\\reports"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
 TEST_F(OpenWindow, APlanOpensInThePlanWindow)
