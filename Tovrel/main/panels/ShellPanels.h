@@ -105,6 +105,10 @@ public:
     // Form1.NavigateInsMailPack: the letters of the pack numbered by the panel's packNumber in
     // the panel, after a ".." row that leads back to the folder.
     void NavigateInsMailPack(int index);
+    // Form1.DataPacksSetPointer: the pack among the packs of the current project; its number and
+    // name (name may be null), 0 when the project has no packs, and 0 after the box
+    // "Ошибка: Пачка не найдена в базе" when the pack is not among them.
+    qint32 DataPacksSetPointer(qint32 pack, QString *name);
     // The display-name tables of the panels (1..4) over Newname.dat of Get_Path and of the
     // panel's alternative folders (path numbers 0, 1, 2, ...).
     void nnLoadPanelTable(int n);

@@ -560,9 +560,8 @@ void ShellPanels::mnuPopRefresh_Click()
         else if (ps.ftpConnected || ps.ieCache)
             ;  // listed by their own commands
         else if (n == 4 || ps.packNumber <= 0)
-            SelectNavigate(n);
-        else
-            NavigateInsMailPack(n);  // the view window's pack is listed again, not left
+            SelectNavigate(n);  // a pack of the right panel is left for its folder
+        // (the view window's pack keeps its listing)
         break;
     case 2:
         if (QFileInfo(WinPath::toNative(Get_Path(2))).isDir())

@@ -235,17 +235,17 @@ void ShellPanels::ListView1_DblClick(int index)
         if (!ps.altFolders)
             ps.altFolders = QStringList();
         if (item->Icon() == QLatin1String("ReturnFolder")) {
-            // ".." of a pack's letters: the folder again, with the pack's row selected.
+            // ".." of a pack's letters: the folder refreshed, with the pack's row selected (none
+            // when the pack is no longer one of the project's).
             const qint32 pack = ps.packNumber;
+            QString name;
+            if (DataPacksSetPointer(pack, &name) != pack)
+                name.clear();
+            dbDisconnect();
             ps.packNumber = 0;
-            SelectNavigate(index);
-            for (Forms::ListItem *row : lv->ListItems()) {
-                if (row->Icon() == QLatin1String("Pack") && row->Tag().toInt() == pack) {
-                    lv->setSelectedItem(row);
-                    row->EnsureVisible();
-                    break;
-                }
-            }
+            mnuPopRefresh_Click();
+            const QVariant tag(pack);
+            Lvwscroll::instance().FindListitem(lv, QStringLiteral("Pack"), name, &tag);
             ps.packNumber = 0;
             return;
         }
