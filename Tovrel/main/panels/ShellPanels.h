@@ -503,6 +503,9 @@ public:
     // The folder menu of the selected row of panel 1 (a folder, a work, a shortcut to a folder)
     // at the point of the release, x, y in the list view's twips; the open one, or nullptr.
     void OpenFolderMenu(int index, double x, double y);
+    // "Навигация" and Alt+Space: the folder menu of the active panel's row at the mouse pointer,
+    // as a release of the right button with Shift there (panel 1 when none is active).
+    void mnuPopNavigate_Click();
     QMenu *FolderMenu() const;
     void CloseFolderMenu();
     // The folder-menu window (frmMenu) installed by the start-up; without one the folder menu

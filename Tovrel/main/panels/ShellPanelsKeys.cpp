@@ -381,8 +381,7 @@ void ShellPanels::keyFolderMenu(const KeyCommandContext &c)
         return;
     if (panel[size_t(n)].ieCache)
         return;
-    const QPoint at = lv->mapFromGlobal(QCursor::pos());
-    OpenFolderMenu(n, Forms::Twips::fromPixelsX(at.x()), Forms::Twips::fromPixelsY(at.y()));
+    mnuPopNavigate_Click();
 }
 
 void ShellPanels::keyFolderSize(const KeyCommandContext &c)

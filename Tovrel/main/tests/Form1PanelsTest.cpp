@@ -47,8 +47,10 @@
 #include <QHelpEvent>
 #include <QStandardPaths>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -662,6 +664,89 @@ TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     EXPECT_TRUE(!open || !open->isVisible());
+}
+
+// Alt+Space on a folder row opens its folder menu under the hourglass, which goes once the menu is
+// up; inside an archive it opens none.
+TEST_F(Form1PanelsTest, AltSpaceOpensTheFolderMenuUnderTheHourglassButNoneInsideAnArchive)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        GTEST_SKIP() << "no zip";
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Папка/смета.txt"), "1");
+    TestEnv::writeFile(QStringLiteral("Z/Внутри/x.txt"), "x");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"),
+                                      TestEnv::home() + QStringLiteral("/Проекты/Дом/arc.zip"), QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    QAbstractItemView *view = lv(1)->currentView();
+    auto pressOn = [&](const QString &text, Qt::Key k, Qt::KeyboardModifiers mods) {
+        const QModelIndex row = UserInput::rowWithText(view, text);
+        ASSERT_TRUE(row.isValid()) << text.toStdString() << ": " << texts(1).join(u',').toStdString();
+        UserInput::clickRow(view, row);
+        UserInput::key(k, mods);
+        QApplication::processEvents();
+    };
+    {
+        const BusyWatch watch(m_form.get());
+        ASSERT_NO_FATAL_FAILURE(pressOn(QStringLiteral("Папка"), Qt::Key_Space, Qt::AltModifier));
+        StartMenu::frmMenu *menu = StartMenu::StartMenuWindow::current();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_TRUE(watch.busyAt(menu->objectName())) << watch.seen.join(u',').toStdString();
+        EXPECT_FALSE(watch.busy());
+        menu->close();
+    }
+    ASSERT_NO_FATAL_FAILURE(pressOn(QStringLiteral("arc"), Qt::Key_Return, {}));
+    ASSERT_NE(m_form->panels().GetArcFlag(1), 0);
+    ASSERT_NO_FATAL_FAILURE(pressOn(QStringLiteral("Внутри"), Qt::Key_Space, Qt::AltModifier));
+    StartMenu::frmMenu *menu = StartMenu::StartMenuWindow::current();
+    EXPECT_TRUE(!menu || !menu->isVisible());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// "Навигация" opens the folder menu where the pointer is when the item is chosen, not where the
+// right button was pressed.
+TEST_F(Form1PanelsTest, NavigationOpensTheFolderMenuAtThePointer)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Папка/смета.txt"), "1");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = lv(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("Папка"));
+    ASSERT_TRUE(row.isValid()) << texts(1).join(u',').toStdString();
+    UserInput::clickRow(view, row);
+    const QPoint pressed = view->viewport()->mapToGlobal(view->visualRect(row).center());
+    QPoint pointer;
+    // The menu is open: the pointer goes elsewhere beside it, and its first item is chosen by the
+    // keys.
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        chooser.stop();
+        pointer = QPoint(std::max(0, popup->geometry().left() - 60), popup->geometry().top() + 30);
+        UserInput::key(Qt::Key_Down);
+        QCursor::setPos(pointer);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    chooser.start(10);
+    UserInput::clickRow(view, row, {}, Qt::RightButton);
+    chooser.stop();
+    QApplication::processEvents();
+    StartMenu::frmMenu *menu = StartMenu::StartMenuWindow::current();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    const int left = Forms::Twips::toPixelsX(m_form->Left()) + m_form->client()->mapFromGlobal(pointer).x();
+    EXPECT_NEAR(menu->x(), left, 3) << "pressed at " << pressed.x() << ", pointer at " << pointer.x();
+    EXPECT_GT(std::abs(pointer.x() - pressed.x()), 20);
+    menu->close();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
 // The rename of a file from the context menu works under the hourglass once its name is given:
