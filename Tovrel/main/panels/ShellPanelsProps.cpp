@@ -633,7 +633,7 @@ void ShellPanels::mnuPopProp_Click()
         item->setSelected(true);
         const QString kind = GetItemIcon(item, lv);
         const int p = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColAlt));
-        const QString folder = PanelProps::itemFolder(panelFolder, p, QString(), alt);
+        const QString folder = PanelProps::itemFolder(panelFolder, p, ps.altPath, alt);
         switch (PanelProps::actionOf(kind)) {
         case PanelProps::Action::Nothing:
             return;
