@@ -129,6 +129,8 @@ public:
             p.form().setToolbarValue(QLatin1String(key), false);
         return true;
     }
+    bool showFolderInShellBrowser(const QString &folder) override { return ShellLaunchers::OpenInShellBrowser(folder); }
+    void clearCommand() override { p.SetStatusText(QStringLiteral("Command"), QString()); }
 
 private:
     ShellPanels &p;

@@ -179,6 +179,52 @@ TEST_F(OpenWindowWithoutTheShellsBrowser, WebPagesOpenInTheBrowserTheSettingsCho
     }
 }
 
+// A page or an Internet shortcut double-clicked empties the status field "Command" before it opens.
+TEST_F(OpenWindowWithoutTheShellsBrowser, APageOpenedEmptiesTheCommandField)
+{
+    QFile page(nativeOf(fx.alpha) + QStringLiteral("/страница.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>");
+    page.close();
+    PanelShortcut::writeUrlFile(fx.alpha + QStringLiteral("\\сайт.url"), QStringLiteral("http://example.org/"));
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    Forms::Panel *command = m_form->StatusBar1()->Panels().Item(QStringLiteral("Command"));
+    for (const char *name : {"страница", "сайт"}) {
+        SCOPED_TRACE(name);
+        command->setText(QStringLiteral("Навигация"));
+        runner->requests.clear();
+        ASSERT_TRUE(activate(1, QString::fromUtf8(name))) << texts(1).join(u'|').toStdString();
+        EXPECT_EQ(runner->requests.size(), 1u) << started().join(u'\n').toStdString();
+        EXPECT_EQ(command->Text(), QString());
+    }
+}
+
+// A folder shortcut opened while the view window already shows a folder reached through a shortcut
+// shows the folder in the shell's browser; the view window's page buttons keep their state.
+TEST_F(OpenWindow, AFolderShownInTheBrowserLeavesTheViewButtonsAsTheyAre)
+{
+    const QString outer = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Снаружи")));
+    const QString inner = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Внутри")));
+    ASSERT_TRUE(cShell().CreateShellLink(fx.alpha + QStringLiteral("\\наружу.lnk"), outer, {}, {}, {}, 0, cShell::SHOWNORMAL));
+    ASSERT_TRUE(cShell().CreateShellLink(outer + QStringLiteral("\\внутрь.lnk"), inner, {}, {}, {}, 0, cShell::SHOWNORMAL));
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    ASSERT_TRUE(activate(1, QStringLiteral("наружу"))) << texts(1).join(u'|').toStdString();
+    ASSERT_FALSE(state().Par_dir.isEmpty());
+    QStringList shown;
+    ShellLaunchers::setShellBrowser([&shown](const QString &address) {
+        shown << address;
+        return true;
+    });
+    m_form->setToolbarValue(QStringLiteral("HTML_PRJ"), true);
+    m_form->setToolbarValue(QStringLiteral("Path1Visible"), true);
+    const bool opened = activate(1, QStringLiteral("внутрь"));
+    ShellLaunchers::setShellBrowser(nullptr);
+    ASSERT_TRUE(opened) << texts(1).join(u'|').toStdString();
+    EXPECT_EQ(shown, QStringList{inner});
+    for (const char *key : {"HTML_PRJ", "Path1Visible"})
+        EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QString::fromLatin1(key))->Value(), Forms::Button::tbrPressed) << key;
+}
+
 TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
 {
     // A loopback port where no server listens: the connection is refused at once.
