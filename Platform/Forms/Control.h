@@ -63,4 +63,21 @@ private:
 // The Qt cursor of a VB MousePointer value.
 int cursorShapeOf(int mousePointer);
 
+// The hourglass (MousePointer 11) over a control or form while the object lives; the pointer it
+// showed before comes back on every way out of the step it guards.
+class Hourglass {
+public:
+    explicit Hourglass(Control &control) : m_control(control), m_before(control.MousePointer())
+    {
+        control.setMousePointer(11);
+    }
+    ~Hourglass() { m_control.setMousePointer(m_before); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+
+private:
+    Control &m_control;
+    int m_before;
+};
+
 } // namespace Forms

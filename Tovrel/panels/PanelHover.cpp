@@ -128,8 +128,8 @@ Dao::Database openMail(Perivo &p)
 }
 
 // The comments of pack `number` among the packs of the panel's project; nullopt when the
-// project has no such pack.
-std::optional<QString> packComments(const Panel &panel, qint32 number)
+// project has no such pack. anyPacks (when given): whether the project has packs at all.
+std::optional<QString> packComments(const Panel &panel, qint32 number, bool *anyPacks = nullptr)
 {
     Perivo &p = mail(panel.appPath);
     Dao::Database db = openMail(p);
@@ -137,6 +137,8 @@ std::optional<QString> packComments(const Panel &panel, qint32 number)
                                                panel.inArchiveRoot);
     Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
     std::optional<QString> found;
+    if (anyPacks)
+        *anyPacks = !rs.eof();
     while (!rs.eof() && !found) {
         if (rs.value(QStringLiteral("N")).toInt() == number)
             found = p.NullConvStr(rs.value(QStringLiteral("Comments")));
@@ -165,7 +167,10 @@ int packLetterCount(const Panel &panel, qint32 number)
 
 #else
 
-std::optional<QString> packComments(const Panel &, qint32) { throw Vb::VbError(3024, QStringLiteral("Почта не подключена")); }
+std::optional<QString> packComments(const Panel &, qint32, bool * = nullptr)
+{
+    throw Vb::VbError(3024, QStringLiteral("Почта не подключена"));
+}
 int packLetterCount(const Panel &, qint32) { return 0; }
 
 #endif
@@ -456,7 +461,10 @@ void overSpaceSteps(const Panel &panel, Texts &t)
         t.field1 = QStringLiteral("Пачка писем");
         t.field1Tip = QStringLiteral("Пачка писем");
         try {
-            t.listTip = packComments(panel, panel.packNumber).value_or(QString());
+            bool anyPacks = false;
+            const std::optional<QString> comments = packComments(panel, panel.packNumber, &anyPacks);
+            t.listTip = comments.value_or(QString());
+            t.packMissing = anyPacks && !comments;
         } catch (const Vb::VbError &e) {
             mailFailed(t, e);
         }

@@ -35,6 +35,9 @@ struct Failure {
 struct Texts {
     std::optional<QString> field1, field1Tip, field2, field3, listTip, itemTip;
     std::optional<Failure> failure;
+    // Over the empty space of a pack's letters: the project has packs, but not this one (the
+    // panel's box says so).
+    bool packMissing = false;
     bool operator==(const Texts &) const = default;
 };
 

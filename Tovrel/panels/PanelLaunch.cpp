@@ -140,6 +140,7 @@ bool LaunchDesktopEntry(LaunchHost &host, const QString &file)
 // handler.
 bool openWebPage(LaunchHost &host, const QString &address, bool isFile)
 {
+    host.clearCommand();
     if (host.openInBrowser(address))
         return true;
     const QString browser = host.otherBrowser();
@@ -219,7 +220,7 @@ bool ExecuteLnk(LaunchHost &host, const QString &lnkFile, int panel)
     if (panel > 0 && folder) {
         if ((panel == 1 || panel == 4) && host.openLinkFolder(panel, target))
             return true;
-        return host.openInShellBrowser(target) || desktopOpen(target);
+        return host.showFolderInShellBrowser(target) || desktopOpen(target);
     }
     // A web page opens in the shell's own window, whatever browser the settings choose.
     if (isWebTarget(target))

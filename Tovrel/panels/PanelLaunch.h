@@ -40,13 +40,18 @@ public:
         Q_UNUSED(address);
         return false;
     }
-    // Shows a page, an address or a folder in the shell's own browser window whatever the
-    // settings choose; false when it cannot.
+    // Shows a page or an address in the shell's own browser window whatever the settings
+    // choose (the view window's page buttons let go); false when it cannot.
     virtual bool openInShellBrowser(const QString &address)
     {
         Q_UNUSED(address);
         return false;
     }
+    // Shows a folder in the shell's own browser window; the view window's buttons stay as they
+    // are. False when it cannot.
+    virtual bool showFolderInShellBrowser(const QString &folder) { return openInShellBrowser(folder); }
+    // Empties the status field "Command" before a page or an address opens.
+    virtual void clearCommand() {}
     // The folders whose launchers are the user's own (the start menu, Quick Launch): a ".desktop"
     // file in them, or below them, runs without a question.
     virtual QStringList trustedLauncherFolders() const { return {}; }

@@ -1,7 +1,7 @@
 #pragma once
 // What activating a panel row does, decided without windows: the action of each row kind in
 // each panel, the file a file row names, the folder a relative link leads to (never outside
-// the roots), and which works need a question before a network share is connected.
+// the roots), and the network share a work's folder lies on.
 
 #include <QString>
 #include <QStringList>
@@ -57,7 +57,7 @@ QString filePath(const QString &folder, const FileRow &row);
 std::optional<QString> relativeTarget(const QString &projectsRoot, const QString &archiveRoot,
                                       const QString &storedPath);
 
-// A work's first folder on a network share ("\\server\share\..."): connecting it asks first.
+// A work's first folder on a network share ("\\server\share\..."), connected before it is listed.
 bool isNetworkPath(const QString &path);
 // "\\server\share" of such a path.
 QString networkResource(const QString &path);

@@ -1,7 +1,6 @@
 #include "Tovrel/panels/PanelRename.h"
 
 #include "Tovrel/panels/PanelState.h"
-#include "Quenta/cQuenta.h"
 
 #include <QStringList>
 
@@ -9,15 +8,9 @@ namespace PanelRename {
 
 namespace {
 
-
 bool isFolder(const QString &kind)
 {
     return kind == QLatin1String("CloseFold") || kind == QLatin1String("CloseFoldHidden");
-}
-
-QString replaced(QString text)
-{
-    return cQuenta::instance().ReplNotAllowedSymb(text);
 }
 
 QString joined(const QString &name, const QString &ext)
@@ -53,6 +46,14 @@ bool refused(const QString &typed, const QString &kind)
     return bare.trimmed().isEmpty();
 }
 
+bool notOnDisk(const QString &typed)
+{
+    for (const QChar c : typed)
+        if (c.unicode() < 0x20 || QStringLiteral(":*?\"<>|").contains(c))
+            return true;
+    return false;
+}
+
 QString shownExtension(const Row &row)
 {
     if (row.kind == QLatin1String("FTP_CloseFold"))
@@ -80,20 +81,6 @@ QString diskName(const Row &row)
     if (row.kind == QLatin1String("FTP_CloseFold") && !row.ftpFile.isEmpty())
         return row.ftpFile;
     return joined(row.text, shownExtension(row));
-}
-
-Plan plan(const Row &row, const QString &typed)
-{
-    Plan p;
-    const bool ftp = row.kind == QLatin1String("FTP_CloseFold");
-    p.name = typed;
-    p.extension = ftp ? QString() : shownExtension(row);
-    p.winName = replaced(typed);
-    p.winExtension = ftp ? QStringLiteral("url") : replaced(p.extension);
-    p.oldDisk = diskName(row);
-    p.newDisk = joined(p.winName, p.winExtension);
-    p.needsRecord = joined(p.winName, ftp ? QString() : p.winExtension) != joined(p.name, p.extension);
-    return p;
 }
 
 } // namespace PanelRename

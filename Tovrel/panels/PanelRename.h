@@ -1,7 +1,7 @@
 #pragma once
 // Renaming a panel row in place, without its window: which rows may be edited, which typed
-// names are refused, and what a typed label means on disk and in the folder's display-name
-// table (Newname.dat). The label is the name without the extension; the extension stays.
+// names are refused, and the row's name on disk. The label is the name without the extension;
+// the extension stays.
 
 #include <QString>
 
@@ -31,6 +31,10 @@ struct Row {
     QString ftpFile;  // an FTP work's ".url" file as the listing found it (its Tag)
 };
 
+// A typed label that Windows cannot carry as a name on disk: one of the characters
+// : * ? " < > | or a control character. The in-place rename does not take it.
+bool notOnDisk(const QString &typed);
+
 // The extension a row's label leaves out (without the dot): the type column of a file, "url"
 // for an FTP work, "" for folders and files without one.
 QString shownExtension(const Row &row);
@@ -38,19 +42,5 @@ QString shownExtension(const Row &row);
 QString diskName(const Row &row);
 // 0 file, 1 folder, 2 FTP work (the record's IconType).
 int iconType(const QString &kind);
-
-// What a typed label N gives: the display name T = N + "." + X, the disk forms W and WX of N
-// and of the extension (forbidden characters replaced), the new disk name D' and whether the
-// display name needs a record because the disk cannot carry it.
-struct Plan {
-    QString name;           // N
-    QString extension;      // X as shown ("" for an FTP work)
-    QString winName;        // W
-    QString winExtension;   // WX
-    QString oldDisk;        // D
-    QString newDisk;        // D'
-    bool needsRecord = false;
-};
-Plan plan(const Row &row, const QString &typed);
 
 } // namespace PanelRename

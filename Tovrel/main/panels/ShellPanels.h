@@ -106,6 +106,10 @@ public:
     // Form1.NavigateInsMailPack: the letters of the pack numbered by the panel's packNumber in
     // the panel, after a ".." row that leads back to the folder.
     void NavigateInsMailPack(int index);
+    // Form1.DataPacksSetPointer: the pack among the packs of the current project; its number and
+    // name (name may be null), 0 when the project has no packs, and 0 after the box
+    // "Ошибка: Пачка не найдена в базе" when the pack is not among them.
+    qint32 DataPacksSetPointer(qint32 pack, QString *name);
     // The display-name tables of the panels (1..4) over Newname.dat of Get_Path and of the
     // panel's alternative folders (path numbers 0, 1, 2, ...).
     void nnLoadPanelTable(int n);
@@ -505,6 +509,9 @@ public:
     // The folder menu of the selected row of panel 1 (a folder, a work, a shortcut to a folder)
     // at the point of the release, x, y in the list view's twips; the open one, or nullptr.
     void OpenFolderMenu(int index, double x, double y);
+    // "Навигация" and Alt+Space: the folder menu of the active panel's row at the mouse pointer,
+    // as a release of the right button with Shift there (panel 1 when none is active).
+    void mnuPopNavigate_Click();
     QMenu *FolderMenu() const;
     void CloseFolderMenu();
     // The folder-menu window (frmMenu) installed by the start-up; without one the folder menu
@@ -566,6 +573,8 @@ public:
     // F6: the selection moves into the target panel; Shift+Ctrl+F6: the project browser.
     void KeyMove(const KeyCommandContext &c);
     void KeyChooseProject();
+    // The main toolbar's button "Folders" clicked: the composite project chosen in the browser.
+    void clickFoldersButton();
     // F11: shortcuts to the selected objects in the other main panel's folder.
     void KeyShortcuts(const KeyCommandContext &c);
     // Form1.Copy: the selected objects of panel source into panel target's folder (multiply:
@@ -662,6 +671,9 @@ private:
     bool m_drivesBuilt = false;
     void moveHistoryStep(int p, int by);
     void openWorkAdditionalPanel(const WorkEntry &W);
+    // The panel's sub-folder filter from the work, shown on the filter button "CloseFold" when
+    // the panel is the active one.
+    void SetPanelFoldersFromWork(const WorkEntry &W, int index);
     // Leaving work wn (zero-based) of the view window closes its additional folders in the right panel.
     void closeWorkAdditionalPanel(int wn);
     void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
@@ -721,7 +733,6 @@ public:
     // The panel without its folder's look: no background picture, the system's colours.
     void dropFolderLook(int n);
 private:
-    void openWorkAsking(int w);
     void openRelative(int r);
     void openPackage(const QString &fileName);
     // Opens a plan of the view window's folder in the plan window; no file name shows the window

@@ -212,8 +212,7 @@ void ShellPanels::mnuPopPaste()
         return;
     // Files pasted into an FTP site go up to its folder.
     if (ps.ftpShown) {
-        bool cut = false;
-        const QStringList files = Forms::FileClipboard::GetFiles(&cut);
+        const QStringList files = Forms::FileClipboard::GetFiles();
         if (PanelSource *site = sourceOf(n); site && !files.isEmpty())
             site->copyIn(n, files);
         return;
@@ -284,8 +283,8 @@ void ShellPanels::mnuPopPaste()
 
 bool ShellPanels::PasteClipboardFiles(int n, const QString &target)
 {
-    bool cut = false;
-    const QStringList files = Forms::FileClipboard::GetFiles(&cut);
+    // The files are copied, also when another program marked them cut.
+    const QStringList files = Forms::FileClipboard::GetFiles();
     PanelState &ps = panel[size_t(n)];
     const PanelClipboard::PastePlan plan = PanelClipboard::planPaste(files, target, ps.altFolders.value_or(QStringList()));
     if (plan.refused) {
@@ -306,35 +305,28 @@ bool ShellPanels::PasteClipboardFiles(int n, const QString &target)
         targets << plan.targets;
         QString fromList, toList;
         ShellHelpers::Concat(sources, targets, fromList, toList, &gone);
-        const int op = cut ? FileOperation::FO_MOVE : FileOperation::FO_COPY;
-        FileOperation fo(FileOperation::Function(op), FileOperation::splitList(fromList), FileOperation::splitList(toList),
+        FileOperation fo(FileOperation::FO_COPY, FileOperation::splitList(fromList), FileOperation::splitList(toList),
                          FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_ALLOWUNDO |
                              FileOperation::FOF_NOCONFIRMMKDIR);
-        // A folder the move took whole leaves no empty shell behind.
-        result = runPanelOperation(fo, cut ? plan.sources : QStringList());
+        result = runPanelOperation(fo, QStringList());
     }
     PanelClipboard::PastePlan reported = plan;
     reported.missing << gone;
     if (const QString left = PanelClipboard::leftOutMessage(reported); !left.isEmpty())
         Boxes::MsgBox(left, Boxes::vbExclamation);
 
-    // The database links follow the folders the engine really copied (or moved).
+    // The database links follow the folders the engine really copied.
     for (const PanelClipboard::LinkCopy &link : PanelClipboard::linkCopies(plan, result, state().prj, state().ArcPrj))
-        pasteErrors(PanelClipboard::copyFolderLinks(m_form.appPath(), link, cut));
+        pasteErrors(PanelClipboard::copyFolderLinks(m_form.appPath(), link, false));
 
     // Display names under the destination's path number, for what arrived.
-    bool allTaken = true;
     for (int i = 0; i < plan.sources.size(); ++i) {
         const bool taken = PanelClipboard::takenWhole(plan.sources.at(i), result) || isDir(plan.targets.at(i));
-        allTaken = allTaken && PanelClipboard::takenWhole(plan.sources.at(i), result);
         const std::optional<PanelDrop::Carried> &c = names.at(i);
         if (!c || !taken || !QFileInfo::exists(WinPath::toNative(plan.targets.at(i))))
             continue;
         nnSetNames(n, plan.pathNumber, c->winName, c->winExtension, c->newName, c->newExtension, c->iconType);
     }
-    // Cut files are where they were put now: the list names nothing any more.
-    if (cut && allTaken && reported.missing.isEmpty())
-        QGuiApplication::clipboard()->clear();
     if (n == 3 && isDir(target) && cQuenta::instance().FileTitle(target).toLower() == QLatin1String("cache"))
         Files::SetAttr(target, Files::vbHidden);
     return true;

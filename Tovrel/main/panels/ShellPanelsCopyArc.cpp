@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -109,7 +110,18 @@ void ShellPanels::copyOutOfArchive(const KeyCommandContext &c)
         return;
     }
     const QString stage = WinPath::fromNative(work->path());
-    SetStatusText(QStringLiteral("Status"), QStringLiteral("Распаковка архива"));
+    // The stages the status bar names: a cabinet through the program folder's cabarc.exe says
+    // that it goes through the scratch folder; selected files of any other archive come out as
+    // one step.
+    const bool folders = std::any_of(rows.cbegin(), rows.cend(), [](const PanelCopy::ArcRow &r) {
+        return r.kind == QLatin1String("CloseFold") || r.kind == QLatin1String("CloseFoldHidden");
+    });
+    const bool cabarc = kind == 3 && rec.UnPackPath.compare(cQuenta::instance().PathAndSlash(m_form.appPath()) +
+                                                                QStringLiteral("cabarc.exe"),
+                                                            Qt::CaseInsensitive) == 0;
+    SetStatusText(QStringLiteral("Status"), !cabarc ? QStringLiteral("Распаковка архива")
+                                            : folders ? QStringLiteral("Полная распаковка архива")
+                                                      : QStringLiteral("Частичная распаковка архива во временный каталог"));
     m_form.setCursor(Qt::WaitCursor);
     bool ok = false;
     try {
@@ -135,10 +147,18 @@ void ShellPanels::copyOutOfArchive(const KeyCommandContext &c)
         targets << join(target, cQuenta::instance().FileTitle(top));
         tops << top;
     }
-    SetStatusText(QStringLiteral("Status"), QStringLiteral("Перемещение файлов из временного каталога"));
+    if (folders)
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Перемещение файлов из временного каталога"));
+    else if (cabarc)
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Перемещение копируемых файлов"));
+    // What the target folder holds under those names is replaced without a question.
     FileOperation fo(FileOperation::FO_MOVE, sources, targets,
-                     FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
+                     FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION);
     const FileOperation::Result result = CopyRun::run(*this, fo, m_fileOp);
+    if (cabarc) {
+        SetStatusText(QStringLiteral("Status"), QStringLiteral("Удаление временного каталога"));
+        work->remove();
+    }
     // What the engine reports done, and only that, is copied.
     for (const FileOperation::ItemResult &r : result.items)
         if (r.outcome == FileOperation::Outcome::Done)

@@ -228,13 +228,15 @@ void ShellPanels::ListView1_OLEDragDrop(int index, const QStringList *files, int
             runPanelOperation(fo, op == FileOperation::FO_MOVE ? plan.sources : QStringList());
         }
 
-        // Display names under the target's folder number, for the objects that arrived.
+        // Display names under the target's folder number: for the objects that arrived (read
+        // before a move took them from their folder), and for the objects shortcuts were made to.
         for (int i = 0; i < plan.sources.size(); ++i) {
             const std::optional<PanelDrop::Carried> &c = names.at(i);
-            if (!c || action == PanelDrop::Action::Shortcuts)
+            if (!c)
                 continue;
-            const QFileInfo arrived(WinPath::toNative(plan.targets.at(i)));
-            if (!arrived.exists())
+            const bool shortcut = action == PanelDrop::Action::Shortcuts;
+            const QFileInfo there(WinPath::toNative(shortcut ? plan.sources.at(i) : plan.targets.at(i)));
+            if (!there.exists())
                 continue;
             nnSetNames(index, pathNumber, c->winName, c->winExtension, c->newName, c->newExtension, c->iconType);
         }
@@ -259,8 +261,8 @@ void ShellPanels::ListView1_OLEDragDrop(int index, const QStringList *files, int
             Navigate3(target, QString());
             break;
         case 4:
-            // Its own folder, also when the drop went into an alternative folder (which the
-            // listing merges in anyway).
+            // Its own folder set, also when the drop went into one of its alternative folders:
+            // that folder is merged in already (listed on its own, it would show twice).
             Navigate(st.Path4, st.Template4, 4, numberOf(st.WN4) + 1, ps.altPath, ps.altFolders);
             break;
         default:

@@ -782,21 +782,8 @@ void ShellPanels::CreateMenus()
     }
     PopMenu2Commands.insert(QStringLiteral("mnuPopViewGridlines"), [this] { mnuViewGridlines_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopRefresh"), [this] { mnuPopRefresh_Click(); });
-    // Navigation opens the folder menu of the row at the menu's point.
-    auto navigate = [this] {
-        const int n = m_form.Ind_listview;
-        Forms::ListView *lv = list(n);
-        if (!lv || bFlag)
-            return;
-        double x = pX - lv->Left(), y = pY - lv->Top();
-        if (n == 4 && m_form.Frame2()) {
-            x -= m_form.Frame2()->Left();
-            y -= m_form.Frame2()->Top();
-        }
-        OpenFolderMenu(n, x, y);
-    };
-    PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate"), navigate);
-    PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate2"), navigate);
+    PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate"), [this] { mnuPopNavigate_Click(); });
+    PopMenu2Commands.insert(QStringLiteral("mnuPopNavigate2"), [this] { mnuPopNavigate_Click(); });
     PopMenu2Commands.insert(QStringLiteral("mnuPopOpen"), [this] {
         // As a double-click on the focused row of whichever panel is active.
         const int n = m_form.Ind_listview;

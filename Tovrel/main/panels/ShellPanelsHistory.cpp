@@ -27,6 +27,7 @@
 #include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelDrives.h"
 #include "Tovrel/panels/PanelNav.h"
+#include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
 #include <QFileInfo>
@@ -585,11 +586,11 @@ void ShellPanels::openRoot(bool archive)
     }
 }
 
-// ". .." of the view window: the unsorted-objects root.
+// ".." at a root of the view window: the unsorted-objects root (the steps ahead stay in the
+// history).
 void ShellPanels::listUnsortedRoot()
 {
     ShellState &st = state();
-    History_clear(st.history.HistoryStep(1) + 1, 1);
     if (Forms::ListView *cache = list(3)) {
         cache->ListItems().Clear();
         cache->setPicture(Forms::Picture());
@@ -626,10 +627,15 @@ void ShellPanels::openWork(int w)
     if (W.TemplateInSubFolders)
         pressButton(m_form.Toolbar2(), "UseTemplSubfld", true);
     ps.filter.Template = W.Template;
-    ps.filter.ShowFolders = W.Transparent ? false : W.ShowSubFolders;
     History_clear(st.history.HistoryStep(1) + 1, 1);
+    // A work on a network share connects it first, whatever comes of that.
+    if (PanelOpen::isNetworkPath(st.Path1)) {
+        const QString resource = PanelOpen::networkResource(st.Path1);
+        LAN().Connect(resource.isEmpty() ? st.Path1 : resource);
+    }
     // A transparent work brings its folders' whole sub-folder trees along.
     ps.altFolders = WorksMenu::BuildWorkPathList(W, false);
+    SetPanelFoldersFromWork(W, 1);
     Navigate(st.Path1, st.Template, 1, w, QString(), ps.altFolders);
     ps.statusText = W.Name;
     ps.rootStatusText = W.Name;
@@ -643,6 +649,13 @@ void ShellPanels::openWork(int w)
             m_form.ToolbarButtonValues[size_t(b->Index())] = down ? 1 : 0;
     }
     openWorkAdditionalPanel(W);
+}
+
+void ShellPanels::SetPanelFoldersFromWork(const WorkEntry &W, int index)
+{
+    panel[size_t(index)].filter.ShowFolders = WorksMenu::showFolders(W);
+    if (m_form.Ind_listview == index)
+        pressButton(m_form.Toolbar2(), "CloseFold", panel[size_t(index)].filter.ShowFolders);
 }
 
 // The work's additional-panel folders merged in the right panel.
@@ -664,9 +677,7 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     History_clear(h.HistoryStep(4) + 1, 4);
     // A transparent work brings the sub-folder trees of its folders along.
     ps.altFolders = WorksMenu::BuildWorkPathList(W, true);
-    ps.filter.ShowFolders = WorksMenu::showFolders(W);
-    if (m_form.Ind_listview == 4)
-        pressButton(m_form.Toolbar2(), "CloseFold", ps.filter.ShowFolders);
+    SetPanelFoldersFromWork(W, 4);
     st.Path4.clear();
     st.Root_dir4 = ps.altFolders->value(0);
     st.Par_dir4 = st.DirPath;

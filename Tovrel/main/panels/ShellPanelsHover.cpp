@@ -172,6 +172,11 @@ void ShellPanels::ListView1_MouseMove(int index, int Button, int, double x, doub
         item->setToolTipText(*texts.itemTip);
     // A failed step ends the hover with its box, one at a time: moves while it is open show none.
     static bool boxOpen = false;
+    if (texts.packMissing && !boxOpen) {
+        boxOpen = true;
+        Boxes::MsgBox(QStringLiteral("Ошибка: Пачка не найдена в базе"), Boxes::vbCritical);
+        boxOpen = false;
+    }
     if (texts.failure && !boxOpen) {
         boxOpen = true;
         const PanelHover::Failure &f = *texts.failure;

@@ -381,8 +381,7 @@ void ShellPanels::keyFolderMenu(const KeyCommandContext &c)
         return;
     if (panel[size_t(n)].ieCache)
         return;
-    const QPoint at = lv->mapFromGlobal(QCursor::pos());
-    OpenFolderMenu(n, Forms::Twips::fromPixelsX(at.x()), Forms::Twips::fromPixelsY(at.y()));
+    mnuPopNavigate_Click();
 }
 
 void ShellPanels::keyFolderSize(const KeyCommandContext &c)
@@ -557,9 +556,8 @@ void ShellPanels::mnuPopRefresh_Click()
         else if (ps.ftpConnected || ps.ieCache)
             ;  // listed by their own commands
         else if (n == 4 || ps.packNumber <= 0)
-            SelectNavigate(n);
-        else
-            NavigateInsMailPack(n);  // the view window's pack is listed again, not left
+            SelectNavigate(n);  // a pack of the right panel is left for its folder
+        // (the view window's pack keeps its listing)
         break;
     case 2:
         if (QFileInfo(WinPath::toNative(Get_Path(2))).isDir())

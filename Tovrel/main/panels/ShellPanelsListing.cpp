@@ -180,17 +180,27 @@ void ShellPanels::NavigateInsMailPack(int index)
     Lvwscroll::instance().SetMaxColWidth(lv);
     // The caption names the pack as one of the current project's packs (of no project's when
     // there is none): a pack outside them is reported and the caption stays.
+    QString name;
+    if (DataPacksSetPointer(ps.packNumber, &name) == ps.packNumber)
+        m_form.setCaption(QStringLiteral("Товрель - пачка писем ") + u'"' + name + u'"');
+    dbDisconnect();
+}
+
+qint32 ShellPanels::DataPacksSetPointer(qint32 pack, QString *name)
+{
     std::vector<PanelRow> packs;
     PanelMail::PackRows(m_form.appPath(), GetrProject(cQuenta::instance().GetCurrentProjectFolder()).trimmed(), IsInsArcPrj(),
                         packs);
-    if (!packs.empty()) {
-        const auto own = std::find_if(packs.cbegin(), packs.cend(), [&ps](const PanelRow &r) { return r.tag.toInt() == ps.packNumber; });
-        if (own != packs.cend())
-            m_form.setCaption(QStringLiteral("Товрель - пачка писем ") + u'"' + own->text + u'"');
-        else
-            Boxes::MsgBox(QStringLiteral("Ошибка: Пачка не найдена в базе"), Boxes::vbCritical);
+    if (packs.empty())
+        return 0;
+    const auto own = std::find_if(packs.cbegin(), packs.cend(), [pack](const PanelRow &r) { return r.tag.toInt() == pack; });
+    if (own == packs.cend()) {
+        Boxes::MsgBox(QStringLiteral("Ошибка: Пачка не найдена в базе"), Boxes::vbCritical);
+        return 0;
     }
-    dbDisconnect();
+    if (name)
+        *name = own->text;
+    return pack;
 }
 
 int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, const QString &altPath,

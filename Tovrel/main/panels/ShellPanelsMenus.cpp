@@ -174,6 +174,21 @@ void ShellPanels::ListView1_MouseUp(int index, int Button, int Shift, double x, 
 
 // ---- The folder menu ----
 
+void ShellPanels::mnuPopNavigate_Click()
+{
+    // The pointer where it is now, in the main window's client area.
+    const QPoint at = m_form.client()->mapFromGlobal(QCursor::pos());
+    pX = Forms::Twips::fromPixelsX(at.x());
+    pY = Forms::Twips::fromPixelsY(at.y());
+    if (m_form.Ind_listview == 0)
+        m_form.Ind_listview = 1;
+    const int n = m_form.Ind_listview;
+    Forms::ListView *lv = list(n);
+    if (!lv)
+        return;
+    ListView1_MouseUp(n, 2, 1, pX - lv->Left(), pY - lv->Top());
+}
+
 QMenu *ShellPanels::FolderMenu() const
 {
     return m_folderMenu;
@@ -196,6 +211,7 @@ void ShellPanels::OpenFolderMenu(int index, double x, double y)
     Forms::ListItem *sel = lv->SelectedItem();
     if (!sel)
         return;
+    const Forms::Hourglass busy(m_form);
     // Only the selected row stays selected.
     for (Forms::ListItem *item : lv->ListItems())
         if (item != sel && item->Selected())

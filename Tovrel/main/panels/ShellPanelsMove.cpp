@@ -182,10 +182,18 @@ void ShellPanels::followMovedFolder(const QString &from, const QString &to)
 
 void ShellPanels::KeyChooseProject()
 {
-    // The main toolbar's "Folders" command chooses the composite project, in the folder browser
-    // shown maximised.
-    if (auto *browser = qobject_cast<Forms::Form *>(BrowserWindow()))
+    // The main toolbar's "Folders" command chooses the composite project, here in the folder
+    // browser shown maximised; its next showing is at its own size again.
+    auto *browser = qobject_cast<Forms::Form *>(BrowserWindow());
+    if (browser)
         browser->setWindowStateValue(Forms::vbMaximized);
+    clickFoldersButton();
+    if (browser)
+        browser->setWindowStateValue(Forms::vbNormal);
+}
+
+void ShellPanels::clickFoldersButton()
+{
     Forms::Toolbar *bar = m_form.Toolbar1();
     if (Forms::Button *b = bar ? bar->Buttons().Item(QStringLiteral("Folders")) : nullptr)
         emit bar->ButtonClick(b);

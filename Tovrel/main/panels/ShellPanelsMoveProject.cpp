@@ -158,9 +158,7 @@ void ShellPanels::mnuPopRemove_Click()
             if (d.folder)
                 folders << d.source;
         }
-        FileOperation fo(FileOperation::FO_MOVE, from, to,
-                         FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_ALLOWUNDO |
-                             FileOperation::FOF_NOCONFIRMMKDIR);
+        FileOperation fo(FileOperation::FO_MOVE, from, to, FileOperation::FOF_MULTIDESTFILES);
         moved = runPanelOperation(fo, folders);
     }
     // Display names and folder links go with what arrived and left its place.
@@ -217,5 +215,6 @@ void ShellPanels::mnuPopRemove_Click()
     if (!failed.isEmpty())
         Boxes::MsgBox(QStringLiteral("Не перемещены в проект:\r\n") + failed.join(QStringLiteral("\r\n")),
                       Boxes::vbExclamation);
-    relistPanel(a);
+    m_form.Ind_listview = a;
+    mnuPopRefresh_Click();
 }

@@ -139,8 +139,9 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
             error = true;
             return;
         }
-        switch (PanelShortcut::placeLink(joinPath(targetFolder, safe + QStringLiteral(".lnk")), target, workDir, icFile,
-                                         iconIndex, comment)) {
+        // A shortcut of that name there already is replaced.
+        switch (PanelShortcut::writeLink(joinPath(targetFolder, safe + QStringLiteral(".lnk")), target, workDir, icFile,
+                                         iconIndex, comment, true)) {
         case Written::Done:
             linkName(safe, typed);
             break;
@@ -341,8 +342,8 @@ void ShellPanels::mnuPopCreateLink_Click()
     const QString safe = PanelShortcut::safeName(typed);
     m_form.setCursor(Qt::WaitCursor);
     const Written w = safe.isEmpty() ? Written::Failed
-                                     : PanelShortcut::placeLink(joinPath(s.DirPath, safe + QStringLiteral(".lnk")), target,
-                                                                workDir, QString(), 0, row.text);
+                                     : PanelShortcut::writeLink(joinPath(s.DirPath, safe + QStringLiteral(".lnk")), target,
+                                                                workDir, QString(), 0, row.text, true);
     m_form.unsetCursor();
     if (w == Written::Failed) {
         Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
@@ -374,12 +375,8 @@ void ShellPanels::mnuPopCopyCacheApp_Click()
     const QString folder = toList ? s.Path4 : joinPath(s.Path1, QStringLiteral("Cache"));
     if (!toList)
         QDir().mkpath(WinPath::toNative(folder));
-    // A shortcut of that name already there is replaced only when the user says so.
+    // A file of that name there already is replaced.
     const QString targetFile = joinPath(folder, fileName);
-    if (QFileInfo::exists(WinPath::toNative(targetFile)) &&
-        Boxes::MsgBox(QStringLiteral("Ярлык ") + targetFile + QStringLiteral(" уже существует.\r\nЗаменить его?"),
-                      Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Создание ярлыка")) != Boxes::vbYes)
-        return;
     FileOperation fo(FileOperation::FO_COPY, {source}, {targetFile},
                      FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMATION |
                          FileOperation::FOF_NOCONFIRMMKDIR);

@@ -14,6 +14,8 @@
 #include "Quenta/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 
+#include <functional>
+
 QString ShellPanels::GetItemIcon(const Forms::ListItem *item, const Forms::ListView *lv)
 {
     if (!item || !lv)
@@ -29,15 +31,19 @@ void ShellPanels::ListView1_GotFocus(int index)
     m_form.Ind_listview = index;
     if (previous != index)
         QuickSearchRebind(index);
-    try {
-        ListView1_Click(index);
-        Toolbar2_init(index == 4 ? 4 : 1);
-        m_form.Form_Resize();
-    } catch (const Vb::VbError &e) {
-        Boxes::MsgBox(QStringLiteral("Ошибка в модуле Form1.ListView1_GotFocus ") + QStringLiteral("\r\n") + QString::number(e.number()) +
-                          QStringLiteral("  ") + e.description(),
-                      Boxes::vbCritical);
-    }
+    // Each step that fails shows its box, and the next one runs.
+    auto step = [](const std::function<void()> &what) {
+        try {
+            what();
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(QStringLiteral("Ошибка в модуле Form1.ListView1_GotFocus ") + QStringLiteral("\r\n") +
+                              QString::number(e.number()) + QStringLiteral("  ") + e.description(),
+                          Boxes::vbCritical);
+        }
+    };
+    step([&] { ListView1_Click(index); });
+    step([&] { Toolbar2_init(index == 4 ? 4 : 1); });
+    step([&] { m_form.Form_Resize(); });
 }
 
 void ShellPanels::ListView1_Click(int index)

@@ -121,6 +121,8 @@ public:
             p.form().setToolbarValue(QLatin1String(key), false);
         return true;
     }
+    bool showFolderInShellBrowser(const QString &folder) override { return ShellLaunchers::OpenInShellBrowser(folder); }
+    void clearCommand() override { p.SetStatusText(QStringLiteral("Command"), QString()); }
 
 private:
     ShellPanels &p;
@@ -227,17 +229,17 @@ void ShellPanels::ListView1_DblClick(int index)
         if (!ps.altFolders)
             ps.altFolders = QStringList();
         if (item->Icon() == QLatin1String("ReturnFolder")) {
-            // ".." of a pack's letters: the folder again, with the pack's row selected.
+            // ".." of a pack's letters: the folder refreshed, with the pack's row selected (none
+            // when the pack is no longer one of the project's).
             const qint32 pack = ps.packNumber;
+            QString name;
+            if (DataPacksSetPointer(pack, &name) != pack)
+                name.clear();
+            dbDisconnect();
             ps.packNumber = 0;
-            SelectNavigate(index);
-            for (Forms::ListItem *row : lv->ListItems()) {
-                if (row->Icon() == QLatin1String("Pack") && row->Tag().toInt() == pack) {
-                    lv->setSelectedItem(row);
-                    row->EnsureVisible();
-                    break;
-                }
-            }
+            mnuPopRefresh_Click();
+            const QVariant tag(pack);
+            Lvwscroll::instance().FindListitem(lv, QStringLiteral("Pack"), name, &tag);
             ps.packNumber = 0;
             return;
         }
@@ -252,8 +254,8 @@ void ShellPanels::ListView1_DblClick(int index)
             else
                 folderNavigate4(lv, item, diskName);
             break;
-        case Action::FolderTree: KeyChooseProject(); break;  // the toolbar's "Folders"
-        case Action::Work: openWorkAsking(item->Tag().toInt()); break;
+        case Action::FolderTree: clickFoldersButton(); break;
+        case Action::Work: openWork(item->Tag().toInt()); break;
         case Action::Plan: openPlan(item->Tag().toString(), item->Text()); break;
         case Action::Relative: openRelative(item->Tag().toInt()); break;
         case Action::Package: openPackage(item->Tag().toString()); break;
@@ -326,23 +328,6 @@ void ShellPanels::openFtpWork(int index, Forms::ListItem *item, int altNumber)
 
 // ---- Works, relatives, plans and packages -------------------------------------------------------
 
-void ShellPanels::openWorkAsking(int w)
-{
-    if (w < 1 || w > Works.size())
-        return;
-    const QString first = Works.at(w - 1).Path();
-    if (PanelOpen::isNetworkPath(first)) {
-        // A network share is connected only when the user says so.
-        const QString resource = PanelOpen::networkResource(first);
-        if (Boxes::MsgBox(QStringLiteral("Подключить сетевой ресурс ") + (resource.isEmpty() ? first : resource) +
-                              QStringLiteral(" ?"),
-                          Boxes::vbYesNo | Boxes::vbQuestion) != Boxes::vbYes)
-            return;
-        LAN().Connect(resource.isEmpty() ? first : resource);
-    }
-    openWork(w);
-}
-
 void ShellPanels::openRelative(int r)
 {
     if (r < 1 || r > RelativesList.size())
@@ -381,6 +366,7 @@ void ShellPanels::openPackage(const QString &fileName)
 void ShellPanels::openPack(int n)
 {
 #ifdef TOVREL_PANELS_MAIL
+    const Forms::Hourglass busy(m_form);
     const QString key = GetrProject(state().Path1);
     Perivo p;
     p.setAppPath(m_form.appPath());
@@ -396,6 +382,7 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
     const QString key = GetrProject(state().DirPath);
     const int pack = panel[size_t(index)].packNumber;
     if (!edit) {
+        const Forms::Hourglass busy(m_form);
         int flags = (state().Path1.isEmpty() ? 1 : 2) | 512 | 2048;
         if (pack == 0)
             flags |= 1024;
@@ -454,14 +441,18 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
     } catch (const Vb::VbError &e) {
         qWarning().noquote() << "letter" << n << "parts not read:" << e.number() << e.description();
     }
-    p.EditLetter2(QString::number(n), body, docType, header.to, header.subject, header.from, nullptr, key, IsInsArcPrj());
-    // The row shows the subject the letter was left with.
-    mailHeader after;
-    try {
-        if (p.ReadLetter(n, after))
-            item->setText(after.subject);
-    } catch (const Vb::VbError &) {
-        // the row keeps its text
+    {
+        const Forms::Hourglass busy(m_form);
+        p.EditLetter2(QString::number(n), body, docType, header.to, header.subject, header.from, nullptr, key,
+                      IsInsArcPrj());
+        // The row shows the subject the letter was left with.
+        mailHeader after;
+        try {
+            if (p.ReadLetter(n, after))
+                item->setText(after.subject);
+        } catch (const Vb::VbError &) {
+            // the row keeps its text
+        }
     }
     dbDisconnect();
 #endif

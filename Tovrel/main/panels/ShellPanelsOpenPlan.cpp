@@ -195,6 +195,8 @@ void ShellPanels::openPlan(const QString &fileName, const QString &title)
         r.moveCenter(m_form.frameGeometry().center());
         w->move(r.topLeft());
     };
+    // The hourglass while the window comes up.
+    const Forms::Hourglass busy(m_form);
     if (fileName.isEmpty()) {
         // Shown as it stands: a first load reads the default plan of the view window's folder.
         w->Show();

@@ -45,7 +45,9 @@
 #endif
 
 #include <QFileInfo>
+
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -350,11 +352,15 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
     bool needsRecord = false;
     PanelObjectRename::Outcome outcome = PanelObjectRename::Outcome::Rename;
     bool replace = false;
+    // From the first name on, the hourglass until the rename is over.
+    std::optional<Forms::Hourglass> busy;
     for (;;) {
         QString ext = X;
         // The roots and an FTP work show the picture of their kind; files and folders their own icon.
         if (!askName(oldPath, N, ext, root || ftp ? kind : QString()))
             return;
+        if (!busy)
+            busy.emplace(m_form);
         X = ftp || folderKind ? QString() : ext;
         T = joined(N, X);
         W = replaced(N);
@@ -620,7 +626,7 @@ void ShellPanels::mnuPopProp_Click()
         item->setSelected(true);
         const QString kind = GetItemIcon(item, lv);
         const int p = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColAlt));
-        const QString folder = PanelProps::itemFolder(panelFolder, p, QString(), alt);
+        const QString folder = PanelProps::itemFolder(panelFolder, p, ps.altPath, alt);
         switch (PanelProps::actionOf(kind)) {
         case PanelProps::Action::Nothing:
             return;

@@ -1,8 +1,8 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 
-// Renaming a panel row in place: the typed label renames the object on disk under the name the
-// disk can carry and keeps the display name in the folder's Newname.dat; a work is renamed in
-// work.lst.
+// Renaming a panel row in place: the typed label with the row's extension becomes the object's
+// name on disk (a name Windows does not allow, or one another object has, is not taken); a work
+// is renamed in work.lst.
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
@@ -11,7 +11,6 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
-#include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelRename.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
@@ -97,71 +96,33 @@ void ShellPanels::ListView1_AfterLabelEdit(int index, int &Cancel, QString &NewS
             row.recordWinName = nnWinName(index, row.record);
             row.recordWinExtension = nnWinExtension(index, row.record);
         }
-        const PanelRename::Plan plan = PanelRename::plan(row, typed);
+        // The typed label with the row's extension is the new name on disk; a name Windows does
+        // not allow is not taken (the full rename command keeps such names as display names).
+        if (PanelRename::notOnDisk(typed)) {
+            Boxes::MsgBox(PanelRename::kRefused, Boxes::vbCritical);
+            Cancel = 1;
+            return;
+        }
         const QString dir = cQuenta::instance().PathAndSlash(folder);
-        const QString from = dir + plan.oldDisk;
-        const QString to = dir + plan.newDisk;
+        const QString from = dir + PanelRename::diskName(row);
+        const QString ext = PanelRename::shownExtension(row);
+        const QString to = dir + (ext.isEmpty() ? typed : typed + u'.' + ext);
         if (!existsAt(from))
             Vb::raise(53, QStringLiteral("File not found"));
-        const bool isFolder = PanelRename::iconType(kind) == 1;
-
-        // Where the new disk name is another object's, the object keeps its disk name and the
-        // typed one becomes its display name (or replaces a file when the user says so).
-        bool keepDiskName = false;
-        if (plan.newDisk != plan.oldDisk && existsAt(to) && !sameObject(from, to)) {
-            const qint32 answer = ShellNames::nnAskExists(to, QFileInfo(WinPath::toNative(to)).isDir() || isFolder ? 4 : 1,
-                                                          typed);
-            if (answer == 1 && !isFolder && !QFileInfo(WinPath::toNative(to)).isDir()) {
-                Vb::Kill(to);
-            } else if (answer == 4) {
-                keepDiskName = true;
-            } else {
-                Cancel = 1;
-                return;
-            }
-        }
-        if (!keepDiskName && plan.newDisk != plan.oldDisk) {
-            Vb::Name(from, to);
-            if (isFolder)
-                followRenamedFolder(index, kind, from, to);
-        }
-
-        const qint32 icon = PanelRename::iconType(kind);
-        auto setRecord = [&](const QString &winName, const QString &winExt) {
-            if (row.record > 0) {
-                nnSetWinName(index, row.record, winName);
-                nnSetWinExtension(index, row.record, winExt);
-                nnSetNewName(index, row.record, plan.name);
-                nnSetNewExtension(index, row.record, plan.extension);
-                nnSetSkipped(index, row.record, false);
-            } else {
-                row.record = nnAddItem(index, winName, winExt, plan.name, plan.extension, icon, p);
-            }
-            item->setSubItems(Panels::ColNewName, QString::number(row.record));
-        };
-        auto dropRecord = [&] {
-            if (row.record > 0)
-                nnSetSkipped(index, row.record, true);
+        // Another object of that name stays as it is: nothing is renamed.
+        if (existsAt(to) && !sameObject(from, to))
+            Vb::raise(58, QStringLiteral("File already exists"));
+        Vb::Name(from, to);
+        if (PanelRename::iconType(kind) == 1)
+            followRenamedFolder(index, kind, from, to);
+        // The display name the row showed is replaced by the name on disk.
+        if (row.record > 0) {
+            nnSetSkipped(index, row.record, true);
             item->setSubItems(Panels::ColNewName, QStringLiteral("0"));
-        };
-        if (keepDiskName) {
-            const QString shown = plan.extension.isEmpty() ? plan.name : plan.name + QLatin1Char('.') + plan.extension;
-            if (shown.compare(plan.oldDisk, Qt::CaseInsensitive) == 0) {
-                dropRecord();
-            } else if (isFolder) {
-                setRecord(plan.oldDisk, QString());
-            } else {
-                const int dot = plan.oldDisk.lastIndexOf(QLatin1Char('.'));
-                setRecord(dot < 0 ? plan.oldDisk : plan.oldDisk.left(dot), dot < 0 ? QString() : plan.oldDisk.mid(dot + 1));
-            }
-        } else if (plan.needsRecord) {
-            setRecord(plan.winName, plan.winExtension);
-        } else {
-            dropRecord();
+            nnSavePanelTable(index, p);
         }
-        nnSavePanelTable(index, p);
         if (kind == QLatin1String("FTP_CloseFold"))
-            item->setTag(keepDiskName ? plan.oldDisk : plan.newDisk);
+            item->setTag(cQuenta::instance().FileTitle(to));
     } catch (const Vb::VbError &e) {
         if (e.number() == 5 || e.number() == 52 || e.number() == 75)
             Boxes::MsgBox(PanelRename::kRefused, Boxes::vbCritical);

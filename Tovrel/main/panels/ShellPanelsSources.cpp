@@ -131,11 +131,7 @@ bool ShellPanels::SourceHost::showLocalWork(const QString &line)
     ps.filter.Template = W.Template;
     p.History_clear(st.history.HistoryStep(4) + 1, 4);
     ps.altFolders = WorksMenu::BuildWorkPathList(W, false);
-    // The work's sub-folder setting, shown on the filter toolbar while the right panel is active.
-    ps.filter.ShowFolders = WorksMenu::showFolders(W);
-    if (p.m_form.Ind_listview == 4 && p.m_form.Toolbar2() && p.m_form.Toolbar2()->Buttons().Exists(QStringLiteral("CloseFold")))
-        p.m_form.Toolbar2()->Buttons().Item(QStringLiteral("CloseFold"))->setValue(
-            ps.filter.ShowFolders ? Forms::Button::tbrPressed : Forms::Button::tbrUnpressed);
+    p.SetPanelFoldersFromWork(W, 4);
     st.Path4 = W.Path();
     st.Root_dir4 = W.Path();
     st.Par_dir4 = st.DirPath;

@@ -5,6 +5,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/DataObject.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -18,6 +19,7 @@
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
+#include "Quenta/cShell.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/panels/ShellPanels.h"
@@ -27,6 +29,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Tovrel/services/DesktopIni.h"
+#include "tests/support/BusyWatch.h"
 #include "tests/support/UserInput.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
 #include "Tovrel/ftp/tests/FtpPeers.h"
@@ -47,8 +50,10 @@
 #include <QHelpEvent>
 #include <QStandardPaths>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <QTimer>
@@ -817,6 +822,220 @@ TEST_F(Form1PanelsTest, ShiftRightClickOpensTheFolderMenuWindowBelowThePoint)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QApplication::processEvents();
     EXPECT_TRUE(!open || !open->isVisible());
+}
+
+// Alt+Space on a folder row opens its folder menu under the hourglass, which goes once the menu is
+// up; inside an archive it opens none.
+TEST_F(Form1PanelsTest, AltSpaceOpensTheFolderMenuUnderTheHourglassButNoneInsideAnArchive)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("zip")).isEmpty())
+        GTEST_SKIP() << "no zip";
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Папка/смета.txt"), "1");
+    TestEnv::writeFile(QStringLiteral("Z/Внутри/x.txt"), "x");
+    QProcess zip;
+    zip.setWorkingDirectory(TestEnv::home() + QStringLiteral("/Z"));
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-q"),
+                                      TestEnv::home() + QStringLiteral("/Проекты/Дом/arc.zip"), QStringLiteral(".")});
+    ASSERT_TRUE(zip.waitForFinished(60000));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    QAbstractItemView *view = lv(1)->currentView();
+    auto pressOn = [&](const QString &text, Qt::Key k, Qt::KeyboardModifiers mods) {
+        const QModelIndex row = UserInput::rowWithText(view, text);
+        ASSERT_TRUE(row.isValid()) << text.toStdString() << ": " << texts(1).join(u',').toStdString();
+        UserInput::clickRow(view, row);
+        UserInput::key(k, mods);
+        QApplication::processEvents();
+    };
+    {
+        const BusyWatch watch(m_form.get());
+        ASSERT_NO_FATAL_FAILURE(pressOn(QStringLiteral("Папка"), Qt::Key_Space, Qt::AltModifier));
+        StartMenu::frmMenu *menu = StartMenu::StartMenuWindow::current();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_TRUE(watch.busyAt(menu->objectName())) << watch.seen.join(u',').toStdString();
+        EXPECT_FALSE(watch.busy());
+        menu->close();
+    }
+    ASSERT_NO_FATAL_FAILURE(pressOn(QStringLiteral("arc"), Qt::Key_Return, {}));
+    ASSERT_NE(m_form->panels().GetArcFlag(1), 0);
+    ASSERT_NO_FATAL_FAILURE(pressOn(QStringLiteral("Внутри"), Qt::Key_Space, Qt::AltModifier));
+    StartMenu::frmMenu *menu = StartMenu::StartMenuWindow::current();
+    EXPECT_TRUE(!menu || !menu->isVisible());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// "Навигация" opens the folder menu where the pointer is when the item is chosen, not where the
+// right button was pressed.
+TEST_F(Form1PanelsTest, NavigationOpensTheFolderMenuAtThePointer)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Папка/смета.txt"), "1");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    QAbstractItemView *view = lv(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("Папка"));
+    ASSERT_TRUE(row.isValid()) << texts(1).join(u',').toStdString();
+    UserInput::clickRow(view, row);
+    const QPoint pressed = view->viewport()->mapToGlobal(view->visualRect(row).center());
+    QPoint pointer;
+    // The menu is open: the pointer goes elsewhere beside it, and its first item is chosen by the
+    // keys.
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        chooser.stop();
+        pointer = QPoint(std::max(0, popup->geometry().left() - 60), popup->geometry().top() + 30);
+        UserInput::key(Qt::Key_Down);
+        QCursor::setPos(pointer);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    chooser.start(10);
+    UserInput::clickRow(view, row, {}, Qt::RightButton);
+    chooser.stop();
+    QApplication::processEvents();
+    StartMenu::frmMenu *menu = StartMenu::StartMenuWindow::current();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    const int left = Forms::Twips::toPixelsX(m_form->Left()) + m_form->client()->mapFromGlobal(pointer).x();
+    EXPECT_NEAR(menu->x(), left, 3) << "pressed at " << pressed.x() << ", pointer at " << pointer.x();
+    EXPECT_GT(std::abs(pointer.x() - pressed.x()), 20);
+    menu->close();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// A shortcut of the name already in the target is replaced without a question: F11 into the right
+// panel's folder, "Создать проект-ссылку" into the current project, "Добавить в Кэш" into its
+// application cache.
+TEST_F(Form1PanelsTest, ShortcutsReplaceTheirNamesakesWithoutAQuestion)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/tool.bin"), "bin");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/app.lnk"), "mine");
+    TestEnv::writeFile(QStringLiteral("Правая/tool.lnk"), "mine");
+    TestEnv::writeFile(QStringLiteral("Правая/app.lnk"), "new");
+    TestEnv::makeDir(QStringLiteral("Правая/Папка"));
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Папка.lnk"), "mine");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    const QString home = m_projects + QStringLiteral("\\Дом");
+    auto target = [](const QString &lnk) {
+        QString exe, dir, args, icon;
+        qint32 index = 0, show = 0;
+        cShell().GetShellLinkInfo(lnk, exe, dir, args, icon, index, show);
+        return exe;
+    };
+    auto rowOf = [&](int n, const QString &text) {
+        const QModelIndex row = UserInput::rowWithText(lv(n)->currentView(), text);
+        EXPECT_TRUE(row.isValid()) << text.toStdString() << ": " << texts(n).join(u',').toStdString();
+        return row;
+    };
+
+    UserInput::clickRow(lv(1)->currentView(), rowOf(1, QStringLiteral("tool")));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), {{QStringLiteral("CancelFlag"), false},
+                                                                     {QStringLiteral("Text1"), QStringLiteral("tool")},
+                                                                     {QStringLiteral("OptAuto"), false}});
+    UserInput::key(Qt::Key_F11);
+    EXPECT_TRUE(WinPath::samePath(target(m_right + QStringLiteral("\\tool.lnk")), home + QStringLiteral("\\tool.bin")));
+
+    QAbstractItemView *right = lv(4)->currentView();
+    TestEnv::boxes().answerInput(QStringLiteral("Папка"), QStringLiteral("Ведите имя проекта"));
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy(
+                  [&] { UserInput::clickRow(right, rowOf(4, QStringLiteral("Папка")), {}, Qt::RightButton); },
+                  {QStringLiteral("Создать проект-ссылку")}),
+              QString());
+    EXPECT_TRUE(WinPath::samePath(target(home + QStringLiteral("\\Папка.lnk")), m_right + QStringLiteral("\\Папка")));
+
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy(
+                  [&] { UserInput::clickRow(right, rowOf(4, QStringLiteral("app")), {}, Qt::RightButton); },
+                  {QStringLiteral("Добавить в Кэш")}),
+              QString());
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("/Проекты/Дом/Cache/app.lnk")), QByteArray("new"));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// "Свойства" on a row the right panel lists from its alternative path shows the file that lies
+// there.
+TEST_F(Form1PanelsTest, PropertiesOfARowFromTheAlternativePathShowTheFileThere)
+{
+    TestEnv::writeFile(QStringLiteral("Другая/отчёт.txt"), "x");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    const QString other = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Другая"));
+    ShellPanels &p = m_form->panels();
+    p.panel[4].altPath = other;
+    p.panel[4].altFolders = QStringList();
+    p.Navigate(m_form->state().Path4, QStringLiteral("*.*"), 4, 0, other, QStringList());
+    QApplication::processEvents();
+    QAbstractItemView *right = lv(4)->currentView();
+    const QModelIndex row = UserInput::rowWithText(right, QStringLiteral("отчёт"));
+    ASSERT_TRUE(row.isValid()) << texts(4).join(u',').toStdString();
+    TestEnv::boxes().answerDialog(QStringLiteral("frmFileProp"), {});
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::clickRow(right, row, {}, Qt::RightButton); },
+                                               {QStringLiteral("Свойства")}),
+              QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::shownDialog(QStringLiteral("frmFileProp")).value(QStringLiteral("Path")).toString(),
+              other + QStringLiteral("\\отчёт.txt"));
+}
+
+// "Переместить в проект ..." ends with the panel's refresh: the address book's lock file in the
+// projects root hidden, the ".." row selected.
+TEST_F(Form1PanelsTest, AMoveIntoAnotherProjectEndsWithThePanelsRefresh)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    TestEnv::makeDir(QStringLiteral("Проекты/Сад"));
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    const QString lock = m_projects + QStringLiteral("\\Addressbook.ldb");
+    TestEnv::writeFile(QStringLiteral("Проекты/Addressbook.ldb"), "");
+    ASSERT_FALSE(Files::GetAttr(lock) & Files::vbHidden);
+    QAbstractItemView *view = lv(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("a"));
+    ASSERT_TRUE(row.isValid()) << texts(1).join(u',').toStdString();
+    UserInput::clickRow(view, row);
+    TestEnv::boxes().answerDialog(QStringLiteral("OpenFolderDlg"),
+                                  {{QStringLiteral("Cancel"), false}, {QStringLiteral("Path"), QStringLiteral("Проекты\\Сад")}});
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::clickRow(view, row, {}, Qt::RightButton); },
+                                               {QStringLiteral("Переместить в проект ...")}),
+              QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_TRUE(isFile(QStringLiteral("Проекты/Сад/a.txt")));
+    EXPECT_TRUE(Files::GetAttr(lock) & Files::vbHidden);
+    ASSERT_NE(lv(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(lv(1)->SelectedItem()->Text(), QStringLiteral(".."));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// The rename of a file from the context menu works under the hourglass once its name is given:
+// the question about the name another file has comes with it, and it goes when the rename ends.
+TEST_F(Form1PanelsTest, ARenameWorksUnderTheHourglassOnceTheNameIsGiven)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/a.txt"), "a");
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/b.txt"), "b");
+    writeIni(QStringLiteral("CurrentProject=") + m_projects + QStringLiteral("\\Дом\r\n"));
+    load();
+    QAbstractItemView *view = lv(1)->currentView();
+    const QModelIndex row = UserInput::rowWithText(view, QStringLiteral("a"));
+    ASSERT_TRUE(row.isValid()) << texts(1).join(u',').toStdString();
+    UserInput::clickRow(view, row);
+    TestEnv::boxes().answerDialog(QStringLiteral("frmNewDoc"), {{QStringLiteral("OKFlag"), true},
+                                                              {QStringLiteral("FileName"), QStringLiteral("b")},
+                                                              {QStringLiteral("FileExtension"), QStringLiteral("txt")}});
+    TestEnv::boxes().answerDialog(QStringLiteral("frmDlgFO"), {{QStringLiteral("cmdNumber"), 4}});
+    const BusyWatch watch(m_form.get());
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy([&] { UserInput::clickRow(view, row, {}, Qt::RightButton); },
+                                               {QStringLiteral("Переименовать")}),
+              QString());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(watch.busyAt(QStringLiteral("frmDlgFO"))) << watch.seen.join(u',').toStdString();
+    EXPECT_FALSE(watch.busy());
+    EXPECT_TRUE(isFile(QStringLiteral("Проекты/Дом/a.txt")));
 }
 
 // An FTP work opened from a coloured folder of the view window or of the right panel shows the

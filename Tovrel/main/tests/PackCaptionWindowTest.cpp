@@ -6,7 +6,9 @@
 
 #include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Jet/Dao.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
@@ -90,14 +92,78 @@ TEST_F(PackCaptionWindowTest, TheCaptionNamesAPackOfTheCurrentProjectOnly)
     EXPECT_EQ(TestEnv::boxes().shown()[0].style & Boxes::vbCritical, Boxes::vbCritical);
     EXPECT_EQ(m_form->Caption(), before);
 
-    // ".." back to the project, whose own pack names the window.
+    // ".." back to the project (the pack, looked up again, is reported once more), whose own pack
+    // names the window.
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Пачка не найдена"));
     QAbstractItemView *view = m_form->ListView1(1)->currentView();
     UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("..")));
     UserInput::key(Qt::Key_Return);
     ASSERT_TRUE(UserInput::waitUntil([&] { return m_form->panels().panel[1].packNumber == 0; }));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     ASSERT_NO_FATAL_FAILURE(openPack(1, QStringLiteral("Сметы")));
     EXPECT_EQ(m_form->Caption(), QStringLiteral("Товрель - пачка писем \"Сметы\""));
-    EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown().size(), 2u);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
+// ".." of a pack's letters refreshes the folder with the pack's row selected and ".." selected in
+// the right panel; a pack that went to another project meanwhile is reported and no pack row is
+// selected. The pointer resting over the empty space of such a pack's letters says so too.
+TEST_F(PackCaptionWindowTest, DotDotOfAPackSelectsItsRowAgainOrReportsItGone)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Сад/план.txt"), "p");
+    ShellWindowFixture::writeIni(m_projects, m_projects + QStringLiteral("\\Дом"));
+    m_form = ShellWindowFixture::start(m_app);
+    m_form->setGeometry(0, 0, 900, 600);
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    // The right panel on a folder, a row other than ".." clicked there.
+    ShellPanels &p = m_form->panels();
+    m_form->Frame2()->show();
+    m_form->state().Path4 = m_form->state().Root_dir4 = m_projects + QStringLiteral("\\Сад");
+    m_form->state().Template4 = QStringLiteral("*.*");
+    p.panel[4].altFolders = QStringList();
+    p.Navigate(m_form->state().Path4, m_form->state().Template4, 4, 0, QString(), std::nullopt);
+    QApplication::processEvents();
+    QAbstractItemView *right = m_form->ListView1(4)->currentView();
+    ASSERT_TRUE(UserInput::rowWithText(right, QStringLiteral("план")).isValid());
+    UserInput::clickRow(right, UserInput::rowWithText(right, QStringLiteral("план")));
+    ASSERT_EQ(m_form->ListView1(4)->SelectedItem()->Text(), QStringLiteral("план"));
+
+    auto back = [&] {
+        QAbstractItemView *view = m_form->ListView1(1)->currentView();
+        UserInput::clickRow(view, UserInput::rowWithText(view, QStringLiteral("..")));
+        UserInput::key(Qt::Key_Return);
+        ASSERT_TRUE(UserInput::waitUntil([&] { return p.panel[1].packNumber == 0; }));
+    };
+    ASSERT_NO_FATAL_FAILURE(openPack(1, QStringLiteral("Сметы")));
+    ASSERT_NO_FATAL_FAILURE(back());
+    ASSERT_NE(m_form->ListView1(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(m_form->ListView1(1)->SelectedItem()->Text(), QStringLiteral("Сметы"));
+    ASSERT_NE(m_form->ListView1(4)->SelectedItem(), nullptr);
+    EXPECT_EQ(m_form->ListView1(4)->SelectedItem()->Text(), QStringLiteral(".."));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+
+    // The second pack goes to another project while its letters are shown.
+    ASSERT_NO_FATAL_FAILURE(openPack(1, QStringLiteral("Счета")));
+    Perivo mail;
+    mail.setAppPath(m_app);
+    Dao::Database db = Dao::DBEngine::OpenDatabase(mail.GetDatabaseName());
+    db.Execute(QStringLiteral("UPDATE Projects SET Project = \"Проекты\\Сад\" WHERE [Obj ID] = 2"));
+    db.Close();
+    QWidget *rows = m_form->ListView1(1)->currentView()->viewport();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Пачка не найдена"));
+    UserInput::move(rows, QPoint(rows->width() / 2, rows->height() - 4));
+    EXPECT_TRUE(UserInput::waitUntil([] { return TestEnv::boxes().pendingAnswers() == 0; }));
+    TestEnv::boxes().clear();
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Пачка не найдена"));
+    ASSERT_NO_FATAL_FAILURE(back());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    ASSERT_EQ(TestEnv::boxes().shown().size(), 1u);
+    EXPECT_EQ(TestEnv::boxes().shown()[0].prompt, QStringLiteral("Ошибка: Пачка не найдена в базе"));
+    ASSERT_NE(m_form->ListView1(1)->SelectedItem(), nullptr);
+    EXPECT_EQ(m_form->ListView1(1)->SelectedItem()->Text(), QStringLiteral(".."));
+    EXPECT_TRUE(UserInput::rowWithText(m_form->ListView1(1)->currentView(), QStringLiteral("Сметы")).isValid());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 

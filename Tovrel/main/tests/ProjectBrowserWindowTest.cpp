@@ -244,6 +244,41 @@ TEST_F(ProjectBrowserWindowTest, ShiftCtrlF6ShowsTheChooserMaximised)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
+// The unsorted objects row ". .." double-clicked presses "Folders": the chooser at its own size,
+// also after Shift+Ctrl+F6 showed it maximised.
+TEST_F(ProjectBrowserWindowTest, TheUnsortedObjectsRowShowsTheChooserAtItsOwnSize)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    QList<bool> maximised;
+    const TestEnv::RealWindow browser(QStringLiteral("frmBrowse"), [&](QWidget &w) {
+        maximised << w.isMaximized();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Выбор Составного проекта"));
+        UserInput::key(Qt::Key_Escape);
+    });
+    auto doubleClickTree = [&] {
+        m_form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        Forms::ListView *lv = m_form->ListView1(1);
+        Forms::ListItem *tree = nullptr;
+        for (Forms::ListItem *it : lv->ListItems())
+            if (it->Text() == QStringLiteral(". .."))
+                tree = it;
+        ASSERT_NE(tree, nullptr);
+        UserInput::doubleClick(lv->widget(), lv->ItemRect(tree, Forms::ListView::lvirLabel).center());
+    };
+    ASSERT_NO_FATAL_FAILURE(doubleClickTree());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return maximised.size() == 1 && !BrowserWindow()->isVisible(); }));
+    m_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    UserInput::key(Qt::Key_F6, Qt::ShiftModifier | Qt::ControlModifier);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return maximised.size() == 2 && !BrowserWindow()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(doubleClickTree());
+    ASSERT_TRUE(UserInput::waitUntil([&] { return maximised.size() == 3 && !BrowserWindow()->isVisible(); }));
+    EXPECT_EQ(maximised, (QList<bool>{false, true, false}));
+    EXPECT_TRUE(WinPath::samePath(m_form->state().DirPath, m_home));
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
+}
+
 // "Проекты" > "Новый" > "Родственный проект": a project chosen in the projects tree reaches the
 // link dialog relative to the projects root.
 TEST_F(ProjectBrowserWindowTest, ANewRelativeIsChosenInTheProjectsTree)

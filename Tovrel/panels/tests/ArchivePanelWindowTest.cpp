@@ -4,6 +4,7 @@
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
@@ -13,6 +14,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
@@ -110,6 +112,35 @@ TEST_F(ArchivePanelWindowTest, TheStatusBarFollowsEachStepAndKeepsWhereItEnds)
     EXPECT_EQ(form->panels().GetArcFlag(1), 0);
     EXPECT_FALSE(status().startsWith(QStringLiteral("arc.zip"))) << status().toStdString();
     EXPECT_NE(status(), QStringLiteral("Навигация в 1й панели"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
+}
+
+// F5 of a file inside the archive into the right panel's folder replaces the file of its name
+// there without a question; the status bar names the one step the user sees, "Распаковка архива".
+TEST_F(ArchivePanelWindowTest, AFileCopiedOutOfTheArchiveReplacesItsNamesakeWithoutAQuestion)
+{
+    TestEnv::writeFile(QStringLiteral("Правая/top.txt"), "mine");
+    form->Frame2()->show();
+    form->state().Path4 = form->state().Root_dir4 = WinPath::fromNative(TestEnv::home() + QStringLiteral("/Правая"));
+    form->state().Template4 = QStringLiteral("*.*");
+    form->panels().panel[4].altFolders = QStringList();
+    form->panels().Navigate(form->state().Path4, form->state().Template4, 4, 0, QString(), std::nullopt);
+    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openRow(QStringLiteral("arc")));
+    ASSERT_NE(form->panels().GetArcFlag(1), 0);
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    const QModelIndex top = UserInput::rowWithText(view, QStringLiteral("top"));
+    ASSERT_TRUE(top.isValid());
+    UserInput::clickRow(view, top);
+    PaintedTexts painted;
+    form->StatusBar1()->Panels().Item(QStringLiteral("Status"))->label()->installEventFilter(&painted);
+    UserInput::key(Qt::Key_F5);
+    ASSERT_TRUE(UserInput::waitUntil([] {
+        return TestEnv::readFile(TestEnv::home() + QStringLiteral("/Правая/top.txt")) == QByteArray("top");
+    }, 30000));
+    EXPECT_TRUE(painted.seen.contains(QStringLiteral("Распаковка архива"))) << painted.seen.join(u'|').toStdString();
+    EXPECT_FALSE(painted.seen.contains(QStringLiteral("Перемещение файлов из временного каталога")))
+        << painted.seen.join(u'|').toStdString();
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 

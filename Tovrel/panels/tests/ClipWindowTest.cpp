@@ -117,19 +117,21 @@ TEST_F(ClipWindow, ACopyHerePastesThroughTheUriList)
     EXPECT_EQ(Forms::FileClipboard::GetFiles().size(), 2);
 }
 
-// Files cut in another file manager are moved; the clipboard names nothing afterwards.
-TEST_F(ClipWindow, AnOutsideCutListIsMoved)
+// A list another program marked cut is copied as any other: Ctrl+V leaves the sources and the
+// clipboard as they were.
+TEST_F(ClipWindow, AnOutsideCutListIsCopied)
 {
     TestEnv::writeFile(QStringLiteral("outside/o.txt"), "o");
     TestEnv::writeFile(QStringLiteral("outside/tree/t.txt"), "t");
     place(4, QStringLiteral("dst"));
     offer({QStringLiteral("outside/o.txt"), QStringLiteral("outside/tree")}, true);
-    paste(4);
+    pasteByKey(4);
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("dst/o.txt"))), QByteArray("o"));
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("dst/tree/t.txt"))), QByteArray("t"));
-    EXPECT_FALSE(exists(QStringLiteral("outside/o.txt")));
-    EXPECT_FALSE(exists(QStringLiteral("outside/tree")));
-    EXPECT_TRUE(Forms::FileClipboard::GetFiles().isEmpty());
+    EXPECT_TRUE(exists(QStringLiteral("outside/o.txt")));
+    EXPECT_TRUE(exists(QStringLiteral("outside/tree/t.txt")));
+    EXPECT_EQ(Forms::FileClipboard::GetFiles().size(), 2);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
 // A listed path deleted since the copy is reported and the paths after it are still pasted;

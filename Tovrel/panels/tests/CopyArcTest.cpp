@@ -106,19 +106,19 @@ TEST_F(CopyArc, AMemberThatClimbsOutOfTheTargetIsRefused)
     EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("right/escaped.txt"))));
 }
 
-TEST_F(CopyArc, AMemberMeetingAnObjectOfItsNameAsksFirst)
+TEST_F(CopyArc, AMemberMeetingAFileOfItsNameReplacesItWithoutAQuestion)
 {
     zipArchive(QStringLiteral("left/a.zip"), {{QStringLiteral("top.txt"), "from the archive"}, {QStringLiteral("b.txt"), "b"}});
     TestEnv::writeFile(QStringLiteral("right/top.txt"), "mine");
     openArchive(1, QStringLiteral("left/a.zip"));
     select(1, {QStringLiteral("top"), QStringLiteral("b")});
-    // "No": the file in the target stays, and the member does not count as copied.
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("top.txt"));
     f5(1, 4);
-    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/top.txt"))), "mine");
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/top.txt"))), "from the archive");
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/b.txt"))), "b");
-    EXPECT_EQ(panels().CopiedMembers, QStringList{QStringLiteral("b.txt")});
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    QStringList copied = panels().CopiedMembers;
+    copied.sort();
+    EXPECT_EQ(copied, (QStringList{QStringLiteral("b.txt"), QStringLiteral("top.txt")}));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
 TEST_F(CopyArc, ObjectsGoIntoTheFolderTheArchiveShows)

@@ -354,6 +354,14 @@ TEST_F(DragWindowTest, CtrlMakesShortcutsAndTheCacheFolderIsMadeHidden)
         EXPECT_TRUE(WinPath::samePath(exe, win(QString::fromUtf8(target)))) << exe.toStdString();
     }
 
+    // The display name of an object a shortcut was made to goes into the target's table too.
+    TestEnv::writeFile(QStringLiteral("src/a_1.txt"), "a");
+    ShellNames::nnAppendRecord(win(QStringLiteral("src")), QStringLiteral("a_1"), QStringLiteral("txt"), QStringLiteral("a?"),
+                               QStringLiteral("txt"), 0);
+    EXPECT_EQ(drop(4, *uriList({QStringLiteral("src/a_1.txt")}), Qt::ControlModifier), Qt::CopyAction);
+    EXPECT_TRUE(isFile(QStringLiteral("dst/a_1.lnk")));
+    EXPECT_EQ(displayName(QStringLiteral("dst"), QStringLiteral("a_1"), QStringLiteral("txt")), QStringLiteral("a?"));
+
     // The application cache of the view window's folder is made on the first drop, hidden.
     viewFolder(QStringLiteral("proj"));
     EXPECT_EQ(drop(3, *uriList({QStringLiteral("src/tool.sh")})), Qt::CopyAction);

@@ -154,6 +154,39 @@ TEST_F(HandsWindow, CtrlAInTheLabelEditorSelectsItsTextOnly)
 }
 
 
+// A label typed in place renames the file on disk, its extension kept; a name Windows does not
+// allow, or one another file of the folder has, renames nothing and says so, asking nothing.
+TEST_F(HandsWindow, ALabelTypedInPlaceRenamesTheFileOrSaysWhyNot)
+{
+    TestEnv::writeFile(QStringLiteral("Projects/Alpha/other.txt"), "other");
+    load(project(QStringLiteral("Alpha")));
+    const QString folder = TestEnv::home() + QStringLiteral("/Projects/Alpha/");
+    auto rename = [&](const QString &from, const QString &typed) {
+        QLineEdit *editor = startLabelEdit(1, from);
+        ASSERT_NE(editor, nullptr) << from.toStdString();
+        UserInput::key(Qt::Key_A, Qt::ControlModifier);
+        UserInput::type(typed);
+        UserInput::key(Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("недопустимое имя"));
+    ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("plan"), QStringLiteral("plan:2")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле ListView1_AfterLabelEdit"));
+    ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("plan"), QStringLiteral("other")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("plan.txt")), QByteArray("alpha"));
+    EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("other.txt")), QByteArray("other"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("Newname.dat")));
+    ASSERT_NE(row(1, QStringLiteral("plan")), nullptr) << texts(1).join(u',').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(rename(QStringLiteral("plan"), QStringLiteral("итог")));
+    EXPECT_EQ(TestEnv::readFile(folder + QStringLiteral("итог.txt")), QByteArray("alpha"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("plan.txt")));
+    EXPECT_NE(row(1, QStringLiteral("итог")), nullptr) << texts(1).join(u',').toStdString();
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'\n').toStdString();
+}
+
 // The unsorted objects row ". .." chooses a composite project, as the toolbar's "Folders" does:
 // the folder browser "Выбор Составного проекта", and the project chosen in the view window.
 TEST_F(HandsWindow, TheUnsortedObjectsRowChoosesACompositeProject)

@@ -15,6 +15,7 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -143,6 +144,57 @@ TEST_F(HistoryWindowTest, AWorkOpensFromItsRowAndDotDotAtItsRootLeavesIt)
     EXPECT_TRUE(texts(1).contains(QStringLiteral("Docs")));
     ASSERT_NE(lv(1)->SelectedItem(), nullptr);
     EXPECT_EQ(lv(1)->SelectedItem()->Text(), work.Name);
+}
+
+// The filter button "CloseFold" shows at once what the work opened from its row lists: released
+// for a work without sub-folders, pressed for one with them.
+TEST_F(HistoryWindowTest, TheFolderFilterButtonFollowsTheWorkOpened)
+{
+    WorkEntry flat, deep;
+    flat.Name = QStringLiteral("Без папок");
+    flat.Paths = {project(QStringLiteral("Alpha"))};
+    flat.Template = QStringLiteral("*.*");
+    flat.ShowSubFolders = false;
+    deep = flat;
+    deep.Name = QStringLiteral("С папками");
+    deep.ShowSubFolders = true;
+    Works::WorksAppend(project(QStringLiteral("Beta")), {flat, deep});
+    load(project(QStringLiteral("Beta")));
+    Forms::Button *folders = m_form->Toolbar2()->Buttons().Item(QStringLiteral("CloseFold"));
+    ASSERT_EQ(folders->Value(), Forms::Button::tbrPressed);
+    ASSERT_TRUE(activate(1, flat.Name)) << texts(1).join(u',').toStdString();
+    EXPECT_EQ(state().WN, QStringLiteral("0"));
+    EXPECT_FALSE(texts(1).contains(QStringLiteral("Docs"))) << texts(1).join(u',').toStdString();
+    EXPECT_EQ(folders->Value(), Forms::Button::tbrUnpressed);
+    ASSERT_TRUE(activate(1, QStringLiteral(".")));
+    ASSERT_TRUE(activate(1, deep.Name)) << texts(1).join(u',').toStdString();
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Docs"))) << texts(1).join(u',').toStdString();
+    EXPECT_EQ(folders->Value(), Forms::Button::tbrPressed);
+}
+
+// ".." at the root of the archive of finished projects goes up to the unsorted objects and
+// leaves the steps ahead in the history: "Переход" > "Вперёд" stays open and leaves the top level
+// again. (With no current project there the step is listed through the folder model, which
+// still holds the archive root.)
+TEST_F(HistoryWindowTest, DotDotAtARootKeepsTheStepsAhead)
+{
+    const QString archive = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Archive")));
+    TestEnv::makeDir(QStringLiteral("Archive/Old/Inner"));
+    load(archive, QStringLiteral("ArcProjects=") + archive + QStringLiteral("\r\n"));
+    ASSERT_TRUE(activate(1, QStringLiteral("Old"))) << texts(1).join(u',').toStdString();
+    ASSERT_TRUE(texts(1).contains(QStringLiteral("Inner"))) << texts(1).join(u',').toStdString();
+    ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Переход"), QStringLiteral("Назад")}), QString());
+    ASSERT_TRUE(WinPath::samePath(state().Path1, archive)) << state().Path1.toStdString();
+    ASSERT_TRUE(activate(1, QStringLiteral(".."))) << texts(1).join(u',').toStdString();
+    ASSERT_TRUE(texts(1).contains(QStringLiteral("Archive"))) << texts(1).join(u',').toStdString();
+    ASSERT_TRUE(state().Path1.isEmpty()) << state().Path1.toStdString();
+    const int step = state().history.HistoryStep(1);
+    EXPECT_TRUE(WinPath::samePath(state().history.Entry(1, step + 1).Path, archive + QStringLiteral("\\Old")));
+    EXPECT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Переход"), QStringLiteral("Вперёд")}), QString());
+    EXPECT_GT(state().history.HistoryStep(1), step);
+    EXPECT_TRUE(WinPath::samePath(state().DirRoot, archive)) << state().DirRoot.toStdString();
+    EXPECT_FALSE(state().Path1.isEmpty());
+    EXPECT_TRUE(texts(1).contains(QStringLiteral("Old"))) << texts(1).join(u',').toStdString();
 }
 
 TEST_F(HistoryWindowTest, ARightPanelOfAlternativeFoldersOnlyMovesThemAll)

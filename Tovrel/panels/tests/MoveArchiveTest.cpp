@@ -67,17 +67,17 @@ TEST_F(MoveArchive, AFailedPackerLeavesTheSourcesWhereTheyAre)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
-TEST_F(MoveArchive, AMemberWhoseCopyWasDeclinedStaysInTheArchive)
+TEST_F(MoveArchive, AMemberMeetingAFileOfItsNameReplacesItAndLeavesTheArchive)
 {
-    zipArchive(QStringLiteral("left/a.zip"), {{QStringLiteral("keep.txt"), "archived"}});
+    zipArchive(QStringLiteral("left/a.zip"), {{QStringLiteral("keep.txt"), "archived"}, {QStringLiteral("stay.txt"), "s"}});
     TestEnv::writeFile(QStringLiteral("right/keep.txt"), "mine");
     openArchive(1, QStringLiteral("left/a.zip"));
     select(1, {QStringLiteral("keep")});
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("уже содержит файл"));
 
     panels().KeyMove(context(1, 4));
-    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/keep.txt"))), QByteArray("mine"));
-    EXPECT_EQ(membersOf(QStringLiteral("left/a.zip")), QStringList{QStringLiteral("keep.txt")});
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/keep.txt"))), QByteArray("archived"));
+    EXPECT_EQ(membersOf(QStringLiteral("left/a.zip")), QStringList{QStringLiteral("stay.txt")});
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
 } // namespace

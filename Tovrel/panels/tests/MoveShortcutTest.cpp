@@ -163,7 +163,7 @@ protected:
     }
 };
 
-TEST_F(MoveShortcutWindow, F11MakesLinksUnderSafeNamesAndKeepsWhatIsThere)
+TEST_F(MoveShortcutWindow, F11MakesLinksUnderSafeNamesReplacesALinkAndKeepsAnInternetShortcut)
 {
     TestEnv::makeDir(QStringLiteral("A/Sub"));
     TestEnv::writeFile(QStringLiteral("A/page.htm"), "<p>");
@@ -180,7 +180,6 @@ TEST_F(MoveShortcutWindow, F11MakesLinksUnderSafeNamesAndKeepsWhatIsThere)
     TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("Итог: 2024")));
     TestEnv::boxes().answerDialog(QStringLiteral("frmCreateLnkMode"), name(QStringLiteral("page"), true));
     TestEnv::boxes().answerInput(win(QStringLiteral("B/page2.url")), QStringLiteral("уже существует"));
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("tool.lnk уже существует"));
     KeyCommandContext c;
     c.index = 1;
     c.targetPanel = 4;
@@ -197,7 +196,8 @@ TEST_F(MoveShortcutWindow, F11MakesLinksUnderSafeNamesAndKeepsWhatIsThere)
     EXPECT_EQ(Profile::GetPrivateProfileString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), {},
                                                win(QStringLiteral("B/page.url"))),
               QStringLiteral("old"));
-    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("B/tool.lnk"))), QByteArray("mine"));
+    // A shell link of the name there is replaced without a question.
+    EXPECT_EQ(linkTarget(win(QStringLiteral("B/tool.lnk"))), win(QStringLiteral("A/tool.bin")));
     // Every selected row is deselected; the target panel is listed again from its folder.
     EXPECT_FALSE(work->Selected());
     EXPECT_NE(find(4, QStringLiteral("Итог: 2024")), nullptr);
@@ -379,12 +379,11 @@ TEST_F(MoveShortcutWindow, LinkProjectAndCopiesIntoTheCacheAndTheList)
     s.DirPath = win(QStringLiteral("Prj"));
     s.Par_dir.clear();
 
-    // A link project from the right panel into the current project, asked before replacing.
+    // A link project from the right panel into the current project, replacing one of its name.
     TestEnv::writeFile(QStringLiteral("Prj/Папка 1.lnk"), "old");
     m_form->Ind_listview = 4;
     row(4, QStringLiteral("Folder"), QStringLiteral("CloseFold"));
     TestEnv::boxes().answerInput(QStringLiteral("Папка:1"), QStringLiteral("Ведите имя проекта"));
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("уже существует"));
     panels().mnuPopCreateLink_Click();
     expectNoStrayBoxes();
     EXPECT_EQ(linkTarget(win(QStringLiteral("Prj/Папка 1.lnk"))), win(QStringLiteral("R/Folder")));
@@ -411,21 +410,18 @@ TEST_F(MoveShortcutWindow, LinkProjectAndCopiesIntoTheCacheAndTheList)
     expectNoStrayBoxes();
 }
 
-TEST_F(MoveShortcutWindow, ACopyIntoTheCacheAsksBeforeItReplacesAShortcutThere)
+TEST_F(MoveShortcutWindow, ACopyIntoTheCacheReplacesAShortcutThere)
 {
     TestEnv::writeFile(QStringLiteral("R/app.lnk"), "new");
     place(1, QStringLiteral("Prj"));
     place(4, QStringLiteral("R"));
-    for (const auto &[answer, kept] : {std::pair{Boxes::vbNo, QByteArray("mine")}, std::pair{Boxes::vbYes, QByteArray("new")}}) {
-        TestEnv::writeFile(QStringLiteral("Prj/Cache/app.lnk"), "mine");
-        lv(4)->ListItems().Clear();
-        row(4, QStringLiteral("app"), QStringLiteral("Any_File"), QStringLiteral("lnk"));
-        m_form->Ind_listview = 4;
-        TestEnv::boxes().answerMsg(answer, QStringLiteral("app.lnk уже существует"));
-        panels().mnuPopCopyCacheApp_Click();
-        expectNoStrayBoxes();
-        EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Prj/Cache/app.lnk"))), kept);
-    }
+    TestEnv::writeFile(QStringLiteral("Prj/Cache/app.lnk"), "mine");
+    lv(4)->ListItems().Clear();
+    row(4, QStringLiteral("app"), QStringLiteral("Any_File"), QStringLiteral("lnk"));
+    m_form->Ind_listview = 4;
+    panels().mnuPopCopyCacheApp_Click();
+    expectNoStrayBoxes();
+    EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Prj/Cache/app.lnk"))), QByteArray("new"));
 }
 
 } // namespace

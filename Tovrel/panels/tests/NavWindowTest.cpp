@@ -3,6 +3,7 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
@@ -10,10 +11,14 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Platform/Forms/Toolbar.h"
 #include "Quenta/NetworkConnections.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -134,6 +139,31 @@ TEST_F(NavWindowTest, FocusAndClicksFollowThePanelTheUserWorksIn)
     EXPECT_EQ(status->Text(), QStringLiteral("Правая"));
     EXPECT_FALSE(pop->Checked(grid));
     panels().panel[4].ieCache = false;
+}
+
+// A step of the focus that fails shows its box and the steps after it still run: here the filter
+// strip cannot take the right panel's arrow, and the window is laid out anyway.
+TEST_F(NavWindowTest, AFocusStepThatFailsIsReportedAndTheNextStepRuns)
+{
+    load(project(QStringLiteral("Alpha")));
+    m_form->Frame2()->show();
+    state().Path4 = state().Root_dir4 = project(QStringLiteral("Beta"));
+    state().Template4 = QStringLiteral("*.*");
+    panels().panel[4].altFolders = QStringList();
+    panels().Navigate(state().Path4, state().Template4, 4, 0, QString(), std::nullopt);
+    QApplication::processEvents();
+    QWidget *rows1 = lv(1)->currentView()->viewport();
+    UserInput::click(rows1, QPoint(rows1->width() / 2, rows1->height() - 4));
+    ASSERT_EQ(m_form->Ind_listview, 1);
+    const double height = lv(1)->Height();
+    m_form->Toolbar2()->imageList()->Remove(QStringLiteral("Right"));
+    lv(1)->setHeight(height / 2);
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Form1.ListView1_GotFocus"));
+    QWidget *rows4 = lv(4)->currentView()->viewport();
+    UserInput::click(rows4, QPoint(rows4->width() / 2, rows4->height() - 4));
+    EXPECT_EQ(m_form->Ind_listview, 4);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_DOUBLE_EQ(lv(1)->Height(), height);
 }
 
 TEST_F(NavWindowTest, AnItemClickNamesTheFifthColumnAndKeyReleasesFetchIconsOrFitTheNames)

@@ -15,6 +15,7 @@
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "Tovrel/panels/PanelMail.h"
+#include "tests/support/BusyWatch.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
@@ -116,6 +117,35 @@ TEST_F(OpenLetterWindow, AnHtmlLetterOpensAsHtmlAndTheRowFollowsItsSubject)
             << args.value(QStringLiteral("Body")).toString().toStdString();
         EXPECT_TRUE(UserInput::rowWithText(view, subject + QStringLiteral(" (исправлено)")).isValid());
     }
+}
+
+// A pack, a received letter and a letter being written open their windows under the main
+// window's hourglass, which goes when they have opened.
+TEST_F(OpenLetterWindow, TheMailWindowsOpenUnderTheHourglass)
+{
+    store(QStringLiteral("Входящее"), QStringLiteral("Inbox"), {}, QStringLiteral("текст"));
+    store(QStringLiteral("Черновик"), QStringLiteral("Rough copies"), {}, QStringLiteral("текст"));
+    Dao::Database db = Dao::DBEngine::OpenDatabase(m_db);
+    db.Execute(QStringLiteral("INSERT INTO Packs (Name, Deleted) VALUES (\"Сметы\", False)"));
+    db.Execute(QStringLiteral("INSERT INTO Projects ([Obj ID], ObjType, Project, InsArcPrj) VALUES (1, 1, \"%1\", False)").arg(m_key));
+    db.Close();
+    auto form = ShellWindowFixture::start(m_app);
+    QAbstractItemView *view = form->ListView1(1)->currentView();
+    const struct {
+        const char *row, *window;
+    } cases[] = {{"Сметы", "frmPack"}, {"Входящее", "ShowLetter2"}, {"Черновик", "EditLetter2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        const QModelIndex at = UserInput::rowWithText(view, QString::fromUtf8(c.row));
+        ASSERT_TRUE(at.isValid());
+        TestEnv::boxes().answerDialog(QString::fromLatin1(c.window), {});
+        const BusyWatch watch(form.get());
+        UserInput::doubleClickRow(view, at);
+        EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+        EXPECT_TRUE(watch.busyAt(QString::fromLatin1(c.window))) << watch.seen.join(u',').toStdString();
+        EXPECT_FALSE(watch.busy());
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "Platform/Process/Process.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Quenta/NetworkConnections.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cShell.h"
+#include "Tovrel/panels/PanelShortcut.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/archives/PanelArchives.h"
@@ -21,6 +23,7 @@
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "Tovrel/projects/plans/frmSprj.h"
 #include "Tovrel/projects/plans/frmTask.h"
+#include "tests/support/BusyWatch.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
@@ -176,6 +179,52 @@ TEST_F(OpenWindowWithoutTheShellsBrowser, WebPagesOpenInTheBrowserTheSettingsCho
     }
 }
 
+// A page or an Internet shortcut double-clicked empties the status field "Command" before it opens.
+TEST_F(OpenWindowWithoutTheShellsBrowser, APageOpenedEmptiesTheCommandField)
+{
+    QFile page(nativeOf(fx.alpha) + QStringLiteral("/страница.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>");
+    page.close();
+    PanelShortcut::writeUrlFile(fx.alpha + QStringLiteral("\\сайт.url"), QStringLiteral("http://example.org/"));
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    Forms::Panel *command = m_form->StatusBar1()->Panels().Item(QStringLiteral("Command"));
+    for (const char *name : {"страница", "сайт"}) {
+        SCOPED_TRACE(name);
+        command->setText(QStringLiteral("Навигация"));
+        runner->requests.clear();
+        ASSERT_TRUE(activate(1, QString::fromUtf8(name))) << texts(1).join(u'|').toStdString();
+        EXPECT_EQ(runner->requests.size(), 1u) << started().join(u'\n').toStdString();
+        EXPECT_EQ(command->Text(), QString());
+    }
+}
+
+// A folder shortcut opened while the view window already shows a folder reached through a shortcut
+// shows the folder in the shell's browser; the view window's page buttons keep their state.
+TEST_F(OpenWindow, AFolderShownInTheBrowserLeavesTheViewButtonsAsTheyAre)
+{
+    const QString outer = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Снаружи")));
+    const QString inner = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Внутри")));
+    ASSERT_TRUE(cShell().CreateShellLink(fx.alpha + QStringLiteral("\\наружу.lnk"), outer, {}, {}, {}, 0, cShell::SHOWNORMAL));
+    ASSERT_TRUE(cShell().CreateShellLink(outer + QStringLiteral("\\внутрь.lnk"), inner, {}, {}, {}, 0, cShell::SHOWNORMAL));
+    panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
+    ASSERT_TRUE(activate(1, QStringLiteral("наружу"))) << texts(1).join(u'|').toStdString();
+    ASSERT_FALSE(state().Par_dir.isEmpty());
+    QStringList shown;
+    ShellLaunchers::setShellBrowser([&shown](const QString &address) {
+        shown << address;
+        return true;
+    });
+    m_form->setToolbarValue(QStringLiteral("HTML_PRJ"), true);
+    m_form->setToolbarValue(QStringLiteral("Path1Visible"), true);
+    const bool opened = activate(1, QStringLiteral("внутрь"));
+    ShellLaunchers::setShellBrowser(nullptr);
+    ASSERT_TRUE(opened) << texts(1).join(u'|').toStdString();
+    EXPECT_EQ(shown, QStringList{inner});
+    for (const char *key : {"HTML_PRJ", "Path1Visible"})
+        EXPECT_EQ(m_form->Toolbar1()->Buttons().Item(QString::fromLatin1(key))->Value(), Forms::Button::tbrPressed) << key;
+}
+
 TEST_F(OpenWindow, TheUsersFtpWorkConnectsAnFtpAddressFromAnywhereAsksFirst)
 {
     // A loopback port where no server listens: the connection is refused at once.
@@ -248,22 +297,48 @@ TEST_F(OpenWindow, RelativesOutsideTheRootsAreNotFollowed)
     EXPECT_TRUE(WinPath::samePath(state().DirPath, gamma)) << state().DirPath.toStdString();
 }
 
-TEST_F(OpenWindow, AWorkOnANetworkShareConnectsOnlyAfterYes)
+// The network layer as the shell sees it, keeping the connections asked for.
+class RecordingNetwork : public Quenta::NetworkConnections {
+public:
+    QStringList added;
+    int openEnum(const Quenta::NetResource &, QList<Quenta::NetResource> &, int &) override { return 0; }
+    int addConnection(const QString &name, const QString &) override
+    {
+        added << name;
+        return 0;
+    }
+    int cancelConnection(const QString &, bool) override { return 0; }
+    QString userName() override { return {}; }
+};
+
+// A work whose first folder lies on a network share connects the share without a question and
+// is listed.
+TEST_F(OpenWindow, AWorkOnANetworkShareIsConnectedWithoutAQuestion)
 {
     ASSERT_FALSE(panels().Works.isEmpty());
     panels().Works[0].Paths = QStringList{QStringLiteral("\\\\srv\\share\\reports")};
-    const QString before = state().Path1;
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("\\\\srv\\share"));
-    ASSERT_TRUE(activate(1, QStringLiteral("Отчёты за год")));
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-    EXPECT_EQ(state().Path1, before);
-    EXPECT_TRUE(runner->requests.empty());
+    auto network = std::make_unique<RecordingNetwork>();
+    RecordingNetwork *net = network.get();
+    std::unique_ptr<Quenta::NetworkConnections> kept = Quenta::setNetwork(std::move(network));
+    const bool opened = activate(1, QStringLiteral("Отчёты за год"));
+    const QStringList added = net->added;
+    Quenta::setNetwork(std::move(kept));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(added, QStringList{QStringLiteral("\\\\srv\\share")});
+    EXPECT_EQ(state().Path1, QStringLiteral("\\\\srv\\share\\reports"));
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
 TEST_F(OpenWindow, APlanOpensInThePlanWindow)
 {
     ASSERT_NE(row(1, QStringLiteral("План А")), nullptr) << texts(1).join(u'|').toStdString();
-    ASSERT_TRUE(activate(1, QStringLiteral("План А")));
+    {
+        // The window comes up under the main window's hourglass.
+        const BusyWatch watch(m_form.get());
+        ASSERT_TRUE(activate(1, QStringLiteral("План А")));
+        EXPECT_TRUE(watch.busyAt(QStringLiteral("frmSprj"))) << watch.seen.join(u',').toStdString();
+        EXPECT_FALSE(watch.busy());
+    }
     frmSprj *plan = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *f = qobject_cast<frmSprj *>(w); f && f->isVisible())

@@ -74,14 +74,14 @@ TEST_F(PackPanel, AltEnterShowsThePacksLettersInThePanelAndDotDotLeadsBack)
         EXPECT_EQ(m_form->Caption(), QStringLiteral("Товрель - пачка писем \"Договоры\""));
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
         if (n == 1) {
-            // The refresh lists the view window's pack again, with what came into it meanwhile.
+            // The refresh leaves the view window's pack listing as it stands.
             Perivo p;
             Dao::Database db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
             db.Execute(QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, 4)"));
             db.Close();
             panels().mnuPopRefresh_Click();
             EXPECT_EQ(panels().panel[n].packNumber, 1);
-            EXPECT_TRUE(texts(n).contains(QStringLiteral("Чужое"))) << texts(n).join(u',').toStdString();
+            EXPECT_EQ(texts(n), (QStringList{QStringLiteral(".."), QStringLiteral("Второе"), QStringLiteral("Первое")}));
             db = Dao::DBEngine::OpenDatabase(p.GetDatabaseName());
             db.Execute(QStringLiteral("DELETE FROM PackItems WHERE Msg_N = 4"));
             db.Close();

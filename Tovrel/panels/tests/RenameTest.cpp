@@ -1,10 +1,9 @@
-// Renaming panel rows in place: the refused names, what a typed label means on disk and in the
-// display-name table, and the edit in a real main window on a folder with a Newname.dat.
+// Renaming panel rows in place: the refused names, the row's name on disk, and the edit in a
+// real main window on a folder with a Newname.dat.
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
-#include "NewNameTable/DlgFO.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelRename.h"
 #include "Tovrel/panels/Works.h"
@@ -33,27 +32,24 @@ TEST(RenameNames, NamesThatWouldLeaveTheFolderAreRefused)
         EXPECT_EQ(PanelRename::refused(QString::fromUtf8(c.typed), QString::fromLatin1(c.kind)), c.refused) << c.typed;
 }
 
-TEST(RenameNames, TheTypedLabelGivesTheDiskNameAndWhetherARecordIsNeeded)
+TEST(RenameNames, ARowIsFoundOnDiskByItsLabelItsRecordOrItsFile)
 {
     struct Case {
         const char *kind, *text, *type;
         int record;
         const char *recName, *recExt;
-        const char *typed;
-        const char *oldDisk, *newDisk;
-        bool needsRecord;
+        const char *disk;
         const char *ftpFile = "";
     };
     const Case cases[] = {
-        {"txt", "план", "txt", 0, "", "", "смета", "план.txt", "смета.txt", false},
-        {"txt", "план", "txt", 0, "", "", "why?", "план.txt", "why&.txt", true},
+        {"txt", "план", "txt", 0, "", "", "план.txt"},
         // A row shown under its display name is found on disk by its record.
-        {"txt", "Отчёт за год", "txt", 3, "a1", "txt", "Итог", "a1.txt", "Итог.txt", false},
-        {"Any_File", "README", " ?файл без расширения", 0, "", "", "ПРОЧТИ", "README", "ПРОЧТИ", false},
-        {"CloseFold", "Чертежи", "", 0, "", "", "Планы:2026", "Чертежи", "Планы 2026", true},
-        {"FTP_CloseFold", "Сайт", "", 0, "", "", "Сайт 2", "Сайт.url", "Сайт 2.url", false},
+        {"txt", "Отчёт за год", "txt", 3, "a1", "txt", "a1.txt"},
+        {"Any_File", "README", " ?файл без расширения", 0, "", "", "README"},
+        {"CloseFold", "Чертежи", "", 0, "", "", "Чертежи"},
+        {"FTP_CloseFold", "Сайт", "", 0, "", "", "Сайт.url"},
         // An FTP work is found by the file the listing saw.
-        {"FTP_CloseFold", "Сайт", "", 0, "", "", "Сайт 2", "Сайт.URL", "Сайт 2.url", false, "Сайт.URL"},
+        {"FTP_CloseFold", "Сайт", "", 0, "", "", "Сайт.URL", "Сайт.URL"},
     };
     for (const Case &c : cases) {
         PanelRename::Row row;
@@ -64,10 +60,7 @@ TEST(RenameNames, TheTypedLabelGivesTheDiskNameAndWhetherARecordIsNeeded)
         row.recordWinName = QString::fromUtf8(c.recName);
         row.recordWinExtension = QString::fromUtf8(c.recExt);
         row.ftpFile = QString::fromUtf8(c.ftpFile);
-        const PanelRename::Plan plan = PanelRename::plan(row, QString::fromUtf8(c.typed));
-        EXPECT_EQ(plan.oldDisk, QString::fromUtf8(c.oldDisk)) << c.typed;
-        EXPECT_EQ(plan.newDisk, QString::fromUtf8(c.newDisk)) << c.typed;
-        EXPECT_EQ(plan.needsRecord, c.needsRecord) << c.typed;
+        EXPECT_EQ(PanelRename::diskName(row), QString::fromUtf8(c.disk)) << c.text;
     }
 }
 
@@ -127,34 +120,22 @@ TEST_F(RenameWindow, ARowShownUnderItsDisplayNameIsRenamedByItsNameOnDisk)
     EXPECT_TRUE(recorded(QStringLiteral("a1"), QStringLiteral("txt")).isEmpty());
 }
 
-TEST_F(RenameWindow, ANameTheDiskCannotCarryGoesIntoNewnameDat)
+// A label Windows does not allow as a name on disk is not taken: the box, and nothing changes
+// on disk or in Newname.dat.
+TEST_F(RenameWindow, ANameWindowsDoesNotAllowIsNotTaken)
 {
-    ASSERT_TRUE(edit(plan, QStringLiteral("why?")));
-    EXPECT_TRUE(onDisk(QStringLiteral("Дом/why&.txt")));
-    EXPECT_FALSE(onDisk(QStringLiteral("Дом/план.txt")));
-    EXPECT_EQ(plan->Text(), QStringLiteral("why?"));
-    const int t = plan->SubItems(6).toInt();
-    ASSERT_GT(t, 1);
-    EXPECT_EQ(panels().nnWinName(1, t), QStringLiteral("why&"));
-    EXPECT_EQ(panels().nnGetRecord(1, t).NewName, QStringLiteral("why?"));
-    EXPECT_EQ(recorded(QStringLiteral("why&"), QStringLiteral("txt")), QStringLiteral("why?"));
-    // The record that was there stays.
+    for (Forms::ListItem *item : {plan, folder}) {
+        for (const QString &typed : {QStringLiteral("why?"), QStringLiteral("Планы:2026"), QStringLiteral("a|b")}) {
+            TestEnv::boxes().answerMsg(Boxes::vbOK, PanelRename::kRefused);
+            EXPECT_FALSE(edit(item, typed)) << typed.toStdString();
+        }
+    }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(onDisk(QStringLiteral("Дом/план.txt")));
+    EXPECT_TRUE(QFileInfo(native(QStringLiteral("Дом/Чертежи"))).isDir());
+    EXPECT_EQ(plan->Text(), QStringLiteral("план"));
+    EXPECT_TRUE(recorded(QStringLiteral("план"), QStringLiteral("txt")).isEmpty());
     EXPECT_EQ(recorded(QStringLiteral("a1"), QStringLiteral("txt")), QStringLiteral("Отчёт за год"));
-
-    // Renamed once more to a plain name: the record goes.
-    ASSERT_TRUE(edit(plan, QStringLiteral("why")));
-    EXPECT_TRUE(onDisk(QStringLiteral("Дом/why.txt")));
-    EXPECT_FALSE(onDisk(QStringLiteral("Дом/why&.txt")));
-    EXPECT_EQ(plan->SubItems(6), QStringLiteral("0"));
-    EXPECT_TRUE(recorded(QStringLiteral("why&"), QStringLiteral("txt")).isEmpty());
-
-    // A folder: the forbidden ":" becomes a blank on disk, the record has the folder's type.
-    ASSERT_TRUE(edit(folder, QStringLiteral("Планы:2026")));
-    EXPECT_TRUE(QFileInfo(native(QStringLiteral("Дом/Планы 2026"))).isDir());
-    const int f = folder->SubItems(6).toInt();
-    ASSERT_GT(f, 0);
-    EXPECT_EQ(panels().nnGetRecord(1, f).IconType, 1);
-    EXPECT_EQ(recorded(QStringLiteral("Планы 2026"), QString()), QStringLiteral("Планы:2026"));
 }
 
 TEST_F(RenameWindow, RefusedAndEmptyNamesChangeNothing)
@@ -215,18 +196,16 @@ TEST_F(RenameWindow, AWorkIsRenamedInWorkLst)
     EXPECT_FALSE(onDisk(QStringLiteral("Дом/work.lst")));
 }
 
-TEST_F(RenameWindow, ANameAnotherObjectHasOnDiskIsAskedAbout)
+// A label another object of the folder has on disk renames nothing: the rename's box, no question,
+// both objects as they were.
+TEST_F(RenameWindow, ANameAnotherObjectHasOnDiskIsNotTaken)
 {
-    // "a1.txt" is the report's name on disk. Cancel keeps everything.
-    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(4));
+    // "a1.txt" is the report's name on disk.
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле ListView1_AfterLabelEdit"));
     EXPECT_FALSE(edit(plan, QStringLiteral("a1")));
-    EXPECT_TRUE(onDisk(QStringLiteral("Дом/план.txt")));
-    EXPECT_EQ(plan->Text(), QStringLiteral("план"));
-    // "Дублировать имя": the file keeps its name on disk and shows the typed one.
-    TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(3));
-    ASSERT_TRUE(edit(plan, QStringLiteral("a1")));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(onDisk(QStringLiteral("Дом/план.txt")));
     EXPECT_EQ(QFile(native(QStringLiteral("Дом/a1.txt"))).size(), 6) << "the report stays";
-    EXPECT_EQ(plan->Text(), QStringLiteral("a1"));
-    EXPECT_EQ(recorded(QStringLiteral("план"), QStringLiteral("txt")), QStringLiteral("a1"));
+    EXPECT_EQ(plan->Text(), QStringLiteral("план"));
+    EXPECT_TRUE(recorded(QStringLiteral("план"), QStringLiteral("txt")).isEmpty());
 }
