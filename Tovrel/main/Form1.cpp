@@ -1007,21 +1007,30 @@ void Form1::Dir1_Change()
     m_panels->FindTwoDots(1);
     if (Ind_listview != 4)
         m_panels->Toolbar2_init(1);
-    // The archive item of "Проекты" says which way the view window's tree goes.
-    if (Forms::PopMenu *menu = m_panels->PopMenu1; menu && menu->ItemExists(QStringLiteral("mnuProjSendRepostry")))
-        menu->setCaption(QStringLiteral("mnuProjSendRepostry"),
-                         q.GetCurrentProjectFolder().isEmpty()             ? QStringLiteral("Отправить в Архив/Восстановить из Архива")
-                         : !m_state.ArcPrj.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj) ? QStringLiteral("Восстановить из Архива")
-                                                                              : QStringLiteral("Отправить в Архив"));
+    // The status text and the archive items say which tree the view window shows; another root
+    // leaves them as they are.
     Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
+    Forms::PopMenu *menu = m_panels->PopMenu1;
+    const auto mainCaption = [menu](const QString &caption) {
+        if (menu && menu->ItemExists(QStringLiteral("mnuProjSendRepostry")))
+            menu->setCaption(QStringLiteral("mnuProjSendRepostry"), caption);
+    };
     if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.prj)) {
         if (WinPath::samePath(m_state.DirPath, m_state.DirRoot))
             status->setText(QStringLiteral("Проекты"));
         else
             status->setText(q.Rel_Path(m_state.DirPath, m_state.DirRoot));
+        mainCaption(QStringLiteral("Отправить в Архив"));
     } else if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj)) {
         QString root = m_state.DirRoot;
         status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
+        mainCaption(QStringLiteral("Восстановить из Архива"));
+        if (Forms::PopupMenu *items = m_panels->PopMenu2) {
+            if (const int i = items->IndexForKey(QStringLiteral("mnuPopArc")))
+                items->setCaption(i, QStringLiteral("Восстановить из Архива"));
+            if (const int i = items->IndexForKey(QStringLiteral("mnuPopRez")))
+                items->setEnabled(i, false);
+        }
     }
     m_panels->panel[1].statusText = status->Text();
     m_panels->Progressbar_Resize();
