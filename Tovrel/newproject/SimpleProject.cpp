@@ -1,5 +1,6 @@
 #include "Tovrel/newproject/SimpleProject.h"
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/ShellLink.h"
@@ -56,6 +57,22 @@ Names choose(const QString &folder, const QString &projectName, const NameTable 
     return n;
 }
 
+QStringList recordedNames(const NameTable &table)
+{
+    QStringList out;
+    for (const NameRecord &r : table)
+        if (!r.Skipped && r.IconType == 0 && r.pathNumber == 0 && r.NewExtension == QLatin1String("lnk"))
+            out << r.NewName;
+    return out;
+}
+
+bool recordShowsName(const QString &projectName, const QStringList &recorded)
+{
+    QString typed = projectName;
+    const QString onDisk = cQuenta::instance().ReplNotAllowedSymb(typed);
+    return projectName.compare(onDisk, Qt::CaseInsensitive) != 0 && recorded.contains(projectName);
+}
+
 Names resolve(const QString &folder, Names n)
 {
     if (!n.onDisk)
@@ -96,9 +113,14 @@ Result write(const Input &in, const Names &names)
     if (PanelShortcut::writeLink(lnk, p.target, p.workFolder, p.iconFile, p.iconIndex, p.description, false,
                                  p.arguments) != PanelShortcut::Written::Done)
         return Result::Failed;
-    if (names.displayName.compare(names.winName, Qt::CaseInsensitive) != 0)
-        ShellNames::nnAppendRecord(in.folder, names.winName, QStringLiteral("lnk"), names.displayName,
-                                   QStringLiteral("lnk"), 0);
+    if (names.displayName.compare(names.winName, Qt::CaseInsensitive) != 0) {
+        try {
+            ShellNames::nnAppendRecord(in.folder, names.winName, QStringLiteral("lnk"), names.displayName,
+                                       QStringLiteral("lnk"), 0);
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(Boxes::moduleErrorText(QStringLiteral("Form3.Command1_click"), e.number(), e.description()));
+        }
+    }
     return Result::Made;
 }
 
@@ -144,42 +166,33 @@ bool makeSimpleProject(NewProject::Host &host)
                      {QStringLiteral("documentFolder"), documentsFolder()}};
     NameTable table;
     ShellNames::nnReadTable(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Newname.dat"), table, 0);
-    for (;;) {
-        const QVariantMap answer = Boxes::Dialog(QStringLiteral("Form3"), args);
-        if (answer.value(QStringLiteral("result")).toInt() != 1)
-            return false;
-        Input in;
-        in.folder = folder;
-        in.document = answer.value(QStringLiteral("document")).toString();
-        in.extension = answer.value(QStringLiteral("extension")).toString();
-        in.documentFolder = answer.value(QStringLiteral("documentFolder")).toString();
-        in.projectName = answer.value(QStringLiteral("projectName")).toString();
-        in.comments = answer.value(QStringLiteral("comments")).toString();
-        in.parameters = answer.value(QStringLiteral("parameters")).toString();
-        const int chosen = answer.value(QStringLiteral("application"), -1).toInt();
-        in.hasProgram = chosen >= 0 && chosen < programs.size();
-        if (in.hasProgram)
-            in.program = programs[chosen];
-        if (in.document.isEmpty() || in.projectName.isEmpty())
-            return false;
-        Names names = choose(folder, in.projectName, table);
-        if (names.ask &&
-            Boxes::MsgBox(QStringLiteral("Проект с именем\r\n") + names.displayName + QStringLiteral(".lnk\r\nуже существует. Дублировать имя?"),
-                          Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2,
-                          QStringLiteral("Переименование проекта или файла")) != Boxes::vbYes) {
-            // The window again, as the user left it.
-            args.insert(answer);
-            continue;
-        }
-        names = resolve(folder, names);
-        if (write(in, names) != Result::Made) {
-            Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
-            return false;
-        }
-        host.relist(1, folder, QString(), names.displayName, NewProject::Listing::AsShown);
-        host.fitColumns();
-        return true;
+    args.insert(QStringLiteral("recordedNames"), recordedNames(table));
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("Form3"), args);
+    if (answer.value(QStringLiteral("result")).toInt() != 1)
+        return false;
+    Input in;
+    in.folder = folder;
+    in.document = answer.value(QStringLiteral("document")).toString();
+    in.extension = answer.value(QStringLiteral("extension")).toString();
+    in.documentFolder = answer.value(QStringLiteral("documentFolder")).toString();
+    in.projectName = answer.value(QStringLiteral("projectName")).toString();
+    in.comments = answer.value(QStringLiteral("comments")).toString();
+    in.parameters = answer.value(QStringLiteral("parameters")).toString();
+    const int chosen = answer.value(QStringLiteral("application"), -1).toInt();
+    in.hasProgram = chosen >= 0 && chosen < programs.size();
+    if (in.hasProgram)
+        in.program = programs[chosen];
+    if (in.document.isEmpty() || in.projectName.isEmpty())
+        return false;
+    // The window asked about a name a record shows, and its OK is the yes.
+    const Names names = resolve(folder, choose(folder, in.projectName, table));
+    if (write(in, names) != Result::Made) {
+        Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
+        return false;
     }
+    host.relist(1, folder, QString(), names.displayName, NewProject::Listing::AsShown);
+    host.fitColumns();
+    return true;
 }
 
 } // namespace SimpleProject

@@ -826,9 +826,10 @@ TEST_F(ChooserInShell, ShortcutProjectsWriteTheTargetsArgumentsAndIconsOfTheirKi
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-// "Ярлык нового документа" (Ctrl+N) in the real window, its help button and tabs themed: the
-// start parameters stay empty until a program of the cache is chosen, and the window shown
-// again after No to a name a record already shows still gives each program its own parameters.
+// "Ярлык нового документа" (Ctrl+N) in the real window, its help button and tabs themed, the
+// main window's hourglass while it loads and the folder text given the focus: the start
+// parameters stay empty until a program of the cache is chosen, and the window stays open after
+// No to a name a record already shows and still gives each program its own parameters.
 TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgramChosen)
 {
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
@@ -850,42 +851,68 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
                         QStringLiteral("Personal"), documents);
     auto form = load();
 
+    // The main window's pointer while the window loads.
+    struct Pointer : QObject {
+        QWidget *watched = nullptr;
+        bool hourglass = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (o == watched && e->type() == QEvent::CursorChange)
+                hourglass |= watched->cursor().shape() == Qt::WaitCursor;
+            return false;
+        }
+    } pointer;
+    pointer.watched = form.get();
+    form->installEventFilter(&pointer);
+
     int showing = 0;
     QStringList folders;
     QStringList seen;  // the start parameters box at each showing and after each choice
     QList<int> offered;
+    bool stayedOpen = false;
     const TestEnv::RealWindow window(QStringLiteral("Form3"), [&](QWidget &top) {
         ++showing;
         auto *parameters = top.findChild<QLineEdit *>(QStringLiteral("Text2"));
         auto *apps = top.findChild<QComboBox *>(QStringLiteral("ImageCombo1"));
         auto *tabs = top.findChild<QTabBar *>();
-        ASSERT_TRUE(parameters && apps && tabs);
+        auto *folder = top.findChild<QLineEdit *>(QStringLiteral("Text3"));
+        ASSERT_TRUE(parameters && apps && tabs && folder);
         seen << parameters->text();
         offered << apps->count();
-        folders << top.findChild<QLineEdit *>(QStringLiteral("Text3"))->text();
+        folders << folder->text();
         if (showing == 1) {
             // Drawn as the main window's: the help button and the tabs themed.
             MakeGlimra &g = MakeGlimra::instance();
             EXPECT_EQ(g.kindOf(top.findChild<QPushButton *>(QStringLiteral("cmdHelp"))), QStringLiteral("Button"));
             EXPECT_EQ(g.kindOf(top.findChild<QTabWidget *>(QStringLiteral("SSTab1"))), QStringLiteral("SStab"));
+            // The folder text takes the focus with its text selected once its tab (the third)
+            // is shown; the window's first box has it meanwhile.
+            EXPECT_EQ(QApplication::focusWidget(), top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
+            UserInput::click(tabs, tabs->tabRect(2).center());
+            EXPECT_EQ(QApplication::focusWidget(), folder);
+            EXPECT_EQ(folder->selectedText(), folder->text());
             UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command3")));
             return;
         }
-        if (showing == 2) {
-            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("Text1")));
-            UserInput::type(QStringLiteral("План"));
-            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
-            UserInput::type(QStringLiteral("Свод?"));
+        UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("Text1")));
+        UserInput::type(QStringLiteral("План"));
+        UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
+        UserInput::type(QStringLiteral("Свод?"));
+        for (const char *answer : {"no", "yes"}) {
+            UserInput::click(tabs, tabs->tabRect(1).center());
+            apps->setFocus();
+            UserInput::key(Qt::Key_Down);
+            seen << parameters->text();
+            UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command1")));
+            if (QLatin1String(answer) == QLatin1String("no"))
+                stayedOpen = top.isVisible();
         }
-        UserInput::click(tabs, tabs->tabRect(1).center());
-        apps->setFocus();
-        UserInput::key(Qt::Key_Down);
-        seen << parameters->text();
-        UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command1")));
     });
     TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkNewDoc)}});
     QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(showing, 1);
+    EXPECT_TRUE(pointer.hourglass);
+    EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
 
     ASSERT_TRUE(program(QStringLiteral("beta"), QStringLiteral("--b")));
     TestEnv::boxes()
@@ -893,11 +920,12 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
         .answerMsg(Boxes::vbNo, QStringLiteral("Дублировать имя?"))
         .answerMsg(Boxes::vbYes, QStringLiteral("Дублировать имя?"));
     QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(showing, 3);
-    EXPECT_EQ(offered, (QList<int>{1, 2, 2}));
-    EXPECT_EQ(folders, (QStringList{documents, documents, documents}));
-    // Nothing chosen; alpha; shown again as left; beta.
-    EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--a"), QStringLiteral("--b")}));
+    EXPECT_EQ(showing, 2);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(offered, (QList<int>{1, 2}));
+    EXPECT_EQ(folders, (QStringList{documents, documents}));
+    // Nothing chosen; nothing chosen; alpha; beta (the same window, after No).
+    EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--b")}));
     cShell shell;
     QString target, work, args, icon;
     qint32 index = 0, show = 0;
