@@ -6,7 +6,9 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
@@ -622,6 +624,63 @@ TEST_F(ChooserInShell, TheMailAndAddressBookKindsMakeTheirObjectsForTheCurrentPr
     EXPECT_EQ(selected->SubItems(1), QStringLiteral(" Организация"));
     EXPECT_GT(selected->Tag().toInt(), 0);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The chooser as the shell shows it: its fixed size, the options in "Новый проект" with the
+// pictures of the left column in the frame to its left and those of the right column in the
+// frame to its right, each kind of object with the panels' own picture, the help button themed.
+TEST_F(ChooserInShell, TheChooserShowsEachColumnsPicturesInTheFrameBesideIt)
+{
+    auto form = load();
+    const TestEnv::RealWindow real(QStringLiteral("frmTypPrj"), [&](QWidget &top) {
+        EXPECT_EQ(top.size(), QSize(Forms::Twips::toPixelsX(6825), Forms::Twips::toPixelsY(4995)));
+        auto *options = top.findChild<QWidget *>(QStringLiteral("Frame1"));
+        auto *left = top.findChild<QWidget *>(QStringLiteral("Frame2"));
+        auto *right = top.findChild<QWidget *>(QStringLiteral("Frame4"));
+        ASSERT_TRUE(options && left && right);
+        EXPECT_LT(left->geometry().right(), options->geometry().left());
+        EXPECT_GT(right->geometry().left(), options->geometry().right());
+        for (int kind = LinkExDoc; kind <= NewProject::Relative; ++kind) {
+            auto *picture = top.findChild<QLabel *>(QStringLiteral("picture%1").arg(kind));
+            ASSERT_TRUE(picture) << kind;
+            EXPECT_EQ(picture->parentWidget(), kind <= Mail ? left : right) << kind;
+            EXPECT_EQ(options->isAncestorOf(top.findChild<QRadioButton *>(QStringLiteral("kind%1").arg(kind))), true) << kind;
+        }
+        const QImage pack = top.findChild<QLabel *>(QStringLiteral("picture%1").arg(int(Pack)))->pixmap().toImage();
+        const QImage shell = form->panels().LargeImages(1)->Item(QStringLiteral("Pack"))->Picture().pixmap().toImage();
+        EXPECT_EQ(pack.convertToFormat(QImage::Format_ARGB32), shell.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(MakeGlimra::instance().kindOf(top.findChild<QPushButton *>(QStringLiteral("cmdHelp"))), QStringLiteral("Button"));
+        UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command2")));
+    });
+    form->ListView1(1)->widget()->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(real.shown(), 1);
+}
+
+// A step that fails is told in the chooser's box, and the next steps run: a shortcut whose
+// display-name record cannot be written is listed all the same.
+TEST_F(ChooserInShell, AFailedStepIsToldInTheChoosersBoxAndTheNextStepsRun)
+{
+    const QString doc = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Документы/план.odt"), "x"));
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Newname.dat"));
+    auto form = load();
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = doc;
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkExDoc)}})
+        .answerFile(picked)
+        .answerDialog(QStringLiteral("InputNameAndComments"), {{"result", 1}, {"name", QStringLiteral("План: год")}, {"comments", QString()}})
+        .answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле fmTypPrj"));
+    form->ListView1(1)->widget()->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &told = TestEnv::boxes().shown().back();
+    EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("Ошибка в модуле fmTypPrj \n70 "))) << told.prompt.toStdString();
+    EXPECT_EQ(told.style, Boxes::vbOKOnly);
+    EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\План  год.lnk"))));
+    EXPECT_TRUE(UserInput::rowWithText(form->ListView1(1)->currentView(), QStringLiteral("План  год")).isValid());
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
