@@ -30,6 +30,7 @@
 #include "Platform/FileOperation/Trash.h"
 #include <QTreeWidget>
 #include "Quenta/cShell.h"
+#include "NewNameTable/DlgFO.h"
 #include <QPlainTextEdit>
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/newproject/tests/ShellWithProject.h"
@@ -104,7 +105,7 @@ TEST(LinkWindow, TheAutomaticChoiceIsOfferedWhenAskedAndAnswered)
     ASSERT_NE(choice.optAuto(), nullptr);
     EXPECT_TRUE(choice.optManual()->isChecked());
     EXPECT_EQ(choice.optManual()->text(), QStringLiteral("Корректировать  параметры вручную"));
-    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Отмена"}));
+    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Cancel"}));
     choice.optAuto()->setChecked(true);
     choice.OKButton()->click();
     const QVariantMap a = choice.answer();
@@ -418,7 +419,7 @@ TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNoth
             EXPECT_EQ(w->Picture1()->ToolTipText(), QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
             EXPECT_EQ(w->Command1(2)->toolTip(), QStringLiteral("Ввести параметры FTP-соединения"));
             EXPECT_TRUE(w->Command1(2)->isVisible());
-            EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("Отмена"));
+            EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("Cancel"));
             w->Text1()->setText(QStringLiteral("Новости: дом"));
             w->Text2()->setText(QStringLiteral("https://example.org/news"));
             QTest::mouseClick(w->Picture1(), Qt::RightButton);
@@ -442,6 +443,45 @@ TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNoth
         ASSERT_TRUE(selected);
         EXPECT_EQ(selected->Text(), QStringLiteral("Новости: дом"));
     }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The link window stays open while its OK cannot write: an empty address, and "Переименовать" to
+// a name taken, which gives the focus back to the name; the next OK writes the link.
+TEST_F(ChooserInShell, TheLinkWindowStaysOpenUntilItsOkWritesTheLink)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Сайт.url"), "[InternetShortcut]\r\nURL=https://old.example.org/\r\n");
+    auto form = load();
+    QStringList seen;
+    const TestEnv::RealWindow real(QStringLiteral("frmNewURLPrj"), [&](QWidget &top) {
+        auto *w = qobject_cast<frmNewURLPrj *>(&top);
+        ASSERT_NE(w, nullptr);
+        UserInput::press(w->Text1());
+        UserInput::type(QStringLiteral("Сайт"));
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Введите адрес страницы!"));
+        UserInput::press(w->OKButton());
+        seen << (w->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        UserInput::press(w->Text2());
+        UserInput::type(QStringLiteral("https://example.org/new"));
+        TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(2));
+        UserInput::press(w->OKButton());
+        seen << (w->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        EXPECT_EQ(QApplication::focusWidget(), w->Text1());
+        w->Text1()->selectAll();
+        UserInput::type(QStringLiteral("Сайт новый"));
+        UserInput::press(w->OKButton());
+        seen << (w->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+    });
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}});
+    form->mnuProjNewSample_Click();
+    EXPECT_EQ(real.shown(), 1);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("open"), QStringLiteral("open"), QStringLiteral("closed")}));
+    EXPECT_EQ(urlKey(m_home + QStringLiteral("\\Сайт новый.url"), "InternetShortcut", "URL"), QStringLiteral("https://example.org/new"));
+    EXPECT_EQ(urlKey(m_home + QStringLiteral("\\Сайт.url"), "InternetShortcut", "URL"), QStringLiteral("https://old.example.org/"));
+    Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->Text(), QStringLiteral("Сайт новый"));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
