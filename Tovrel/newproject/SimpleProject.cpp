@@ -3,7 +3,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Registry.h"
-#include "Quenta/ShellLink.h"
+#include "Quenta/cShell.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/Boxes.h"
 #include "Tovrel/newproject/NewDocument.h"
@@ -126,24 +126,15 @@ Result write(const Input &in, const Names &names)
 
 Program readProgram(const QString &lnkFile)
 {
-    QFile f(WinPath::toNative(lnkFile));
-    if (!f.open(QIODevice::ReadOnly))
+    // Through the shell's one shortcut layer; a file that is no shortcut gives no program.
+    Program p;
+    qint32 show = 0;
+    cShell shell;
+    if (!shell.GetShellLinkInfo(lnkFile, p.target, p.workFolder, p.arguments, p.iconFile, p.iconIndex, show, false,
+                                &p.description) ||
+        p.target == lnkFile)
         return {};
-    try {
-        const ShellLink link = ShellLink::parse(f.readAll());
-        Program p;
-        p.target = link.targetPath();
-        if (const int zero = p.target.indexOf(QChar(0)); zero >= 0)
-            p.target.truncate(zero);
-        p.workFolder = link.workingDir;
-        p.arguments = link.arguments;
-        p.iconFile = link.iconLocation;
-        p.iconIndex = link.iconIndex;
-        p.description = link.name;
-        return p;
-    } catch (...) {
-        return {};
-    }
+    return p;
 }
 
 bool makeSimpleProject(NewProject::Host &host)

@@ -261,6 +261,18 @@ TEST_F(FolderMenusTest, AFolderShortcutOfTheStartMenuOpensNoDeeperLevel)
         UserInput::key(Qt::Key_Down);
     ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
     EXPECT_GE(rowOf(level->frm(), QStringLiteral("внутри")), 0);
+    // A shortcut whose target names the user's profile by its environment string is read as the
+    // shell reads every shortcut: it cascades as well.
+    for (int i = 0; i < 4 && !menuGone(); ++i)
+        UserInput::key(Qt::Key_Escape);
+    ASSERT_TRUE(menuGone());
+    writeLink(TestEnv::home() + QStringLiteral("/Проекты/Ярлык.lnk"), QStringLiteral("%USERPROFILE%\\Проекты\\Цель"));
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    while (level->Ind_tek() != rowOf(level, QStringLiteral("Ярлык")) && level->Ind_tek() < 5)
+        UserInput::key(Qt::Key_Down);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    EXPECT_GE(rowOf(level->frm(), QStringLiteral("внутри")), 0);
 }
 
 TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)

@@ -133,6 +133,22 @@ TEST_F(SimpleFixture, TheChooserMakesTheShortcutWithTheCacheProgramAndItsDisplay
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
 }
 
+// A program of the cache is read through the shell's one shortcut layer: a target that names the
+// user's profile by its environment string comes back with it expanded.
+TEST_F(SimpleFixture, ACacheProgramIsReadAsTheShellReadsEveryShortcut)
+{
+    QDir().mkpath(native + QStringLiteral("/Cache"));
+    const QString lnk = host.folder + QStringLiteral("\\Cache\\Writer.lnk");
+    ASSERT_EQ(PanelShortcut::writeLink(lnk, QStringLiteral("%USERPROFILE%\\bin\\writer"), QString(), QString(), 0,
+                                       QStringLiteral("Редактор"), false, QStringLiteral("--norestore")),
+              PanelShortcut::Written::Done);
+    const SimpleProject::Program p = SimpleProject::readProgram(lnk);
+    EXPECT_EQ(p.target, WinPath::fromNative(TestEnv::home()) + QStringLiteral("\\bin\\writer"));
+    EXPECT_EQ(p.arguments, QStringLiteral("--norestore"));
+    EXPECT_EQ(p.description, QStringLiteral("Редактор"));
+    EXPECT_EQ(SimpleProject::readProgram(host.folder + QStringLiteral("\\Cache\\none.lnk")).target, QString());
+}
+
 // A name a record of the folder shows already: the window asks with itself open; No keeps it
 // open with nothing answered, Yes answers OK. A name that needs no record, or that no record
 // shows, is not asked about.
