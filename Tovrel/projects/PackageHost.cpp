@@ -41,7 +41,7 @@ int PackageHost::inputNameAndComments(NameRequest &request, QWidget *)
     if (result == 1) {
         request.name = answer.value(QStringLiteral("name")).toString();
         request.comments = answer.value(QStringLiteral("comments")).toString();
-    } else if (result == 255) {
+    } else if (result == -1) {
         request.name.clear();
         request.comments.clear();
     }
