@@ -779,6 +779,44 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
 
 // No application chosen: the desktop's default application for the document's type starts with
 // the path of the document, which does not exist yet (the user's mimeapps.list names it).
+// While the new-document window is up the main window shows the hourglass; a program of the
+// cache that cannot be started is told in the command's box, its number, two blanks and the
+// description.
+TEST_F(ChooserInShell, ANewDocumentWhoseProgramCannotStartIsToldInTheCommandsBox)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
+    cShell shell;
+    ASSERT_TRUE(shell.CreateShellLink(m_home + QStringLiteral("\\Cache\\editor.lnk"), QStringLiteral("C:\\нет\\editor"), QString(),
+                                      QString(), QString(), 0, cShell::SHOWNORMAL));
+    auto form = load();
+    bool hourglass = false;
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewDoc)}})
+        .answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле frmNewDoc_click"));
+    const TestEnv::RealWindow document(QStringLiteral("frmNewDoc"), [&](QWidget &top) {
+        hourglass = form->cursor().shape() == Qt::WaitCursor;
+        auto *apps = top.findChild<QComboBox *>();
+        const QList<QLineEdit *> boxes = top.findChildren<QLineEdit *>();
+        UserInput::press(boxes.value(0));
+        UserInput::type(QStringLiteral("Итоги"));
+        apps->setFocus();
+        UserInput::key(Qt::Key_Down);
+        for (QPushButton *b : top.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("OK"))
+                UserInput::press(b);
+    });
+    form->ListView1(1)->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(document.shown(), 1);
+    EXPECT_TRUE(hourglass);
+    EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
+    ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &told = TestEnv::boxes().shown().back();
+    EXPECT_EQ(told.prompt, QStringLiteral("Ошибка в модуле frmNewDoc_click \n53  File not found"));
+    EXPECT_EQ(told.style, Boxes::vbCritical);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 TEST_F(ChooserInShell, ANewDocumentWithoutAnApplicationStartsTheDesktopsOneForItsType)
 {
     const QString said = TestEnv::home() + QStringLiteral("/started.txt");

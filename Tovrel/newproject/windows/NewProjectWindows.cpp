@@ -250,8 +250,14 @@ void registerWindows()
             window.exec();
             return window.answer();
         }
-        frmNewDoc window(a, QApplication::activeWindow());
+        // The main window shows the hourglass from the window's load until it unloads.
+        QWidget *owner = QApplication::activeWindow();
+        if (owner)
+            owner->setCursor(Qt::WaitCursor);
+        frmNewDoc window(a, owner);
         window.exec();
+        if (owner)
+            owner->unsetCursor();
         return window.answer();
     });
 }
