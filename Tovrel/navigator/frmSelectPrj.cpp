@@ -394,10 +394,18 @@ void frmSelectPrj::cmdNew_Click()
     if (m_nav.action != Navigator::ChooseObject || !newItemCommand())
         return;
     const int n = m_active == 2 ? 2 : 1;
-    newItemCommand()(n);
-    // The main window's command worked in the main window's folder: that is listed now.
-    if (!m_nav.shell().dir1Path.isEmpty())
-        m_nav.Path = m_nav.shell().dir1Path;
+    // The main window's command worked in the main window's folder, which it may have changed
+    // (a new compound project opens in the view window): that folder, as it is now, is listed.
+    QString folder;
+    try {
+        folder = newItemCommand()(n);
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number()) +
+                      QStringLiteral(" в модуле frmSelectprj.cmdNew_click \r\n") + e.description());
+        return;
+    }
+    if (!folder.isEmpty())
+        m_nav.Path = folder;
     m_nav.relist();
     fill(1);
     fill(2);
