@@ -1,4 +1,5 @@
 #include "Tovrel/navigator/frmSelectPrj.h"
+#include "Glimra/MakeGlimra.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -324,6 +325,10 @@ TEST_F(frmSelectPrjTest, ObjectTaskButtonsAndTheChangesHandedBack)
             frmSelectPrj *w;
             ~Closer() { if (w->isVisible()) w->reject(); }
         } closer{w};
+        // The command buttons are drawn themed.
+        for (const char *name : {"cmdDel", "cmdHelp", "cmdList", "cmdNew", "cmdNewFolder", "cmdProp", "cmdRefresh", "cmdRen"})
+            EXPECT_EQ(MakeGlimra::instance().kindOf(w->findChild<QPushButton *>(QLatin1String(name))), QStringLiteral("Button"))
+                << name;
         QTreeWidget *l = w->list(1);
         auto press = [w](const char *tip) {
             for (QPushButton *b : w->findChildren<QPushButton *>())
