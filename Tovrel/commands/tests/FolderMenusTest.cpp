@@ -126,6 +126,10 @@ TEST_F(FolderMenusTest, TheTitleRowStandsAtTheTopOfTheFirstLevelOnly)
     ASSERT_GE(title, 0);
     EXPECT_EQ(level->rowAt(level->rowHeight() / 2), title);
     EXPECT_EQ(level->rowRect(title).top(), 0);
+    // Bold and underlined; the other rows plain.
+    EXPECT_TRUE(level->rowFont(title).bold());
+    EXPECT_TRUE(level->rowFont(title).underline());
+    EXPECT_FALSE(level->rowFont(rowOf(level, QStringLiteral("Сад"))).underline());
     EXPECT_GT(level->rowRect(rowOf(level, QStringLiteral("Сад"))).top(), 0);
     // A click at the top is a click on the title: the projects root in panel 1.
     UserInput::click(level, QPoint(level->width() / 2, level->rowHeight() / 2));
