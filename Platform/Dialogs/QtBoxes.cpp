@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLocale>
@@ -152,6 +153,20 @@ DialogFiles *useDialogFiles(QFileDialog &dlg)
 
 } // namespace
 
+namespace {
+
+// The width a window's title bar needs for its caption in a bold 10-point face beside the icon
+// and three buttons: the window manager cuts the title of a narrower window.
+int titleBarWidth(const QWidget &window)
+{
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(10);
+    return QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + 120;
+}
+
+} // namespace
+
 int QtBoxes::msgBox(const QString &prompt, int style, const QString &title)
 {
     QMessageBox box;
@@ -186,6 +201,10 @@ int QtBoxes::msgBox(const QString &prompt, int style, const QString &title)
     // Escape and the title bar's close answer with the last button, which is Cancel where there
     // is one (every button has the accept role, so the box would find none of its own).
     box.setEscapeButton(made.back());
+    // No narrower than its title needs (the message box sizes itself to its text and buttons).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.exec();
     for (size_t i = 0; i < made.size(); ++i) {
         if (box.clickedButton() == made[i])
@@ -206,14 +225,8 @@ QString runInputBox(const QString &prompt, const QString &title, const QString &
     dlg.setTextValue(defaultText);
     dlg.setOkButtonText(QStringLiteral("ОК"));
     dlg.setCancelButtonText(QStringLiteral("Отмена"));
-    // As wide as the Windows input box, and wider where the title bar needs it (its caption in
-    // a bold 10-point face beside the icon and three buttons): the window manager cuts the
-    // title of a narrower window.
-    QFont titleFont = dlg.font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(10);
-    const int width = std::max({dlg.sizeHint().width(), 360,
-                                QFontMetrics(titleFont).horizontalAdvance(dlg.windowTitle()) + 120});
+    // As wide as the Windows input box, and wider where the title bar needs it.
+    const int width = std::max({dlg.sizeHint().width(), 360, titleBarWidth(dlg)});
     dlg.resize(width, dlg.sizeHint().height());
     if (at)
         dlg.move(*at);

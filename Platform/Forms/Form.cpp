@@ -204,6 +204,14 @@ void Form::setFixedDialog(bool controlBox)
     resizeFixed(width(), height());
 }
 
+void Form::setFixedToolWindow()
+{
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    m_fixed = true;
+    resizeFixed(width(), height());
+}
+
 void Form::setWidth(double t)
 {
     m_clientWidth = m_clientHeight = -1;

@@ -58,6 +58,8 @@ public:
     // BorderStyle "fixed dialog": the user cannot resize the window (the outer size its code gives
     // holds), it has no minimise or maximise button, and no control box unless asked for one.
     void setFixedDialog(bool controlBox = false);
+    // BorderStyle "fixed tool window": as a fixed dialog, with a close box and no task-bar button.
+    void setFixedToolWindow();
     int WindowState() const;
     void setWindowStateValue(int state);
     bool KeyPreview() const { return m_keyPreview; }

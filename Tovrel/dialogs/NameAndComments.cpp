@@ -36,7 +36,7 @@ QVariantMap answerOf(const NameAndCommentsRequest &request, const NameAndComment
         if (request.withApplication)
             a[QStringLiteral("application")] = outcome.application;
     } else if (outcome.cancelled) {
-        a[QStringLiteral("result")] = 255;
+        a[QStringLiteral("result")] = -1;
         a[QStringLiteral("name")] = QString();
         a[QStringLiteral("comments")] = QString();
     }

@@ -4,7 +4,7 @@
 //
 // Arguments: name, comments, caption, nameLabel, commentsLabel, picture (a picture key),
 // iconFile, iconIndex, withApplication (1 shows the application button).
-// Answer: result (1 OK, 255 Отмена, 0 closed otherwise), name, comments, iconFile, iconIndex,
+// Answer: result (1 OK, -1 Отмена, 0 closed otherwise), name, comments, iconFile, iconIndex,
 // and application with withApplication 1 after OK. Отмена empties name and comments; a
 // window closed otherwise gives back the caller's texts.
 

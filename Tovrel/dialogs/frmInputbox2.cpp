@@ -22,6 +22,7 @@ frmInputbox2::frmInputbox2(const NameAndCommentsRequest &request, const Pictures
     : Forms::Form(QStringLiteral("frmInputbox2"), owner)
 {
     setCaption(request.caption);
+    setFixedToolWindow();
     // Wide enough for the longest of its titles.
     setWidth(6240);
     setHeight(2640);

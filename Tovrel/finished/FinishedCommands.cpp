@@ -9,6 +9,7 @@
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
+#include "Quenta/Lvwscroll.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cSelectOption.h"
@@ -176,29 +177,6 @@ void reportRefused(const Finished::Outcome &out, const QString &heading)
     Boxes::MsgBox(lines.join(u'\n'), Boxes::vbExclamation, QStringLiteral("Архив законченных проектов"));
 }
 
-// The right panel lists again what the move took from it or brought into it; a folder it shows
-// that moved is followed to its new place.
-void relistRight(PanelCommandHost &host, const Finished::Plan &plan, const Finished::Outcome &out)
-{
-    ShellState &s = host.state();
-    PanelState &right = host.panelState(4);
-    if (s.Path4.isEmpty())
-        return;
-    const auto follow = [&](QString &path) {
-        for (const Finished::Pair &p : plan.disk)
-            if (p.folder && out.moved.contains(p.source) && WinPath::isAtOrUnder(path, p.source)) {
-                path = p.target + path.mid(p.source.size());
-                return;
-            }
-    };
-    follow(s.Path4);
-    if (right.altFolders)
-        for (QString &folder : *right.altFolders)
-            follow(folder);
-    if (QFileInfo(WinPath::toNative(s.Path4)).isDir())
-        host.selectNavigate(4);
-}
-
 // While a run goes on: its progress on the status bar; Escape stops it before the next object.
 // Other input to the main window waits for its end (the panels must not change under the run);
 // the run's own questions take theirs.
@@ -339,6 +317,13 @@ void mnuPopArc_click(PanelCommandHost &host)
             sel.rows.removeAt(pick.Value == 1 ? prj : arc);
         }
     }
+    // The archive items' captions: the context item's by the view window's tree (the direction
+    // read from it), the main menu's by the folder the view window lists.
+    const QString send = QStringLiteral("Отправить в Архив"), restore = QStringLiteral("Восстановить из Архива");
+    host.setItemCaption(QStringLiteral("mnuPopArc"), d == Finished::Direction::Neither ? send + u'/' + restore
+                                                     : d == Finished::Direction::Restore ? restore : send);
+    if (sel.base.size() >= s.ArcPrj.size())
+        host.setMenuCaption(QStringLiteral("mnuProjSendRepostry"), s.Path1.left(s.ArcPrj.size()) == s.ArcPrj ? restore : send);
     Finished::Plan plan;
     try {
         plan = Finished::plan(sel.rows, sel.base, roots, d, ShellNames::panelTable(sel.panel));
@@ -348,25 +333,19 @@ void mnuPopArc_click(PanelCommandHost &host)
     }
     if (sel.panel == 3)
         hideFolder(plan.targetFolder);
-    // Nothing chosen that could go (the ".." row stands for no object): the user is told where
-    // a project is sent from.
-    if (plan.disk.isEmpty() && plan.works.isEmpty() && plan.plans.isEmpty() && plan.packs.isEmpty() &&
-        plan.letters.isEmpty() && plan.book.isEmpty() && !plan.projectsTree) {
-        const bool restore = d == Finished::Direction::Restore;
-        Boxes::MsgBox(restore ? QStringLiteral("Выделите в списке проекты, которые нужно восстановить из Архива. Проект, "
-                                               "открытый в Окне Просмотра, восстанавливается из списка папки, в которой он лежит.")
-                              : QStringLiteral("Выделите в списке проекты, которые нужно отправить в Архив. Проект, "
-                                               "открытый в Окне Просмотра, отправляется из списка папки, в которой он лежит."),
-                      Boxes::vbInformation, QStringLiteral("Архив законченных проектов"));
-        return;
+    // Nothing chosen that could go (the ".." row stands for no object): the panel is listed again.
+    const bool nothing = plan.disk.isEmpty() && plan.works.isEmpty() && plan.plans.isEmpty() && plan.packs.isEmpty() &&
+                         plan.letters.isEmpty() && plan.book.isEmpty() && !plan.projectsTree;
+    Finished::Outcome out;
+    if (!nothing) {
+        out = withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
+        closeKeptWhenIdle();
     }
-    const Finished::Outcome out =
-        withProgress(host, sel, [&](const Finished::Context &c) { return Finished::move(plan, c, d); });
-    closeKeptWhenIdle();
-    if (!dropMovedRows(host, sel, plan, out))
+    if (nothing || !dropMovedRows(host, sel, plan, out))
         relist(host, sel);
-    relistRight(host, plan, out);
     hideArchiveRoot(s.ArcPrj);
+    if (Forms::ListView *lv = host.list(sel.panel))
+        Lvwscroll::instance().SetMaxColWidth(lv);
     host.findTwoDots(sel.panel);
     reportRefused(out, d == Finished::Direction::Restore ? QStringLiteral("Не восстановлены из Архива:")
                                                          : QStringLiteral("Не отправлены в Архив:"));
@@ -421,7 +400,7 @@ void mnuPopRez_click(PanelCommandHost &host)
         item->setSelected(false);
     hideArchiveRoot(s.ArcPrj);
     if (twoRoots)
-        relist(host, sel);
+        host.navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
     else if (Forms::ListItem *again = remembered > 0 && remembered <= lv->ListItems().Count() ? lv->ListItems().Item(remembered) : nullptr)
         lv->setSelectedItem(again);
     status(host, out.refused.isEmpty() ? QStringLiteral("Резервное копирование завершено")

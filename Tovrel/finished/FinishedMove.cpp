@@ -620,12 +620,6 @@ void foldersWithLists(const QByteArray &folder, TreeLists &out)
     }
 }
 
-TreeLists listsOfTree(const QString &folder)
-{
-    TreeLists lists;
-    foldersWithLists(QFile::encodeName(WinPath::toNative(folder)), lists);
-    return lists;
-}
 
 // The Works, plans and packages of the folders found that name places at or under from are
 // pointed at to.
@@ -633,13 +627,6 @@ void repointLists(const TreeLists &lists, const QString &from, const QString &to
 {
     for (const QByteArray &f : lists.folders)
         repointFolder(WinPath::fromNative(QFile::decodeName(f)), from, to);
-}
-
-// The Works, plans and packages anywhere in the tree at folder that name places at or under
-// from are pointed at to.
-void repointTree(const QString &folder, const QString &from, const QString &to)
-{
-    repointLists(listsOfTree(folder), from, to);
 }
 
 } // namespace
@@ -1108,27 +1095,13 @@ void followFolder(const QString &appPath, const QString &from, const QString &to
     followFolderFound(appPath, from, to, roots);
 }
 
-int appendWorksOnce(const QString &folder, const WorkList &works)
+int appendWorks(const QString &folder, const WorkList &works)
 {
-    WorkList there;
-    if (QFileInfo::exists(WinPath::toNative(Works::fileOf(folder))))
-        Works::Works_read(folder, there);
-    WorkList fresh;
-    for (const WorkEntry &w : works) {
-        const QString line = Works::BuildWorkLine(w);
-        bool held = false;
-        for (const WorkEntry &t : there)
-            held |= Works::BuildWorkLine(t) == line;
-        for (const WorkEntry &t : fresh)
-            held |= Works::BuildWorkLine(t) == line;
-        if (!held)
-            fresh << w;
-    }
-    if (!fresh.isEmpty()) {
-        QDir().mkpath(WinPath::toNative(folder));
-        Works::WorksAppend(folder, fresh);
-    }
-    return int(fresh.size());
+    if (works.isEmpty())
+        return 0;
+    QDir().mkpath(WinPath::toNative(folder));
+    Works::WorksAppend(folder, works);
+    return int(works.size());
 }
 
 namespace {
@@ -1138,9 +1111,9 @@ QString folderOf(const QString &path)
     return path.left(path.lastIndexOf(u'\\'));
 }
 
-// Display names go with the objects that arrived: the target folder's table gains their
-// records; after a move the source folder's table drops them.
-void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved)
+// Display names go with the objects that moved: the target folder's table gains their records,
+// the source folder's table drops them.
+void carryNames(const QList<Pair> &pairs, const QStringList &arrived)
 {
     QMap<QString, QList<Pair>> left;
     for (const Pair &p : pairs) {
@@ -1154,8 +1127,7 @@ void carryNames(const QList<Pair> &pairs, const QStringList &arrived, bool moved
             Boxes::msgError(e.number(), QStringLiteral("nnAppendRecord"), e.description());
             continue;
         }
-        if (moved)
-            left[folderOf(p.source)] << p;
+        left[folderOf(p.source)] << p;
     }
     for (auto it = left.cbegin(); it != left.cend(); ++it) {
         NameTable table;
@@ -1306,7 +1278,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         // them written as before).
         if (held && !renamed.contains(plan.disk.first().source))
             held.reset();
-        carryNames(plan.disk, out.moved, true);
+        carryNames(plan.disk, out.moved);
         QList<Pair> movedFolders;
         QList<TreeLists> found;
         for (qsizetype i = 0; i < plan.disk.size(); ++i) {
@@ -1340,7 +1312,7 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
         const WorkList works = chosenWorks(plan.works, c.works);
         try {
             // The list is written hidden; the folder that holds it stays as it is.
-            out.worksWritten = appendWorksOnce(target, works);
+            out.worksWritten = appendWorks(target, works);
             for (const WorkEntry &w : works)
                 PanelFileOp::deleteWork(c.base, w.Name, w.Path());
         } catch (const Vb::VbError &e) {
@@ -1389,13 +1361,11 @@ Outcome backup(const Plan &plan, const Context &c)
         // Each object is copied whole or not at all; only a complete copy gets links.
         bool undoFailed = false;
         transferAll(plan.disk, c, DiskMove::Mode::Copy, out, &undoFailed);
-        carryNames(plan.disk, out.moved, false);
         for (const Pair &p : plan.disk) {
             if (!p.folder || !out.moved.contains(p.source))
                 continue;
             PanelCopy::copyProjectLinks(c.appPath, p.source, p.target, projectKey(p.source, roots),
                                         projectKey(p.target, roots), false, true);
-            repointTree(p.target, p.source, p.target);
         }
         // The whole tree arrived: every database link at or below the projects root (the root's
         // own too) gets its twin below the archive root; the relatives followed with each folder.
@@ -1406,7 +1376,7 @@ Outcome backup(const Plan &plan, const Context &c)
     if (!plan.works.isEmpty() && !target.isEmpty()) {
         const WorkList works = chosenWorks(plan.works, c.works);
         try {
-            out.worksWritten = appendWorksOnce(target, works);
+            out.worksWritten = appendWorks(target, works);
         } catch (const Vb::VbError &e) {
             commandError(QStringLiteral("mnuPopRez_click"), e.number(), e.description());
         }

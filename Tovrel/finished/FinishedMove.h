@@ -138,8 +138,8 @@ int repairPending(const QString &appPath);
 // that name the old place are pointed at the new one.
 void followFolder(const QString &appPath, const QString &from, const QString &to, const Roots &roots);
 
-// Appends the works to folder's work.lst (made when missing), leaving out a work whose line it
-// already holds; the number written.
-int appendWorksOnce(const QString &folder, const WorkList &works);
+// Appends the works to folder's work.lst (made when missing; lines already there are not
+// compared); the number written.
+int appendWorks(const QString &folder, const WorkList &works);
 
 } // namespace Finished

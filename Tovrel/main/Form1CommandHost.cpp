@@ -3,6 +3,8 @@
 #include "Tovrel/main/Form1.h"
 
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/PopMenu.h"
+#include "Platform/Forms/PopupMenu.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/PanelCommandHost.h"
 
@@ -38,6 +40,17 @@ public:
         p().PopMenu2Commands.insert(key, std::move(command));
     }
     void setHistoryCommand(std::function<void()> command) override { f.mnuSrvHistory_Click = std::move(command); }
+    void setMenuCaption(const QString &key, const QString &caption) override
+    {
+        if (Forms::PopMenu *menu = p().PopMenu1; menu && menu->ItemExists(key))
+            menu->setCaption(key, caption);
+    }
+    void setItemCaption(const QString &key, const QString &caption) override
+    {
+        if (Forms::PopupMenu *menu = p().PopMenu2)
+            if (const int i = menu->IndexForKey(key))
+                menu->setCaption(i, caption);
+    }
 
     PanelState &panelState(int panel) override { return p().panel[size_t(panel)]; }
     Forms::ListView *list(int panel) const override { return p().list(panel); }

@@ -12,9 +12,9 @@ void installNavigator(Form1 &form)
 {
     frmSelectPrj::registerWindow();
     QPointer<Form1> window(&form);
-    frmSelectPrj::setNewItemCommand([window](int list) {
+    frmSelectPrj::setNewItemCommand([window](int list) -> QString {
         if (!window)
-            return;
+            return {};
         if (list == 2) {
             // A shortcut into the application cache of the main window's folder.
             if (const auto add = window->panels().MenuCommands.value(QStringLiteral("mnuAppAdd"))) {
@@ -24,6 +24,7 @@ void installNavigator(Form1 &form)
         } else if (window->mnuProjNewSample_Click) {
             window->mnuProjNewSample_Click();
         }
+        return window ? window->state().DirPath : QString();
     });
     QObject::connect(&form, &QObject::destroyed, [] { frmSelectPrj::setNewItemCommand({}); });
 }

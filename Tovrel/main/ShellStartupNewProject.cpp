@@ -7,6 +7,7 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/StatusBar.h"
 #include "Quenta/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
@@ -184,7 +185,14 @@ void installNewProject(Form1 &form)
     // each change it makes to the Cache folder re-lists the cache panel.
     QPointer<Form1> window(&form);
     NewProject::frmCache::setCacheRefresh([host] { host->refreshCache(); });
-    QObject::connect(&form, &QObject::destroyed, [] { NewProject::frmCache::setCacheRefresh(nullptr); });
+    NewProject::frmCache::setNamesStatus([window](const QString &text) {
+        if (window && window->StatusBar1() && window->StatusBar1()->Panels().Count() >= 1)
+            window->StatusBar1()->Panels().Item(1)->setText(text);
+    });
+    QObject::connect(&form, &QObject::destroyed, [] {
+        NewProject::frmCache::setCacheRefresh(nullptr);
+        NewProject::frmCache::setNamesStatus(nullptr);
+    });
     form.mnuAppAddtoCash_Click = [host, window] {
         if (!window || host->currentProject().isEmpty())
             return;

@@ -7,6 +7,7 @@
 #include "Tovrel/panels/PanelDelete.h"
 #include "Tovrel/panels/PanelMail.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -18,13 +19,14 @@ QString join(const QString &folder, const QString &name)
     return folder.endsWith(u'\\') ? folder + name : folder + u'\\' + name;
 }
 
-// Moves a file or folder to the Trash; the Windows path of where it went, "" on failure.
-QString toTrash(const QString &path)
+// Deletes a file, or a folder with its whole content, for good; false when something stayed.
+bool deleteForGood(const QString &path)
 {
-    QString where;
-    if (!QFile::moveToTrash(WinPath::toNative(path), &where))
-        return {};
-    return where.isEmpty() ? QStringLiteral("?") : WinPath::fromNative(where);
+    const QString native = WinPath::toNative(path);
+    const QFileInfo fi(native);
+    if (fi.isDir() && !fi.isSymLink())
+        return QDir(native).removeRecursively();
+    return QFile::remove(native);
 }
 
 } // namespace
@@ -42,12 +44,8 @@ int NavigatorDelete::remove(const QList<int> &indexes)
         if (key == QLatin1String("Plans") || key == QLatin1String("CloseFold") || key == QLatin1String("Relative"))
             rows << i;
     }
+    // No question: the user asked for the delete, and it is for good.
     if (rows.isEmpty())
-        return 0;
-    const QString prompt = rows.size() == 1
-        ? QStringLiteral("Удалить \"") + m_nav.items(1)[size_t(rows[0] - 1)].text + QStringLiteral("\"?")
-        : QStringLiteral("Удалить выбранные объекты (") + QString::number(rows.size()) + QStringLiteral(")?");
-    if (Boxes::MsgBox(prompt, Boxes::vbYesNo | Boxes::vbQuestion, QStringLiteral("Удаление")) != Boxes::vbYes)
         return 0;
     // From the last to the first, so the link indexes of the relatives stay valid.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
@@ -59,7 +57,7 @@ int NavigatorDelete::remove(const QList<int> &indexes)
         const NavItem item = m_nav.items(1)[size_t(i - 1)];
         if (item.key == QLatin1String("Plans")) {
             const QString file = join(path, item.sub[1]);
-            if (QFileInfo::exists(WinPath::toNative(file)) && toTrash(file).isEmpty())
+            if (QFileInfo::exists(WinPath::toNative(file)) && !deleteForGood(file))
                 failed << item.text;
             else
                 ++done;
@@ -70,14 +68,13 @@ int NavigatorDelete::remove(const QList<int> &indexes)
                 ++done;
                 continue;
             }
-            const QString trashed = toTrash(folder);
-            if (trashed.isEmpty()) {
+            // The links of the folder and of every folder below leave the linked projects first,
+            // while its links can still be read: a link left there would lead nowhere.
+            m_nav.m_rel.DeleteRelativesUnder(folder);
+            if (!deleteForGood(folder))
                 failed << item.text;
-                continue;
-            }
             ++done;
             m_nav.changes.move(folder, QString());
-            m_nav.m_rel.RelativesDropAfterDelete(trashed, folder);
             if (named) {
                 m_nav.m_folderNames[item.nameIndex - 1].Skipped = true;
                 namesChanged = true;
@@ -139,7 +136,8 @@ int NavigatorDelete::removeObjects(int list, const QList<int> &indexes)
     QList<Relative> relatives;
     for (const RelLink &l : m_nav.m_relatives)
         relatives << Relative{l.Name, l.Path};
-    r.shift = 0;
+    // For good and without a question.
+    r.shift = 1;
     // Works and relatives are objects of the project folder, never of its cache.
     r.inProjectTree = list == 1;
     r.place = {folder, {}};
@@ -154,7 +152,6 @@ int NavigatorDelete::removeObjects(int list, const QList<int> &indexes)
     PanelDelete::Outcome out;
     try {
         const std::unique_ptr<PanelDelete::Databases> db = PanelDelete::libraryDatabases(sh.appPath);
-        // The question was asked: the engine asks nothing more.
         out = PanelDelete::run(r, *db, [](const QStringList &paths, bool toTrash) {
             FileOperation fo(FileOperation::FO_DELETE, paths, {},
                              FileOperation::FOF_NOCONFIRMATION | (toTrash ? FileOperation::FOF_ALLOWUNDO : 0));

@@ -1,8 +1,10 @@
 #include "Tovrel/navigator/frmSelectPrj.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Seams.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/navigator/NavigatorCommands.h"
 #include "Tovrel/navigator/NavigatorDelete.h"
@@ -68,8 +70,8 @@ QIcon iconOfItem(const NavItem &it)
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip, QRect where)
 {
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto *b = new Forms::CommandButton(parent, QString::fromLatin1(name));
+    b->setText(text);
     b->setToolTip(tip);
     b->setGeometry(where);
     b->setAutoDefault(false);
@@ -149,6 +151,14 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
         Form_Load();
         showEvent(nullptr);
     });
+    // The themed look of the command buttons; a failure keeps the plain ones.
+    if (MakeGlimra::themeActive())
+        for (QPushButton *b : {m_cmdDel, help, m_cmdList, m_cmdNew, m_cmdNewFolder, m_cmdProp, m_cmdRefresh, m_cmdRen}) {
+            try {
+                MakeGlimra::instance().MakeXPButton(b);
+            } catch (...) {
+            }
+        }
 }
 
 void frmSelectPrj::Form_Load()
@@ -394,10 +404,18 @@ void frmSelectPrj::cmdNew_Click()
     if (m_nav.action != Navigator::ChooseObject || !newItemCommand())
         return;
     const int n = m_active == 2 ? 2 : 1;
-    newItemCommand()(n);
-    // The main window's command worked in the main window's folder: that is listed now.
-    if (!m_nav.shell().dir1Path.isEmpty())
-        m_nav.Path = m_nav.shell().dir1Path;
+    // The main window's command worked in the main window's folder, which it may have changed
+    // (a new compound project opens in the view window): that folder, as it is now, is listed.
+    QString folder;
+    try {
+        folder = newItemCommand()(n);
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка № ") + QString::number(e.number()) +
+                      QStringLiteral(" в модуле frmSelectprj.cmdNew_click \r\n") + e.description());
+        return;
+    }
+    if (!folder.isEmpty())
+        m_nav.Path = folder;
     m_nav.relist();
     fill(1);
     fill(2);

@@ -49,7 +49,8 @@ public:
     // "Новый" in the object task runs the main window's command for list 1 (the new-project
     // chooser) or list 2 (a shortcut added to the application cache) on its own folder; the
     // start-up installs it. Without it the command does nothing.
-    using NewItemCommand = std::function<void(int list)>;
+    // Runs the main window's command and gives the main window's folder as it is afterwards.
+    using NewItemCommand = std::function<QString(int list)>;
     static void setNewItemCommand(NewItemCommand command);
 
 protected:

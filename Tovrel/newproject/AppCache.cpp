@@ -416,8 +416,9 @@ bool AppCache::addProgram(bool toCache)
     if (toCache)
         ensureCache();
     const QString folder = toCache ? m_cache : m_cur;
-    const PanelShortcut::Written w = PanelShortcut::placeLink(q.PathAndSlash(folder) + name + QStringLiteral(".lnk"),
-                                                              a.fileName, QString(), a.fileName, 0, name);
+    // A shortcut of that name is replaced.
+    const PanelShortcut::Written w = PanelShortcut::writeLink(q.PathAndSlash(folder) + name + QStringLiteral(".lnk"),
+                                                              a.fileName, QString(), a.fileName, 0, name, true);
     if (w == PanelShortcut::Written::Failed)
         Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
     if (toCache)
@@ -514,10 +515,12 @@ int AppCache::remove(bool inCache, const QList<int> &selected)
         const Item &it = items[i];
         const QString path = q.PathAndSlash(itemFolder(it, inCache)) + it.diskName;
         const QString file = native(path);
-        // The delete asks nothing, so it goes to the Trash, where the user can take it back.
+        // For good: a folder with its whole content, a file by its name on disk.
         if (inCache && !it.isFolder())
             Files::setNativeAttributes(file, Files::vbNormal);
-        const bool gone = Trash::put(file).ok || !present(path);
+        const QFileInfo fi(file);
+        const bool removedNow = fi.isDir() && !fi.isSymLink() ? QDir(file).removeRecursively() : QFile::remove(file);
+        const bool gone = removedNow || !present(path);
         if (!gone) {
             Boxes::MsgBox(QStringLiteral("Не удалось удалить ") + path, Boxes::vbExclamation);
             continue;

@@ -2,8 +2,10 @@
 // The application cache of a project without its window: the hidden Cache folder beside an
 // application list (the shell's own list, or the Start Menu, Desktop or Quick Launch folder with
 // its all-users twin), the copies between them, programs added as shortcuts, rename, new
-// folders and delete. Delete asks nothing and puts each item into the Trash from the folder it
-// was listed from; a shortcut of a name already there is replaced only when the user says so.
+// folders and delete. Delete asks nothing and removes each item for good from the folder it was
+// listed from; a program added replaces a shortcut of its name, a copy replaces an object of its
+// name only when the user says so (the one replaced goes to the Trash, so that a copy that fails
+// loses nothing).
 // Hidden folders and Hidden or System files are not listed.
 
 #include "Tovrel/services/ShellNames.h"
@@ -70,7 +72,7 @@ public:
     bool addProgram(bool toCache);
     bool rename(bool inCache, int index);
     bool makeFolder();
-    // The selected items put into the Trash, without a question; navigation items are passed over.
+    // The selected items removed for good, without a question; navigation items are passed over.
     int remove(bool inCache, const QList<int> &selected);
 
 private:

@@ -117,9 +117,13 @@ bool newDocument(Host &host)
         Boxes::MsgBox(QStringLiteral("Не найдено приложение для документа ") + s.document, Boxes::vbExclamation);
         return false;
     }
-    if (s.program.isEmpty()) {
-        Boxes::MsgBox(QStringLiteral("Ошибка в модуле frmNewDoc_click \r\nЯрлык приложения не читается: ") + app->file,
+    // A program that cannot be started: the command's own box, as the system's "File not found".
+    const auto notStarted = [] {
+        Boxes::MsgBox(Boxes::moduleErrorText(QStringLiteral("frmNewDoc_click"), 53, QStringLiteral("File not found")),
                       Boxes::vbCritical);
+    };
+    if (s.program.isEmpty()) {
+        notStarted();
         return false;
     }
     Proc::StartRequest r;
@@ -131,8 +135,7 @@ bool newDocument(Host &host)
         r.workingFolder = work;
     r.detached = true;
     if (r.program.isEmpty() || Proc::runner().startDetached(r) <= 0) {
-        Boxes::MsgBox(QStringLiteral("Ошибка в модуле frmNewDoc_click \r\nНе удалось запустить ") + s.program,
-                      Boxes::vbCritical);
+        notStarted();
         return false;
     }
     return true;

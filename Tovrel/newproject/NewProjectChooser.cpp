@@ -2,6 +2,7 @@
 #include "Tovrel/newproject/SimpleProject.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Tovrel/newproject/NewDocument.h"
 #include "Tovrel/newproject/ShortcutProject.h"
 #include "Tovrel/newproject/UrlProject.h"
@@ -56,10 +57,15 @@ void choose(Host &host)
     make(Kind(answer.value(QStringLiteral("kind")).toInt()), host);
 }
 
-void make(Kind kind, Host &host)
+void chooserError(int number, const QString &description)
 {
-    if (!kindEnabled(kind, !host.currentProject().isEmpty()))
-        return;
+    Boxes::MsgBox(QStringLiteral("Ошибка в модуле fmTypPrj \n") + QString::number(number) + u' ' + description);
+}
+
+namespace {
+
+void makeKind(Kind kind, Host &host)
+{
     switch (kind) {
     case LinkExDoc:
     case LinkApp:
@@ -84,6 +90,19 @@ void make(Kind kind, Host &host)
                           QStringLiteral("\" пока недоступно"),
                       Boxes::vbInformation);
     host.fitColumns();
+}
+
+} // namespace
+
+void make(Kind kind, Host &host)
+{
+    if (!kindEnabled(kind, !host.currentProject().isEmpty()))
+        return;
+    try {
+        makeKind(kind, host);
+    } catch (const Vb::VbError &e) {
+        chooserError(e.number(), e.description());
+    }
 }
 
 } // namespace NewProject

@@ -19,7 +19,11 @@ Kind initialKind(bool projectSet);
 
 // Shows the chooser and makes what the user chose.
 void choose(Host &host);
-// OK of the chooser with that kind (a kind that needs a project is refused without one).
+// OK of the chooser with that kind (a kind that needs a project is refused without one); an
+// error of a step is told in the chooser's box.
 void make(Kind kind, Host &host);
+// The chooser's error box: "Ошибка в модуле fmTypPrj ", a line break, the number, a blank and
+// the description, with no icon.
+void chooserError(int number, const QString &description);
 
 } // namespace NewProject

@@ -1,6 +1,8 @@
 #include "Tovrel/newproject/ShortcutProject.h"
+#include "Tovrel/newproject/NewProjectChooser.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/VersionInfo.h"
@@ -154,8 +156,15 @@ Made makeShortcutProject(Kind kind, Host &host)
         Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"));
         return made;
     }
-    if (name.compare(fileName, Qt::CaseInsensitive) != 0)
-        ShellNames::nnAppendRecord(folder, fileName, QStringLiteral("lnk"), name, QStringLiteral("lnk"), 0);
+    // A record that cannot be written is told in the chooser's box; the shortcut is listed all
+    // the same.
+    if (name.compare(fileName, Qt::CaseInsensitive) != 0) {
+        try {
+            ShellNames::nnAppendRecord(folder, fileName, QStringLiteral("lnk"), name, QStringLiteral("lnk"), 0);
+        } catch (const Vb::VbError &e) {
+            chooserError(e.number(), e.description());
+        }
+    }
     host.relist(1, folder, QString(), name, Listing::Whole);
     made.created = true;
     made.file = lnk;

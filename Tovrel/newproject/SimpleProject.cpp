@@ -1,8 +1,9 @@
 #include "Tovrel/newproject/SimpleProject.h"
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Registry.h"
-#include "Quenta/ShellLink.h"
+#include "Quenta/cShell.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/Boxes.h"
 #include "Tovrel/newproject/NewDocument.h"
@@ -56,6 +57,22 @@ Names choose(const QString &folder, const QString &projectName, const NameTable 
     return n;
 }
 
+QStringList recordedNames(const NameTable &table)
+{
+    QStringList out;
+    for (const NameRecord &r : table)
+        if (!r.Skipped && r.IconType == 0 && r.pathNumber == 0 && r.NewExtension == QLatin1String("lnk"))
+            out << r.NewName;
+    return out;
+}
+
+bool recordShowsName(const QString &projectName, const QStringList &recorded)
+{
+    QString typed = projectName;
+    const QString onDisk = cQuenta::instance().ReplNotAllowedSymb(typed);
+    return projectName.compare(onDisk, Qt::CaseInsensitive) != 0 && recorded.contains(projectName);
+}
+
 Names resolve(const QString &folder, Names n)
 {
     if (!n.onDisk)
@@ -96,32 +113,28 @@ Result write(const Input &in, const Names &names)
     if (PanelShortcut::writeLink(lnk, p.target, p.workFolder, p.iconFile, p.iconIndex, p.description, false,
                                  p.arguments) != PanelShortcut::Written::Done)
         return Result::Failed;
-    if (names.displayName.compare(names.winName, Qt::CaseInsensitive) != 0)
-        ShellNames::nnAppendRecord(in.folder, names.winName, QStringLiteral("lnk"), names.displayName,
-                                   QStringLiteral("lnk"), 0);
+    if (names.displayName.compare(names.winName, Qt::CaseInsensitive) != 0) {
+        try {
+            ShellNames::nnAppendRecord(in.folder, names.winName, QStringLiteral("lnk"), names.displayName,
+                                       QStringLiteral("lnk"), 0);
+        } catch (const Vb::VbError &e) {
+            Boxes::MsgBox(Boxes::moduleErrorText(QStringLiteral("Form3.Command1_click"), e.number(), e.description()));
+        }
+    }
     return Result::Made;
 }
 
 Program readProgram(const QString &lnkFile)
 {
-    QFile f(WinPath::toNative(lnkFile));
-    if (!f.open(QIODevice::ReadOnly))
+    // Through the shell's one shortcut layer; a file that is no shortcut gives no program.
+    Program p;
+    qint32 show = 0;
+    cShell shell;
+    if (!shell.GetShellLinkInfo(lnkFile, p.target, p.workFolder, p.arguments, p.iconFile, p.iconIndex, show, false,
+                                &p.description) ||
+        p.target == lnkFile)
         return {};
-    try {
-        const ShellLink link = ShellLink::parse(f.readAll());
-        Program p;
-        p.target = link.targetPath();
-        if (const int zero = p.target.indexOf(QChar(0)); zero >= 0)
-            p.target.truncate(zero);
-        p.workFolder = link.workingDir;
-        p.arguments = link.arguments;
-        p.iconFile = link.iconLocation;
-        p.iconIndex = link.iconIndex;
-        p.description = link.name;
-        return p;
-    } catch (...) {
-        return {};
-    }
+    return p;
 }
 
 bool makeSimpleProject(NewProject::Host &host)
@@ -144,42 +157,33 @@ bool makeSimpleProject(NewProject::Host &host)
                      {QStringLiteral("documentFolder"), documentsFolder()}};
     NameTable table;
     ShellNames::nnReadTable(cQuenta::instance().PathAndSlash(folder) + QStringLiteral("Newname.dat"), table, 0);
-    for (;;) {
-        const QVariantMap answer = Boxes::Dialog(QStringLiteral("Form3"), args);
-        if (answer.value(QStringLiteral("result")).toInt() != 1)
-            return false;
-        Input in;
-        in.folder = folder;
-        in.document = answer.value(QStringLiteral("document")).toString();
-        in.extension = answer.value(QStringLiteral("extension")).toString();
-        in.documentFolder = answer.value(QStringLiteral("documentFolder")).toString();
-        in.projectName = answer.value(QStringLiteral("projectName")).toString();
-        in.comments = answer.value(QStringLiteral("comments")).toString();
-        in.parameters = answer.value(QStringLiteral("parameters")).toString();
-        const int chosen = answer.value(QStringLiteral("application"), -1).toInt();
-        in.hasProgram = chosen >= 0 && chosen < programs.size();
-        if (in.hasProgram)
-            in.program = programs[chosen];
-        if (in.document.isEmpty() || in.projectName.isEmpty())
-            return false;
-        Names names = choose(folder, in.projectName, table);
-        if (names.ask &&
-            Boxes::MsgBox(QStringLiteral("Проект с именем\r\n") + names.displayName + QStringLiteral(".lnk\r\nуже существует. Дублировать имя?"),
-                          Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2,
-                          QStringLiteral("Переименование проекта или файла")) != Boxes::vbYes) {
-            // The window again, as the user left it.
-            args.insert(answer);
-            continue;
-        }
-        names = resolve(folder, names);
-        if (write(in, names) != Result::Made) {
-            Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
-            return false;
-        }
-        host.relist(1, folder, QString(), names.displayName, NewProject::Listing::AsShown);
-        host.fitColumns();
-        return true;
+    args.insert(QStringLiteral("recordedNames"), recordedNames(table));
+    const QVariantMap answer = Boxes::Dialog(QStringLiteral("Form3"), args);
+    if (answer.value(QStringLiteral("result")).toInt() != 1)
+        return false;
+    Input in;
+    in.folder = folder;
+    in.document = answer.value(QStringLiteral("document")).toString();
+    in.extension = answer.value(QStringLiteral("extension")).toString();
+    in.documentFolder = answer.value(QStringLiteral("documentFolder")).toString();
+    in.projectName = answer.value(QStringLiteral("projectName")).toString();
+    in.comments = answer.value(QStringLiteral("comments")).toString();
+    in.parameters = answer.value(QStringLiteral("parameters")).toString();
+    const int chosen = answer.value(QStringLiteral("application"), -1).toInt();
+    in.hasProgram = chosen >= 0 && chosen < programs.size();
+    if (in.hasProgram)
+        in.program = programs[chosen];
+    if (in.document.isEmpty() || in.projectName.isEmpty())
+        return false;
+    // The window asked about a name a record shows, and its OK is the yes.
+    const Names names = resolve(folder, choose(folder, in.projectName, table));
+    if (write(in, names) != Result::Made) {
+        Boxes::MsgBox(QStringLiteral("При создании ярлыка произошла ошибка"), Boxes::vbCritical);
+        return false;
     }
+    host.relist(1, folder, QString(), names.displayName, NewProject::Listing::AsShown);
+    host.fitColumns();
+    return true;
 }
 
 } // namespace SimpleProject

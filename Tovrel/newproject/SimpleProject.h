@@ -30,7 +30,7 @@ struct Input {
 };
 
 // The names of the new shortcut. ask: a record of the folder already shows the typed name;
-// the caller asks "Дублировать имя?" and passes the answer to resolve().
+// the window asks "Дублировать имя?" (recordShowsName) and goes on only on a yes.
 struct Names {
     QString winName, displayName;
     bool nameTaken = false;
@@ -40,6 +40,11 @@ struct Names {
 Names choose(const QString &folder, const QString &projectName, const NameTable &table);
 // The final disk name once the question (if any) was answered yes.
 Names resolve(const QString &folder, Names names);
+// The display names the folder's records give shortcuts (for the window's question).
+QStringList recordedNames(const NameTable &table);
+// Whether a typed project name is one that a record already shows: its name on disk differs
+// from it (case ignored) and a record shows it (case kept).
+bool recordShowsName(const QString &projectName, const QStringList &recorded);
 
 // The shortcut's target and arguments: the program with the quoted document path (and the
 // parameters), or the document itself with the parameters.
@@ -53,10 +58,10 @@ Result write(const Input &in, const Names &names);
 Program readProgram(const QString &lnkFile);
 
 // The chooser's "Ярлык нового документа": the window "Form3" (arguments applications, icons,
-// descriptions, startParameters (each application's), documentFolder and the fields of an
-// earlier showing; answer result 1 for OK with document, extension, documentFolder, projectName, comments,
-// parameters and application, the index in applications or -1), the question of a name a
-// record already shows (No shows the window again as it was), the shortcut and the re-listing.
+// descriptions, startParameters (each application's), documentFolder and recordedNames; answer
+// result 1 for OK with document, extension, documentFolder, projectName, comments, parameters
+// and application, the index in applications or -1; the window asks the question of a name a
+// record already shows and stays open on a no), the shortcut and the re-listing.
 bool makeSimpleProject(NewProject::Host &host);
 
 } // namespace SimpleProject

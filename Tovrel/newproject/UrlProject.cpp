@@ -1,6 +1,7 @@
 #include "Tovrel/newproject/UrlProject.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/TypedAddress.h"
@@ -10,6 +11,8 @@
 #include "Tovrel/newproject/ProjectInfo.h"
 
 #include <QFileInfo>
+
+#include <optional>
 
 namespace NewProject {
 
@@ -168,18 +171,69 @@ UrlFields urlFieldsOf(const QVariantMap &a)
     return f;
 }
 
+namespace {
+
+// The folder of the link that askUrlLink is asking for, while its window is shown.
+std::optional<QString> &askedFolder()
+{
+    static std::optional<QString> folder;
+    return folder;
+}
+
+} // namespace
+
+bool urlWindowWrite(const QVariantMap &fields, UrlOutcome &outcome, bool &closes)
+{
+    if (!askedFolder())
+        return false;
+    closes = false;
+    try {
+        outcome = writeUrlProject(*askedFolder(), urlFieldsOf(fields));
+    } catch (const Vb::VbError &e) {
+        Boxes::MsgBox(QStringLiteral("Ошибка в модуле frmNewURLPrj.OKButton_click \n") + QString::number(e.number()) +
+                          e.description(),
+                      Boxes::vbCritical);
+        outcome = {};
+        outcome.result = UrlWrite::Failed;
+        closes = true;
+        return true;
+    }
+    closes = outcome.result == UrlWrite::Written || outcome.result == UrlWrite::Cancelled;
+    return true;
+}
+
+QVariantMap outcomeFields(const UrlOutcome &o)
+{
+    return {{QStringLiteral("written"), true},
+            {QStringLiteral("writeResult"), int(o.result)},
+            {QStringLiteral("writtenFile"), o.file},
+            {QStringLiteral("writtenIconKey"), o.iconKey},
+            {QStringLiteral("writtenName"), o.name}};
+}
+
 UrlOutcome askUrlLink(const QString &folder, QVariantMap args, QVariantMap &answer)
 {
     UrlOutcome cancelled;
     cancelled.result = UrlWrite::Cancelled;
     for (int round = 0; round < 100; ++round) {
+        askedFolder() = folder;
         answer = Boxes::Dialog(QStringLiteral("frmNewURLPrj"), args);
+        askedFolder().reset();
+        // The window wrote the link itself (or was closed by "Отменить" or an error).
+        if (answer.value(QStringLiteral("written")).toBool()) {
+            UrlOutcome o;
+            o.result = UrlWrite(answer.value(QStringLiteral("writeResult")).toInt());
+            o.file = answer.value(QStringLiteral("writtenFile")).toString();
+            o.iconKey = answer.value(QStringLiteral("writtenIconKey")).toString();
+            o.name = answer.value(QStringLiteral("writtenName")).toString();
+            return o;
+        }
         if (answer.isEmpty() || answer.value(QStringLiteral("CancelDlg"), true).toBool())
             return cancelled;
         const UrlOutcome o = writeUrlProject(folder, urlFieldsOf(answer));
         if (o.result == UrlWrite::Written || o.result == UrlWrite::Cancelled)
             return o;
-        // The window stays: shown again as it was left (name, address, icon and FTP settings).
+        // An answer given without the window: asked again as it was left.
         for (auto it = answer.cbegin(); it != answer.cend(); ++it)
             if (it.key() != QLatin1String("CancelDlg"))
                 args.insert(it.key(), it.value());

@@ -58,10 +58,18 @@ UrlOutcome writeUrlProject(const QString &folder, UrlFields fields);
 // The fields of the window's answer: name, address, icon and the FTP settings (the window's
 // load defaults where the answer holds none).
 UrlFields urlFieldsOf(const QVariantMap &answer);
-// The window shown with args until it writes a link into folder or is cancelled ("Отмена",
-// "Отменить"): an empty address or name, "Переименовать" and a failed write show it again as
-// the user left it. answer: the window's last answer (optAuto for the cache view's caller).
+// The window shown with args until it writes a link into folder or is cancelled ("Cancel",
+// "Отменить"): the window's OK writes the link itself (urlWindowWrite) and stays open on an empty
+// address or name, "Переименовать" and a failed write. answer: the window's last answer
+// (optAuto for the cache view's caller).
 UrlOutcome askUrlLink(const QString &folder, QVariantMap args, QVariantMap &answer);
+// The window's OK while askUrlLink shows it: the link written from the window's fields into the
+// folder asked for; false (nothing done) when no askUrlLink is showing the window. An error of
+// the write is told in the window's box ("Ошибка в модуле frmNewURLPrj.OKButton_click ") and
+// ends in UrlWrite::Failed with closes set.
+bool urlWindowWrite(const QVariantMap &fields, UrlOutcome &outcome, bool &closes);
+// The outcome a window's answer carries (written: false when the window wrote nothing itself).
+QVariantMap outcomeFields(const UrlOutcome &outcome);
 
 struct UrlMade {
     bool created = false;

@@ -53,6 +53,9 @@ public:
     virtual void setItemCommand(const QString &key, std::function<void()> command) = 0;
     // The navigation history's key (Alt+H).
     virtual void setHistoryCommand(std::function<void()> command) = 0;
+    // The caption of a main-menu item (by name) and of a context-menu item (by key).
+    virtual void setMenuCaption(const QString &key, const QString &caption) = 0;
+    virtual void setItemCaption(const QString &key, const QString &caption) = 0;
 
     // ---- The panels (1..4) ----
     virtual PanelState &panelState(int panel) = 0;

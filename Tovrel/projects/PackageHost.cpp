@@ -6,7 +6,7 @@
 #include "Platform/Process/CommandLine.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Registry.h"
-#include "Quenta/ShellLink.h"
+#include "Quenta/cShell.h"
 
 #include <QFile>
 
@@ -41,7 +41,7 @@ int PackageHost::inputNameAndComments(NameRequest &request, QWidget *)
     if (result == 1) {
         request.name = answer.value(QStringLiteral("name")).toString();
         request.comments = answer.value(QStringLiteral("comments")).toString();
-    } else if (result == 255) {
+    } else if (result == -1) {
         request.name.clear();
         request.comments.clear();
     }
@@ -50,24 +50,15 @@ int PackageHost::inputNameAndComments(NameRequest &request, QWidget *)
 
 bool PackageHost::readShortcut(const QString &file, ShortcutInfo &info)
 {
-    QFile f(WinPath::toNative(file));
-    if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+    // Through the shell's one shortcut layer (a link without a target gives the link itself).
+    cShell shell;
+    qint32 index = 0, show = 0;
+    if (!shell.GetShellLinkInfo(file, info.target, info.workingFolder, info.arguments, info.iconFile, index, show, false,
+                                &info.description))
         return false;
-    try {
-        const ShellLink link = ShellLink::parse(f.readAll());
-        info.target = link.targetPath();
-        if (info.target.isEmpty())
-            info.target = file;
-        info.workingFolder = link.workingDir;
-        info.arguments = link.arguments;
-        info.iconFile = link.iconLocation;
-        info.iconIndex = link.iconIndex;
-        info.showCommand = link.showCommand;
-        info.description = link.name;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    info.iconIndex = index;
+    info.showCommand = show;
+    return true;
 }
 
 QString PackageHost::findExecutable(const QString &document, const QString &)

@@ -3,7 +3,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
-#include "Quenta/ShellLink.h"
+#include "Quenta/cShell.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelListing.h"
@@ -35,14 +35,14 @@ bool FileExists(const QString &path)
 
 QString ShortcutTarget(const QString &lnkFile)
 {
-    QFile f(WinPath::toNative(lnkFile));
-    if (!f.open(QIODevice::ReadOnly))
+    // Through the shell's one shortcut layer (its environment strings expanded); a link without
+    // a target, or none that can be read, gives none.
+    QString target, folder, arguments, icon;
+    qint32 index = 0, show = 0;
+    cShell shell;
+    if (!shell.GetShellLinkInfo(lnkFile, target, folder, arguments, icon, index, show) || target == lnkFile)
         return {};
-    try {
-        return ShellLink::parse(f.read(1 << 20)).targetPath();
-    } catch (const Vb::VbError &) {
-        return {};
-    }
+    return target;
 }
 
 void SortMenuEntries(QList<MenuEntry> &entries)

@@ -221,9 +221,7 @@ void frmMenu::paintEvent(QPaintEvent *)
             p.setPen(pal.color(QPalette::Text));
         }
         iconOf(i).paint(&p, QRect(4, band.top() + (h - kIcon) / 2, kIcon, kIcon));
-        QFont f = font();
-        f.setBold(r.kind == QLatin1String("Root"));
-        p.setFont(f);
+        p.setFont(rowFont(i));
         const int textLeft = kIcon + kGap;
         const int right = scrolls() ? width() - m_up->width() - 4 : width() - 4;
         p.drawText(QRect(textLeft, band.top(), right - textLeft, h), Qt::AlignVCenter | Qt::AlignLeft,
@@ -325,6 +323,16 @@ void frmMenu::Big_frm(int bottom)
     m_up->setVisible(tall);
     m_down->setVisible(tall);
     layoutButtons();
+}
+
+QFont frmMenu::rowFont(int row) const
+{
+    // The title row is bold and underlined.
+    QFont f = font();
+    const bool title = row >= 0 && row < m_level.rows().size() && m_level.rows().at(row).kind == QLatin1String("Root");
+    f.setBold(title);
+    f.setUnderline(title);
+    return f;
 }
 
 QString frmMenu::shortcutTargetOf(int row) const

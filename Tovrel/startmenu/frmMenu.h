@@ -8,6 +8,7 @@
 #include "Tovrel/startmenu/MenuActivation.h"
 #include "Tovrel/startmenu/StartMenuHost.h"
 
+#include <QFont>
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
@@ -53,6 +54,8 @@ public:
     int rowHeight() const;
     int rowAt(int y) const;
     QRect rowRect(int row) const;
+    // The face a row's caption is drawn in.
+    QFont rowFont(int row) const;
     // Fits the level within the main window's area beside the rect of the parent row, or for a
     // first level above anchor (below it with below) and shows it.
     void placeAndShow(const QRect &anchor, bool besideAnchor, bool below = false);

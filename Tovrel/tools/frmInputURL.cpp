@@ -11,6 +11,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Settings/Profile.h"
+#include "Platform/Settings/Registry.h"
 #include "Glimra/MakeGlimra.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Quenta/IconExtract.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 #include <utility>
 
@@ -55,10 +55,12 @@ Forms::Picture themePicture(const char *names, const char *letter)
     return Forms::Picture(QPixmap::fromImage(IconExtract::themeIconOrLetter(QString::fromLatin1(names), QString::fromLatin1(letter), 16)));
 }
 
-// The user's documents folder; the Favorites are its folder "Favorites".
-QString documentsFolder()
+// The user's documents or Favorites folder, as the shell folders name them ("Personal",
+// "Favorites").
+QString shellFolder(const QString &value)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return Registry::readString(Registry::HKEY_CURRENT_USER,
+                                QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"), value);
 }
 
 // The address with its "%" codes decoded for the field: as UTF-8 where the codes form UTF-8
@@ -83,6 +85,8 @@ QString shownAddress(const QString &url)
 
 frmInputURL::frmInputURL(QWidget *owner) : Forms::Form(kName, owner)
 {
+    // A fixed dialog without a close box, minimise or maximise, owned by its caller's window.
+    setFixedDialog();
     imlIcons = new Forms::ImageList(QStringLiteral("imlIcons"), this);
     const struct {
         const char *key, *names, *letter;
@@ -182,7 +186,7 @@ frmInputURL::frmInputURL(QWidget *owner) : Forms::Form(kName, owner)
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->setDefaultButton(true);
     cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
-    cmdCancel->setCaption(QStringLiteral("Отмена"));
+    cmdCancel->setCaption(QStringLiteral("Cancel"));
     cmdCancel->setCancel(true);
     connect(cmdOK, &Forms::CommandButton::Click, this, &frmInputURL::OKButton_Click);
     connect(cmdCancel, &Forms::CommandButton::Click, this, &frmInputURL::CancelButton_Click);
@@ -342,10 +346,10 @@ void frmInputURL::Command1_Click(int index)
     request.kind = Boxes::FileDialogRequest::Open;
     request.filter = QStringLiteral("HTML - страницы (*.htm;*.html; *.phtml; *.shtml ; *.url ; *.php ; *asp)|"
                                     "*.htm;*.html;*.phtml;*.shtml;*.url;*.php;*.asp|Все файлы (*.*)|*.*");
-    const QString documents = documentsFolder();
-    const QString folder = index == 0 ? documents : documents + QStringLiteral("/Favorites");
-    if (QFileInfo(folder).isDir())
-        request.initDir = WinPath::fromNative(folder);
+    // A folder that is missing leaves the dialog at its own start folder.
+    const QString folder = shellFolder(index == 0 ? QStringLiteral("Personal") : QStringLiteral("Favorites"));
+    if (!folder.isEmpty() && QFileInfo(WinPath::toNative(folder)).isDir())
+        request.initDir = folder;
     const Boxes::FileDialogAnswer chosen = Boxes::FileDialog(request);
     if (chosen.cancelled || chosen.fileName.isEmpty())
         return;

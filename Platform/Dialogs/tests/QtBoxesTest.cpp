@@ -183,6 +183,26 @@ TEST(StandardDialogs, AMessageBoxIsAFixedDialog)
     EXPECT_TRUE(fixed);
 }
 
+// A message box with a short text is as wide as its title needs, so that the window manager
+// shows the title whole.
+TEST(StandardDialogs, AMessageBoxIsAsWideAsItsTitle)
+{
+    Boxes::QtBoxes boxes;
+    const QString title = QStringLiteral("Переименование проекта или файла");
+    int width = 0, needed = 0;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        QFont bold = box->font();
+        bold.setBold(true);
+        bold.setPointSizeF(10);
+        needed = QFontMetrics(bold).horizontalAdvance(title) + 120;
+        width = box->width();
+        box->buttons().constLast()->click();
+    });
+    boxes.msgBox(QStringLiteral("Да?"), Boxes::vbYesNo | Boxes::vbExclamation, title);
+    EXPECT_GT(needed, 120);
+    EXPECT_GE(width, needed);
+}
+
 // The printer dialog answers what the user set in it; Escape cancels.
 TEST(StandardDialogs, PrinterDialogAnswersCopiesAndTheOutputFile)
 {

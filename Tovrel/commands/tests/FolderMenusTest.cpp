@@ -126,6 +126,10 @@ TEST_F(FolderMenusTest, TheTitleRowStandsAtTheTopOfTheFirstLevelOnly)
     ASSERT_GE(title, 0);
     EXPECT_EQ(level->rowAt(level->rowHeight() / 2), title);
     EXPECT_EQ(level->rowRect(title).top(), 0);
+    // Bold and underlined; the other rows plain.
+    EXPECT_TRUE(level->rowFont(title).bold());
+    EXPECT_TRUE(level->rowFont(title).underline());
+    EXPECT_FALSE(level->rowFont(rowOf(level, QStringLiteral("Сад"))).underline());
     EXPECT_GT(level->rowRect(rowOf(level, QStringLiteral("Сад"))).top(), 0);
     // A click at the top is a click on the title: the projects root in panel 1.
     UserInput::click(level, QPoint(level->width() / 2, level->rowHeight() / 2));
@@ -255,6 +259,18 @@ TEST_F(FolderMenusTest, AFolderShortcutOfTheStartMenuOpensNoDeeperLevel)
     EXPECT_TRUE(menuGone());
     // In the projects menu, a level of no project, the same shortcut cascades.
     QFile::rename(TestEnv::home() + QStringLiteral("/menu/user/Ярлык.lnk"), TestEnv::home() + QStringLiteral("/Проекты/Ярлык.lnk"));
+    level = openSide("Command2");
+    ASSERT_TRUE(level);
+    while (level->Ind_tek() != rowOf(level, QStringLiteral("Ярлык")) && level->Ind_tek() < 5)
+        UserInput::key(Qt::Key_Down);
+    ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
+    EXPECT_GE(rowOf(level->frm(), QStringLiteral("внутри")), 0);
+    // A shortcut whose target names the user's profile by its environment string is read as the
+    // shell reads every shortcut: it cascades as well.
+    for (int i = 0; i < 4 && !menuGone(); ++i)
+        UserInput::key(Qt::Key_Escape);
+    ASSERT_TRUE(menuGone());
+    writeLink(TestEnv::home() + QStringLiteral("/Проекты/Ярлык.lnk"), QStringLiteral("%USERPROFILE%\\Проекты\\Цель"));
     level = openSide("Command2");
     ASSERT_TRUE(level);
     while (level->Ind_tek() != rowOf(level, QStringLiteral("Ярлык")) && level->Ind_tek() < 5)

@@ -73,7 +73,7 @@ TEST(InputNameAndComments, HowTheWindowIsLeftDecidesTheAnswer)
              w.txtName->setText(QStringLiteral("Огород"));
              w.cmdCancel->click();
          },
-         255, "", ""},
+         -1, "", ""},
         // The close box: the caller's texts come back, whatever was typed.
         {"closed",
          [](frmInputbox2 &w) {
@@ -82,6 +82,18 @@ TEST(InputNameAndComments, HowTheWindowIsLeftDecidesTheAnswer)
          },
          0, "Сад", "Весенние работы"},
     };
+    // A fixed tool window: a close box, no minimise or maximise, no size of the user's choosing.
+    Qt::WindowFlags flags;
+    bool fixed = false;
+    askWith(kOffered, [&](frmInputbox2 &w) {
+        flags = w.windowFlags();
+        fixed = w.minimumSize() == w.maximumSize();
+        w.cmdCancel->click();
+    });
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(fixed);
     for (const Case &c : cases) {
         const QVariantMap a = askWith(kOffered, c.act);
         EXPECT_EQ(a.value("result").toInt(), c.result) << c.how;

@@ -9,6 +9,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/Lvwscroll.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/Form1.h"
@@ -91,6 +92,15 @@ protected:
         QStringList out;
         for (const Boxes::ScriptedBoxes::Shown &s : TestEnv::boxes().shown())
             if (s.prompt.contains(text))
+                out << s.prompt;
+        return out;
+    }
+    // The message boxes shown so far.
+    static QStringList messages()
+    {
+        QStringList out;
+        for (const Boxes::ScriptedBoxes::Shown &s : TestEnv::boxes().shown())
+            if (s.kind == Boxes::ScriptedBoxes::Kind::Msg)
                 out << s.prompt;
         return out;
     }
@@ -323,18 +333,45 @@ TEST_F(ArchiveWindow, WhatAMergeReplacesGoesToTheTrashAndSoDoesTheEmptiedFolder)
 }
 
 // Inside a project (its ".." row selected, as the listing leaves it) the command has nothing to
-// send: the user is told to choose the projects in the list of the folder that holds them.
-TEST_F(ArchiveWindow, InsideAProjectTheCommandSaysWhereProjectsAreSentFrom)
+// send: it says nothing, lists the panel again and selects "..".
+TEST_F(ArchiveWindow, WithNothingThatCanGoThePanelIsListedAgainWithItsTwoDotsSelected)
 {
     makeProject(QStringLiteral("Alpha"));
     ASSERT_NO_FATAL_FAILURE(load(prj(QStringLiteral("Alpha"))));
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("..")}));
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выделите в списке проекты, которые нужно отправить в Архив"));
+    write(prj(QStringLiteral("Alpha\\new.txt")), "new");
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
-    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_EQ(messages(), QStringList());
     EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
     EXPECT_FALSE(there(arc(QStringLiteral("Alpha"))));
-    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+    EXPECT_TRUE(UserInput::rowWithText(view(), QStringLiteral("new")).isValid());
+    Forms::ListItem *current = form->ListView1(1)->SelectedItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->Text(), QStringLiteral(".."));
+    QStringList selected;
+    for (Forms::ListItem *item : form->ListView1(1)->ListItems())
+        if (item->Selected())
+            selected << item->Text();
+    EXPECT_EQ(selected, QStringList{QStringLiteral("..")});
+}
+
+// The first column fits the rows that stay, also when only the moved rows were dropped.
+TEST_F(ArchiveWindow, TheFirstColumnFitsTheRowsThatStay)
+{
+    const QString longName = QStringLiteral("Проект с очень длинным именем для проверки ширины столбца");
+    for (const QString &n : {QStringLiteral("Alpha"), QStringLiteral("Beta"), longName})
+        makeProject(n);
+    ASSERT_NO_FATAL_FAILURE(load(roots.projects));
+    Forms::ListView *lv = form->ListView1(1);
+    Lvwscroll::instance().SetMaxColWidth(lv);
+    const int wide = lv->ColumnWidthPixels(0);
+    ASSERT_NO_FATAL_FAILURE(pick({longName}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    ASSERT_TRUE(there(arc(longName + QStringLiteral("\\doc.txt"))));
+    const int after = lv->ColumnWidthPixels(0);
+    EXPECT_LT(after, wide);
+    Lvwscroll::instance().SetMaxColWidth(lv);
+    EXPECT_EQ(after, lv->ColumnWidthPixels(0));
 }
 
 TEST_F(ArchiveWindow, APlanSentOverOneOfTheSameNameLeavesTheOldOneInTheTrash)
@@ -351,7 +388,8 @@ TEST_F(ArchiveWindow, APlanSentOverOneOfTheSameNameLeavesTheOldOneInTheTrash)
     EXPECT_TRUE(trashed().contains(QStringLiteral("old plan")));
 }
 
-TEST_F(ArchiveWindow, TheRightPanelNoLongerListsWhatWasSent)
+// The command lists only the panel it acted on: the right panel keeps its rows.
+TEST_F(ArchiveWindow, TheRightPanelKeepsItsListing)
 {
     makeProject(QStringLiteral("Alpha"));
     makeProject(QStringLiteral("Beta"));
@@ -367,7 +405,7 @@ TEST_F(ArchiveWindow, TheRightPanelNoLongerListsWhatWasSent)
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Alpha")}));
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
     ASSERT_TRUE(there(arc(QStringLiteral("Alpha\\doc.txt"))));
-    EXPECT_FALSE(rightRows().contains(QStringLiteral("Alpha"))) << rightRows().join(u'|').toStdString();
+    EXPECT_TRUE(rightRows().contains(QStringLiteral("Alpha"))) << rightRows().join(u'|').toStdString();
     EXPECT_TRUE(rightRows().contains(QStringLiteral("Beta"))) << rightRows().join(u'|').toStdString();
 }
 
@@ -494,7 +532,7 @@ TEST_F(ArchiveWindow, AMergeOntoAnotherDeviceIsStagedThereAndADeclinedFileStaysB
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-TEST_F(ArchiveWindow, PlansAndWorksDeepInsideAMovedOrCopiedTreeNameTheNewPlace)
+TEST_F(ArchiveWindow, PlansAndWorksDeepInsideAMovedTreeNameTheNewPlaceAndACopysTheOriginal)
 {
     makeProject(QStringLiteral("Alpha"));
     makeProject(QStringLiteral("Beta"));
@@ -515,13 +553,13 @@ TEST_F(ArchiveWindow, PlansAndWorksDeepInsideAMovedOrCopiedTreeNameTheNewPlace)
     Works::Works_read(arc(QStringLiteral("Alpha\\Sub")), works);
     EXPECT_EQ(works.value(0).Path(), arc(QStringLiteral("Alpha\\Sub\\Deeper")));
 
-    // A backup copy names its own places; the original keeps naming its own.
+    // A backup copy is a copy of the files as they stand: its lists name the original's places.
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Beta")}));
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Резервное копирование")));
-    EXPECT_EQ(planTargets(arc(QStringLiteral("Beta\\Sub\\Deeper\\subprj.dat"))), QStringList{arc(QStringLiteral("Beta\\Sub\\Deeper\\x.txt"))});
+    EXPECT_EQ(planTargets(arc(QStringLiteral("Beta\\Sub\\Deeper\\subprj.dat"))), QStringList{prj(QStringLiteral("Beta\\Sub\\Deeper\\x.txt"))});
     EXPECT_EQ(planTargets(prj(QStringLiteral("Beta\\Sub\\Deeper\\subprj.dat"))), QStringList{prj(QStringLiteral("Beta\\Sub\\Deeper\\x.txt"))});
     Works::Works_read(arc(QStringLiteral("Beta\\Sub")), works);
-    EXPECT_EQ(works.value(0).Path(), arc(QStringLiteral("Beta\\Sub\\Deeper")));
+    EXPECT_EQ(works.value(0).Path(), prj(QStringLiteral("Beta\\Sub\\Deeper")));
     Works::Works_read(prj(QStringLiteral("Beta\\Sub")), works);
     EXPECT_EQ(works.value(0).Path(), prj(QStringLiteral("Beta\\Sub\\Deeper")));
     // The row chosen before the backup is chosen again.
@@ -582,7 +620,7 @@ TEST_F(ArchiveWindow, ABackupOfTheWholeProjectsTreeFromTheTwoRootsCopiesAllButTh
     EXPECT_TRUE(links().contains(QStringLiteral("1:Архив законченных проектов\\Alpha:A")));
 }
 
-TEST_F(ArchiveWindow, ADisplayNameGoesWithItsFolderAndWithItsBackupCopy)
+TEST_F(ArchiveWindow, ADisplayNameGoesWithItsFolderAndStaysWithTheOriginalOfABackupCopy)
 {
     makeProject(QStringLiteral("Alpha"));
     makeProject(QStringLiteral("Beta"));
@@ -601,11 +639,11 @@ TEST_F(ArchiveWindow, ADisplayNameGoesWithItsFolderAndWithItsBackupCopy)
     EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.projects, QStringLiteral("Beta"), QString(), shown, extension, icon));
     EXPECT_EQ(shown, QStringLiteral("Бета?"));
 
-    // A backup copy takes the name along and leaves it at the original too.
+    // A backup copy arrives under its name on disk; the original keeps its name.
     ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral("Бета?")}));
     ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Резервное копирование")));
-    EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.archive, QStringLiteral("Beta"), QString(), shown, extension, icon));
-    EXPECT_EQ(shown, QStringLiteral("Бета?"));
+    ASSERT_TRUE(there(arc(QStringLiteral("Beta\\doc.txt"))));
+    EXPECT_FALSE(ShellNames::nnLookupInFolder(roots.archive, QStringLiteral("Beta"), QString(), shown, extension, icon));
     EXPECT_TRUE(ShellNames::nnLookupInFolder(roots.projects, QStringLiteral("Beta"), QString(), shown, extension, icon));
 }
 
@@ -664,3 +702,23 @@ TEST_F(ArchiveWindow, EscapeDuringTheCopyOfALargeProjectTakesItBackWhole)
 }
 
 } // namespace
+// The archive item of "Проекты" reads as the view window's tree says when the folder changes (the
+// two roots listed at start-up are the projects tree's), and as the folder the view window lists
+// says after the command ran.
+TEST_F(ArchiveWindow, TheArchiveItemOfTheMenuFollowsTheTreeAndTheListedFolder)
+{
+    makeProject(QStringLiteral("Alpha"));
+    ASSERT_NO_FATAL_FAILURE(load(QString()));
+    EXPECT_EQ(archiveItem(), QStringLiteral("Отправить в Архив"));
+    ASSERT_NO_FATAL_FAILURE(load(roots.archive));
+    EXPECT_EQ(archiveItem(), QStringLiteral("Восстановить из Архива"));
+    // Up to the two roots: the folder control keeps the archive, the view lists no folder.
+    UserInput::doubleClickRow(view(), UserInput::rowWithText(view(), QStringLiteral("..")));
+    ASSERT_TRUE(UserInput::waitUntil([&] { return UserInput::rowWithText(view(), roots.projects.section(u'\\', -1)).isValid(); }));
+    EXPECT_EQ(archiveItem(), QStringLiteral("Восстановить из Архива"));
+    ASSERT_NO_FATAL_FAILURE(pick({QStringLiteral(". ..")}));
+    ASSERT_NO_FATAL_FAILURE(choose(QStringLiteral("Отправить в архив")));
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_TRUE(there(prj(QStringLiteral("Alpha\\doc.txt"))));
+    EXPECT_EQ(archiveItem(), QStringLiteral("Отправить в Архив"));
+}

@@ -77,7 +77,8 @@ TEST_F(BackupWindow, AWorkGoesIntoTheMirrorListOrBringsTheWholeListWhereThereIsN
         {0, {"Вторая"}, {"Вторая"}},
         {0, {"Первая", "Третья"}, {"Первая", "Третья"}},
         {1, {"Вторая"}, {"Вторая"}},
-        {2, {"Первая", "Третья"}, {"Первая", "Третья"}},
+        // A line the mirror holds already is written again.
+        {2, {"Первая", "Третья"}, {"Первая", "Первая", "Третья"}},
     };
     for (const Case &c : cases) {
         const QString base = prj(QStringLiteral("Alpha"));

@@ -416,7 +416,7 @@ TEST_F(FinishedMove, AnArchiveRootSetInsideTheProjectsRootStaysWhereItIsWhenTheW
     EXPECT_TRUE(QFileInfo(native(roots.archive)).isDir());
 }
 
-TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
+TEST_F(FinishedMove, WorksMoveIntoTheMirrorList)
 {
     const QString base = prj(QStringLiteral("Alpha"));
     QDir().mkpath(native(base));
@@ -429,7 +429,7 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
         works << w;
     }
     Works::WorksAppend(base, works);
-    // The mirror already holds "Два": it is not written twice.
+    // The mirror already holds "Два": lines there are not compared, it is written again.
     QDir().mkpath(native(arc(QStringLiteral("Alpha"))));
     Works::WorksAppend(arc(QStringLiteral("Alpha")), {works[1]});
     QList<PanelFileOp::Row> rows;
@@ -441,7 +441,7 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
         rows << r;
     }
     const Finished::Outcome out = run(rows, base, Direction::Send);
-    EXPECT_EQ(out.worksWritten, 1);
+    EXPECT_EQ(out.worksWritten, 2);
     WorkList left, mirror;
     Works::Works_read(base, left);
     Works::Works_read(arc(QStringLiteral("Alpha")), mirror);
@@ -450,7 +450,7 @@ TEST_F(FinishedMove, WorksMoveOnceIntoTheMirrorList)
     QStringList names;
     for (const WorkEntry &w : mirror)
         names << w.Name;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Два"), QStringLiteral("Один")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Два"), QStringLiteral("Один"), QStringLiteral("Два")}));
     // The list is hidden; the project folder that holds it is not.
     const auto hidden = [](const QString &path) { return (Files::GetAttr(path) & Files::vbHidden) != 0; };
     EXPECT_TRUE(hidden(arc(QStringLiteral("Alpha\\work.lst"))));

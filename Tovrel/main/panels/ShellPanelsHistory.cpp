@@ -448,13 +448,17 @@ void ShellPanels::DriveMenuClick(Forms::ButtonMenu *entry)
         const QString command = p == 1 ? QStringLiteral("mnuLeftOpenFolder") : QStringLiteral("mnuRightOpenFold");
         if (const auto run = MenuCommands.value(command))
             run();
-        return;
+    } else {
+        panel[p].altPath.clear();
+        if (!panel[p].altFolders)
+            panel[p].altFolders = QStringList();
+        panel[p].altFolders->clear();
+        prepNavigate(p, root);
     }
-    panel[p].altPath.clear();
-    if (!panel[p].altFolders)
-        panel[p].altFolders = QStringList();
-    panel[p].altFolders->clear();
-    prepNavigate(p, root);
+    // The button's pressed state as it is now is kept for the toolbar's next click.
+    if (Forms::Button *b = m_form.Toolbar1()->Buttons().Item(button);
+        b && b->Index() >= 0 && size_t(b->Index()) < m_form.ToolbarButtonValues.size())
+        m_form.ToolbarButtonValues[size_t(b->Index())] = qint16(b->Value() == Forms::Button::tbrPressed ? 1 : 0);
 }
 
 void ShellPanels::prepNavigate(int index, const QString &path)

@@ -8,6 +8,7 @@
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
+#include "Platform/Forms/Twips.h"
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
@@ -15,6 +16,7 @@
 #include "Tovrel/panels/IconChoice.h"
 
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPixmap>
 
 namespace {
@@ -30,8 +32,9 @@ public:
     frmCreateLnkMode() : Forms::Form(QStringLiteral("frmCreateLnkMode"))
     {
         setCaption(QStringLiteral("Ввод имени ярлыка"));
+        setFixedDialog();
         setWidth(7170);
-        setHeight(4320);
+        setHeight(4050);
         lblPrompt1 = new Forms::Label(this, QStringLiteral("lblPrompt1"));
         lblPrompt1->setCaption(QStringLiteral("Введите имя ярлыка"));
         lblPrompt1->Move(120, 120, 4300, 270);
@@ -40,8 +43,11 @@ public:
         lblPrompt2 = new Forms::Label(this, QStringLiteral("lblPrompt2"));
         lblPrompt2->setCaption(QStringLiteral("Комментарии:"));
         lblPrompt2->Move(120, 840, 4300, 270);
-        txtComments = new Forms::TextBox(this, QStringLiteral("txtComments"));
-        txtComments->Move(120, 1110, 4300, 345);
+        txtComments = new QPlainTextEdit(this);
+        txtComments->setObjectName(QStringLiteral("txtComments"));
+        txtComments->setTabChangesFocus(true);
+        txtComments->setGeometry(Forms::Twips::toPixelsX(120), Forms::Twips::toPixelsY(1110), Forms::Twips::toPixelsX(4300),
+                                 Forms::Twips::toPixelsY(420));
         Picture1 = new Forms::PictureBox(this, QStringLiteral("Picture1"));
         Picture1->Move(6000, 420, 540, 540);
         Picture1->setToolTipText(QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
@@ -49,9 +55,9 @@ public:
             if (IconChoice::pick(IcFile, IconIndex))
                 showIcon(false);
         });
-        auto *links = new Forms::Frame(this, QStringLiteral("fraLinks"));
+        auto *links = new Forms::Frame(this, QStringLiteral("Frame2"));
         links->setCaption(QStringLiteral("Создавать ссылки на папки как:"));
-        links->Move(120, 1560, 5700, 1095);
+        links->Move(120, 1620, 5700, 1095);
         // The option area: a click on it chooses works, one on the picture beside the shell
         // links chooses those.
         auto *area = new Forms::PictureBox(links, QStringLiteral("Picture2"), 0);
@@ -80,21 +86,21 @@ public:
                 optLnk->setValue(true);
         });
         optionFrame = links;
-        auto *naming = new Forms::Frame(this, QStringLiteral("fraNames"));
-        naming->Move(120, 2760, 5700, 975);
+        auto *naming = new Forms::Frame(this, QStringLiteral("Frame1"));
+        naming->Move(120, 2760, 5700, 855);
         OptPersonal = new Forms::OptionButton(naming, QStringLiteral("OptPersonal"));
         OptPersonal->setCaption(QStringLiteral("Вводить имя для каждого ярлыка"));
         OptPersonal->Move(120, 180, 5400, 300);
         OptPersonal->setValue(true);
         OptAuto = new Forms::OptionButton(naming, QStringLiteral("OptAuto"));
         OptAuto->setCaption(QStringLiteral("Давать имена ярлыкам автоматически "));
-        OptAuto->Move(120, 540, 5400, 300);
-        auto *ok = new Forms::CommandButton(this, QStringLiteral("cmdOK"));
+        OptAuto->Move(120, 480, 5400, 300);
+        auto *ok = new Forms::CommandButton(this, QStringLiteral("OKButton"));
         ok->setCaption(QStringLiteral("OK"));
         ok->setDefaultButton(true);
         ok->Move(4560, 420, 1260, 390);
-        auto *cancel = new Forms::CommandButton(this, QStringLiteral("cmdCancel"));
-        cancel->setCaption(QStringLiteral("Отмена"));
+        auto *cancel = new Forms::CommandButton(this, QStringLiteral("CancelButton"));
+        cancel->setCaption(QStringLiteral("Cancel"));
         cancel->setCancel(true);
         cancel->Move(4560, 900, 1260, 390);
         auto *help = new Forms::CommandButton(this, QStringLiteral("HelpButton"));
@@ -111,6 +117,7 @@ public:
             }
         }
         HelpPages::bindF1(this, showHelp);
+        connect(this, &Forms::Form::Activate, this, [this] { Text1->setFocus(); });
         connect(ok, &Forms::CommandButton::Click, this, [this] {
             CancelFlag = false;
             Hide();
@@ -137,7 +144,7 @@ public:
     Forms::PictureBox *Picture1 = nullptr;
     QString IcFile;
     int IconIndex = 0;
-    Forms::TextBox *txtComments = nullptr;
+    QPlainTextEdit *txtComments = nullptr;
     Forms::Frame *optionFrame = nullptr;
     Forms::OptionButton *optLnk = nullptr, *optWork = nullptr, *OptPersonal = nullptr, *OptAuto = nullptr;
     bool CancelFlag = true;
@@ -153,7 +160,7 @@ void registerCreateLinkDialog()
         dlg.lblPrompt1->setCaption(args.value(QStringLiteral("lblPrompt1"), dlg.lblPrompt1->Caption()).toString());
         dlg.Text1->setText(args.value(QStringLiteral("Text1")).toString());
         dlg.Text1->selectAll();
-        dlg.txtComments->setText(args.value(QStringLiteral("txtComments")).toString());
+        dlg.txtComments->setPlainText(args.value(QStringLiteral("txtComments")).toString());
         dlg.IcFile = args.value(QStringLiteral("IcFile")).toString();
         dlg.IconIndex = args.value(QStringLiteral("IconIndex")).toInt();
         dlg.showIcon(args.value(QStringLiteral("Folder")).toBool());
@@ -163,7 +170,7 @@ void registerCreateLinkDialog()
         dlg.Show(Forms::vbModal);
         return QVariantMap{{QStringLiteral("CancelFlag"), dlg.CancelFlag},
                            {QStringLiteral("Text1"), dlg.Text1->Text()},
-                           {QStringLiteral("txtComments"), dlg.txtComments->Text()},
+                           {QStringLiteral("txtComments"), dlg.txtComments->toPlainText()},
                            {QStringLiteral("IcFile"), dlg.IcFile},
                            {QStringLiteral("IconIndex"), dlg.IconIndex},
                            {QStringLiteral("optWork"), dlg.optWork->Value()},

@@ -146,16 +146,26 @@ QVariantMap showRelativeProperties(const QVariantMap &arguments, const QPixmap &
     backForm->addRow(QStringLiteral("Путь в дереве проектов:"), lineEdit(arguments, "txtPath2", false));
     layout->addWidget(own);
     layout->addWidget(back);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &w, [&] {
+    // "OK" at the bottom left (Enter), "Cancel" at the bottom right (Escape).
+    auto *okButton = new QPushButton(QStringLiteral("OK"));
+    okButton->setObjectName(QStringLiteral("OKButton"));
+    okButton->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    cancel->setAutoDefault(false);
+    QObject::connect(okButton, &QPushButton::clicked, &w, [&] {
         if (name->text().isEmpty() || name2->text().isEmpty()) {
             Boxes::MsgBox(QStringLiteral("Заполните поля!"), Boxes::vbInformation);
             return;
         }
         w.accept();
     });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &w, &QDialog::reject);
-    layout->addWidget(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, &w, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(okButton);
+    buttons->addStretch();
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
     const bool ok = w.exec() == QDialog::Accepted;
     return {{QStringLiteral("OKFlag"), ok},
             {QStringLiteral("txtName"), name->text()},

@@ -14,6 +14,7 @@
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -91,6 +92,30 @@ TEST_F(OpenFolder, ATypedPathIsListedWithItsFoldersAndFiles)
             EXPECT_TRUE(texts(n).contains(QStringLiteral("plan"))) << texts(n).join(u',').toStdString();
             EXPECT_TRUE(texts(n).contains(QStringLiteral("Sub"))) << texts(n).join(u',').toStdString();
         }
+    }
+}
+
+// A drive chosen from the arrow's menu of "Path1Visible" or "Work" keeps that button's pressed
+// state for the toolbar's next click.
+TEST_F(OpenFolder, ADriveChosenFromTheArrowKeepsItsButtonsPressedState)
+{
+    form->panels().DiskLst();
+    Forms::Toolbar *tb = form->Toolbar1();
+    for (const char *button : {"Path1Visible", "Work"}) {
+        SCOPED_TRACE(button);
+        Forms::Button *b = tb->Buttons().Item(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr);
+        ASSERT_GT(b->ButtonMenus().Count(), 1);
+        const QString drive = b->ButtonMenus().Item(1)->Text();
+        // The kept state differs from the one shown.
+        const size_t index = size_t(b->Index());
+        form->ToolbarButtonValues[index] = b->Value() == Forms::Button::tbrPressed ? 0 : 1;
+        QWidget *face = b->widget();
+        ASSERT_TRUE(face);
+        const QString why = UserInput::chooseInPopupOpenedBy(
+            [&] { UserInput::click(face, QPoint(face->width() - 3, face->height() / 2)); }, {drive});
+        ASSERT_EQ(why, QString());
+        EXPECT_EQ(form->ToolbarButtonValues[index], b->Value() == Forms::Button::tbrPressed ? 1 : 0);
     }
 }
 

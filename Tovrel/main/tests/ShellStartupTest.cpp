@@ -536,13 +536,15 @@ TEST_F(ShellStartupTest, TheViewWindowFollowsWhatTheNavigatorRenamedOrDeleted)
 }
 
 // "Новый" of the navigator's object task runs the main window's new-project chooser, and the
-// navigator lists the main window's folder afterwards.
+// navigator lists the main window's folder as it is afterwards (not the one it had when the
+// navigator opened).
 TEST_F(ShellStartupTest, TheNavigatorsNewItemRunsTheNewProjectChooser)
 {
     const QString folder = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Сад")));
     const QString other = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Проекты/Дом")));
     TestEnv::makeDir(QStringLiteral("Проекты/Сад/Грядки"));
-    frmSelectPrj w({WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")), {}, folder, {}, m_app});
+    form->setDir1Path(folder);
+    frmSelectPrj w({WinPath::fromNative(TestEnv::home() + QStringLiteral("/Проекты")), {}, other, {}, m_app});
     w.navigator().action = Navigator::ChooseObject;
     w.navigator().Path = other;
     w.Form_Load();

@@ -44,8 +44,9 @@ protected:
     QString m_native, m_root, m_p;
 };
 
-// Several rows at once, ".." among them: one question, the objects go to the Trash, ".." stays.
-TEST_F(NavigatorDeleteTest, SeveralRowsAfterOneQuestion)
+// Several rows at once, ".." among them: no question, the objects go for good, ".." stays; the
+// links of the deleted folder leave the linked projects (left there they would lead nowhere).
+TEST_F(NavigatorDeleteTest, SeveralRowsGoForGoodWithoutAQuestion)
 {
     const QString sub = folder(QStringLiteral("P\\Sub"));
     const QString other = folder(QStringLiteral("Other"));
@@ -57,20 +58,16 @@ TEST_F(NavigatorDeleteTest, SeveralRowsAfterOneQuestion)
     const QList<int> rows = {n.find(QStringLiteral("DirUp"), QStringLiteral("..")), n.find(QStringLiteral("Plans"), QStringLiteral("Первый")),
                              n.find(QStringLiteral("Plans"), QStringLiteral("Третий")), n.find(QStringLiteral("CloseFold"), QStringLiteral("Sub"))};
 
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить выбранные объекты (3)"));
-    EXPECT_EQ(del.remove(rows), 0);
-    EXPECT_TRUE(QFileInfo::exists(m_native + QStringLiteral("/P/subprj.dat")));
-
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выбранные объекты (3)"));
     EXPECT_EQ(del.remove(rows), 3);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/subprj.dat")));
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/subprj2.dat")));
     EXPECT_TRUE(QFileInfo::exists(m_native + QStringLiteral("/P/subprj1.dat")));
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/Sub")));
-    // In the Trash, not gone for good.
+    // Gone for good, not into the Trash.
     const QString trash = TestEnv::home() + QStringLiteral("/.local/share/Trash/files");
-    EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/Sub")).isDir()) << trash.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/subprj.dat")));
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/Sub"))) << trash.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/subprj.dat")));
     // The mirror of the deleted folder goes; the link to a folder whose name begins the same stays.
     EXPECT_EQ(links(other), (RelLinks{{QStringLiteral("x"), QStringLiteral("P\\Subway")}}));
     EXPECT_EQ(n.find(QStringLiteral("Plans"), QStringLiteral("Первый")), 0);
@@ -86,17 +83,16 @@ TEST_F(NavigatorDeleteTest, RelativeLeavesBothSides)
     ASSERT_TRUE(r.Relatives_write(other, {{QStringLiteral("p"), QStringLiteral("P")}}));
     Navigator n = nav();
     NavigatorDelete del(n);
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить \"o\"?"));
     EXPECT_EQ(del.remove({n.find(QStringLiteral("Relative"), QStringLiteral("o"))}), 1);
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/Relatives.dat")));
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/Other/Relatives.dat")));
     EXPECT_EQ(n.find(QStringLiteral("Relative"), QStringLiteral("o")), 0);
 }
 
-// The object task: several rows of every kind after one question; the folder, the file and the
-// package go to the Trash, the work leaves work.lst, the relative leaves both sides, and the
+// The object task: several rows of every kind without a question; the folder, the file and the
+// package go for good, the work leaves work.lst, the relative leaves both sides, and the
 // mirrors of the deleted folder's tree and its display name go only once it is gone.
-TEST_F(NavigatorDeleteTest, ObjectTaskDeletesEveryKindAfterOneQuestion)
+TEST_F(NavigatorDeleteTest, ObjectTaskDeletesEveryKindWithoutAQuestion)
 {
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), m_root);
     const QString sub = folder(QStringLiteral("P\\Sub 1"));
@@ -131,18 +127,12 @@ TEST_F(NavigatorDeleteTest, ObjectTaskDeletesEveryKindAfterOneQuestion)
     ASSERT_FALSE(rows.contains(0));
     NavigatorDelete del(n);
 
-    TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Удалить выделенные объекты?"));
-    EXPECT_EQ(del.removeObjects(1, rows), 0);
-    EXPECT_TRUE(QFileInfo(WinPath::toNative(sub)).isDir());
-    EXPECT_EQ(links(other).size(), 3);
-    EXPECT_TRUE(n.changes.empty());
-
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
     EXPECT_EQ(del.removeObjects(1, rows), 5);
+    EXPECT_TRUE(TestEnv::boxes().shown().empty());
     const QString trash = TestEnv::home() + QStringLiteral("/.local/share/Trash/files");
     EXPECT_FALSE(QFileInfo::exists(WinPath::toNative(sub)));
-    EXPECT_TRUE(QFileInfo(trash + QStringLiteral("/Sub 1")).isDir());
-    EXPECT_TRUE(QFileInfo::exists(trash + QStringLiteral("/notes.txt")));
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/Sub 1")));
+    EXPECT_FALSE(QFileInfo::exists(trash + QStringLiteral("/notes.txt")));
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/notes.txt")));
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/package.dat")));
     WorkList left;
@@ -164,9 +154,8 @@ TEST_F(NavigatorDeleteTest, ObjectTaskDeletesEveryKindAfterOneQuestion)
     EXPECT_TRUE(n.changes.moved[0].second.isEmpty());
     EXPECT_TRUE(n.changes.affects(m_p));
 
-    // The cache list: a shortcut after the question; the cache folder is touched.
+    // The cache list: a shortcut; the cache folder is touched.
     ASSERT_EQ(n.items(2).size(), 1u);
-    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выделенные объекты?"));
     EXPECT_EQ(del.removeObjects(2, {1}), 1);
     EXPECT_FALSE(QFileInfo::exists(m_native + QStringLiteral("/P/Cache/app.lnk")));
     EXPECT_TRUE(n.items(2).empty());

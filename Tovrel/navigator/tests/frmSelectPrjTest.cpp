@@ -1,4 +1,5 @@
 #include "Tovrel/navigator/frmSelectPrj.h"
+#include "Glimra/MakeGlimra.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -122,14 +123,13 @@ TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
         // No current row: OK with a typed title still saves.
         w.list(1)->setCurrentItem(nullptr);
         w.list(1)->clearSelection();
-        // Two rows selected, Shift+Delete, one question: both plans go.
+        // Two rows selected, Shift+Delete, no question: both plans go.
         PlanModel m;
         PlanFile::write(m_root + QStringLiteral("\\P\\subprj1.dat"), m, QStringLiteral("Лишний"));
         w.Form_Load();
         QTreeWidget *l = w.list(1);
         l->topLevelItem(row(l, QStringLiteral("Главный")))->setSelected(true);
         l->topLevelItem(row(l, QStringLiteral("Лишний")))->setSelected(true);
-        TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Удалить выбранные объекты (2)"));
         QTest::keyClick(&w, Qt::Key_Delete, Qt::ShiftModifier);
         EXPECT_EQ(row(l, QStringLiteral("Главный")), -1);
         EXPECT_EQ(row(l, QStringLiteral("Лишний")), -1);
@@ -325,6 +325,10 @@ TEST_F(frmSelectPrjTest, ObjectTaskButtonsAndTheChangesHandedBack)
             frmSelectPrj *w;
             ~Closer() { if (w->isVisible()) w->reject(); }
         } closer{w};
+        // The command buttons are drawn themed.
+        for (const char *name : {"cmdDel", "cmdHelp", "cmdList", "cmdNew", "cmdNewFolder", "cmdProp", "cmdRefresh", "cmdRen"})
+            EXPECT_EQ(MakeGlimra::instance().kindOf(w->findChild<QPushButton *>(QLatin1String(name))), QStringLiteral("Button"))
+                << name;
         QTreeWidget *l = w->list(1);
         auto press = [w](const char *tip) {
             for (QPushButton *b : w->findChildren<QPushButton *>())

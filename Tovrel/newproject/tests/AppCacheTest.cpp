@@ -174,20 +174,20 @@ TEST_F(AppCacheTest, CopiesIntoAFolderOfTheTwinAloneGoThereWithTheirDisplayNames
     EXPECT_EQ(table.size(), 2);
 }
 
-TEST_F(AppCacheTest, DeleteAsksNothingAndPutsEachItemFromItsOwnFolderIntoTheTrash)
+TEST_F(AppCacheTest, DeleteAsksNothingAndRemovesEachItemFromItsOwnFolderForGood)
 {
     AppCache c = cache();
     ShellNames::nnAppendRecord(w(twin), QStringLiteral("Служебные"), QString(), QStringLiteral("Служебные: всё"), QString(), 1);
     c.listApps();
     const QList<int> rows{find(c.appItems(), QStringLiteral("Калькулятор*")), find(c.appItems(), QStringLiteral("Служебные: всё*"))};
     EXPECT_EQ(c.remove(false, rows), 2);
-    // The twin's shortcut and folder went to the Trash; the own shortcut of the same name
-    // stays, and the folder's display name went with it.
+    // The twin's shortcut and folder are gone for good, not into the Trash; the own shortcut of
+    // the same name stays, and the folder's display name went with it.
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Калькулятор.lnk")));
     EXPECT_FALSE(QFileInfo::exists(twin + QStringLiteral("/Служебные")));
     EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/Калькулятор.lnk")));
-    EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Калькулятор.lnk")));
-    EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Служебные")));
+    EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Калькулятор.lnk")));
+    EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Служебные")));
     NameTable table;
     ShellNames::nnReadTable(w(twin) + QStringLiteral("\\Newname.dat"), table, 1);
     EXPECT_TRUE(table.isEmpty());
@@ -202,11 +202,11 @@ TEST_F(AppCacheTest, DeleteAsksNothingAndPutsEachItemFromItsOwnFolderIntoTheTras
     EXPECT_EQ(c.remove(false, {0, 1}), 0);
     EXPECT_EQ(c.remove(true, {0}), 1);
     EXPECT_FALSE(QFileInfo::exists(cached));
-    EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Новый.lnk")));
+    EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Новый.lnk")));
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-TEST_F(AppCacheTest, RenameShowsTheTypedNameAndProgramsBecomeShortcutsWithoutOverwriting)
+TEST_F(AppCacheTest, RenameShowsTheTypedNameAndProgramsBecomeShortcutsReplacingOneOfTheirName)
 {
     AppCache c = cache();
     const QString program = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Tools/calc.exe"), "MZ"));
@@ -223,8 +223,13 @@ TEST_F(AppCacheTest, RenameShowsTheTypedNameAndProgramsBecomeShortcutsWithoutOve
     EXPECT_EQ(exe, program);
     EXPECT_EQ(icon, program);
     EXPECT_EQ(index, 0);
-    TestEnv::boxes().answerFile(picked).answerMsg(Boxes::vbNo, QStringLiteral("уже существует"));
-    EXPECT_FALSE(c.addProgram(true));
+    // The same program again: the shortcut of its name is replaced, without a question.
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/calc.lnk"), "old");
+    TestEnv::boxes().answerFile(picked);
+    EXPECT_TRUE(c.addProgram(true));
+    EXPECT_NE(TestEnv::readFile(WinPath::toNative(lnk)), QByteArray("old"));
+    ASSERT_TRUE(shell.GetShellLinkInfo(lnk, exe, dir, args, icon, index, show));
+    EXPECT_EQ(exe, program);
 
     // A colon on disk becomes a blank and the typed text is shown; a plain name drops the record.
     TestEnv::boxes().answerInput(QStringLiteral("Счёт: 1"));

@@ -221,7 +221,7 @@ TEST_F(CacheInShell, AShortcutJustAddedOrRenamedStaysSelectedSoTheNextRenameActs
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-TEST_F(CacheInShell, KeysCopyDeleteToTheTrashWalkTheFoldersAndOpenTheHelp)
+TEST_F(CacheInShell, KeysCopyDeleteForGoodWalkTheFoldersAndOpenTheHelp)
 {
     TestEnv::writeFile(QStringLiteral("share/tovrel/help/Tovrel/Cache.htm"), "<title>Кэш</title>");
     auto recorder = std::make_unique<Proc::RecordingRunner>();
@@ -240,12 +240,35 @@ TEST_F(CacheInShell, KeysCopyDeleteToTheTrashWalkTheFoldersAndOpenTheHelp)
         EXPECT_EQ(rows(w.ListView1()), (QStringList{"Калькулятор", "Общий"}));
         EXPECT_EQ(w.statusText(), QStringLiteral("Всего: 2 Выделено: 0 Всего: 6 Выделено: 0"));
 
-        // Delete in the cache list asks nothing and puts the file into the Trash.
+        // Delete in the cache list asks nothing and removes the file for good, with the
+        // hourglass meanwhile.
         UserInput::clickRow(w.ListView1(), row(w.ListView1(), QStringLiteral("Общий")));
+        struct Pointer : QObject {
+            QWidget *window = nullptr;
+            bool hourglass = false;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (o == window && e->type() == QEvent::CursorChange)
+                    hourglass |= window->cursor().shape() == Qt::WaitCursor;
+                return false;
+            }
+        } pointer;
+        pointer.window = &top;
+        top.installEventFilter(&pointer);
         UserInput::key(Qt::Key_Delete);
+        top.removeEventFilter(&pointer);
+        EXPECT_TRUE(pointer.hourglass);
+        EXPECT_NE(top.cursor().shape(), Qt::WaitCursor);
         EXPECT_EQ(QDir(cache).entryList(QDir::Files), QStringList{"Калькулятор.lnk"});
-        EXPECT_TRUE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Общий.lnk")));
+        EXPECT_FALSE(QFileInfo::exists(Trash::homeTrash() + QStringLiteral("/files/Общий.lnk")));
         EXPECT_EQ(rows(w.ListView1()), QStringList{"Калькулятор"});
+        // F5 in the cache list (">") copies the selected rows to the application list and leaves
+        // them deselected.
+        UserInput::clickRow(w.ListView1(), row(w.ListView1(), QStringLiteral("Калькулятор")));
+        ASSERT_EQ(selected(w.ListView1()), QStringList{"Калькулятор"});
+        TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Заменить"));
+        UserInput::key(Qt::Key_F5);
+        EXPECT_TRUE(selected(w.ListView1()).isEmpty());
 
         // Enter goes down with the twin and selects ".."; Home selects it again; ".." comes back
         // and selects the folder left.
@@ -341,12 +364,15 @@ TEST_F(CacheInShell, EachShowingListsTheApplicationsTheCacheAlreadyHoldsWithThei
     ShellNames::nnAppendRecord(WinPath::fromNative(cache), QStringLiteral("calc 1"), QStringLiteral("lnk"),
                                QStringLiteral("calc: 1"), QStringLiteral("lnk"), 0);
     QStringList seen;
+    // The main window's status bar tells the display names going in.
+    Forms::Panel *status = form->StatusBar1()->Panels().Item(1);
     TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
         auto &w = dynamic_cast<frmCache &>(top);
         seen << rows(w.ListView1()).join(u'|') + u' ' + w.statusText().section(u' ', 0, 1);
         top.close();
     });
     openCache();
+    EXPECT_EQ(status->Text(), QStringLiteral("Замена имён завершена"));
     // Added while the window is closed: the next showing lists it too.
     TestEnv::writeFile(QStringLiteral("Проекты/Дом/Cache/Почта.lnk"), "link");
     openCache();

@@ -198,7 +198,7 @@ TEST_F(ProjectFixture, AProgramShortcutProposesItsNameAndCancelLeavesTheFolderAl
     // Cancelled file dialog, cancelled name dialog, an emptied name: nothing is written.
     TestEnv::boxes().answerFile(Boxes::FileDialogAnswer{});
     EXPECT_FALSE(makeShortcutProject(LinkApp, host).created);
-    TestEnv::boxes().answerFile(picked(plain)).answerDialog(QStringLiteral("InputNameAndComments"), {{"result", 255}});
+    TestEnv::boxes().answerFile(picked(plain)).answerDialog(QStringLiteral("InputNameAndComments"), {{"result", -1}});
     EXPECT_FALSE(makeShortcutProject(LinkApp, host).created);
     TestEnv::boxes().answerFile(picked(plain)).answerDialog(QStringLiteral("InputNameAndComments"), named({}, plain));
     EXPECT_FALSE(makeShortcutProject(LinkApp, host).created);

@@ -6,7 +6,9 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
+#include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/Menu.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
@@ -28,6 +30,7 @@
 #include "Platform/FileOperation/Trash.h"
 #include <QTreeWidget>
 #include "Quenta/cShell.h"
+#include "NewNameTable/DlgFO.h"
 #include <QPlainTextEdit>
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/newproject/tests/ShellWithProject.h"
@@ -102,7 +105,7 @@ TEST(LinkWindow, TheAutomaticChoiceIsOfferedWhenAskedAndAnswered)
     ASSERT_NE(choice.optAuto(), nullptr);
     EXPECT_TRUE(choice.optManual()->isChecked());
     EXPECT_EQ(choice.optManual()->text(), QStringLiteral("Корректировать  параметры вручную"));
-    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Отмена"}));
+    EXPECT_EQ(visibleButtons(choice), (QStringList{"OK", "Cancel"}));
     choice.optAuto()->setChecked(true);
     choice.OKButton()->click();
     const QVariantMap a = choice.answer();
@@ -416,7 +419,7 @@ TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNoth
             EXPECT_EQ(w->Picture1()->ToolTipText(), QStringLiteral("Для смены иконки нажмите правую кнопку мыши"));
             EXPECT_EQ(w->Command1(2)->toolTip(), QStringLiteral("Ввести параметры FTP-соединения"));
             EXPECT_TRUE(w->Command1(2)->isVisible());
-            EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("Отмена"));
+            EXPECT_EQ(w->CancelButton()->text(), QStringLiteral("Cancel"));
             w->Text1()->setText(QStringLiteral("Новости: дом"));
             w->Text2()->setText(QStringLiteral("https://example.org/news"));
             QTest::mouseClick(w->Picture1(), Qt::RightButton);
@@ -440,6 +443,45 @@ TEST_F(ChooserInShell, TheLinkWindowWritesAWebLinkWithItsIconAndCancelWritesNoth
         ASSERT_TRUE(selected);
         EXPECT_EQ(selected->Text(), QStringLiteral("Новости: дом"));
     }
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// The link window stays open while its OK cannot write: an empty address, and "Переименовать" to
+// a name taken, which gives the focus back to the name; the next OK writes the link.
+TEST_F(ChooserInShell, TheLinkWindowStaysOpenUntilItsOkWritesTheLink)
+{
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/Сайт.url"), "[InternetShortcut]\r\nURL=https://old.example.org/\r\n");
+    auto form = load();
+    QStringList seen;
+    const TestEnv::RealWindow real(QStringLiteral("frmNewURLPrj"), [&](QWidget &top) {
+        auto *w = qobject_cast<frmNewURLPrj *>(&top);
+        ASSERT_NE(w, nullptr);
+        UserInput::press(w->Text1());
+        UserInput::type(QStringLiteral("Сайт"));
+        TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Введите адрес страницы!"));
+        UserInput::press(w->OKButton());
+        seen << (w->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        UserInput::press(w->Text2());
+        UserInput::type(QStringLiteral("https://example.org/new"));
+        TestEnv::boxes().answerDialog(DlgFO::kName, DlgFO::answer(2));
+        UserInput::press(w->OKButton());
+        seen << (w->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        EXPECT_EQ(QApplication::focusWidget(), w->Text1());
+        w->Text1()->selectAll();
+        UserInput::type(QStringLiteral("Сайт новый"));
+        UserInput::press(w->OKButton());
+        seen << (w->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+    });
+    TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}});
+    form->mnuProjNewSample_Click();
+    EXPECT_EQ(real.shown(), 1);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("open"), QStringLiteral("open"), QStringLiteral("closed")}));
+    EXPECT_EQ(urlKey(m_home + QStringLiteral("\\Сайт новый.url"), "InternetShortcut", "URL"), QStringLiteral("https://example.org/new"));
+    EXPECT_EQ(urlKey(m_home + QStringLiteral("\\Сайт.url"), "InternetShortcut", "URL"), QStringLiteral("https://old.example.org/"));
+    Forms::ListItem *selected = form->ListView1(1)->SelectedItem();
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(selected->Text(), QStringLiteral("Сайт новый"));
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
@@ -625,6 +667,63 @@ TEST_F(ChooserInShell, TheMailAndAddressBookKindsMakeTheirObjectsForTheCurrentPr
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
+// The chooser as the shell shows it: its fixed size, the options in "Новый проект" with the
+// pictures of the left column in the frame to its left and those of the right column in the
+// frame to its right, each kind of object with the panels' own picture, the help button themed.
+TEST_F(ChooserInShell, TheChooserShowsEachColumnsPicturesInTheFrameBesideIt)
+{
+    auto form = load();
+    const TestEnv::RealWindow real(QStringLiteral("frmTypPrj"), [&](QWidget &top) {
+        EXPECT_EQ(top.size(), QSize(Forms::Twips::toPixelsX(6825), Forms::Twips::toPixelsY(4995)));
+        auto *options = top.findChild<QWidget *>(QStringLiteral("Frame1"));
+        auto *left = top.findChild<QWidget *>(QStringLiteral("Frame2"));
+        auto *right = top.findChild<QWidget *>(QStringLiteral("Frame4"));
+        ASSERT_TRUE(options && left && right);
+        EXPECT_LT(left->geometry().right(), options->geometry().left());
+        EXPECT_GT(right->geometry().left(), options->geometry().right());
+        for (int kind = LinkExDoc; kind <= NewProject::Relative; ++kind) {
+            auto *picture = top.findChild<QLabel *>(QStringLiteral("picture%1").arg(kind));
+            ASSERT_TRUE(picture) << kind;
+            EXPECT_EQ(picture->parentWidget(), kind <= Mail ? left : right) << kind;
+            EXPECT_EQ(options->isAncestorOf(top.findChild<QRadioButton *>(QStringLiteral("kind%1").arg(kind))), true) << kind;
+        }
+        const QImage pack = top.findChild<QLabel *>(QStringLiteral("picture%1").arg(int(Pack)))->pixmap().toImage();
+        const QImage shell = form->panels().LargeImages(1)->Item(QStringLiteral("Pack"))->Picture().pixmap().toImage();
+        EXPECT_EQ(pack.convertToFormat(QImage::Format_ARGB32), shell.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(MakeGlimra::instance().kindOf(top.findChild<QPushButton *>(QStringLiteral("cmdHelp"))), QStringLiteral("Button"));
+        UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command2")));
+    });
+    form->ListView1(1)->widget()->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(real.shown(), 1);
+}
+
+// A step that fails is told in the chooser's box, and the next steps run: a shortcut whose
+// display-name record cannot be written is listed all the same.
+TEST_F(ChooserInShell, AFailedStepIsToldInTheChoosersBoxAndTheNextStepsRun)
+{
+    const QString doc = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("Документы/план.odt"), "x"));
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Newname.dat"));
+    auto form = load();
+    Boxes::FileDialogAnswer picked;
+    picked.cancelled = false;
+    picked.fileName = doc;
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkExDoc)}})
+        .answerFile(picked)
+        .answerDialog(QStringLiteral("InputNameAndComments"), {{"result", 1}, {"name", QStringLiteral("План: год")}, {"comments", QString()}})
+        .answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле fmTypPrj"));
+    form->ListView1(1)->widget()->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &told = TestEnv::boxes().shown().back();
+    EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("Ошибка в модуле fmTypPrj \n70 "))) << told.prompt.toStdString();
+    EXPECT_EQ(told.style, Boxes::vbOKOnly);
+    EXPECT_TRUE(QFileInfo::exists(WinPath::toNative(m_home + QStringLiteral("\\План  год.lnk"))));
+    EXPECT_TRUE(UserInput::rowWithText(form->ListView1(1)->currentView(), QStringLiteral("План  год")).isValid());
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 // "Новый документ" chosen by Ctrl+N and the real new-document window: the name typed, the
 // cache's application picked from the list (which holds only the applications), and the
 // program started with the document's path.
@@ -680,6 +779,44 @@ TEST_F(ChooserInShell, ANewDocumentStartsTheApplicationPickedFromTheCache)
 
 // No application chosen: the desktop's default application for the document's type starts with
 // the path of the document, which does not exist yet (the user's mimeapps.list names it).
+// While the new-document window is up the main window shows the hourglass; a program of the
+// cache that cannot be started is told in the command's box, its number, two blanks and the
+// description.
+TEST_F(ChooserInShell, ANewDocumentWhoseProgramCannotStartIsToldInTheCommandsBox)
+{
+    TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
+    cShell shell;
+    ASSERT_TRUE(shell.CreateShellLink(m_home + QStringLiteral("\\Cache\\editor.lnk"), QStringLiteral("C:\\нет\\editor"), QString(),
+                                      QString(), QString(), 0, cShell::SHOWNORMAL));
+    auto form = load();
+    bool hourglass = false;
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(NewDoc)}})
+        .answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле frmNewDoc_click"));
+    const TestEnv::RealWindow document(QStringLiteral("frmNewDoc"), [&](QWidget &top) {
+        hourglass = form->cursor().shape() == Qt::WaitCursor;
+        auto *apps = top.findChild<QComboBox *>();
+        const QList<QLineEdit *> boxes = top.findChildren<QLineEdit *>();
+        UserInput::press(boxes.value(0));
+        UserInput::type(QStringLiteral("Итоги"));
+        apps->setFocus();
+        UserInput::key(Qt::Key_Down);
+        for (QPushButton *b : top.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("OK"))
+                UserInput::press(b);
+    });
+    form->ListView1(1)->setFocus();
+    UserInput::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(document.shown(), 1);
+    EXPECT_TRUE(hourglass);
+    EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
+    ASSERT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &told = TestEnv::boxes().shown().back();
+    EXPECT_EQ(told.prompt, QStringLiteral("Ошибка в модуле frmNewDoc_click \n53  File not found"));
+    EXPECT_EQ(told.style, Boxes::vbCritical);
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
 TEST_F(ChooserInShell, ANewDocumentWithoutAnApplicationStartsTheDesktopsOneForItsType)
 {
     const QString said = TestEnv::home() + QStringLiteral("/started.txt");
@@ -826,9 +963,10 @@ TEST_F(ChooserInShell, ShortcutProjectsWriteTheTargetsArgumentsAndIconsOfTheirKi
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
 
-// "Ярлык нового документа" (Ctrl+N) in the real window, its help button and tabs themed: the
-// start parameters stay empty until a program of the cache is chosen, and the window shown
-// again after No to a name a record already shows still gives each program its own parameters.
+// "Ярлык нового документа" (Ctrl+N) in the real window, its help button and tabs themed, the
+// main window's hourglass while it loads and the folder text given the focus: the start
+// parameters stay empty until a program of the cache is chosen, and the window stays open after
+// No to a name a record already shows and still gives each program its own parameters.
 TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgramChosen)
 {
     TestEnv::makeDir(QStringLiteral("Проекты/Дом/Cache"));
@@ -850,42 +988,68 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
                         QStringLiteral("Personal"), documents);
     auto form = load();
 
+    // The main window's pointer while the window loads.
+    struct Pointer : QObject {
+        QWidget *watched = nullptr;
+        bool hourglass = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (o == watched && e->type() == QEvent::CursorChange)
+                hourglass |= watched->cursor().shape() == Qt::WaitCursor;
+            return false;
+        }
+    } pointer;
+    pointer.watched = form.get();
+    form->installEventFilter(&pointer);
+
     int showing = 0;
     QStringList folders;
     QStringList seen;  // the start parameters box at each showing and after each choice
     QList<int> offered;
+    bool stayedOpen = false;
     const TestEnv::RealWindow window(QStringLiteral("Form3"), [&](QWidget &top) {
         ++showing;
         auto *parameters = top.findChild<QLineEdit *>(QStringLiteral("Text2"));
         auto *apps = top.findChild<QComboBox *>(QStringLiteral("ImageCombo1"));
         auto *tabs = top.findChild<QTabBar *>();
-        ASSERT_TRUE(parameters && apps && tabs);
+        auto *folder = top.findChild<QLineEdit *>(QStringLiteral("Text3"));
+        ASSERT_TRUE(parameters && apps && tabs && folder);
         seen << parameters->text();
         offered << apps->count();
-        folders << top.findChild<QLineEdit *>(QStringLiteral("Text3"))->text();
+        folders << folder->text();
         if (showing == 1) {
             // Drawn as the main window's: the help button and the tabs themed.
             MakeGlimra &g = MakeGlimra::instance();
             EXPECT_EQ(g.kindOf(top.findChild<QPushButton *>(QStringLiteral("cmdHelp"))), QStringLiteral("Button"));
             EXPECT_EQ(g.kindOf(top.findChild<QTabWidget *>(QStringLiteral("SSTab1"))), QStringLiteral("SStab"));
+            // The folder text takes the focus with its text selected once its tab (the third)
+            // is shown; the window's first box has it meanwhile.
+            EXPECT_EQ(QApplication::focusWidget(), top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
+            UserInput::click(tabs, tabs->tabRect(2).center());
+            EXPECT_EQ(QApplication::focusWidget(), folder);
+            EXPECT_EQ(folder->selectedText(), folder->text());
             UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command3")));
             return;
         }
-        if (showing == 2) {
-            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("Text1")));
-            UserInput::type(QStringLiteral("План"));
-            UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
-            UserInput::type(QStringLiteral("Свод?"));
+        UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("Text1")));
+        UserInput::type(QStringLiteral("План"));
+        UserInput::press(top.findChild<QLineEdit *>(QStringLiteral("txtPrjName")));
+        UserInput::type(QStringLiteral("Свод?"));
+        for (const char *answer : {"no", "yes"}) {
+            UserInput::click(tabs, tabs->tabRect(1).center());
+            apps->setFocus();
+            UserInput::key(Qt::Key_Down);
+            seen << parameters->text();
+            UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command1")));
+            if (QLatin1String(answer) == QLatin1String("no"))
+                stayedOpen = top.isVisible();
         }
-        UserInput::click(tabs, tabs->tabRect(1).center());
-        apps->setFocus();
-        UserInput::key(Qt::Key_Down);
-        seen << parameters->text();
-        UserInput::press(top.findChild<QPushButton *>(QStringLiteral("Command1")));
     });
     TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(LinkNewDoc)}});
     QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
     ASSERT_EQ(showing, 1);
+    EXPECT_TRUE(pointer.hourglass);
+    EXPECT_NE(form->cursor().shape(), Qt::WaitCursor);
 
     ASSERT_TRUE(program(QStringLiteral("beta"), QStringLiteral("--b")));
     TestEnv::boxes()
@@ -893,11 +1057,12 @@ TEST_F(ChooserInShell, TheSimpleProjectWindowShowsTheStartParametersOfTheProgram
         .answerMsg(Boxes::vbNo, QStringLiteral("Дублировать имя?"))
         .answerMsg(Boxes::vbYes, QStringLiteral("Дублировать имя?"));
     QTest::keyClick(form->ListView1(1), Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(showing, 3);
-    EXPECT_EQ(offered, (QList<int>{1, 2, 2}));
-    EXPECT_EQ(folders, (QStringList{documents, documents, documents}));
-    // Nothing chosen; alpha; shown again as left; beta.
-    EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--a"), QStringLiteral("--b")}));
+    EXPECT_EQ(showing, 2);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(offered, (QList<int>{1, 2}));
+    EXPECT_EQ(folders, (QStringList{documents, documents}));
+    // Nothing chosen; nothing chosen; alpha; beta (the same window, after No).
+    EXPECT_EQ(seen, (QStringList{QString(), QString(), QStringLiteral("--a"), QStringLiteral("--b")}));
     cShell shell;
     QString target, work, args, icon;
     qint32 index = 0, show = 0;

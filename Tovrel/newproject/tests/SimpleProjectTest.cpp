@@ -133,17 +133,71 @@ TEST_F(SimpleFixture, TheChooserMakesTheShortcutWithTheCacheProgramAndItsDisplay
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
 }
 
-TEST_F(SimpleFixture, NoToTheDuplicateNameShowsTheWindowAgainAndWritesNothing)
+// A program of the cache is read through the shell's one shortcut layer: a target that names the
+// user's profile by its environment string comes back with it expanded.
+TEST_F(SimpleFixture, ACacheProgramIsReadAsTheShellReadsEveryShortcut)
 {
-    ShellNames::nnAppendRecord(host.folder, QStringLiteral("Свод"), QStringLiteral("lnk"), QStringLiteral("Свод?"),
-                               QStringLiteral("lnk"), 0);
-    TestEnv::writeFile(QStringLiteral("Проекты/Отчёт/Свод.lnk"), "x");
-    TestEnv::boxes().answerDialog(QStringLiteral("Form3"), okAnswer(QStringLiteral("Свод?")));
+    QDir().mkpath(native + QStringLiteral("/Cache"));
+    const QString lnk = host.folder + QStringLiteral("\\Cache\\Writer.lnk");
+    ASSERT_EQ(PanelShortcut::writeLink(lnk, QStringLiteral("%USERPROFILE%\\bin\\writer"), QString(), QString(), 0,
+                                       QStringLiteral("Редактор"), false, QStringLiteral("--norestore")),
+              PanelShortcut::Written::Done);
+    const SimpleProject::Program p = SimpleProject::readProgram(lnk);
+    EXPECT_EQ(p.target, WinPath::fromNative(TestEnv::home()) + QStringLiteral("\\bin\\writer"));
+    EXPECT_EQ(p.arguments, QStringLiteral("--norestore"));
+    EXPECT_EQ(p.description, QStringLiteral("Редактор"));
+    EXPECT_EQ(SimpleProject::readProgram(host.folder + QStringLiteral("\\Cache\\none.lnk")).target, QString());
+}
+
+// A name a record of the folder shows already: the window asks with itself open; No keeps it
+// open with nothing answered, Yes answers OK. A name that needs no record, or that no record
+// shows, is not asked about.
+TEST_F(SimpleFixture, TheWindowAsksAboutANameARecordShowsAndStaysOpenOnNo)
+{
+    const QVariantMap arguments{{QStringLiteral("document"), QStringLiteral("План")},
+                                {QStringLiteral("projectName"), QStringLiteral("Свод?")},
+                                {QStringLiteral("recordedNames"), QStringList{QStringLiteral("Свод?")}}};
+    Form3 window(arguments);
+    window.show();
+    auto *ok = window.findChild<QPushButton *>(QStringLiteral("Command1"));
     TestEnv::boxes().answerMsg(Boxes::vbNo, QStringLiteral("Дублировать имя?"));
-    TestEnv::boxes().answerDialog(QStringLiteral("Form3"), {{QStringLiteral("result"), 0}});
-    EXPECT_FALSE(SimpleProject::makeSimpleProject(host));
-    EXPECT_EQ(QDir(native).entryList({QStringLiteral("*.lnk")}, QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Свод.lnk")});
+    UserInput::press(ok);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.answer().value(QStringLiteral("result")).toInt(), 0);
+    TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("Дублировать имя?"));
+    UserInput::press(ok);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.answer().value(QStringLiteral("result")).toInt(), 1);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &asked = TestEnv::boxes().shown().back();
+    EXPECT_EQ(asked.prompt, QStringLiteral("Проект с именем\r\nСвод?.lnk\r\nуже существует. Дублировать имя?"));
+    EXPECT_EQ(asked.title, QStringLiteral("Переименование проекта или файла"));
+    EXPECT_EQ(asked.style, Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2);
+    for (const QString &name : {QStringLiteral("Свод"), QStringLiteral("Итог?")}) {
+        QVariantMap other = arguments;
+        other.insert(QStringLiteral("projectName"), name);
+        Form3 plain(other);
+        plain.show();
+        UserInput::press(plain.findChild<QPushButton *>(QStringLiteral("Command1")));
+        EXPECT_EQ(plain.answer().value(QStringLiteral("result")).toInt(), 1) << name.toStdString();
+    }
+    EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+// A display-name record that cannot be written: the command's own box, and the shortcut made and
+// listed all the same.
+TEST_F(SimpleFixture, ARecordThatCannotBeWrittenIsToldInTheCommandsBox)
+{
+    QDir().mkpath(native + QStringLiteral("/Newname.dat"));
+    TestEnv::boxes().answerDialog(QStringLiteral("Form3"), okAnswer(QStringLiteral("Свод?")));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле Form3.Command1_click"));
+    EXPECT_TRUE(SimpleProject::makeSimpleProject(host));
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    const Boxes::ScriptedBoxes::Shown &told = TestEnv::boxes().shown().back();
+    EXPECT_TRUE(told.prompt.startsWith(QStringLiteral("Ошибка в модуле Form3.Command1_click \n70  "))) << told.prompt.toStdString();
+    EXPECT_EQ(told.style, Boxes::vbOKOnly);
+    EXPECT_TRUE(QFileInfo::exists(native + QStringLiteral("/Свод&.lnk")));
+    EXPECT_EQ(host.relisted, QStringList{QStringLiteral("1|Свод?")});
 }
 
 TEST_F(SimpleFixture, TheWindowAsksForTheDocumentNameFirst)

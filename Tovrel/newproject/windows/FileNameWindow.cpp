@@ -33,6 +33,11 @@ void setPictures(Pictures p)
     pictures() = std::move(p);
 }
 
+QPixmap panelPicture(const QString &key)
+{
+    return pictures() ? pictures()(key) : QPixmap();
+}
+
 frmNewDocFileName::frmNewDocFileName(const QVariantMap &a, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_args(a)

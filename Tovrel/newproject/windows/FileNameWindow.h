@@ -17,6 +17,8 @@ namespace NewProject {
 // The main window's large pictures by key (a null pixmap for an unknown key).
 using Pictures = std::function<QPixmap(const QString &key)>;
 void setPictures(Pictures pictures);
+// The main window's picture of a kind of object (none before the start-up handed them over).
+QPixmap panelPicture(const QString &key);
 
 class frmNewDocFileName : public QDialog {
     Q_OBJECT

@@ -1,7 +1,9 @@
 #include "Tovrel/newproject/windows/NewProjectWindows.h"
 #include "Tovrel/newproject/windows/frmSimpleProject.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
@@ -35,11 +37,19 @@ const char *const kPictures[] = {
     "text-html",      "package-x-generic", "mail-message-new", "mail-folder-inbox", "contact-new",
     "system-users",   "folder",         "folder-documents", "folder-remote",  "emblem-symbolic-link",
 };
+// The kinds that are objects of the panels show the panels' own picture of that kind.
+const char *const kPanelKinds[] = {
+    nullptr, nullptr, nullptr, nullptr, nullptr, "url",  "Package",       "Inbox",
+    "Pack",  "User",  "Org",   "Prj",   "Work",  "FTP_CloseFold", "Relative",
+};
 
 QPixmap picture(int kind)
 {
+    if (const char *key = kPanelKinds[kind])
+        if (const QPixmap shell = panelPicture(QString::fromLatin1(key)); !shell.isNull())
+            return shell;
     const QImage img = IconExtract::themeIconOrLetter(QString::fromLatin1(kPictures[kind]),
-                                                      kindCaption(Kind(kind)).left(1), 16);
+                                                      kindCaption(Kind(kind)).left(1), 32);
     return QPixmap::fromImage(img);
 }
 
@@ -70,28 +80,40 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
     setObjectName(QStringLiteral("frmTypPrj"));
     setWindowTitle(QStringLiteral("Выбор типа проекта"));
     setModal(true);
+    setFixedSize(Forms::Twips::toPixelsX(6825), Forms::Twips::toPixelsY(4995));
+    // The options in two columns in "Новый проект"; the pictures of the left column in the frame
+    // to its left, those of the right column in the frame to its right.
     auto *frame = new QGroupBox(QStringLiteral("Новый проект"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *left = new QGroupBox(this);
+    left->setObjectName(QStringLiteral("Frame2"));
+    auto *right = new QGroupBox(this);
+    right->setObjectName(QStringLiteral("Frame4"));
     auto *grid = new QGridLayout(frame);
+    auto *leftPictures = new QVBoxLayout(left);
+    auto *rightPictures = new QVBoxLayout(right);
     for (int kind = LinkExDoc; kind <= Relative; ++kind) {
         auto *option = new QRadioButton(kindCaption(Kind(kind)), frame);
         option->setObjectName(QStringLiteral("kind%1").arg(kind));
         if (kind == LinkNewDoc || kind == NewDoc)
             option->setToolTip(QStringLiteral("Внимание! Не все Приложения разрешают открытие несуществующего документа!"));
-        auto *pic = new OptionPicture(option, frame);
+        const bool leftColumn = kind <= Mail;
+        auto *pic = new OptionPicture(option, leftColumn ? left : right);
+        pic->setObjectName(QStringLiteral("picture%1").arg(kind));
         pic->setPixmap(picture(kind));
+        pic->setAlignment(Qt::AlignCenter);
         const bool enabled = kindEnabled(Kind(kind), projectSet);
         option->setEnabled(enabled);
         pic->setEnabled(enabled);
         m_group->addButton(option, kind);
-        const int row = kind <= Mail ? kind - 1 : kind - Pack;
-        const int column = kind <= Mail ? 0 : 3;
-        grid->addWidget(pic, row, column);
-        grid->addWidget(option, row, column + 1);
+        const int row = leftColumn ? kind - 1 : kind - Pack;
+        grid->addWidget(option, row, leftColumn ? 0 : 2);
+        (leftColumn ? leftPictures : rightPictures)->addWidget(pic);
     }
     auto *line = new QFrame(frame);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, 0, 2, 7, 1);
+    grid->addWidget(line, 0, 1, 7, 1);
     option(initialKind(projectSet))->setChecked(true);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
@@ -104,8 +126,7 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *help = new QPushButton(this);
-    help->setObjectName(QStringLiteral("cmdHelp"));
+    auto *help = new Forms::CommandButton(this, QStringLiteral("cmdHelp"));
     help->setToolTip(QStringLiteral("Помощь"));
     help->setIcon(QIcon::fromTheme(QStringLiteral("help-browser"), style()->standardIcon(QStyle::SP_DialogHelpButton)));
     help->setAutoDefault(false);
@@ -114,13 +135,24 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
     };
     connect(help, &QPushButton::clicked, this, showHelp);
     HelpPages::bindF1(this, showHelp);
+    // The themed look of the help button; a failure keeps the plain one.
+    if (MakeGlimra::themeActive()) {
+        try {
+            MakeGlimra::instance().MakeXPButton(help);
+        } catch (...) {
+        }
+    }
+    auto *frames = new QHBoxLayout;
+    frames->addWidget(left);
+    frames->addWidget(frame, 1);
+    frames->addWidget(right);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
+    layout->addLayout(frames);
     layout->addLayout(buttons);
 }
 
@@ -218,8 +250,14 @@ void registerWindows()
             window.exec();
             return window.answer();
         }
-        frmNewDoc window(a, QApplication::activeWindow());
+        // The main window shows the hourglass from the window's load until it unloads.
+        QWidget *owner = QApplication::activeWindow();
+        if (owner)
+            owner->setCursor(Qt::WaitCursor);
+        frmNewDoc window(a, owner);
         window.exec();
+        if (owner)
+            owner->unsetCursor();
         return window.answer();
     });
 }

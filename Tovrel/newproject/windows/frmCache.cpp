@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace NewProject {
 
 namespace {
@@ -93,6 +95,12 @@ std::function<void()> &cacheRefresh()
 {
     static std::function<void()> refresh;
     return refresh;
+}
+
+std::function<void(const QString &)> &namesStatus()
+{
+    static std::function<void(const QString &)> status;
+    return status;
 }
 
 int twipsX(double t) { return Forms::Twips::toPixelsX(t); }
@@ -275,6 +283,10 @@ void frmCache::fill(QTreeWidget *list, const QList<AppCache::Item> &items, const
     static const QIcon folderIcon = themed("folder", QStringLiteral("П"));
     static const QIcon upIcon = themed("go-up", QStringLiteral(".."));
     static const QIcon rootIcon = themed("go-top go-home", QStringLiteral("."));
+    // The display names go in with the rows: the main window's status bar says so.
+    const bool named = std::any_of(items.cbegin(), items.cend(), [](const AppCache::Item &it) { return it.record > 0; });
+    if (named && namesStatus())
+        namesStatus()(QStringLiteral("Замена имён"));
     list->clear();
     for (const AppCache::Item &it : items) {
         auto *row = new QTreeWidgetItem(list, {it.text, it.extension});
@@ -294,6 +306,8 @@ void frmCache::fill(QTreeWidget *list, const QList<AppCache::Item> &items, const
             row->setIcon(0, icons.value(key));
         }
     }
+    if (named && namesStatus())
+        namesStatus()(QStringLiteral("Замена имён завершена"));
 }
 
 void frmCache::fillCache()
@@ -374,6 +388,11 @@ void frmCache::setCacheRefresh(std::function<void()> refresh)
     cacheRefresh() = std::move(refresh);
 }
 
+void frmCache::setNamesStatus(std::function<void(const QString &)> status)
+{
+    namesStatus() = std::move(status);
+}
+
 void frmCache::cmdAdd_Click()
 {
     if (m_apps->topLevelItemCount() == 0)
@@ -391,6 +410,8 @@ void frmCache::cmdAddApp_Click()
     if (m_cache->topLevelItemCount() == 0)
         return;
     m_model.copyToApps(selectedRows(m_cache));
+    // Each row copied is deselected; the cache list is not listed again.
+    m_cache->clearSelection();
     fillApps();
     Status();
 }
@@ -431,7 +452,7 @@ void frmCache::cacheCommand(const QString &key)
         else if (key == QLatin1String("Rename") && m_cache->topLevelItemCount() > 0)
             changed = m_model.rename(true, currentRow(m_cache));
         else if (key == QLatin1String("Delete") && m_cache->topLevelItemCount() > 0)
-            changed = m_model.remove(true, selectedRows(m_cache)) > 0;
+            changed = removeWithHourglass(true) > 0;
         else
             return;
         if (changed)
@@ -442,6 +463,14 @@ void frmCache::cacheCommand(const QString &key)
     }
     m_cache->setFocus();
     Status();
+}
+
+int frmCache::removeWithHourglass(bool inCache)
+{
+    setCursor(Qt::WaitCursor);
+    const int removed = m_model.remove(inCache, selectedRows(inCache ? m_cache : m_apps));
+    unsetCursor();
+    return removed;
 }
 
 void frmCache::appCommand(const QString &key)
@@ -458,7 +487,7 @@ void frmCache::appCommand(const QString &key)
         else if (key == QLatin1String("Rename") && m_apps->topLevelItemCount() > 0)
             m_model.rename(false, currentRow(m_apps));
         else if (key == QLatin1String("Delete") && m_apps->topLevelItemCount() > 0)
-            m_model.remove(false, selectedRows(m_apps));
+            removeWithHourglass(false);
         else
             return Status();
         fillApps();

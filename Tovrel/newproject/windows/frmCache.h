@@ -52,6 +52,8 @@ public:
     static void registerWindow();
     // Run after each command that changed the Cache folder (the shell re-lists its cache panel).
     static void setCacheRefresh(std::function<void()> refresh);
+    // Where a listing tells its display names going in: the main window's status bar.
+    static void setNamesStatus(std::function<void(const QString &text)> status);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -68,6 +70,8 @@ private:
     void appCommand(const QString &key);    // the same, "MkDir" and "Help"
     void Status();
     void fillCache();
+    // The selected rows of one list deleted, with the hourglass meanwhile; the number deleted.
+    int removeWithHourglass(bool inCache);
     void fillApps();
     void select(QTreeWidget *list, const AppCache::Pick &pick);
     void fill(QTreeWidget *list, const QList<AppCache::Item> &items, const QString &folder, const QString &twin);

@@ -1,4 +1,5 @@
 #include "Tovrel/newproject/windows/frmNewURLPrj.h"
+#include "Tovrel/newproject/UrlProject.h"
 
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
@@ -115,7 +116,7 @@ frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Отмена"), this);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     connect(m_ok, &QPushButton::clicked, this, &frmNewURLPrj::OKButton_Click);
     connect(m_cancel, &QPushButton::clicked, this, &frmNewURLPrj::CancelButton_Click);
@@ -253,6 +254,17 @@ void frmNewURLPrj::showIcon()
 
 void frmNewURLPrj::OKButton_Click()
 {
+    // The link is written from here, so that the window stays open when the write asks so.
+    UrlOutcome o;
+    bool closes = true;
+    if (urlWindowWrite(fields(), o, closes)) {
+        if (!closes) {
+            if (o.result == UrlWrite::Rename)
+                m_name->setFocus();
+            return;
+        }
+        m_written = outcomeFields(o);
+    }
     m_done = true;
     CancelDlg = false;
     accept();
@@ -270,6 +282,13 @@ QVariantMap frmNewURLPrj::answer() const
 {
     if (!m_done)
         return {{QStringLiteral("CancelDlg"), true}};
+    QVariantMap out = fields();
+    out.insert(m_written);
+    return out;
+}
+
+QVariantMap frmNewURLPrj::fields() const
+{
     QVariantMap out{{QStringLiteral("CancelDlg"), false},
                     {QStringLiteral("name"), m_name->text()},
                     {QStringLiteral("address"), m_address->text()},

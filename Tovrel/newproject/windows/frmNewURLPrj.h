@@ -59,6 +59,8 @@ private:
     void pickIcon();
     void showIcon();
     void OKButton_Click();
+    // The name, address, icon and FTP settings as the window holds them.
+    QVariantMap fields() const;
     void CancelButton_Click();
 
     QLineEdit *m_name;
@@ -71,6 +73,8 @@ private:
     QRadioButton *m_manual = nullptr;
     QString m_localPath;  // the FTP work's local side, one work.lst line
     bool m_done = false;
+    // What the window's own write did (empty when it wrote nothing).
+    QVariantMap m_written;
 };
 
 } // namespace NewProject

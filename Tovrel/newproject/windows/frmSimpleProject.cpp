@@ -8,6 +8,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/cQuenta.h"
+#include "Tovrel/newproject/SimpleProject.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,6 +45,21 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Создание простого проекта"));
     setModal(true);
+    // The main window shows the hourglass while the window loads.
+    struct Hourglass {
+        QWidget *owner;
+        explicit Hourglass(QWidget *w) : owner(w)
+        {
+            if (owner)
+                owner->setCursor(Qt::WaitCursor);
+        }
+        ~Hourglass()
+        {
+            if (owner)
+                owner->unsetCursor();
+        }
+    } hourglass(owner);
+    m_recordedNames = a.value(QStringLiteral("recordedNames")).toStringList();
     m_project = new QLineEdit(a.value(QStringLiteral("projectName")).toString(), this);
     m_project->setObjectName(QStringLiteral("txtPrjName"));
     m_tabs = new QTabWidget(this);
@@ -164,7 +180,17 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
         }
     }
     setMinimumWidth(Forms::Twips::toPixelsX(6500));
-    m_document->setFocus();
+    // The folder text takes the focus with its text selected. A box on a tab not shown cannot
+    // hold the focus: the window's first box has it until the folder's tab is chosen.
+    m_project->setFocus();
+    m_folder->selectAll();
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 2 && !m_folderFocused) {
+            m_folderFocused = true;
+            m_folder->setFocus();
+            m_folder->selectAll();
+        }
+    });
 }
 
 void Form3::programChosen(int index)
@@ -192,6 +218,12 @@ void Form3::ok()
         m_project->setFocus();
         return;
     }
+    // A name a record of the folder already shows: asked with the window open, which stays on a no.
+    if (SimpleProject::recordShowsName(m_project->text(), m_recordedNames) &&
+        Boxes::MsgBox(QStringLiteral("Проект с именем\r\n") + m_project->text() + QStringLiteral(".lnk\r\nуже существует. Дублировать имя?"),
+                      Boxes::vbYesNo | Boxes::vbExclamation | Boxes::vbDefaultButton2,
+                      QStringLiteral("Переименование проекта или файла")) != Boxes::vbYes)
+        return;
     m_ok = true;
     accept();
 }

@@ -37,8 +37,9 @@ private:
     QTabWidget *m_tabs;
     QTreeView *m_tree;
     QFileSystemModel *m_model;
-    QStringList m_descriptions, m_startParameters;
+    QStringList m_descriptions, m_startParameters, m_recordedNames;
     bool m_ok = false;
+    bool m_folderFocused = false;
 };
 
 } // namespace NewProject

@@ -8,6 +8,7 @@
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PictureBox.h"
+#include "Platform/Forms/Twips.h"
 #include "Platform/Settings/Profile.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/cShell.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -121,17 +123,37 @@ TEST(MoveShortcut, TheNameWindowGivesWhatWasChosen)
             TestEnv::boxes().answerFile({false, picked}, QString());
         else if (c.icon == 2)
             TestEnv::boxes().answerFile({}, QString());
-        QString commentsLabel;
-        QTimer::singleShot(0, [&c, &commentsLabel] {
+        QString commentsLabel, cancelCaption;
+        Qt::WindowFlags flags;
+        QSize size, minimum, maximum;
+        QWidget *focused = nullptr;
+        QTimer::singleShot(0, [&] {
             QWidget *w = QApplication::activeModalWidget();
             ASSERT_NE(w, nullptr);
+            flags = w->windowFlags();
+            size = w->frameGeometry().size();
+            minimum = w->minimumSize();
+            maximum = w->maximumSize();
+            auto *name = w->findChild<Forms::TextBox *>(QStringLiteral("Text1"));
+            UserInput::waitUntil([&] { return QApplication::focusWidget() == name; });
+            focused = QApplication::focusWidget();
             commentsLabel = w->findChild<Forms::Label *>(QStringLiteral("lblPrompt2"))->Caption();
-            w->findChild<Forms::TextBox *>(QStringLiteral("Text1"))->setText(QStringLiteral("Новое имя"));
+            cancelCaption = w->findChild<Forms::CommandButton *>(QStringLiteral("CancelButton"))->text();
+            auto *text1 = w->findChild<Forms::TextBox *>(QStringLiteral("Text1"));
+            EXPECT_EQ(focused, text1);
+            text1->setText(QStringLiteral("Новое имя"));
+            // The comments take several lines.
+            auto *comments = w->findChild<QPlainTextEdit *>(QStringLiteral("txtComments"));
+            ASSERT_NE(comments, nullptr);
+            UserInput::click(comments, comments->rect().center());
+            UserInput::type(QStringLiteral("раз"));
+            UserInput::key(Qt::Key_Return);
+            UserInput::type(QStringLiteral("два"));
             if (c.automatic)
                 w->findChild<Forms::OptionButton *>(QStringLiteral("OptAuto"))->setValue(true);
             if (c.icon)
                 QTest::mouseClick(w->findChild<Forms::PictureBox *>(QStringLiteral("Picture1")), Qt::LeftButton);
-            w->findChild<Forms::CommandButton *>(c.ok ? QStringLiteral("cmdOK") : QStringLiteral("cmdCancel"))->click();
+            UserInput::press(w->findChild<Forms::CommandButton *>(c.ok ? QStringLiteral("OKButton") : QStringLiteral("CancelButton")));
         });
         const QVariantMap a = ask({{QStringLiteral("Text1"), QStringLiteral("Имя")},
                                    {QStringLiteral("OptionsEnabled"), c.worksOffered},
@@ -139,6 +161,12 @@ TEST(MoveShortcut, TheNameWindowGivesWhatWasChosen)
                                    {QStringLiteral("IcFile"), QStringLiteral("C:\\x.exe")},
                                    {QStringLiteral("IconIndex"), 3}});
         EXPECT_EQ(commentsLabel, QStringLiteral("Комментарии:"));
+        EXPECT_EQ(cancelCaption, QStringLiteral("Cancel"));
+        // A fixed dialog without control box, minimise or maximise, of its own size.
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint));
+        EXPECT_EQ(minimum, maximum);
+        EXPECT_EQ(size.height(), Forms::Twips::toPixelsY(4050));
+        EXPECT_EQ(a.value(QStringLiteral("txtComments")).toString(), QStringLiteral("раз\nдва"));
         EXPECT_EQ(a.value(QStringLiteral("CancelFlag")).toBool(), !c.ok);
         EXPECT_EQ(a.value(QStringLiteral("Text1")).toString(), QStringLiteral("Новое имя"));
         EXPECT_EQ(a.value(QStringLiteral("OptAuto")).toBool(), c.automatic);

@@ -502,7 +502,7 @@ TEST_F(PropsRenameDatabases, APackIsRenamedByItsNumberWithItsTextsAsValues)
     EXPECT_EQ(pack->Text(), QStringLiteral("O'Brien_1 \"*\""));
 
     // Cancel changes nothing; a pack that is gone is reported.
-    TestEnv::boxes().answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), 255}});
+    TestEnv::boxes().answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), -1}});
     panels().RenamePrj(1);
     EXPECT_EQ(column(mail, QStringLiteral("Select Name From Packs")), (QStringList{"O'Brien_1 \"*\""}));
     pack->setTag(7);

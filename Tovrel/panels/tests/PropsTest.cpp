@@ -59,7 +59,7 @@ QVariantMap runWindow(const char *name, const QVariantMap &arguments, const std:
 
 void clickOk(QDialog *w)
 {
-    w->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    w->findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
 }
 
 } // namespace
@@ -308,6 +308,12 @@ TEST(PropsWindows, TheRelativeWindowInsistsOnBothNames)
                                          {{QStringLiteral("txtName"), QStringLiteral("Бета")},
                                           {QStringLiteral("txtName2"), QStringLiteral("Альфа")}},
                                          [](QDialog *d) {
+                                             // "OK" at the bottom left, "Cancel" at the bottom right.
+                                             auto *ok = d->findChild<QPushButton *>(QStringLiteral("OKButton"));
+                                             auto *cancel = d->findChild<QPushButton *>(QStringLiteral("CancelButton"));
+                                             EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+                                             EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+                                             EXPECT_LT(ok->geometry().right(), cancel->geometry().left());
                                              auto *back = d->findChild<QLineEdit *>(QStringLiteral("txtName2"));
                                              back->clear();
                                              TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Заполните поля!"));
@@ -378,6 +384,12 @@ TEST(PropsWindows, TheRelativeWindowChoosesTheProjectAgain)
                       if (c.refused)
                           TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("в дереве проектов"));
                       d->findChild<QPushButton *>(QStringLiteral("cmdBrowse"))->click();
+                      // The browser opens under the projects root with its own caption.
+                      for (const Boxes::ScriptedBoxes::Shown &shown : TestEnv::boxes().shown())
+                          if (shown.prompt == QLatin1String("frmBrowse")) {
+                              EXPECT_EQ(shown.arguments.value(QStringLiteral("title")).toString(), QString());
+                              EXPECT_EQ(shown.arguments.value(QStringLiteral("Root")).toString(), root);
+                          }
                       name = d->findChild<QLineEdit *>(QStringLiteral("txtName"))->text();
                       path = d->findChild<QLineEdit *>(QStringLiteral("txtPath"))->text();
                       comments = d->findChild<QPlainTextEdit *>()->toPlainText();

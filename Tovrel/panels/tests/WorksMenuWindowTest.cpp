@@ -572,7 +572,7 @@ TEST_F(WorksMenuWindowTest, ShiftF7MakesACompositeProjectAndOpensIt)
     boxes.answerDialog(QStringLiteral("InputNameAndComments"), answer);
     boxes.answerMsg(Boxes::vbOK, QStringLiteral("уже существует"));
     press();
-    boxes.answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), 255}});
+    boxes.answerDialog(QStringLiteral("InputNameAndComments"), {{QStringLiteral("result"), -1}});
     press();
     EXPECT_EQ(QDir(native).entryList({QStringLiteral("Огород*")}, QDir::Dirs).size(), 1);
     EXPECT_TRUE(boxes.unexpected().isEmpty()) << boxes.unexpected().join(u'|').toStdString();

@@ -87,7 +87,7 @@ TEST_F(Editor, ChoiceDialogWorkedExample)
         .answerDialog("InputNameAndComments", nameAnswer(1, "Выбор действия", "Выберите действие:"))
         .answerDialog("InputNameAndComments", nameAnswer(1, "Действие 1"))
         .answerDialog("InputNameAndComments", nameAnswer(1, "Действие 2"))
-        .answerDialog("InputNameAndComments", nameAnswer(255));
+        .answerDialog("InputNameAndComments", nameAnswer(-1));
     ed.cmdAdd_Click(6);
     EXPECT_EQ(names(), QStringList({"A", "Выбор действия", "Действие 1", "Действие 2", "End s", "B", "C"}));
     const PackageList &l = ed.list();
@@ -183,7 +183,7 @@ TEST_F(Editor, AddingTheSimpleKinds)
     ed.cmdAdd_Click(3);
     EXPECT_EQ(ed.list().at(3).kind, kExit);
     EXPECT_EQ(ed.list().at(3).v(7), "Выгрузка пакета");
-    TestEnv::boxes().answerDialog("InputNameAndComments", nameAnswer(255));
+    TestEnv::boxes().answerDialog("InputNameAndComments", nameAnswer(-1));
     ed.cmdAdd_Click(5);               // declined: nothing added
     EXPECT_EQ(ed.list().count(), 4);
     ed.cmdAdd_Click(9);               // any other index only refreshes

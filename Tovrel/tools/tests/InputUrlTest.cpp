@@ -6,6 +6,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/Toolbar.h"
+#include "Platform/Settings/Registry.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/WebOptions.h"
 #include "tests/support/TestEnv.h"
@@ -270,6 +271,33 @@ TEST(InputUrl, TheSaveTabsPicturesFollowTheNameAndTheFolders)
 
 // The toolbar: offline work and the picture option switch for the whole shell; the pop-up and
 // dialog buttons are kept for the next showing.
+// A fixed dialog owned by the window it was opened from: no close box, no minimise or maximise,
+// no size of its own choosing; its cancel button reads "Cancel".
+TEST(InputUrl, TheDialogIsAFixedDialogOfItsOwner)
+{
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(UserInput::waitUntil([&] { return QApplication::activeWindow() == &owner; }));
+    Qt::WindowFlags flags;
+    QWidget *parent = nullptr;
+    QString cancel;
+    bool fixed = false;
+    askWith(kAddress, [&](frmInputURL &d) {
+        flags = d.windowFlags();
+        parent = d.parentWidget();
+        cancel = d.cmdCancel->text();
+        fixed = d.minimumSize() == d.maximumSize();
+        d.cmdCancel->click();
+    });
+    EXPECT_TRUE(flags & Qt::Dialog);
+    EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(fixed);
+    EXPECT_EQ(parent, &owner);
+    EXPECT_EQ(cancel, QStringLiteral("Cancel"));
+}
+
 TEST(InputUrl, TheToolbarSwitchesTheOptionsAndKeepsItsButtons)
 {
     frmInputURL d;
@@ -307,6 +335,12 @@ TEST(InputUrl, APickedPageFileFillsTheAddressAndOkFillsAnEmptyName)
     const QString link = TestEnv::writeFile(QStringLiteral("Избранное/Сайт.url"),
                                             "[InternetShortcut]\r\nURL=http://example.org/start.htm\r\n");
     const QString page = TestEnv::writeFile(QStringLiteral("Документы/стр.htm"), "<html></html>");
+    // The file dialogs start in the shell folders "Personal" and "Favorites".
+    const QString shellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+    Registry::setString(Registry::HKEY_CURRENT_USER, shellFolders, QStringLiteral("Personal"),
+                        WinPath::fromNative(TestEnv::home() + QStringLiteral("/Документы")));
+    Registry::setString(Registry::HKEY_CURRENT_USER, shellFolders, QStringLiteral("Favorites"),
+                        WinPath::fromNative(TestEnv::home() + QStringLiteral("/Избранное")));
     Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
     const struct {
         QString file;
@@ -327,6 +361,8 @@ TEST(InputUrl, APickedPageFileFillsTheAddressAndOkFillsAnEmptyName)
         chosen.fileName = c.file;
         boxes.answerFile(chosen);
         d.Command1[c.button]->click();
+        EXPECT_EQ(boxes.shown().back().arguments.value(QStringLiteral("initDir")).toString(),
+                  WinPath::fromNative(TestEnv::home() + (c.button == 0 ? QStringLiteral("/Документы") : QStringLiteral("/Избранное"))));
         EXPECT_EQ(d.Text2->Text(), c.address);
         EXPECT_EQ(d.Text2->cursorPosition(), int(c.address.size()));
         EXPECT_TRUE(d.LocalPath.isEmpty() && d.LocalTemplate.isEmpty() && d.LocalName.isEmpty());
