@@ -304,8 +304,12 @@ void Form1::wirePanels()
         connect(lv, &Forms::ListView::MouseDown, this, [this, n](int button, int shift, double x, double y) {
             m_panels->ListView1_MouseDown(n, button, shift, x, y);
         });
-        if (n == 1 || n == 4)
+        if (n == 1 || n == 4) {
+            // The archive view's check comes first: a row that opens an archive is not then taken
+            // for a row inside it.
+            connect(lv, &Forms::ListView::DblClick, this, [this, n] { m_panels->queueArchiveActivation(n); });
             connect(lv, &Forms::ListView::DblClick, this, [this, n] { m_panels->ListView1_DblClick(n); });
+        }
     }
 }
 
@@ -617,7 +621,8 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
             m_state.Path1 = cur;
         wn = QuentaSettings::iniNumber(m_state.WN);
         wn4Kept = m_state.WN4;
-        if (!WinPath::samePath(cur, m_state.DirPath)) {
+        // The folder control always stands in some folder: no current project is never its own.
+        if (cur.isEmpty() || !WinPath::samePath(cur, m_state.DirPath)) {
             if (folderExists(cur)) {
                 caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
                 // The folder model lists its new root first, then the project: the history
