@@ -621,8 +621,7 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
             m_state.Path1 = cur;
         wn = QuentaSettings::iniNumber(m_state.WN);
         wn4Kept = m_state.WN4;
-        // The folder control always stands in some folder: no current project is never its own.
-        if (cur.isEmpty() || !WinPath::samePath(cur, m_state.DirPath)) {
+        if (!WinPath::samePath(cur, m_state.DirPath)) {
             if (folderExists(cur)) {
                 caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
                 // The folder model lists its new root first, then the project: the history
