@@ -156,13 +156,16 @@ public:
             w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w)) << shot.toStdString();
         QApplication::processEvents();
-        // A page arranged by a layout gets its size when its tab first opens: each tab once.
+        // A page gets its size when its tab first opens, and a page arranged by a layout its
+        // arrangement: each such tab once.
         for (QTabWidget *tabs : w->findChildren<QTabWidget *>()) {
             if (tabs->window() != w || !tabs->isVisible())
                 continue;
             const int open = tabs->currentIndex();
+            const QSize pageSize = tabs->currentWidget() ? tabs->currentWidget()->size() : QSize();
             for (int i = 0; i < tabs->count(); ++i)
-                if (i != open && tabs->isTabVisible(i) && tabs->widget(i)->layout()) {
+                if (i != open && tabs->isTabVisible(i) &&
+                    (tabs->widget(i)->layout() || tabs->widget(i)->size() != pageSize)) {
                     tabs->setCurrentIndex(i);
                     QApplication::processEvents();
                 }
@@ -773,13 +776,24 @@ INSTANTIATE_TEST_SUITE_P(Windows, CaptionsFit, testing::ValuesIn(windowNames()),
                              return n;
                          });
 
-// The shell's own windows whose buttons were once left in English speak Russian.
+// The shell's own windows whose buttons were once left in English speak Russian; the user sees
+// English only on the buttons these windows name so themselves, and sees exactly that text there.
 class ShellButtons : public CaptionsFit {};
 
 TEST_P(ShellButtons, SpeakRussian)
 {
+    static const std::map<std::string, QString> ownEnglish = {
+        {"frmAbout", QStringLiteral("frmAbout.cmdSysInfo \"&System Info...\"")},
+        {"frmCreateLnkMode", QStringLiteral("frmCreateLnkMode.CancelButton \"Cancel\"")},
+        {"frmNewURLPrj", QStringLiteral("frmNewURLPrj.CancelButton \"Cancel\"")},
+        {"frmInputURL", QStringLiteral("frmInputURL.cmdCancel \"Cancel\"")},
+    };
     windows().at(GetParam())(*this);
     EXPECT_GT(looked, 0);
+    if (const auto own = ownEnglish.find(GetParam()); own != ownEnglish.end()) {
+        EXPECT_TRUE(foreign.contains(own->second)) << own->second.toStdString() << " not shown";
+        foreign.removeAll(own->second);
+    }
     EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
 }
 
