@@ -82,9 +82,11 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
         connect(label, &Forms::Label::Click, this, [this, label] { followLink(label->Caption()); });
     };
     link("Label2", 3400, ServiceLaunchers::HomePage(), nullptr);
-    // The frame along the bottom with the second link.
+    // The frame along the bottom, across the whole inside of the window, with the second link.
     auto *frame = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
     frame->Move(0, 5600, 6525, 500);
+    // The border is known once the window shows: the frame then takes the inside's width.
+    connect(this, &Forms::Form::Resize, frame, [this, frame] { frame->setWidth(ScaleWidth()); });
     auto *recl = AddControl<Forms::Label>(QStringLiteral("lblRecl"), frame);
     recl->Move(1050, 150, 4500, 255);
     recl->setCaption(ServiceLaunchers::HomePage() + QStringLiteral("download/"));
