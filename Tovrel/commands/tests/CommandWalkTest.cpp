@@ -294,6 +294,15 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         }
         if (!m->Enabled())
             continue;  // the user cannot choose it in this state
+        // An item of a menu the window keeps hidden is reached by its key alone.
+        bool underHidden = false;
+        for (Forms::Menu *p = m->ParentMenu(); p; p = p->ParentMenu())
+            underHidden = underHidden || !p->Visible();
+        const QKeySequence key = m->action()->shortcut();
+        if (underHidden && key.isEmpty()) {
+            hidden << name;
+            continue;
+        }
         if (name == QLatin1String("mnuHTMLShortcut"))
             continue;  // "Запомнить адрес FTP каталога": offered with no command attached
         start();
@@ -303,7 +312,12 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         m_boxes->current = name;
         const bool markBefore = m->Checked();
         QString why;
-        if (!acts([&] { why = UserInput::chooseMenu(form->menuBar(), captionPath(m)); }))
+        if (!acts([&] {
+                if (underHidden)
+                    UserInput::key(key[0].key(), key[0].keyboardModifiers());
+                else
+                    why = UserInput::chooseMenu(form->menuBar(), captionPath(m));
+            }))
             idle << name;
         EXPECT_TRUE(why.isEmpty()) << name.toStdString() << ": " << why.toStdString();
         if (marks.contains(name)) {

@@ -237,7 +237,9 @@ TEST_F(MainToolbarTest, WorkLetsGoOfTheDriveChoiceSoTheNextWorkModeAsksForAWork)
     TestEnv::boxes().answerDialog(QStringLiteral("frmWork"), {}).answerDialog(QStringLiteral("frmWork"), {});
     UserInput::press(button("Work")->widget());
     EXPECT_EQ(editors(), 1);
-    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Рабочий Каталог")});
+    // "Рабочий Каталог" by its key (its menu is hidden).
+    form->activateWindow();
+    UserInput::key(Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(editors(), 2);
 }
 

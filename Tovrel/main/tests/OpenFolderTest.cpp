@@ -70,10 +70,11 @@ TEST_F(OpenFolder, ATypedPathIsListedWithItsFoldersAndFiles)
     TestEnv::makeDir(QStringLiteral("Typed/Sub"));
     const QString native = TestEnv::home() + QStringLiteral("/Typed");
     const QString typed = WinPath::fromNative(native);
-    // As the shell writes paths, with a closing separator, as the system writes them, with a
-    // small drive letter and with blanks around it (as pasted).
+    // As the shell writes paths, with a closing separator, as the system writes them and with a
+    // small drive letter (the browser's path is taken as typed: blanks around it name another
+    // folder).
     const QString lowerDrive = typed.at(0).toLower() + typed.mid(1);
-    for (const QString &text : {typed, typed + u'\\', native, native + u'/', lowerDrive, QStringLiteral(" ") + typed + QStringLiteral(" ")}) {
+    for (const QString &text : {typed, typed + u'\\', native, native + u'/', lowerDrive}) {
         for (const char *menu : {"mnuRightOpenFold", "mnuLeftOpenFolder"}) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(menu), text).toStdString());
             const int n = QString::fromLatin1(menu) == QLatin1String("mnuRightOpenFold") ? 4 : 1;

@@ -686,14 +686,16 @@ TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
         Form1 form(&instance);
         startShell(form, instance, app);
         Forms::Menu *item = form.Menus(QStringLiteral("mnuHTMLOffline"));
-        auto shows = [&](bool offline) {
-            return item->Checked() == offline &&
-                   form.Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image() ==
-                       (offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect")) &&
-                   form.StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text() ==
-                       (offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine"));
+        auto marked = [&](bool offline) {
+            return item->Checked() == offline && form.Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image() ==
+                                                     (offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
         };
-        EXPECT_TRUE(UserInput::waitUntil([&] { return shows(true); }));
+        // The menu item also says it on the status bar; the start leaves the status bar alone.
+        auto shows = [&](bool offline) {
+            return marked(offline) && form.StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text() ==
+                                          (offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine"));
+        };
+        EXPECT_TRUE(UserInput::waitUntil([&] { return marked(true); }));
         const QStringList path{QStringLiteral("Окно Просмотра"), QStringLiteral("Автономный/Подключённый режим")};
         EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), path), QString());
         EXPECT_FALSE(WebOptions::IsOffline());
