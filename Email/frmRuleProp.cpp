@@ -4,6 +4,7 @@
 #include "Email/frmRuleProp.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/MultiLineText.h"
 
 #include "Email/MDIForm1.h"
@@ -58,6 +59,7 @@ void frmRuleProp::applyLook()
         }
     };
     attempt([&] { g.MakeXPSStab(SSTab1); });
+    attempt([&] { g.MakeXPData(DataRules, this); });
     for (QWidget *b : std::initializer_list<QWidget *>{cmdSelectPack, cmdBrowsePrj, cmdNewRule, cmdDelRule})
         attempt([&] { g.MakeXPButton(b); });
     for (const char *frame : {"Frame1", "Frame2", "Frame3", "Frame4"})
@@ -234,20 +236,20 @@ void frmRuleProp::build()
     top->addWidget(frame2);
 
     auto *bottom = new QHBoxLayout;
-    const char *const arrows[] = {"|<", "<", ">", ">|"};
-    Forms::CommandButton **nav[] = {&cmdFirst, &cmdPrev, &cmdNext, &cmdLast};
-    for (int k = 0; k < 4; ++k) {
-        *nav[k] = AddControl<Forms::CommandButton>(QStringLiteral("cmdNav%1").arg(k));
-        (*nav[k])->setText(QLatin1String(arrows[k]));
-        connect(*nav[k], &QPushButton::clicked, this, [this, k] { navigate(k); });
-        bottom->addWidget(*nav[k]);
-        if (k == 1) {
-            lblPosition = new QLabel(QStringLiteral("0"));
-            lblPosition->setAlignment(Qt::AlignCenter);
-            lblPosition->setMinimumWidth(40);
-            bottom->addWidget(lblPosition);
-        }
-    }
+    DataRules = AddControl<Forms::DataBar>(QStringLiteral("DataRules"));
+    DataRules->setDataControl(&editor.DataRulesSource);
+    DataRules->setCaption(editor.navigatorCaption);
+    DataRules->setFixedSize(160, 21);
+    // Pending date edits end up in the rule they were made on.
+    connect(DataRules, &Forms::DataBar::Validate, this, [this] {
+        editor.DateLostFocus(0);
+        editor.txtDateFrom1Change = editor.txtDateTo1Change = editor.txtDateFrom2Change = editor.txtDateTo2Change = false;
+    });
+    connect(DataRules, &Forms::DataBar::Click, this, [this] {
+        editor.ShowRule();
+        showRule();
+    });
+    bottom->addWidget(DataRules);
     cmdNewRule = AddControl<Forms::CommandButton>(QStringLiteral("cmdNewRule"));
     cmdNewRule->setIcon(themePicture("document-new list-add", QStringLiteral("+")).pixmap());
     cmdNewRule->setToolTip(QStringLiteral("Новое правило"));
@@ -270,46 +272,21 @@ void frmRuleProp::build()
     connect(cmdOK, &QPushButton::clicked, this, [this] { hide(); });
     bottom->addWidget(cmdOK);
     top->addLayout(bottom);
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdFirst, cmdPrev, cmdNext, cmdLast, lblPosition, cmdNewRule, cmdDelRule})
+    for (QWidget *w : std::initializer_list<QWidget *>{DataRules, cmdNewRule, cmdDelRule})
         w->hide();
     resize(560, 560);
 }
 
 void frmRuleProp::showAllRules()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdFirst, cmdPrev, cmdNext, cmdLast, lblPosition, cmdNewRule, cmdDelRule})
+    for (QWidget *w : std::initializer_list<QWidget *>{DataRules, cmdNewRule, cmdDelRule})
         w->show();
-}
-
-void frmRuleProp::navigate(int step)
-{
-    Dao::Recordset &rs = editor.DataRulesSource.recordset();
-    if (!rs.isValid() || !rs.isOpen() || (rs.eof() && rs.bof()))
-        return;
-    // Pending date edits end up in the rule they were made on.
-    editor.DateLostFocus(0);
-    editor.txtDateFrom1Change = editor.txtDateTo1Change = editor.txtDateFrom2Change = editor.txtDateTo2Change = false;
-    if (step == 0)
-        rs.MoveFirst();
-    else if (step == 3)
-        rs.MoveLast();
-    else if (step == 1) {
-        rs.MovePrevious();
-        if (rs.bof())
-            rs.MoveFirst();
-    } else {
-        rs.MoveNext();
-        if (rs.eof())
-            rs.MoveLast();
-    }
-    editor.ShowRule();
-    showRule();
 }
 
 void frmRuleProp::showRule()
 {
     m_filling = true;
-    lblPosition->setText(editor.navigatorCaption);
+    DataRules->setCaption(editor.navigatorCaption);
     chkAutoSearch->setValue(editor.chkAutoSearch ? Forms::CheckBox::vbChecked : Forms::CheckBox::vbUnchecked);
     for (int c = 0; c < RuleEditor::CriterionCount; ++c)
         chk[c]->setValue(editor.checks[c] ? Forms::CheckBox::vbChecked : Forms::CheckBox::vbUnchecked);

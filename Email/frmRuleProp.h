@@ -18,6 +18,7 @@ namespace Forms {
 class CheckBox;
 class ComboBox;
 class CommandButton;
+class DataBar;
 class MultiLineText;
 class TextBox;
 }
@@ -46,12 +47,11 @@ public:
     Forms::ComboBox *cmbAction = nullptr;
     Forms::CommandButton *cmdSelectPack = nullptr, *cmdBrowsePrj = nullptr, *cmdOK = nullptr;
     Forms::CommandButton *cmdNewRule = nullptr, *cmdDelRule = nullptr;
-    Forms::CommandButton *cmdFirst = nullptr, *cmdPrev = nullptr, *cmdNext = nullptr, *cmdLast = nullptr;
-    QLabel *lblPosition = nullptr, *lblPack = nullptr, *lblFolder = nullptr;
+    // The record navigator over the rules, its caption the rule's number.
+    Forms::DataBar *DataRules = nullptr;
+    QLabel *lblPack = nullptr, *lblFolder = nullptr;
     QTabWidget *SSTab1 = nullptr;
 
-    // Moves the navigator (0 first, 1 previous, 2 next, 3 last) after the pending dates went in.
-    void navigate(int step);
     // Puts what the editor shows into the controls.
     void showRule();
 

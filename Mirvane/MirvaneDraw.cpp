@@ -232,8 +232,8 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     // with a margin, not the whole cell, so that a short name such as ".." shows in a small box
     // round its text.
     if (iconView) {
-        const QRect lines = fm.boundingRect(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                                            FitTextWithEllipsis(fm, text, label));
+        const QRect lines = fm.boundingRect(label, Qt::AlignHCenter | Qt::AlignTop,
+                                            Forms::ListView::wrapLabel(fm, FitTextWithEllipsis(fm, text, label), label.width()));
         highlight = lines.adjusted(-2, 0, 2, 1).intersected(label);
     } else if (!(c.report && c.fullRow)) {
         const int h = std::min(cell.height(), fm.height() + 2);
@@ -253,7 +253,8 @@ void drawItem(QPainter &p, const QStyleOptionViewItem &option, const Cell &c)
     if (c.selected && c.report && !c.fullRow)
         textRect = highlight.adjusted(kTextGap, 0, 0, 0);
     if (iconView)
-        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, FitTextWithEllipsis(fm, text, textRect));
+        p.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
+                   Forms::ListView::wrapLabel(fm, FitTextWithEllipsis(fm, text, textRect), textRect.width()));
     else
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    fm.elidedText(text, Qt::ElideRight, std::max(0, textRect.width())));
@@ -303,10 +304,10 @@ QString FitTextWithEllipsis(const QFontMetrics &metrics, const QString &text, co
 {
     if (text.isEmpty())
         return text;
-    const int flags = Qt::TextWordWrap | Qt::AlignHCenter;
     QString candidate = text;
     for (int n = int(text.size()); n >= 1; --n) {
-        if (metrics.boundingRect(QRect(0, 0, bounds.width(), 1 << 20), flags, candidate).height() <= bounds.height())
+        const QString lines = Forms::ListView::wrapLabel(metrics, candidate, bounds.width());
+        if (metrics.boundingRect(QRect(0, 0, bounds.width(), 1 << 20), Qt::AlignHCenter, lines).height() <= bounds.height())
             return candidate;
         candidate = text.left(n - 1) + QStringLiteral("...");
     }

@@ -29,8 +29,8 @@ bool plTovrelDraw(QPainter *p, const QStyleOptionViewItem &option, Forms::ListIt
 // empty in the icon view, whose label the view places itself.
 QRect LabelTextRect(const QStyleOptionViewItem &option, Forms::ListItem *item, Forms::ListView *list);
 
-// The text as it is shown word-wrapped and centred in bounds: whole, or shortened to whole
-// characters followed by "..." so that it fits; "..." alone when nothing fits.
+// The text as it is shown wrapped (Forms::ListView::wrapLabel) and centred in bounds: whole, or
+// shortened to whole characters followed by "..." so that it fits; "..." alone when nothing fits.
 QString FitTextWithEllipsis(const QFontMetrics &metrics, const QString &text, const QRect &bounds);
 // Draws an icon at (x, y), width by height, blended 50% with the highlight colour.
 void DrawIconBlended(QPainter &p, const QPixmap &icon, int x, int y, int width, int height);

@@ -5,6 +5,7 @@
 
 #include "Email/EmailStartup.h"
 #include "Email/frmRuleProp.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/MultiLineText.h"
 #include "Email/tests/ListFixture.h"
 #include "Glimra/MakeGlimra.h"
@@ -128,8 +129,8 @@ TEST_F(MainWindowCommands, TheRuleEditorsPackChooserCountsIntoTheMainStatusBar)
     QStringList undrawn;
     const TestEnv::RealWindow editor(QStringLiteral("frmRuleProp"), [&](QWidget &w) {
         auto &rules = dynamic_cast<Email::frmRuleProp &>(w);
-        // In a visual style its tabs, buttons, frames and check boxes are drawn themed.
-        QList<QWidget *> themed{rules.SSTab1, rules.cmdSelectPack, rules.cmdBrowsePrj, rules.cmdNewRule, rules.cmdDelRule,
+        // In a visual style its tabs, navigator, buttons, frames and check boxes are drawn themed.
+        QList<QWidget *> themed{rules.SSTab1, rules.DataRules, rules.cmdSelectPack, rules.cmdBrowsePrj, rules.cmdNewRule, rules.cmdDelRule,
                                 rules.chkAutoSearch};
         for (Forms::CheckBox *c : rules.chk)
             themed << c;

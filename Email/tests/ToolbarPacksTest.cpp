@@ -5,10 +5,12 @@
 
 #include "Email/frmList.h"
 #include "Email/frmRuleProp.h"
+#include "Platform/Forms/DataBar.h"
 #include "Email/tests/ListFixture.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/Toolbar.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -163,7 +165,7 @@ TEST_F(ToolbarPacksTest, TheRuleEditorWritesEveryChangeAtOnce)
     w.showAllRules();
     w.runLoad();
     w.show();
-    EXPECT_EQ(w.lblPosition->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.DataRules->Caption(), QStringLiteral("0"));
     EXPECT_EQ(w.cmbAction->currentIndex(), -1);
     EXPECT_TRUE(w.txtPack->isVisibleTo(&w));
     EXPECT_TRUE(w.txtFolder->isVisibleTo(&w));
@@ -175,7 +177,7 @@ TEST_F(ToolbarPacksTest, TheRuleEditorWritesEveryChangeAtOnce)
         return rows(QStringLiteral("SELECT * FROM Rules"), QString::fromLatin1(fields).split(u','));
     };
     EXPECT_EQ(rule("RuleName,Enable,Flags,Action"), QStringLiteral("Счета|T|15|1"));
-    EXPECT_EQ(w.lblPosition->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.DataRules->Caption(), QStringLiteral("1"));
     EXPECT_EQ(w.chk[RuleEditor::chkSubject]->Value(), 1);
     EXPECT_EQ(w.chk[RuleEditor::chkName1]->Value(), 0);
 
@@ -196,10 +198,29 @@ TEST_F(ToolbarPacksTest, TheRuleEditorWritesEveryChangeAtOnce)
 
     // A new rule, then deleting the last shows the one before.
     w.cmdNewRule->click();
-    EXPECT_EQ(w.lblPosition->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.DataRules->Caption(), QStringLiteral("2"));
     EXPECT_EQ(w.cmbAction->currentIndex(), 0);
+    // The navigator's arrows move between the rules; a date typed and not yet left goes into the
+    // rule it was typed on.
+    const auto arrow = [&w](int button) {
+        const QRect r = Forms::DataBar::buttonRect(w.DataRules->partsRect(), button);
+        UserInput::click(w.DataRules, r.center());
+    };
+    w.txtDate[0]->setFocus();
+    typeInto(w.txtDate[0], QStringLiteral("01.02.2026"));
+    arrow(Forms::DataBar::First);
+    EXPECT_EQ(w.DataRules->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(w.txtRuleName->Text(), QStringLiteral("Счета"));
+    EXPECT_EQ(w.txtDate[0]->Text(), QString());
+    const QStringList dates = rule("DateFrom1").split(u';');
+    ASSERT_EQ(dates.size(), 2);
+    EXPECT_EQ(dates[0], QStringLiteral("~"));
+    EXPECT_TRUE(dates[1].contains(QStringLiteral("2026"))) << dates[1].toStdString();
+    arrow(Forms::DataBar::Next);
+    EXPECT_EQ(w.DataRules->Caption(), QStringLiteral("2"));
+    EXPECT_TRUE(w.txtDate[0]->Text().contains(QStringLiteral("2026"))) << w.txtDate[0]->Text().toStdString();
     w.cmdDelRule->click();
-    EXPECT_EQ(w.lblPosition->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.DataRules->Caption(), QStringLiteral("1"));
     EXPECT_EQ(w.txtRuleName->Text(), QStringLiteral("Счета"));
     EXPECT_EQ(rule("RuleName"), QStringLiteral("Счета"));
     w.cmdOK->click();
@@ -214,7 +235,7 @@ TEST_F(ToolbarPacksTest, SortsRuleListOpensTheEditorModallyWithItsRuleButtons)
     const TestEnv::RealWindow real(QStringLiteral("frmRuleProp"), [&seen](QWidget &top) {
         auto *w = qobject_cast<Email::frmRuleProp *>(&top);
         ASSERT_NE(w, nullptr);
-        seen = w->txtRuleName->Text() + u'|' + w->lblPosition->text() + u'|'
+        seen = w->txtRuleName->Text() + u'|' + w->DataRules->Caption() + u'|'
                + (w->cmdNewRule->isVisibleTo(w) && w->cmdDelRule->isVisibleTo(w) ? u'+' : u'-');
         w->cmdOK->click();
     });

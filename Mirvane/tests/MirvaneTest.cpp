@@ -272,11 +272,43 @@ TEST_F(ItemPainter, IconViewCentresTheIconOverItsLabel)
     const QRect r = list->iconView()->visualRect(list->model()->indexOf(item));
     ASSERT_GT(r.width(), 34);
     const QImage img = list->iconView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int left = r.left() + int(std::nearbyint((r.width() - 32) / 2.0));
+    // The icon's left rounded as a whole, halves to even.
+    const int left = int(std::nearbyint(r.left() + (r.width() - 32) / 2.0));
     EXPECT_EQ(img.pixelColor(left, r.top()), QColor(Qt::blue));
     EXPECT_EQ(img.pixelColor(left + 31, r.top() + 31), QColor(Qt::blue));
     EXPECT_NE(img.pixelColor(left - 1, r.top() + 10), QColor(Qt::blue));
     EXPECT_TRUE(anyDark(img, QRect(r.left(), r.top() + 32, r.width(), r.height() - 32)));
+}
+
+// A part's name without blanks wider than its cell ("message.html" of a letter's parts) breaks
+// within the word onto a second line, as the list control draws it: nothing cut at the sides.
+TEST_F(ItemPainter, IconViewBreaksANameWiderThanItsCellWithinTheWord)
+{
+    Forms::ImageList large;
+    QPixmap blue(32, 32);
+    blue.fill(Qt::blue);
+    large.Add(0, QStringLiteral("file"), Forms::Picture(blue, Forms::Picture::vbPicTypeIcon));
+    list->setIcons(&large);
+    item->setIcon(QStringLiteral("file"));
+    const QString name = QStringLiteral("attachmentfile.html");
+    item->setText(name);
+    list->setView(Forms::ListView::lvwIcon);
+    QApplication::processEvents();
+    const QRect r = list->iconView()->visualRect(list->model()->indexOf(item));
+    const QFontMetrics fm(list->font());
+    ASSERT_GT(fm.horizontalAdvance(name), r.width()) << "a name wider than its cell";
+    const QImage img = list->iconView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect ink;
+    for (int y = r.top() + 33; y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (dark(img.pixelColor(x, y)))
+                ink = ink.united(QRect(x, y, 1, 1));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.left(), r.left() + 1) << "cut at the left";
+    EXPECT_LT(ink.right(), r.right() - 1) << "cut at the right";
+    EXPECT_GT(ink.height(), fm.height()) << "on two lines";
+    EXPECT_EQ(MirvaneDraw::FitTextWithEllipsis(fm, name, QRect(0, 0, r.width(), 2 * fm.height())), name)
+        << "two lines hold it whole";
 }
 
 // A selected ".." clicked in the icon view and in a list of 32-pixel icons: its highlight is a

@@ -110,8 +110,9 @@ void DataBar::press(int button)
     if (!m_data)
         return;
     Dao::Recordset &rs = m_data->recordset();
-    if (!rs.isValid() || !rs.isOpen() || (rs.eof() && rs.bof()))
+    if (!rs.isValid() || !rs.isOpen() || (rs.eof() && rs.bof()) || button < First || button > Last)
         return;
+    emit Validate(button);
     switch (button) {
     case First: rs.MoveFirst(); break;
     case Previous:

@@ -47,6 +47,8 @@ public:
     void press(int button);
 
 signals:
+    // Before an arrow moves the recordset, still on the record it leaves; Click after the move.
+    void Validate(int button);
     void Click(int button);
 
 protected:

@@ -191,11 +191,54 @@ public:
             model->setData(index, line->text(), Qt::EditRole);
     }
 
+protected:
+    // A wrapped label under its icon breaks within a word wider than its cell too: the style
+    // breaks at word boundaries only, so the lines are made here and handed to it as forced breaks.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->features & QStyleOptionViewItem::WrapText) || option->decorationPosition != QStyleOptionViewItem::Top
+            || option->text.isEmpty() || !option->rect.isValid())
+            return;
+        const QStyle *style = option->widget ? option->widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option->widget) + 1;
+        const int width = option->rect.width() - 2 * margin;
+        if (width > 0)
+            option->text = ListView::wrapLabel(QFontMetrics(option->font), option->text, width).replace(u'\n', QChar::LineSeparator);
+    }
+
 private:
     ListView *m_owner;
 };
 
 } // namespace
+
+QString ListView::wrapLabel(const QFontMetrics &metrics, const QString &text, int width)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(u'\n')) {
+        QString line;
+        for (QString word : paragraph.split(u' ')) {
+            if (!line.isEmpty() && metrics.horizontalAdvance(line + u' ' + word) <= width) {
+                line += u' ' + word;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            // A word too wide by itself is cut at the last character that fits (one at least).
+            while (word.size() > 1 && metrics.horizontalAdvance(word) > width) {
+                qsizetype n = word.size() - 1;
+                while (n > 1 && metrics.horizontalAdvance(word.left(n)) > width)
+                    --n;
+                lines << word.left(n);
+                word.remove(0, n);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    return lines.join(u'\n');
+}
 
 ListView::ListView(QWidget *parent, const QString &name, int index)
     : QWidget(containerOf(parent))

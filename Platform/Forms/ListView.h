@@ -92,6 +92,9 @@ public:
     void setFullRowLabelEdit(bool on) { m_fullRowLabelEdit = on; }
     bool LabelWrap() const { return m_labelWrap; }
     void setLabelWrap(bool on);
+    // A label wrapped under its icon, its lines joined by line feeds: broken at its blanks, and
+    // within a word that is wider than the width by itself, each line within width.
+    static QString wrapLabel(const QFontMetrics &metrics, const QString &text, int width);
     // 0 transparent labels, 1 opaque.
     int TextBackground() const { return m_textBackground; }
     void setTextBackground(int mode);

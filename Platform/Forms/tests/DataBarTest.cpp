@@ -88,9 +88,14 @@ TEST(DataBar, ArrowClicksMoveTheRecordsetAndStopAtEitherEnd)
         QTest::mouseClick(&bar, Qt::LeftButton, {}, b.center());
         return data.recordset().value(QStringLiteral("N")).toInt();
     };
+    // Validate comes on the record the arrow leaves, Click on the one it reaches.
+    QList<int> seen;
+    QObject::connect(&bar, &Forms::DataBar::Validate, [&] { seen << -data.recordset().value(QStringLiteral("N")).toInt(); });
+    QObject::connect(&bar, &Forms::DataBar::Click, [&] { seen << data.recordset().value(QStringLiteral("N")).toInt(); });
     struct Step { int button, n; };
     for (const Step &s : {Step{3, 2}, Step{3, 3}, Step{3, 3}, Step{2, 2}, Step{1, 1}, Step{2, 1}, Step{4, 3}})
         EXPECT_EQ(clickOn(s.button), s.n) << "button " << s.button;
+    EXPECT_EQ(seen.mid(0, 4), QList<int>({-1, 2, -2, 3}));
     EXPECT_GE(moves, 7) << "every move tells the data control's listeners";
 
     // A press that leaves its button before the release moves nothing.

@@ -526,6 +526,41 @@ TEST(ListViewTest, IconViewLabelsAreNotCutToTheFirstItemsSize)
     EXPECT_EQ(longOne.size(), view->visualRect(view->model()->index(0, 0)).size()) << "one cell for every item";
 }
 
+// A name without blanks wider than its cell ("message.html" of a letter's parts) breaks within
+// the word onto the second line: nothing of it is cut off at the cell's sides.
+TEST(ListViewTest, IconViewBreaksANameWiderThanItsCellWithinTheWord)
+{
+    ImageList icons;
+    icons.Add(QStringLiteral("f"), Picture(swatch(Qt::red, 32)));
+    ListView lv;
+    lv.setIcons(&icons);
+    lv.setView(ListView::lvwIcon);
+    lv.resize(400, 300);
+    lv.ListItems().Add(0, {}, QStringLiteral("a"), QStringLiteral("f"));
+    const QString name = QStringLiteral("attachmentfile.html");
+    lv.ListItems().Add(0, {}, name, QStringLiteral("f"));
+    lv.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
+    QListView *view = lv.iconView();
+    const QRect cell = view->visualRect(view->model()->index(1, 0));
+    ASSERT_GT(QFontMetrics(view->font()).horizontalAdvance(name), cell.width()) << "a name wider than its cell";
+    const QImage shot = view->viewport()->grab().toImage();
+    // The label's ink below the icon: its columns and its rows.
+    int left = cell.right(), right = cell.left(), top = cell.bottom(), bottom = cell.top();
+    for (int y = cell.top() + 34; y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_LE(left, right) << "a label is drawn";
+    EXPECT_GT(left, cell.left() + 1) << "cut at the left";
+    EXPECT_LT(right, cell.right() - 1) << "cut at the right";
+    EXPECT_GT(bottom - top, QFontMetrics(view->font()).height()) << "on two lines";
+}
+
 // A column the program narrowed to nothing draws no header picture over its neighbour's header.
 TEST(ListViewTest, AColumnTooNarrowForItsHeaderPictureShowsNone)
 {
