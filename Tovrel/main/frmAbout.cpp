@@ -85,6 +85,8 @@ frmAbout::frmAbout(QWidget *owner) : Forms::Form(QStringLiteral("frmAbout"), own
     // The frame along the bottom with the second link.
     auto *frame = AddControl<Forms::Frame>(QStringLiteral("Frame1"));
     frame->Move(0, 5600, 6525, 500);
+    // Along the whole bottom of the client area, which the window's border makes narrower.
+    connect(this, &Forms::Form::Resize, frame, [this, frame] { frame->setWidth(ScaleWidth()); });
     auto *recl = AddControl<Forms::Label>(QStringLiteral("lblRecl"), frame);
     recl->Move(1050, 150, 4500, 255);
     recl->setCaption(ServiceLaunchers::HomePage() + QStringLiteral("download/"));
