@@ -597,10 +597,14 @@ TEST_F(MenuCommandsTest, TheAboutWindowOpensThroughItsMenuItemAndItsLinksOpenThe
     ASSERT_TRUE(link);
     ASSERT_TRUE(about.Controls<Forms::Label>(QStringLiteral("Label2")));
     const QString address = link->Caption();
-    form->state().webViewFlag = 1;  // the desktop's browser
-    emit link->Click();
+    form->state().webViewFlag = 1;  // the desktop's browser of the settings is not asked
+    const int before = int(Web::frmWebBrowser::windows().size());
+    UserInput::click(link, link->rect().center());
     EXPECT_FALSE(about.Loaded());
-    EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + address});
+    EXPECT_EQ(calls(), QStringList());
+    ASSERT_EQ(int(Web::frmWebBrowser::windows().size()), before + 1);
+    EXPECT_EQ(Web::frmWebBrowser::windows().last()->requestedAddress(), address);
+    qDeleteAll(Web::frmWebBrowser::windows());
 }
 
 TEST_F(MenuCommandsTest, GetKeyValueReadsStringsAndNumbersAndNothingElse)
