@@ -654,7 +654,7 @@ TEST_F(MenuCommandsTest, SystemInformationTriesEachRegistryValueThenTheSystemMon
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
     // No system monitor either.
     m_runner->failing << QStringLiteral("gnome-system-monitor");
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Сведения о системе сейчас недоступны"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
     StartSysInfo();
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
 }
