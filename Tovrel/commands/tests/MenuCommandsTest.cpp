@@ -597,15 +597,13 @@ TEST_F(MenuCommandsTest, TheAboutWindowOpensThroughItsMenuItemAndItsLinksOpenThe
     ASSERT_TRUE(link);
     ASSERT_TRUE(about.Controls<Forms::Label>(QStringLiteral("Label2")));
     const QString address = link->Caption();
-    // A link opens its address in a new window of the shell's browser, whatever browser the
-    // settings choose.
-    form->state().webViewFlag = 1;
-    ASSERT_TRUE(frmAbout::openAddress());
-    emit link->Click();
+    form->state().webViewFlag = 1;  // the desktop's browser of the settings is not asked
+    const int before = int(Web::frmWebBrowser::windows().size());
+    UserInput::click(link, link->rect().center());
     EXPECT_FALSE(about.Loaded());
-    EXPECT_TRUE(calls().isEmpty()) << calls().join(u' ').toStdString();
-    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
-    EXPECT_EQ(Web::frmWebBrowser::windows().at(0)->requestedAddress(), address);
+    EXPECT_EQ(calls(), QStringList());
+    ASSERT_EQ(int(Web::frmWebBrowser::windows().size()), before + 1);
+    EXPECT_EQ(Web::frmWebBrowser::windows().last()->requestedAddress(), address);
     qDeleteAll(Web::frmWebBrowser::windows());
 }
 

@@ -39,8 +39,7 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
     : Forms::Form(QStringLiteral("frmFolderProp"), owner), m_t(target)
 {
     setCaption(QStringLiteral("Настройка вида Папки"));
-    setWidth(6345);
-    setHeight(7710);
+    setClientSize(6345, 7680);
     auto label = [this](const QString &name, const QString &text, double x, double y, double w, double h) {
         auto *l = new Forms::Label(this, name);
         l->setCaption(text);
@@ -116,10 +115,7 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
     Command1 = button(this, QStringLiteral("Command1"), -1, QStringLiteral("    Закрыть"), 5040, 7230, 1215, 405);
     Command1->setCancel(true);
     CommonDialog1 = new Forms::CommonDialog(this, QStringLiteral("CommonDialog1"));
-    // A fixed dialog frame without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(size());
+    setFixedDialog(true);
 
     // The four buttons' icons: with a visual style drawn on the buttons, without one their
     // picture boxes lie over the buttons' left ends and stand in for them.

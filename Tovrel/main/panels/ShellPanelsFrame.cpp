@@ -808,9 +808,6 @@ void ShellPanels::AssignMenuIcons()
     for (const QString &entry : PanelMenu::picturedMenus())
         if (PopMenu1->ItemExists(entry))
             PopMenu1->setItemIcon(entry, ToolbarImageIndex(PanelMenu::menuPicture(entry, false)) - 1);
-    // The history's own entries.
-    PopMenu1->setItemIcon(QStringLiteral("mnuGoBack"), ToolbarImageIndex(QStringLiteral("Back")) - 1);
-    PopMenu1->setItemIcon(QStringLiteral("mnuGoForward"), ToolbarImageIndex(QStringLiteral("Forward")) - 1);
     SetMailMenuItem();
 }
 
@@ -912,7 +909,11 @@ void ShellPanels::UpdateMenuVisibility()
         bool shownBefore = false;
         for (Forms::Menu *k : kids) {
             if (k->Caption() == QLatin1String("-")) {
-                k->setVisible(false);
+                // The user menu's line stands above its first entry too.
+                const bool userLine = k->Name() == QLatin1String("lineu");
+                k->setVisible(userLine);
+                if (userLine)
+                    continue;
                 // The line after the Works submenu comes and goes with it.
                 const bool worksLine = k->Name() == QLatin1String("line5");
                 if (shownBefore && (!worksLine || (mnuWorksList && mnuWorksList->count() > 0)))

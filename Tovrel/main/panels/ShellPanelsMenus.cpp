@@ -314,8 +314,6 @@ void ShellPanels::CreateUserMenu()
                 PopMenu2->Remove(PanelMenu::contextKey(i));
             PopMenu2Commands.remove(PanelMenu::contextKey(i));
         }
-        if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("linePopUM")))
-            PopMenu1->RemoveItem(QStringLiteral("linePopUM"));
         if (PopMenu2 && PopMenu2->IndexForKey(QStringLiteral("lineUc")))
             PopMenu2->Remove(QStringLiteral("lineUc"));
         m_userMenuBuilt.clear();
@@ -323,7 +321,12 @@ void ShellPanels::CreateUserMenu()
         for (const UserCommandEntry &c : commands)
             m_userMenuBuilt << c.Caption + QChar(0x1f) + c.Command;
         const int n = int(commands.size());
+        // The user menu's separator shows even as the menu's first line.
+        if (Forms::Menu *user = m_form.Menus(QStringLiteral("mnuUser")))
+            user->subMenu()->setSeparatorsCollapsible(false);
         if (n == 0) {
+            if (Forms::Menu *line = m_form.Menus(QStringLiteral("lineu")))
+                line->setVisible(true);
             SetUserCommandIcons();
             SetMailMenuItem();
             return;
@@ -331,7 +334,6 @@ void ShellPanels::CreateUserMenu()
         if (PopMenu1 && PopMenu1->ItemExists(QStringLiteral("mnuUserProp"))) {
             for (int i = 1; i <= n; ++i)
                 PopMenu1->InsertItem(commands.at(i - 1).Caption, QStringLiteral("mnuUserProp"), PanelMenu::menuKey(i));
-            PopMenu1->InsertItem(QStringLiteral("-"), QStringLiteral("mnuUserProp"), QStringLiteral("linePopUM"));
         }
         if (PopMenu2) {
             for (int i = 1; i <= n; ++i) {

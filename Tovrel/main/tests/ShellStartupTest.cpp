@@ -675,8 +675,9 @@ TEST(ShellPlanKey, AFurtherFileThatIsNoPlanShowsThePlanWindowWithoutTheChooser)
     QuentaSettings::setAppPath(QString());
 }
 
-// The stored offline state shown at start, and the menu item that switches it, chosen with the
-// mouse: the toolbar button, the item's check mark and the "Size" panel follow in every step.
+// The stored offline state shown at start on the toolbar button and the item's check mark (the
+// "Size" panel left alone), and the menu item that switches it, chosen with the mouse: the button,
+// the mark and the "Size" panel follow at every switch.
 TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
 {
     const QString app = writeShellSettings();
@@ -686,16 +687,17 @@ TEST(ShellOffline, TheStoredStateShowsAtStartAndTheMenuItemSwitchesItEverywhere)
         Form1 form(&instance);
         startShell(form, instance, app);
         Forms::Menu *item = form.Menus(QStringLiteral("mnuHTMLOffline"));
+        const auto size = [&] { return form.StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text(); };
         auto marked = [&](bool offline) {
-            return item->Checked() == offline && form.Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image() ==
-                                                     (offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+            return item->Checked() == offline &&
+                   form.Toolbar1()->Buttons().Item(QStringLiteral("Offline"))->Image() ==
+                       (offline ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
         };
-        // The menu item also says it on the status bar; the start leaves the status bar alone.
         auto shows = [&](bool offline) {
-            return marked(offline) && form.StatusBar1()->Panels().Item(QStringLiteral("Size"))->Text() ==
-                                          (offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine"));
+            return marked(offline) && size() == (offline ? QStringLiteral("OffLine") : QStringLiteral("OnLine"));
         };
         EXPECT_TRUE(UserInput::waitUntil([&] { return marked(true); }));
+        EXPECT_NE(size(), QStringLiteral("OffLine"));
         const QStringList path{QStringLiteral("Окно Просмотра"), QStringLiteral("Автономный/Подключённый режим")};
         EXPECT_EQ(UserInput::chooseMenu(form.menuBar(), path), QString());
         EXPECT_FALSE(WebOptions::IsOffline());

@@ -165,6 +165,11 @@ TEST_F(FolderViewWindow, OpensWithTheStoredLookAndOkStoresAndRelists)
     ASSERT_TRUE(m_form->panels().PopMenu2Commands.contains(QStringLiteral("mnuPopFoldView")));
     const auto answer = [&](frmFolderProp &d) {
         opened = true;
+        // A fixed dialog whose client area holds the bottom row of buttons whole.
+        EXPECT_NEAR(d.ScaleWidth(), 6345, 15);
+        EXPECT_NEAR(d.ScaleHeight(), 7680, 15);
+        EXPECT_GE(d.ScaleHeight(), d.Command1->Top() + d.Command1->Height());
+        EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         // A folder without desktop.ini: no picture, the system colours, tiled at its own size.
         EXPECT_EQ(d.folderPath->text(), folder);
         EXPECT_EQ(d.Check1->Value(), Forms::CheckBox::vbChecked);

@@ -93,6 +93,12 @@ TEST_F(MenuPictures, EveryButtonEntryAndItemCarriesThePictureItsTableGives)
         EXPECT_EQ(imageOf(a->icon()), picture(PanelMenu::menuPicture(entry))) << entry.toStdString();
     }
     EXPECT_GE(entries, 10);
+    // Entries outside the table carry no picture, the cache views and the history's included.
+    for (const char *entry : {"mnuLeftIECache", "mnuRightIECache", "mnuGoBack", "mnuGoForward"}) {
+        QAction *a = p.PopMenu1->action(QLatin1String(entry));
+        ASSERT_NE(a, nullptr) << entry;
+        EXPECT_TRUE(a->icon().isNull()) << entry;
+    }
     Forms::PopupMenu *menu = p.PopMenu2;
     for (const PanelMenu::Item &item : PanelMenu::contextItems()) {
         if (!*item.key)
@@ -128,13 +134,18 @@ TEST_F(MenuPictures, UserCommandsAreRebuiltWholeWithTheirProgramsIcons)
     for (int i = 1; i <= 3; ++i)
         EXPECT_TRUE(p.PopMenu1->ItemExists(PanelMenu::menuKey(i))) << i;
     EXPECT_EQ(p.PopMenu1->action(PanelMenu::menuKey(3))->text(), QStringLiteral("Третья"));
-    // The user menu shows the commands above "Настройка".
+    // The user menu as it opens: its separator on the first line, the commands, "Настройка".
     QMenu *user = m_form->Menus(QStringLiteral("mnuUser"))->subMenu();
-    QStringList texts;
-    for (QAction *a : user->actions())
-        if (a->isVisible() && !a->isSeparator())
-            texts << a->text();
-    EXPECT_EQ(texts, (QStringList{"Первая", "Вторая", "Третья", "Настройка"}));
+    auto drawn = [user] {
+        user->popup(QPoint(0, 0));
+        QStringList lines;
+        for (QAction *a : user->actions())
+            if (!user->actionGeometry(a).isEmpty())
+                lines << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        user->hide();
+        return lines;
+    };
+    EXPECT_EQ(drawn(), (QStringList{"-", "Первая", "Вторая", "Третья", "Настройка"}));
 
     set({{QStringLiteral("Одна"), QString()}});
     EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineUc", "mnuPopUserCommand(1)", "lineNav2", "mnuPopNavigate2"}));
@@ -142,6 +153,7 @@ TEST_F(MenuPictures, UserCommandsAreRebuiltWholeWithTheirProgramsIcons)
     EXPECT_EQ(p.ImageList1()->Count(), p.pdIml1Count) << "no run-time picture without a program";
     set({});
     EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineNav2", "mnuPopNavigate2"}));
+    EXPECT_EQ(drawn(), (QStringList{"-", "Настройка"}));
     EXPECT_FALSE(p.PopMenu1->ItemExists(PanelMenu::menuKey(1)));
 }
 
