@@ -303,7 +303,19 @@ TEST_F(CommandWalkTest, EveryMenuItemAndToolbarButtonHasACommandThatActs)
         m_boxes->current = name;
         const bool markBefore = m->Checked();
         QString why;
-        if (!acts([&] { why = UserInput::chooseMenu(form->menuBar(), captionPath(m)); }))
+        // An item of a menu that is never shown is reached by its key.
+        bool underHidden = false;
+        for (const Forms::Menu *p = m->ParentMenu(); p; p = p->ParentMenu())
+            underHidden = underHidden || !p->Visible();
+        const QKeyCombination keys = m->action()->shortcut().isEmpty() ? QKeyCombination() : m->action()->shortcut()[0];
+        if (underHidden)
+            EXPECT_NE(keys.key(), Qt::Key_unknown) << name.toStdString() << ": neither shown nor keyed";
+        if (!acts([&] {
+                if (underHidden)
+                    UserInput::key(keys.key(), keys.keyboardModifiers());
+                else
+                    why = UserInput::chooseMenu(form->menuBar(), captionPath(m));
+            }))
             idle << name;
         EXPECT_TRUE(why.isEmpty()) << name.toStdString() << ": " << why.toStdString();
         if (marks.contains(name)) {
