@@ -235,9 +235,13 @@ TEST_F(MainToolbarTest, WorkLetsGoOfTheDriveChoiceSoTheNextWorkModeAsksForAWork)
         return n;
     };
     TestEnv::boxes().answerDialog(QStringLiteral("frmWork"), {}).answerDialog(QStringLiteral("frmWork"), {});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     UserInput::press(button("Work")->widget());
     EXPECT_EQ(editors(), 1);
-    UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Вид"), QStringLiteral("Рабочий Каталог")});
+    // "Рабочий Каталог" by its key: its menu is never shown.
+    form->activateWindow();
+    UserInput::key(Qt::Key_F4, Qt::ControlModifier);
     EXPECT_EQ(editors(), 2);
 }
 
