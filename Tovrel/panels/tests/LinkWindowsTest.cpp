@@ -203,9 +203,9 @@ TEST_F(LinkWindowsTest, TheRelativesWindowShowsTheLinkPictureAtBothEnds)
             EXPECT_TRUE(picture->isVisible()) << name;
             EXPECT_FALSE(picture->pixmap().isNull()) << name;
         }
-        auto *buttons = w.findChild<QDialogButtonBox *>();
-        ASSERT_NE(buttons, nullptr);
-        UserInput::press(buttons->button(QDialogButtonBox::Cancel));
+        auto *cancel = w.findChild<QPushButton *>(QStringLiteral("CancelButton"));
+        ASSERT_NE(cancel, nullptr);
+        UserInput::press(cancel);
     });
     ASSERT_TRUE(clickRow(QStringLiteral("Огород"), QStringLiteral("Relative")));
     const QString chosen = UserInput::chooseInPopupOpenedBy(
