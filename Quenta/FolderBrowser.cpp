@@ -186,7 +186,13 @@ std::unique_ptr<CommentBox> CommentBox::of(Forms::TextBox *box)
     return std::make_unique<LineComments>(box);
 }
 
-FolderBrowser::FolderBrowser(const QString &name, QWidget *owner) : Forms::Form(name, owner) {}
+FolderBrowser::FolderBrowser(const QString &name, QWidget *owner) : Forms::Form(name, owner)
+{
+    // Sizable, with a maximise button and no minimise button.
+    setWindowFlags(windowFlags() | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+}
 
 FolderBrowser::~FolderBrowser() = default;
 

@@ -1,5 +1,6 @@
 #include "Quenta/frmArcProp.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Forms/PlainControls.h"
@@ -106,6 +107,7 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
     m_cancel = make<Forms::CommandButton>(client(), QStringLiteral("Command1"), -1, 6100, 4600, 1300, 375);
     m_cancel->setCaption(QStringLiteral("Отмена"));
     m_cancel->setCancel(true);
+    connect(this, &Forms::Form::Load, this, [this] { drawThemed(); });
     connect(m_ok, &Forms::CommandButton::Click, this, [this] {
         OK = true;
         Hide();
@@ -119,6 +121,27 @@ frmArcProp::frmArcProp(QWidget *owner) : Forms::Form(QStringLiteral("frmArcProp"
 frmArcProp *frmArcProp::current()
 {
     return g_current;
+}
+
+void frmArcProp::drawThemed()
+{
+    if (!MakeGlimra::themeActive())
+        return;
+    MakeGlimra &g = MakeGlimra::instance();
+    try {
+        g.MakeXPSStab(m_tab);
+        for (const TabControls &t : m_tabs) {
+            // A WinRAR button that cannot be drawn leaves it and the buttons after it plain.
+            g.MakeXPButtonEx(t.cmdWinRar, MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter);
+            for (Forms::CommandButton *b : {t.cmdDefault, t.BrowswePack, t.BrowseUnpack}) {
+                try {
+                    g.MakeXPButton(b);
+                } catch (...) {
+                }
+            }
+        }
+    } catch (...) {
+    }
 }
 
 void frmArcProp::readBack(int i)

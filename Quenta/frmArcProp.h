@@ -43,6 +43,8 @@ public:
     bool OK = false;
 
 private:
+    // With a visual style: the tabs and each tab's buttons in the themed drawing.
+    void drawThemed();
     void readBack(int i);
     void browse(int i, bool pack);
 

@@ -1,5 +1,6 @@
 #include "Quenta/frmBrowse.h"
 
+#include "Glimra/MakeGlimra.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/MultiLineText.h"
@@ -107,6 +108,15 @@ frmBrowse::frmBrowse(QWidget *owner) : FolderBrowser(QStringLiteral("frmBrowse")
                  std::move(profile));
     // Keys are seen before the focused control; set only now that every control exists.
     setKeyPreview(true);
+
+    connect(this, &Forms::Form::Load, this, [this] {
+        for (Forms::Toolbar *bar : {m_toolbar1, m_toolbar2}) {
+            try {
+                MakeGlimra::instance().MakeXPToolbar(bar);
+            } catch (...) {
+            }
+        }
+    });
 
     connect(m_mnuPopResize, &Forms::Menu::Click, this, [this] { toggleSize(); });
     connect(popOK, &Forms::Menu::Click, this, [this] {

@@ -1,5 +1,7 @@
 #include "Quenta/frmOptions.h"
 
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Core/VbError.h"
@@ -59,6 +61,7 @@ frmOptions::frmOptions(QWidget *owner) : Forms::Form(QStringLiteral("frmOptions"
     setKeyPreview(true);
     build();
     connectEvents();
+    loadThemed();
 }
 
 frmOptions::~frmOptions()
@@ -92,6 +95,7 @@ void frmOptions::build()
     for (int i = 0; i < 3; ++i) {
         auto *frame = make<Forms::Frame>(p0, QStringLiteral("Frame"), 10 + i, 60, top, 7500, i < 2 ? 1150 : 800);
         frame->setCaption(QString::fromUtf8(frames[i]));
+        m_frames.push_back(frame);
         double row = 240;
         if (i < 2) {
             make<Forms::Label>(frame, QStringLiteral("lblName"), i, 120, row, 1000, 285)->setCaption(QStringLiteral("Имя папки:"));
@@ -160,6 +164,7 @@ void frmOptions::build()
         c->setValue(Forms::CheckBox::vbChecked);
     auto *frame1 = make<Forms::Frame>(p2, QStringLiteral("Frame1"), -1, 120, 1380, 3400, 900);
     frame1->setCaption(QStringLiteral("Панель инструментов:"));
+    m_frames.push_back(frame1);
     m_tbFlat = make<Forms::OptionButton>(frame1, QStringLiteral("tbFlat"), -1, 120, 260, 3000, 255);
     m_tbFlat->setCaption(QStringLiteral("Плоская"));
     m_tb3D = make<Forms::OptionButton>(frame1, QStringLiteral("tb3D"), -1, 120, 560, 3000, 255);
@@ -170,6 +175,7 @@ void frmOptions::build()
     m_text1->setText(QStringLiteral("5"));
     auto *framePower = make<Forms::Frame>(p2, QStringLiteral("framePower"), -1, 3700, 1380, 3400, 900);
     framePower->setCaption(QStringLiteral("Тип блока питания:"));
+    m_frames.push_back(framePower);
     m_optPower[0] = make<Forms::OptionButton>(framePower, QStringLiteral("OptPower"), 1, 120, 260, 3000, 255);
     m_optPower[0]->setCaption(QStringLiteral("AT"));
     m_optPower[0]->setToolTipText(QStringLiteral("Ручное выключение питания"));
@@ -184,6 +190,7 @@ void frmOptions::build()
     QWidget *p3 = m_tab->page(3);
     auto *frameWeb = make<Forms::Frame>(p3, QStringLiteral("FrameWeb"), -1, 60, 60, 7500, 1250);
     frameWeb->setCaption(QStringLiteral("Использовать для просмотра HTML  документов:"));
+    m_frames.push_back(frameWeb);
     const char *web[] = {"встроенный браузер (Окно Web)", "Internet Explorer", "Другое:"};
     for (int i = 0; i < 3; ++i) {
         m_optWeb[size_t(i)] = make<Forms::OptionButton>(frameWeb, QStringLiteral("optWeb"), i, 120, 240 + 300 * i, i < 2 ? 3400 : 2600, 255);
@@ -195,6 +202,7 @@ void frmOptions::build()
     m_picWeb = make<Forms::Label>(frameWeb, QStringLiteral("picWeb"), -1, 6900, 240, 480, 480);
     auto *frameSave = make<Forms::Frame>(p3, QStringLiteral("FrameHTMLSave"), -1, 60, 1370, 7500, 700);
     frameSave->setCaption(QStringLiteral("Архив WEB - сайтов"));
+    m_frames.push_back(frameSave);
     m_txtHTMLSavePath = make<Forms::TextBox>(frameSave, QStringLiteral("txtHTMLSavePath"), -1, 600, 280, 6200, 285);
     m_cmdBrowseHTMLSavePath = make<Forms::CommandButton>(frameSave, QStringLiteral("cmdBrowseHTMLSavePath"), -1, 6900, 280, 400, 285);
     m_cmdBrowseHTMLSavePath->setCaption(QStringLiteral("..."));
@@ -202,6 +210,7 @@ void frmOptions::build()
     m_chkSaveIECache->setCaption(QStringLiteral("Писать в Кэш Internet Explorer принудительно"));
     auto *frame5 = make<Forms::Frame>(p3, QStringLiteral("Frame5"), -1, 60, 2440, 7500, 900);
     frame5->setCaption(QStringLiteral("Использовать для доставки почты:"));
+    m_frames.push_back(frame5);
     m_optMail[0] = make<Forms::OptionButton>(frame5, QStringLiteral("optMail"), 1, 700, 240, 5200, 255);
     m_optMail[0]->setCaption(QStringLiteral("встроенный Почтовый клиент"));
     m_optMail[1] = make<Forms::OptionButton>(frame5, QStringLiteral("optMail"), 2, 700, 540, 5200, 255);
@@ -232,6 +241,58 @@ void frmOptions::build()
         button->setIconSize(QSize(16, 16));
         button->setPicture(Forms::Picture(style()->standardIcon(picture).pixmap(16, 16)));
     }
+}
+
+void frmOptions::loadThemed()
+{
+    m_webDefault = defaultWebPicture();
+    cQuenta &q = cQuenta::instance();
+    q.setAppPath(QuentaSettings::appPath());
+    m_themed = MakeGlimra::themeActive();
+    if (!m_themed)
+        return;
+    // The product's own icon stands for the shell's browser and on the web tab.
+    QImage icon;
+    if (q.Get32bitIcon(1, IconSize::Icon32, icon) && !icon.isNull()) {
+        m_webDefault = QPixmap::fromImage(icon);
+        m_picWeb->setPixmap(m_webDefault);
+    }
+    if (q.Get32bitIcon(1, IconSize::Icon16, icon) && !icon.isNull())
+        m_tab->setTabIcon(3, QPixmap::fromImage(icon));
+
+    MakeGlimra &g = MakeGlimra::instance();
+    try {
+        g.MakeXPSStab(m_tab);
+    } catch (...) {
+        return;
+    }
+    auto attempt = [](auto &&f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    QList<QWidget *> plain;
+    for (Forms::CommandButton *b : m_cmdBrowsePrj)
+        plain << b;
+    plain << m_cmdBrowseHTMLSavePath << m_cmdChangeDefMail << m_cmdBrowseWebPath;
+    for (Forms::CheckBox *c : m_chkMove)
+        plain << c;
+    plain << m_check1 << m_check2 << m_chkExtractIcon << m_chkFolderSize << m_chkSaveIECache << m_tb3D << m_tbFlat
+          << m_optPower[0] << m_optPower[1] << m_optMail[0] << m_optMail[1];
+    for (Forms::OptionButton *o : m_optWeb)
+        plain << o;
+    plain << m_cmdEmailOpt;
+    for (QWidget *c : plain)
+        attempt([&] { g.MakeXPButton(c); });
+    // Picture buttons: the picture at the left, the caption in the middle.
+    for (Forms::CommandButton *b : {m_cmdOk, m_cmdCancel, m_cmdHelp, m_cmdAdd, m_cmdDel})
+        attempt([&] { g.MakeXPButtonEx(b, MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter); });
+    attempt([&] { g.MakeXPButton(m_cmdBrowse); });
+    for (QWidget *f : m_frames)
+        attempt([&] { g.MakeXPFrame(f); });
+    attempt([&] { m_mirvane.AddListview(m_list); });
+    attempt([&] { g.MakeXPButton(m_cmdArcProp); });
 }
 
 template <class F>
@@ -376,7 +437,11 @@ void frmOptions::connectEvents()
     connect(m_cmdHelp, &Forms::CommandButton::Click, this, [this] { help(); });
     connect(m_cmdOk, &Forms::CommandButton::Click, this, [this] { close(true); });
     connect(m_cmdCancel, &Forms::CommandButton::Click, this, [this] { close(false); });
-    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { m_state.DlgCancel = true; });
+    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) {
+        m_state.DlgCancel = true;
+        if (m_themed && m_list)
+            m_mirvane.UnSubClassContainer(m_list->parentWidget());
+    });
 }
 
 bool frmOptions::eventFilter(QObject *watched, QEvent *event)
@@ -453,7 +518,7 @@ void frmOptions::refresh()
     if (!m_state.BrowserPictureFile.isEmpty())
         cQuenta::instance().Icon_Extract(m_state.BrowserPictureFile, m_picWeb, IconSize::Icon32);
     else if (m_state.BrowserPictureDefault)
-        m_picWeb->setPixmap(defaultWebPicture());
+        m_picWeb->setPixmap(m_webDefault);
     if (m_txtHTMLSavePath->Text() != m_state.txtHTMLSavePath)
         m_txtHTMLSavePath->setText(m_state.txtHTMLSavePath);
     m_chkSaveIECache->setValue(m_state.chkSaveIECache ? 1 : 0);
@@ -493,7 +558,11 @@ void frmOptions::browseCommand()
     const Boxes::FileDialogAnswer a = Boxes::FileDialog(r);
     if (a.cancelled || a.fileName.isEmpty())
         return;
+    // An empty name box takes the file's name as by Enter there, which moves on to the command box.
+    const bool unnamed = m_state.txtNameCommand.isEmpty();
     handle([&] { m_state.browsedCommand(a.fileName); });
+    if (unnamed)
+        m_txtCommand->SetFocus();
 }
 
 void frmOptions::browseWebProgram()

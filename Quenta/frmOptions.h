@@ -3,6 +3,7 @@
 // state into its controls and forwards the controls' events; run() is the box-layer answer of
 // "frmOptions" that cOptions.ChangeDlg opens (fill, show, OK applies, Закрыть writes nothing).
 
+#include "Mirvane/Mirvane.h"
 #include "Platform/Forms/Form.h"
 #include "Quenta/frmOptionsState.h"
 
@@ -114,6 +115,15 @@ private:
     Forms::CommandButton *m_cmdBrowseWebPath = nullptr;
     Forms::Label *m_picWeb = nullptr;
     static QPixmap defaultWebPicture();
+    // The web picture of the shell's browser and Internet Explorer: the product icon with a visual
+    // style, else the desktop's browser icon.
+    QPixmap m_webDefault;
+    // With a visual style: the product icon on the web tab, the controls in the themed drawing and
+    // the command list drawn with its icons.
+    void loadThemed();
+    bool m_themed = false;
+    Mirvane m_mirvane;
+    QList<QWidget *> m_frames;
     // Whether ImageList1 holds the 16-pixel icon of the command text key (taken when missing).
     bool hasCommandIcon(const QString &key);
     Forms::TextBox *m_txtHTMLSavePath = nullptr;

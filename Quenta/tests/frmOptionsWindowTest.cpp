@@ -1,6 +1,9 @@
 // The settings window, the archiver settings window and the folder browser built headless and
 // driven through their controls.
 
+#include "Glimra/MakeGlimra.h"
+#include "Mirvane/Mirvane.h"
+#include "Quenta/IconExtract.h"
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/Relatives.h"
@@ -25,6 +28,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -197,6 +201,13 @@ TEST_F(Windows, ArchiverSettingsWriteOnOkOnly)
                   const Qt::WindowFlags flags = w->windowFlags();
                   EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint
                                         | Qt::WindowMinimizeButtonHint));
+                  // With a visual style the tabs and every tab's buttons are drawn themed.
+                  const MakeGlimra &g = MakeGlimra::instance();
+                  EXPECT_TRUE(g.isRegistered(w->SSTab1()));
+                  for (int i = 0; i < 4; ++i)
+                      for (QWidget *b : {static_cast<QWidget *>(w->tab(i).cmdWinRar), static_cast<QWidget *>(w->tab(i).cmdDefault),
+                                         static_cast<QWidget *>(w->tab(i).BrowswePack), static_cast<QWidget *>(w->tab(i).BrowseUnpack)})
+                          EXPECT_TRUE(g.isRegistered(b)) << i << ' ' << b->objectName().toStdString();
                   w->tab(3).cmdDefault->click();
                   w->Command1()->click();
               }),
@@ -301,6 +312,14 @@ TEST_F(Browser, WholeComputerTreeFindsAFullPath)
                                           [&](Quenta::frmBrowse *w) {
                                               EXPECT_EQ(w->txtPath()->Text(), target);
                                               EXPECT_EQ(w->lblComments()->Caption(), QStringLiteral("Комментарии:"));
+                                              // Sizable with a maximise box and no minimise box;
+                                              // both toolbars in the themed drawing.
+                                              const Qt::WindowFlags flags = w->windowFlags();
+                                              EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+                                              EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+                                              EXPECT_NE(w->minimumSize(), w->maximumSize());
+                                              EXPECT_TRUE(MakeGlimra::instance().isRegistered(w->Toolbar1()));
+                                              EXPECT_TRUE(MakeGlimra::instance().isRegistered(w->Toolbar2()));
                                               w->cmdCancel()->click();
                                           });
     EXPECT_TRUE(answer.value(QStringLiteral("Cancel")).toBool());
@@ -691,7 +710,7 @@ TEST_F(Windows, TheOtherBrowserIsRenamedFromItsContextMenu)
 namespace {
 
 // A program chosen with "Обзор ..." becomes the new command's line and name, and its icon shows
-// beside the command box at once.
+// beside the command box at once; the name taken as by Enter leaves the focus in the command box.
 TEST_F(Windows, AProgramChosenByBrowsingShowsItsIconBesideTheCommand)
 {
     setRoots();
@@ -709,6 +728,7 @@ TEST_F(Windows, AProgramChosenByBrowsingShowsItsIconBesideTheCommand)
         EXPECT_EQ(w->txtCommand()->Text(), program);
         EXPECT_EQ(w->txtNameCommand()->Text(), QStringLiteral("калькулятор"));
         EXPECT_FALSE(icon->pixmap().isNull());
+        EXPECT_TRUE(UserInput::waitUntil([&] { return w->txtCommand()->hasFocus(); }));
         w->cmdCancel()->click();
     });
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
@@ -728,11 +748,10 @@ TEST_F(Windows, TheUserMenuTabGivesTheFocusToTheCommandList)
     runOptions(1, [](Quenta::frmOptions *w) {
         Forms::ListView *list = w->ListView1();
         EXPECT_TRUE(UserInput::waitUntil([&] { return list->currentView()->hasFocus(); }));
-        QTabBar *bar = w->SSTab1()->tabBar();
-        UserInput::click(bar, bar->tabRect(2).center());
+        UserInput::click(w->SSTab1(), MakeGlimra::instance().drawnTabRect(w->SSTab1(), 2).center());
         EXPECT_EQ(w->SSTab1()->Tab(), 2);
         EXPECT_FALSE(list->currentView()->hasFocus());
-        UserInput::click(bar, bar->tabRect(1).center());
+        UserInput::click(w->SSTab1(), MakeGlimra::instance().drawnTabRect(w->SSTab1(), 1).center());
         EXPECT_EQ(w->SSTab1()->Tab(), 1);
         EXPECT_TRUE(list->currentView()->hasFocus());
         w->cmdCancel()->click();
@@ -869,6 +888,53 @@ TEST_F(Windows, TheWinRarButtonCarriesTheWinRarIcon)
         w->Command1()->click();
     });
     EXPECT_EQ(Quenta::frmArcProp::run({}).value(QStringLiteral("Result")).toInt(), -1);
+}
+
+} // namespace
+
+namespace {
+
+QImage filled(int size, QRgb colour)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// With a visual style the window carries the product icon on its web tab and hands its tabs,
+// buttons, option and check boxes and frames to the themed drawing, its command list to the
+// list drawing.
+TEST_F(Windows, TheThemedSettingsWindowShowsTheProductIconAndDrawsItsControls)
+{
+    setRoots();
+    const QRgb product = qRgba(0, 160, 0, 255);
+    TestEnv::writeFile(QStringLiteral("app/Tovrel.icl"),
+                       IconExtract::writeLibrary({{101, IconExtract::writeIco({filled(16, qRgba(200, 0, 0, 255))})},
+                                                  {102, IconExtract::writeIco({filled(16, product), filled(32, product)})}}));
+    runOptions(3, [&](Quenta::frmOptions *w) {
+        auto *picWeb = w->findChild<QLabel *>(QStringLiteral("picWeb"));
+        EXPECT_TRUE(picWeb && !picWeb->pixmap().isNull() && picWeb->pixmap().toImage().pixel(5, 5) == product);
+        const QIcon tabIcon = w->SSTab1()->tabIcon(3);
+        EXPECT_TRUE(!tabIcon.isNull() && tabIcon.pixmap(16, 16).toImage().pixel(5, 5) == product);
+
+        const MakeGlimra &g = MakeGlimra::instance();
+        EXPECT_TRUE(g.isRegistered(w->SSTab1()));
+        const QList<Forms::Frame *> frames = w->findChildren<Forms::Frame *>();
+        EXPECT_EQ(frames.size(), 8);
+        for (Forms::Frame *f : frames)
+            EXPECT_EQ(g.kindOf(f), g.kindOf(frames.first())) << f->Caption().toStdString();
+        EXPECT_TRUE(g.isRegistered(frames.first()));
+        for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+            // Qt's own buttons (tab scrolling, the menu bar's extension) and the arrows stay plain.
+            if (b->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<QTabBar *>(b->parentWidget())
+                || b->objectName() == QLatin1String("cmdUp")
+                || b->objectName() == QLatin1String("cmdDown"))
+                continue;
+            EXPECT_TRUE(g.isRegistered(b)) << b->objectName().toStdString();
+        }
+        EXPECT_TRUE(Mirvane().isRegistered(w->ListView1()));
+        w->cmdCancel()->click();
+    });
 }
 
 } // namespace

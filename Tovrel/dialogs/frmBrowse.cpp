@@ -59,10 +59,6 @@ frmBrowse &frmBrowse::instance()
 frmBrowse::frmBrowse(QWidget *owner) : Quenta::FolderBrowser(QStringLiteral("frmBrowse"), owner)
 {
     setCaption(QStringLiteral("Выбор папки"));
-    // Sizable, with a maximise button and no minimise button.
-    setWindowFlags(windowFlags() | Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setWidth(kDesignWidth);
     setHeight(kDesignHeight);
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);

@@ -233,7 +233,8 @@ TEST_F(Installed, EmailGivesItsHelpPageToTheDesktopsBrowserAndSorvikShowsItsWind
     QFile::remove(email.displayFile());
 
     ProgramRun::Run sorvik;
-    ASSERT_TRUE(sorvik.start(program(QStringLiteral("Sorvik")), {QStringLiteral("letters.txt")}));
+    // Without a command line: any content of it starts Sorvik without a window.
+    ASSERT_TRUE(sorvik.start(program(QStringLiteral("Sorvik")), {}));
     ASSERT_TRUE(waitFor([&] { return sorvik.readyLines().size() >= 2 || sorvik.process().state() != QProcess::Running; }, 60000))
         << sorvik.output().toStdString();
     ASSERT_GE(sorvik.readyLines().size(), 2) << sorvik.output().toStdString();

@@ -235,6 +235,8 @@ TEST_F(MainToolbarTest, WorkLetsGoOfTheDriveChoiceSoTheNextWorkModeAsksForAWork)
         return n;
     };
     TestEnv::boxes().answerDialog(QStringLiteral("frmWork"), {}).answerDialog(QStringLiteral("frmWork"), {});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     UserInput::press(button("Work")->widget());
     EXPECT_EQ(editors(), 1);
     // "Рабочий Каталог" by its key (its menu is hidden).

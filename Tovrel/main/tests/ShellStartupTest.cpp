@@ -2,6 +2,7 @@
 // panel, the dialogs' link on the main window's variables, the mail client behind Alt+E and
 // the web pages of the address book opened by the desktop.
 
+#include "Glimra/MakeGlimra.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/web/WebOptions.h"
 #include "Tovrel/web/frmWebBrowser.h"
@@ -787,7 +788,7 @@ TEST(ShellToolbarStyle, TheStyleChosenInTheSettingsIsShownAndKeptByTheClose)
         const TestEnv::RealWindow options(QStringLiteral("frmOptions"), [](QWidget &window) {
             auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("SSTab1"));
             ASSERT_NE(tabs, nullptr);
-            UserInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(2).center());
+            UserInput::click(tabs, MakeGlimra::instance().drawnTabRect(tabs, 2).center());
             auto *threeD = window.findChild<QAbstractButton *>(QStringLiteral("tb3D"));
             ASSERT_NE(threeD, nullptr);
             UserInput::click(threeD, QPoint(8, threeD->height() / 2));
