@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<Form1> m_form;
 };
 
-// Ctrl+F4 with no current project: the editor opens on the view window's folder.
+// Ctrl+F4 with no current project: the editor opens on the works of the projects root.
 TEST_F(RightFrameWindowTest, CtrlF4OpensTheEditorWithoutACurrentProject)
 {
     Works::WorksAppend(m_projects, {work(QStringLiteral("Корень"), m_home + QStringLiteral("\\Тексты"))});
@@ -91,9 +91,13 @@ TEST_F(RightFrameWindowTest, CtrlF4OpensTheEditorWithoutACurrentProject)
         EXPECT_EQ(e.ListView1->topLevelItem(0)->text(0), QStringLiteral("Корень"));
         UserInput::press(e.cmdClose);
     });
+    // The editor closed with no work chosen: the new work asks for its folder (cancelled here).
+    TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), false}});
     UserInput::key(Qt::Key_F4, Qt::ControlModifier);
     ASSERT_EQ(editor.shown(), 1);
-    EXPECT_FALSE(folder.isEmpty());
+    // The start without a current project shows the top level: the view window is in no folder.
+    EXPECT_TRUE(folder.isEmpty());
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u',').toStdString();
 }
 
