@@ -505,7 +505,7 @@ QStringList englishButtons(QWidget *window)
 {
     static const QStringList words = {QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Yes"),
                                       QStringLiteral("No"),     QStringLiteral("Help"),  QStringLiteral("Apply"),
-                                      QStringLiteral("Browse")};
+                                      QStringLiteral("Browse"), QStringLiteral("System Info")};
     QStringList out;
     for (const QPushButton *b : window->findChildren<QPushButton *>()) {
         if (b->window() != window || !shownWith(b, window))
