@@ -85,13 +85,25 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
     // to its left, those of the right column in the frame to its right.
     auto *frame = new QGroupBox(QStringLiteral("Новый проект"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    auto *left = new QGroupBox(this);
-    left->setObjectName(QStringLiteral("Frame2"));
-    auto *right = new QGroupBox(this);
-    right->setObjectName(QStringLiteral("Frame4"));
+    // The picture frames are etched boxes without a title, as narrow as their pictures.
+    const auto pictureFrame = [this](const char *name) {
+        auto *box = new QFrame(this);
+        box->setObjectName(QLatin1String(name));
+        box->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        return box;
+    };
+    QFrame *left = pictureFrame("Frame2");
+    QFrame *right = pictureFrame("Frame4");
+    // Tight margins: the two columns of captions and the two picture frames share the window's
+    // fixed width.
     auto *grid = new QGridLayout(frame);
+    const QMargins inFrame = grid->contentsMargins();
+    grid->setContentsMargins(0, inFrame.top(), 0, inFrame.bottom());
+    grid->setHorizontalSpacing(1);
     auto *leftPictures = new QVBoxLayout(left);
     auto *rightPictures = new QVBoxLayout(right);
+    for (QVBoxLayout *pictures : {leftPictures, rightPictures})
+        pictures->setContentsMargins(0, inFrame.top(), 0, inFrame.bottom());
     for (int kind = LinkExDoc; kind <= Relative; ++kind) {
         auto *option = new QRadioButton(kindCaption(Kind(kind)), frame);
         option->setObjectName(QStringLiteral("kind%1").arg(kind));
@@ -143,6 +155,7 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
         }
     }
     auto *frames = new QHBoxLayout;
+    frames->setSpacing(1);
     frames->addWidget(left);
     frames->addWidget(frame, 1);
     frames->addWidget(right);
@@ -152,6 +165,7 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
     buttons->addWidget(cancel);
     buttons->addWidget(help);
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 6, 2, 6);
     layout->addLayout(frames);
     layout->addLayout(buttons);
 }
