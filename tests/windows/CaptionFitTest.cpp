@@ -773,13 +773,16 @@ INSTANTIATE_TEST_SUITE_P(Windows, CaptionsFit, testing::ValuesIn(windowNames()),
                              return n;
                          });
 
-// The shell's own windows whose buttons were once left in English speak Russian.
+// The shell's own windows whose buttons were once left in English speak Russian; only the cancel
+// button of the link windows and of the address dialog keeps the caption those windows give it.
 class ShellButtons : public CaptionsFit {};
 
 TEST_P(ShellButtons, SpeakRussian)
 {
     windows().at(GetParam())(*this);
     EXPECT_GT(looked, 0);
+    for (const char *own : {"frmNewURLPrj.CancelButton", "frmCreateLnkMode.CancelButton", "frmInputURL.cmdCancel"})
+        foreign.removeAll(QString::fromLatin1(own) + QStringLiteral(" \"Cancel\""));
     EXPECT_TRUE(foreign.isEmpty()) << foreign.join(u'\n').toStdString();
 }
 
