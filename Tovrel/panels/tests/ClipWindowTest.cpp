@@ -280,6 +280,8 @@ TEST_F(ClipWindow, ACopyWhoseFileIsGoneLeavesItsNameToTheNext)
 TEST_F(ClipWindow, ThePasteIntoAQuickLaunchPanelWithoutItsFolderListsNothing)
 {
     ASSERT_TRUE(lv(2)->widget()->isVisibleTo(m_form.get()));
+    // The Quick Launch folder a new profile gets is gone.
+    QDir(WinPath::toNative(panels().Get_Path(2))).removeRecursively();
     ASSERT_FALSE(QFileInfo(WinPath::toNative(panels().Get_Path(2))).exists());
     pasteByKey(2);
     EXPECT_EQ(m_form->Ind_listview, 2);
