@@ -63,9 +63,15 @@ Activation ActivateRow(const MenuLevel &level, int row, const QString &shortcutT
     // A file without an extension is no object the menu starts.
     if (title || FileExists(path))
         return a;
+    // A shortcut to a folder: the view window stays at the level's folder and lists the target as
+    // the root of its listing, merged with the level's further folders.
     if (!level.shortcutFile(row).isEmpty() && parPath.isEmpty() && FolderExists(shortcutTarget)) {
         a.what = Activation::What::Folder;
+        a.project = level.path();
         a.folder = shortcutTarget;
+        a.templ = QStringLiteral("*.*");
+        a.rootDir = shortcutTarget;
+        a.altFolders = level.altFolders();
         return a;
     }
     const QString file = level.objectPath(row);

@@ -3,6 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/DataObject.h"
+#include "Quenta/LAN.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/panels/PanelClipboard.h"
 #include "Tovrel/startmenu/StartMenuFolders.h"
@@ -229,6 +230,10 @@ void frmMenu::paintEvent(QPaintEvent *)
         if (isCascadeKind(r.kind))
             p.drawText(QRect(0, band.top(), width() - 4, h), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("›"));
     }
+    // A fixed single border without a title bar.
+    p.setPen(pal.color(QPalette::WindowText));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void frmMenu::layoutButtons()
@@ -575,6 +580,13 @@ void frmMenu::closeEvent(QCloseEvent *e)
 
 void frmMenu::activate(int row)
 {
+    // A row on a network share is connected before it is looked at (the password asked for when
+    // the share wants one); a work row looks at nothing.
+    if (row >= 0 && row < m_level.rows().size() && m_level.rows().at(row).kind != QLatin1String("Work")) {
+        const QString path = m_level.rows().at(row).kind == QLatin1String("Root") ? m_level.path() : m_level.rowPath(row);
+        if (path.startsWith(QLatin1String("\\\\")))
+            LAN().Connect(path);
+    }
     const Activation a = ActivateRow(m_level, row, shortcutTargetOf(row));
     switch (a.what) {
     case Activation::What::Message:

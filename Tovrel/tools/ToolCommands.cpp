@@ -291,14 +291,14 @@ void FormatDisk(PanelCommandHost &host)
         if (d.guarded)
             disabled << int(options.size());
     }
-    // No device is chosen beforehand: OK without a choice formats nothing; a guarded device is
-    // listed and cannot be chosen.
+    // The first device is on, guarded or not; a guarded device is listed and cannot be chosen,
+    // and OK on it formats nothing.
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmSelect"),
                                              {{QStringLiteral("caption"), QStringLiteral("Выбор устройства для форматирования")},
                                               {QStringLiteral("prompt"), QStringLiteral("Выберите диск для форматирования:")},
                                               {QStringLiteral("options"), options},
                                               {QStringLiteral("disabled"), disabled},
-                                              {QStringLiteral("default"), 0},
+                                              {QStringLiteral("default"), 1},
                                               {QStringLiteral("Modal"), true}});
     if (answer.value(QStringLiteral("Cancel")).toBool())
         return;
@@ -421,9 +421,12 @@ void leaveForTheWeb(PanelCommandHost &host)
     setToolbarButton(host, "Path1Visible", false);
 }
 
+// The address goes to the browser as typed. The desktop's browser, standing in for the one of
+// the system, gets a bare host name as a web site's address: it would open it as a file.
 void openWeb(PanelCommandHost &host, const QString &address)
 {
-    if (!openInBrowser(host, AddressEntry::webAddress(address)))
+    const bool desktop = host.state().webViewFlag != 0 && host.state().webViewFlag != 2;
+    if (!openInBrowser(host, desktop ? AddressEntry::webAddress(address) : address))
         Boxes::MsgBox(QStringLiteral("Адрес ") + address + QStringLiteral(" не удалось открыть."), Boxes::vbExclamation);
 }
 
@@ -487,7 +490,7 @@ void EnterAddress(PanelCommandHost &host)
     case AddressEntry::Kind::Web:
         leaveForTheWeb(host);
         if (host.state().webViewFlag == 0)
-            sharedBrowser(answer, AddressEntry::webAddress(a));
+            sharedBrowser(answer, a);
         else
             openWeb(host, a);
         break;
@@ -549,7 +552,7 @@ void DownloadFile(PanelCommandHost &host)
             if (ShellNames::nnFindPairInFolder(folder, shownName, shownExt, DN, DE, 0) == 0)
                 ShellNames::nnAppendRecord(folder, DN, DE, shownName, shownExt, 0);
     }
-    if (target == 0 || r == FileDownload::Result::Cancelled)
+    if (target == 0)
         return;
     if (p.panelState(target).ieCache || p.arcFlag(target) != 0 || p.panelState(target).ftpShown)
         return;

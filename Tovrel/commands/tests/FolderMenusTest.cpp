@@ -12,11 +12,14 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/ShellLink.h"
+#include "Quenta/tests/FakeNetwork.h"
+#include "Tovrel/panels/PanelWorksMenu.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/startmenu/frmMenu.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractItemView>
+#include <QImage>
 #include <QPainter>
 #include "Platform/Forms/PictureBox.h"
 #include "Quenta/cQuenta.h"
@@ -131,6 +134,12 @@ TEST_F(FolderMenusTest, TheTitleRowStandsAtTheTopOfTheFirstLevelOnly)
     EXPECT_TRUE(level->rowFont(title).underline());
     EXPECT_FALSE(level->rowFont(rowOf(level, QStringLiteral("Сад"))).underline());
     EXPECT_GT(level->rowRect(rowOf(level, QStringLiteral("Сад"))).top(), 0);
+    // A single fixed border all round, no title bar.
+    const QImage drawn = level->grab().toImage();
+    const QRgb line = level->palette().color(QPalette::WindowText).rgb();
+    for (const QPoint at : {QPoint(0, drawn.height() / 2), QPoint(drawn.width() - 1, drawn.height() / 2),
+                            QPoint(drawn.width() / 2, 0), QPoint(drawn.width() / 2, drawn.height() - 1)})
+        EXPECT_EQ(drawn.pixel(at), line) << at.x() << ',' << at.y();
     // A click at the top is a click on the title: the projects root in panel 1.
     UserInput::click(level, QPoint(level->width() / 2, level->rowHeight() / 2));
     EXPECT_TRUE(menuGone());
@@ -227,6 +236,30 @@ TEST_F(FolderMenusTest, AStartMenuFolderOpensMergedWithTheCommonFolderInTheCurre
     EXPECT_EQ(panelRows().count(QStringLiteral("один")), 1) << panelRows().join(u',').toStdString();
 }
 
+// A folder of a common Start Menu on a share whose connection went: activated, the share is
+// connected first (the password asked for) and the folder opens.
+TEST_F(FolderMenusTest, AFolderOnANetworkShareIsConnectedBeforeItOpens)
+{
+    QuentaTestSupport::NetworkScope network;
+    const QString project = dir(QStringLiteral("Проекты/Сад"));
+    TestEnv::writeFile(QStringLiteral("share/docs/Сетевая/один.txt"), "x");
+    WinPath::setMapping(QStringLiteral("\\\\SERVER\\docs"), TestEnv::makeDir(QStringLiteral("share/docs")));
+    Registry::setString(Registry::HKEY_LOCAL_MACHINE, kShellFolders, QStringLiteral("Common Start Menu"),
+                        QStringLiteral("\\\\SERVER\\docs"));
+    load();
+    form->setDir1Path(project);
+    StartMenu::frmMenu *level = openSide("cmdStart");
+    ASSERT_TRUE(level);
+    ASSERT_GE(rowOf(level, QStringLiteral("Сетевая")), 0);
+    // The connection gone.
+    WinPath::setMapping(QStringLiteral("\\\\SERVER\\docs"), TestEnv::home() + QStringLiteral("/нет"));
+    TestEnv::boxes().answerDialog(QStringLiteral("frmLogin"), {{"LoginSucceeded", true}, {"Password", QStringLiteral("secret")}});
+    clickRow(level, QStringLiteral("Сетевая"));
+    EXPECT_EQ(network.fake->attempts, (QStringList{QString(), QStringLiteral("secret")}));
+    EXPECT_TRUE(menuGone());
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("один"))) << panelRows().join(u',').toStdString();
+}
+
 TEST_F(FolderMenusTest, AProjectFolderThatIsGoneStopsWithTheMessageAndTheMenuStays)
 {
     const QString project = dir(QStringLiteral("Проекты/Сад"));
@@ -277,6 +310,18 @@ TEST_F(FolderMenusTest, AFolderShortcutOfTheStartMenuOpensNoDeeperLevel)
         UserInput::key(Qt::Key_Down);
     ASSERT_TRUE(UserInput::waitUntil([&] { return level->frm() != nullptr; }, 3000));
     EXPECT_GE(rowOf(level->frm(), QStringLiteral("внутри")), 0);
+    // Clicked, the shortcut lists its folder in the view window, which stays at the menu's
+    // folder: the shortcut's folder is the root of the listing.
+    clickRow(level, QStringLiteral("Ярлык"));
+    EXPECT_TRUE(menuGone());
+    const ShellState &s = form->state();
+    EXPECT_TRUE(WinPath::samePath(s.DirPath, m_projects)) << s.DirPath.toStdString();
+    EXPECT_TRUE(WinPath::samePath(s.Par_dir, m_projects)) << s.Par_dir.toStdString();
+    EXPECT_TRUE(WinPath::samePath(s.Root_dir, target)) << s.Root_dir.toStdString();
+    EXPECT_TRUE(WinPath::samePath(s.Path1, target)) << s.Path1.toStdString();
+    EXPECT_EQ(s.WN, QStringLiteral("-1"));
+    EXPECT_EQ(s.Template, QStringLiteral("*.*"));
+    EXPECT_TRUE(panelRows().contains(QStringLiteral("внутри")));
 }
 
 TEST_F(FolderMenusTest, AFileRowShowsItsFolderWithTheFileSelectedAndStartsIt)
@@ -469,6 +514,39 @@ TEST_F(FolderMenusTest, AWorkRowGoesToTheArchiveFromItsContextMenu)
     ASSERT_TRUE(Works::Works_read(orchard, kept));
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.at(0).Name, QStringLiteral("Сбор"));
+}
+
+// A work row deleted, a work pasted and a work sent to the archive from a folder menu: the main
+// window's works menu of the project is built again each time.
+TEST_F(FolderMenusTest, WorkRowsChangedFromAFolderMenuRebuildTheWorksMenu)
+{
+    const QString garden = dir(QStringLiteral("Проекты/Сад"));
+    dir(QStringLiteral("Архив/Сад"));
+    addWork(garden, QStringLiteral("Поливка"), garden, QStringLiteral("*.*"));
+    addWork(garden, QStringLiteral("Сбор"), garden, QStringLiteral("*.*"));
+    addWork(garden, QStringLiteral("Обрезка"), garden, QStringLiteral("*.*"));
+    load();
+    form->setDir1Path(garden);
+    PanelWorksMenu *menu = form->panels().mnuWorksList;
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->count(), 3);
+    auto onRow = [&](const QString &caption, const QString &item) {
+        StartMenu::frmMenu *level = openSide("Command2");
+        ASSERT_TRUE(level);
+        StartMenu::frmMenu *deeper = intoFirstFolder(level);
+        ASSERT_TRUE(deeper);
+        EXPECT_TRUE(UserInput::chooseInPopupOpenedBy([&] { clickRow(deeper, caption, Qt::RightButton); }, {item}).isEmpty());
+        if (StartMenu::frmMenu *still = first())
+            still->close();
+        QApplication::processEvents();
+    };
+    onRow(QStringLiteral("Поливка"), QStringLiteral("Удалить"));
+    EXPECT_EQ(menu->count(), 2);
+    onRow(QStringLiteral("Сбор"), QStringLiteral("Копировать в буфер"));
+    onRow(QStringLiteral("Сбор"), QStringLiteral("Вставить из буфера"));
+    EXPECT_EQ(menu->count(), 3);
+    onRow(QStringLiteral("Обрезка"), QStringLiteral("Отправить в Архив"));
+    EXPECT_EQ(menu->count(), 2);
 }
 
 // A work's "Свойства" from a folder menu: Enter cancels, nothing is written. A folder sent to the

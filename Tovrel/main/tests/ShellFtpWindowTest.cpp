@@ -623,6 +623,8 @@ TEST_F(ShellFtpWindow, FilterAndRefreshListTheSiteWithThePanelsFilter)
         UserInput::key(Qt::Key_Return);
     }
     EXPECT_EQ(rows(view), (QStringList{".", "..", "отчёт"})) << rows(view).join(u'|').toStdString();
+    ASSERT_TRUE(view->SelectedItem());
+    EXPECT_EQ(view->SelectedItem()->Text(), QStringLiteral(".."));
     const QStringList said = commandsOf(peer, {"USER", "QUIT"});
     EXPECT_EQ(said.mid(said.indexOf(QStringLiteral("USER user"))), QStringList{QStringLiteral("USER user")}) << said.join(u' ').toStdString();
     refresh(view);

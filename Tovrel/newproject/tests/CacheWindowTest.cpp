@@ -128,6 +128,8 @@ TEST_F(CacheInShell, EachShowingMakesTheHiddenCacheAndShowsTheStartMenuWithItsBu
     const QString quickLaunch = Registry::readString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("AppData")) +
                                 QStringLiteral("\\Microsoft\\Internet Explorer\\Quick Launch");
     Registry::setString(Registry::HKEY_CURRENT_USER, kShellFolders, QStringLiteral("Desktop"), m_home + QStringLiteral("\\нет"));
+    // The Quick Launch folder a new profile gets is gone.
+    QDir(WinPath::toNative(quickLaunch)).removeRecursively();
     TestEnv::RealWindow real(QStringLiteral("frmCache"), [&](QWidget &top) {
         auto &w = dynamic_cast<frmCache &>(top);
         ++showing;

@@ -674,7 +674,11 @@ TEST_F(ChooserInShell, TheChooserShowsEachColumnsPicturesInTheFrameBesideIt)
 {
     auto form = load();
     const TestEnv::RealWindow real(QStringLiteral("frmTypPrj"), [&](QWidget &top) {
-        EXPECT_EQ(top.size(), QSize(Forms::Twips::toPixelsX(6825), Forms::Twips::toPixelsY(4995)));
+        // Its designed size, or larger where the font needs it: no option's caption clipped.
+        EXPECT_GE(top.width(), Forms::Twips::toPixelsX(6825));
+        EXPECT_GE(top.height(), Forms::Twips::toPixelsY(4995));
+        for (QRadioButton *option : top.findChildren<QRadioButton *>())
+            EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
         auto *options = top.findChild<QWidget *>(QStringLiteral("Frame1"));
         auto *left = top.findChild<QWidget *>(QStringLiteral("Frame2"));
         auto *right = top.findChild<QWidget *>(QStringLiteral("Frame4"));

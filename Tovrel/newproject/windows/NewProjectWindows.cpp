@@ -80,7 +80,6 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
     setObjectName(QStringLiteral("frmTypPrj"));
     setWindowTitle(QStringLiteral("Выбор типа проекта"));
     setModal(true);
-    setFixedSize(Forms::Twips::toPixelsX(6825), Forms::Twips::toPixelsY(4995));
     // The options in two columns in "Новый проект"; the pictures of the left column in the frame
     // to its left, those of the right column in the frame to its right.
     auto *frame = new QGroupBox(QStringLiteral("Новый проект"), this);
@@ -168,6 +167,9 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
     layout->setContentsMargins(2, 6, 2, 6);
     layout->addLayout(frames);
     layout->addLayout(buttons);
+    // Its designed size, grown only where the system's font would clip an option's caption.
+    const QSize designed(Forms::Twips::toPixelsX(6825), Forms::Twips::toPixelsY(4995));
+    setFixedSize(designed.expandedTo(layout->totalMinimumSize()));
 }
 
 QRadioButton *frmTypPrj::option(int kind) const

@@ -419,8 +419,8 @@ TEST_F(ToolsInShell, WithTheBuiltInBrowserEveryAddressOpensInTheShellsBrowserWin
     const struct {
         QString typed, shown;
     } cases[] = {
-        {QStringLiteral("localhost"), QStringLiteral("http://localhost")},
-        {QStringLiteral("localhost:8080/a"), QStringLiteral("http://localhost:8080/a")},
+        {QStringLiteral("localhost"), QStringLiteral("localhost")},
+        {QStringLiteral("localhost:8080/a"), QStringLiteral("localhost:8080/a")},
         {QStringLiteral("about:blank"), QStringLiteral("about:blank")},
         {WinPath::fromNative(page), QUrl::fromLocalFile(page).toString()},
     };
@@ -460,6 +460,7 @@ TEST_F(ToolsInShell, AnotherBrowserGetsTheAddressAsOneEncodedArgument)
     QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     m_form->state().extWebPath = WinPath::fromNative(browser);
     for (const auto &[typed, argument] : {std::pair{"http://example.org/a b", "http://example.org/a%20b"},
+                                          std::pair{"example.org/a", "example.org/a"},
                                           std::pair{"-new-window x", "%2Dnew-window%20x"}}) {
         m_runner->requests.clear();
         TestEnv::boxes().answerDialog(QStringLiteral("frmInputURL"), {{"URL", QString::fromUtf8(typed)}});
@@ -506,13 +507,14 @@ TEST_F(ToolsInShell, FormatOffersRemovableMediaOnlyAndFormatsOnlyAfterTheQuestio
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->arguments.value("options").toStringList().size(), 2);
     EXPECT_EQ(asked->arguments.value("disabled").toList(), QVariantList{2});
-    EXPECT_EQ(asked->arguments.value("default").toInt(), 0);
-    // The real window lists both sticks and takes no choice of the guarded one.
+    EXPECT_EQ(asked->arguments.value("default").toInt(), 1);
+    // The real window lists both sticks with the first one on and takes no choice of the guarded one.
     {
         TestEnv::RealWindow real(QStringLiteral("frmSelect"), [](QWidget &top) {
             auto *dlg = qobject_cast<Pkg::frmSelect *>(&top);
             ASSERT_NE(dlg, nullptr);
             EXPECT_TRUE(dlg->opt(1)->isEnabled());
+            EXPECT_TRUE(dlg->opt(1)->isChecked());
             EXPECT_TRUE(dlg->opt(2)->text().startsWith(QStringLiteral("/dev/sdc1")));
             EXPECT_FALSE(dlg->opt(2)->isEnabled());
             QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
@@ -628,6 +630,23 @@ TEST_F(ToolsInShell, ADownloadLandsInTheViewWindowUnderItsTypedName)
     NameTable table;
     ShellNames::nnReadTable(m_home + QStringLiteral("\\Newname.dat"), table, 0);
     EXPECT_EQ(table.size(), 1);
+
+    // The same, the transfer cancelled at the conflict: the view window is listed again all the
+    // same, with no word of a finished download.
+    TestEnv::writeFile(QStringLiteral("Проекты/Дом/позже.txt"), "x");
+    ASSERT_EQ(lv(1)->FindItem(QStringLiteral("позже")), nullptr);
+    m_form->StatusBar1()->Panels().Item(1)->setText(QString());
+    TestEnv::boxes()
+        .answerDialog(QStringLiteral("frmInputURL"),
+                      {{"URL", QStringLiteral("http://127.0.0.1:%1/report.txt").arg(http.port())},
+                       {"LocalName", QStringLiteral("итог:март.txt")},
+                       {"LocalPath", m_home},
+                       {"optSave", 0}})
+        .answerDialog(DlgFO::kName, DlgFO::answer(3));
+    choose("mnuSrvDownloadFile");
+    EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
+    EXPECT_NE(lv(1)->FindItem(QStringLiteral("позже")), nullptr);
+    EXPECT_NE(status(1), QStringLiteral("Загрузка файла завершена"));
 
     // Into another folder: saved there, no panel listed again.
     const QString elsewhere = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Загрузки")));
