@@ -46,24 +46,6 @@ public:
             if (!lv)
                 continue;
             archives.setPanelList(n, lv);
-            if (n != 1 && n != 4)
-                continue;
-            // The rows of an archive view open in it on a double-click (Enter comes through the
-            // key handler); queued, so the panel's own activation has passed them over first.
-            auto activate = [this, n] {
-                if (p.GetArcFlag(n) != 0)
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, n] {
-                            try {
-                                p.ArchiveDblClick(n);
-                            } catch (const Vb::VbError &e) {
-                                Boxes::msgError(e.number(), QStringLiteral("ArchiveDblClick"), e.description());
-                            }
-                        },
-                        Qt::QueuedConnection);
-            };
-            connect(lv, &Forms::ListView::DblClick, this, activate);
         }
     }
 
