@@ -80,6 +80,22 @@ int cursorShapeOf(int p)
     }
 }
 
+Hourglass::Hourglass(Control &control)
+    : m_control(&control), m_widget(control.widget()), m_before(control.MousePointer())
+{
+    control.setMousePointer(11);
+}
+
+Hourglass::Hourglass(QWidget *widget)
+    : m_control(widget ? dynamic_cast<Control *>(widget->window()) : nullptr)
+{
+    if (!m_control)
+        return;
+    m_widget = m_control->widget();
+    m_before = m_control->MousePointer();
+    m_control->setMousePointer(11);
+}
+
 void Control::setMousePointer(int pointer)
 {
     m_mousePointer = pointer;

@@ -3,6 +3,8 @@
 // relative to its container, Tag and ToolTipText. Controls derive from their Qt widget and
 // from Control; visibility and enabled state are the widget's own (setVisible, setEnabled).
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -64,20 +66,25 @@ private:
 int cursorShapeOf(int mousePointer);
 
 // The hourglass (MousePointer 11) over a control or form while the object lives; the pointer it
-// showed before comes back on every way out of the step it guards.
+// showed before comes back on every way out of the step it guards (unless the control is gone
+// by then).
 class Hourglass {
 public:
-    explicit Hourglass(Control &control) : m_control(control), m_before(control.MousePointer())
+    explicit Hourglass(Control &control);
+    // Over the window that holds widget (nothing when there is none or it is no form control).
+    explicit Hourglass(QWidget *widget);
+    ~Hourglass()
     {
-        control.setMousePointer(11);
+        if (m_control && m_widget)
+            m_control->setMousePointer(m_before);
     }
-    ~Hourglass() { m_control.setMousePointer(m_before); }
     Hourglass(const Hourglass &) = delete;
     Hourglass &operator=(const Hourglass &) = delete;
 
 private:
-    Control &m_control;
-    int m_before;
+    Control *m_control = nullptr;
+    QPointer<QObject> m_widget;
+    int m_before = 0;
 };
 
 } // namespace Forms

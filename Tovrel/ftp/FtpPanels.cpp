@@ -345,25 +345,6 @@ void collectLocal(const QString &native, const QString &rel, QList<QPair<QString
             collectLocal(x.absoluteFilePath(), rel + u'/' + x.fileName(), files, folders, total);
 }
 
-// The main window's pointer is the hourglass while it lives, the default pointer after it.
-class Hourglass {
-public:
-    explicit Hourglass(QWidget *panel) : m_window(panel ? panel->window() : nullptr)
-    {
-        if (m_window)
-            m_window->setCursor(Qt::WaitCursor);
-    }
-    ~Hourglass()
-    {
-        if (m_window)
-            m_window->unsetCursor();
-    }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-
-private:
-    QPointer<QWidget> m_window;
-};
 
 } // namespace
 
@@ -613,7 +594,7 @@ bool FtpPanels::connectPanel(int panel)
 {
     PanelFtpState &s = state(panel);
     FtpSite::DisConnect1(s);
-    const Hourglass busy(m_host.panelList(panel));
+    const Forms::Hourglass busy(m_host.panelList(panel));
     if (!leaveOffline())
         return false;
     if (s.Server.isEmpty()) {
@@ -669,7 +650,7 @@ void FtpPanels::FtpNavigate(const QString &folder, int panel)
     if (!s.hConnect || !lv)
         return;
     m_busy[size_t(panel)] = true;
-    const Hourglass busy(lv);
+    const Forms::Hourglass busy(lv);
     RowTextMaker rowTexts;
     // The list filled with `rows` in the panel's order (their texts when made already).
     const auto fill = [&](const QList<FtpEntry> &rows, std::vector<RowTexts> &&texts) {

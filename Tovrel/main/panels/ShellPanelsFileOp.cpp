@@ -284,6 +284,7 @@ bool ShellPanels::ArchiveDblClick(int index)
     Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
     if (!item)
         return true;
+    const Forms::Hourglass busy(m_form);
     ArcFileTable &o = archives().arcFO(index);
     const QString kind = item->Icon();
     const QString here = o.aPath();
@@ -330,8 +331,11 @@ bool ShellPanels::ArchiveDblClick(int index)
     } else {
         // A member: extracted into the panel's scratch folder and opened from there.
         QString extracted;
-        if (archives().DeArcSelItem(index, &extracted))
+        if (archives().DeArcSelItem(index, &extracted)) {
+            // The extraction gives the pointer back; the member opens under the hourglass again.
+            const Forms::Hourglass opening(m_form);
             openArchiveMember(index, extracted);
+        }
     }
     return true;
 }

@@ -205,14 +205,7 @@ void ShellPanels::keyCommand(Command command, const KeyCommandContext &c, int &K
         break;
     case Command::ViewTable2: mnuViewTable2_Click(); break;
     case Command::ViewList2: mnuViewList2_Click(); break;
-    case Command::Activate: {
-        // An archive view's rows open in the archive; any other row as a double-click opens it.
-        const bool inArchive = (n == 1 || n == 4) && GetArcFlag(n) != 0;
-        ListView1_DblClick(n);
-        if (inArchive)
-            ArchiveDblClick(n);
-        break;
-    }
+    case Command::Activate: ListView1_DblClick(n); break;
     case Command::OpenInWeb: keyOpenInWeb(c, Shift); break;
     case Command::FolderMenu: keyFolderMenu(c); break;
     case Command::FolderSize: keyFolderSize(c); break;

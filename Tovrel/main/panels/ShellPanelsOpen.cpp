@@ -245,7 +245,7 @@ void ShellPanels::ListView1_DblClick(int index)
         }
         switch (PanelOpen::actionFor(index, kind, GetArcFlag(index) != 0)) {
         case Action::None: break;
-        case Action::ArchiveRow: break;  // the archive view's own activation (ArcHost) takes the row
+        case Action::ArchiveRow: Dir_Dblclick(index); break;
         case Action::ProjectsRoot: openRoot(false); break;
         case Action::ArchiveRoot: openRoot(true); break;
         case Action::Folder:

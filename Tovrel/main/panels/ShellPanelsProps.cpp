@@ -204,6 +204,7 @@ void ShellPanels::renameOwnObject(int index, Forms::ListItem *item, const QStrin
     QString name = item->Text(), ext;
     if (!askName(cQuenta::instance().PathAndSlash(folder) + item->Tag().toString(), name, ext, kind))
         return;
+    const Forms::Hourglass busy(m_form);
     const QString tag = item->Tag().toString();
     const PanelObjectRename::Branch branch = PanelObjectRename::branchOf(kind);
     if (branch == PanelObjectRename::Branch::Plan || branch == PanelObjectRename::Branch::Package) {

@@ -5,6 +5,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Quenta/HelpPages.h"
 #include "Quenta/IconExtract.h"
+#include "Platform/Forms/Control.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/cQuenta.h"
@@ -46,19 +47,7 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     setWindowTitle(QStringLiteral("Создание простого проекта"));
     setModal(true);
     // The main window shows the hourglass while the window loads.
-    struct Hourglass {
-        QWidget *owner;
-        explicit Hourglass(QWidget *w) : owner(w)
-        {
-            if (owner)
-                owner->setCursor(Qt::WaitCursor);
-        }
-        ~Hourglass()
-        {
-            if (owner)
-                owner->unsetCursor();
-        }
-    } hourglass(owner);
+    const Forms::Hourglass hourglass(owner);
     m_recordedNames = a.value(QStringLiteral("recordedNames")).toStringList();
     m_project = new QLineEdit(a.value(QStringLiteral("projectName")).toString(), this);
     m_project->setObjectName(QStringLiteral("txtPrjName"));

@@ -650,8 +650,11 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
     state().webViewFlag = 2;
     state().extWebPath = WinPath::fromNative(browser);
     QStringList opened;
-    ShellLaunchers::setShellBrowser([&opened](const QString &address) {
+    // Each opens under the main window's hourglass.
+    QList<bool> busy;
+    ShellLaunchers::setShellBrowser([&](const QString &address) {
         opened << address;
+        busy << (m_form->testAttribute(Qt::WA_SetCursor) && m_form->cursor().shape() == Qt::WaitCursor);
         return true;
     });
     panels().Navigate(fx.alpha, QStringLiteral("*.*"), 1, 0, QString(), std::nullopt);
@@ -659,6 +662,8 @@ TEST_F(OpenWindow, APageAndAShortcutOfAnArchiveOpenInTheShellsOwnWindow)
     ASSERT_TRUE(activate(1, QStringLiteral("стр"))) << texts(1).join(u'|').toStdString();
     ASSERT_TRUE(activate(1, QStringLiteral("сайт")));
     ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(busy, (QList<bool>{true, true}));
+    EXPECT_FALSE(m_form->testAttribute(Qt::WA_SetCursor) && m_form->cursor().shape() == Qt::WaitCursor);
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("\\стр.html"))) << opened[0].toStdString();
     EXPECT_EQ(opened[1], QStringLiteral("http://127.0.0.1:9/"));
     EXPECT_TRUE(started().isEmpty()) << started().join(u'\n').toStdString();

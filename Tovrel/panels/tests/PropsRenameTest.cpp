@@ -32,6 +32,7 @@
 #endif
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 
 using PanelObjectRename::Outcome;
@@ -207,7 +208,23 @@ TEST_F(PropsRename, WorksAndRelativesKeepTheirNamesInTheirOwnFiles)
     work->setTag(1);
     select(1, work);
     answerName(QStringLiteral("Сметы, итоги"));
+    // Once the name is given the work is renamed under the main window's hourglass.
+    struct Pointers : QObject {
+        QWidget *window = nullptr;
+        QList<Qt::CursorShape> shapes;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (o == window && e->type() == QEvent::CursorChange)
+                shapes << (window->testAttribute(Qt::WA_SetCursor) ? window->cursor().shape() : Qt::ArrowCursor);
+            return false;
+        }
+    } pointers;
+    pointers.window = m_form.get();
+    m_form->installEventFilter(&pointers);
     panels().RenamePrj(1);
+    m_form->removeEventFilter(&pointers);
+    EXPECT_TRUE(pointers.shapes.contains(Qt::WaitCursor));
+    EXPECT_EQ(pointers.shapes.value(pointers.shapes.size() - 1), Qt::ArrowCursor);
     WorkList read;
     ASSERT_TRUE(Works::Works_read(prj, read));
     EXPECT_EQ(read.value(0).Name, QStringLiteral("Сметы  итоги"));
