@@ -257,22 +257,6 @@ void ShellPanels::LeaveArchive(int index, bool fromHistory)
     panel[size_t(index)].arcMode = false;
 }
 
-void ShellPanels::queueArchiveActivation(int index)
-{
-    if (GetArcFlag(index) == 0)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this, index] {
-            try {
-                ArchiveDblClick(index);
-            } catch (const Vb::VbError &e) {
-                Boxes::msgError(e.number(), QStringLiteral("ArchiveDblClick"), e.description());
-            }
-        },
-        Qt::QueuedConnection);
-}
-
 bool ShellPanels::ArchiveDblClick(int index)
 {
     if (GetArcFlag(index) == 0)
