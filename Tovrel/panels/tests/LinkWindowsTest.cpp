@@ -132,7 +132,7 @@ TEST_F(LinkWindowsTest, TheShortcutWindowHasItsPicturesAndHelp)
         UserInput::waitUntil([&] { return w.isActiveWindow(); });
         UserInput::key(Qt::Key_F1);
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
-        UserInput::press(w.findChild<QPushButton *>(QStringLiteral("cmdCancel")));
+        UserInput::press(w.findChild<QPushButton *>(QStringLiteral("CancelButton")));
     });
     ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"), QStringLiteral("Огород")}),
               QString());
@@ -155,7 +155,7 @@ TEST_F(LinkWindowsTest, AFileNamedWithoutAskingTakesTheIconTheLastDialogLeft)
         EXPECT_EQ(MakeGlimra::instance().kindOf(w.findChild<QPushButton *>(QStringLiteral("HelpButton"))),
                   QStringLiteral("Button"));
         UserInput::press(w.findChild<QAbstractButton *>(QStringLiteral("OptAuto")));
-        UserInput::press(w.findChild<QPushButton *>(QStringLiteral("cmdOK")));
+        UserInput::press(w.findChild<QPushButton *>(QStringLiteral("OKButton")));
     });
     ASSERT_EQ(UserInput::chooseMenu(m_form->menuBar(), {QStringLiteral("Правая"), QStringLiteral("Рабочие каталоги"), QStringLiteral("Огород")}),
               QString());
@@ -203,9 +203,9 @@ TEST_F(LinkWindowsTest, TheRelativesWindowShowsTheLinkPictureAtBothEnds)
             EXPECT_TRUE(picture->isVisible()) << name;
             EXPECT_FALSE(picture->pixmap().isNull()) << name;
         }
-        auto *buttons = w.findChild<QDialogButtonBox *>();
-        ASSERT_NE(buttons, nullptr);
-        UserInput::press(buttons->button(QDialogButtonBox::Cancel));
+        auto *cancel = w.findChild<QPushButton *>(QStringLiteral("CancelButton"));
+        ASSERT_NE(cancel, nullptr);
+        UserInput::press(cancel);
     });
     ASSERT_TRUE(clickRow(QStringLiteral("Огород"), QStringLiteral("Relative")));
     const QString chosen = UserInput::chooseInPopupOpenedBy(
