@@ -334,8 +334,9 @@ TEST_F(HoverStartTest, TheRowsOfAnFtpSiteNameItsRemoteFolders)
                 return form->panels().panel[1].ftpConnected && FtpPanelSource::of(form->panels()).state(1).CurrentDir == in &&
                        UserInput::rowWithText(one->currentView(), QStringLiteral("..")).isValid();
             })) << c.open;
-            // The folder listed stays in the status bar: the double-click's last release is no click.
-            EXPECT_EQ(text("Status"), in.isEmpty() ? QStringLiteral("/") : in) << c.open;
+            // The folder listed stays in the status bar (empty at the server's root): the
+            // double-click's last release is no click.
+            EXPECT_EQ(text("Status"), in) << c.open;
         }
         QAbstractItemView *v = one->currentView();
         moveTo(*c.over ? overRow(QString::fromUtf8(c.over)) : QPoint(v->viewport()->width() - 5, v->viewport()->height() - 5));
