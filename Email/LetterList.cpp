@@ -37,17 +37,16 @@ int markUnsorted(Perivo &perivo, qint32 letterKey)
 {
     Dao::Database db = openMail(perivo);
     int n = 0;
-    db.BeginTrans();
     try {
+        Dao::Transaction transaction(db);
         Dao::Recordset items = db.OpenRecordset(perivo.GetPackItemsRSbyLetter(letterKey), Dao::dbOpenDynaset);
         n += deleteAll(items);
         items.Close();
         Dao::Recordset links = db.OpenRecordset(perivo.GetDataPrjRS(letterKey, objLetter), Dao::dbOpenDynaset);
         n += deleteAll(links);
         links.Close();
-        db.CommitTrans();
+        transaction.commit();
     } catch (...) {
-        db.Rollback();
         db.Close();
         throw;
     }

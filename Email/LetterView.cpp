@@ -29,17 +29,16 @@ bool cmdDel(Perivo &perivo, Dao::DataControl &Data1, const DeleteRequest &reques
             if (request.inRecycleBin) {
                 // Back into the folder it left (a letter that names none into the inbox, so that
                 // it stays in a folder); only a pack chosen in the list is restored with it.
-                db.BeginTrans();
                 try {
+                    Dao::Transaction transaction(db);
                     db.Execute(QStringLiteral("UPDATE Letters SET MailFolder = iif(IsNull(OldMailFolder) OR OldMailFolder = '', "
                                               "'Inbox', OldMailFolder), OldMailFolder = Null WHERE [key]=")
                                + num);
                     if (request.selectedPack)
                         db.Execute(QStringLiteral("UPDATE Packs SET Deleted = False WHERE N=")
                                    + QString::number(request.selectedPack));
-                    db.CommitTrans();
+                    transaction.commit();
                 } catch (...) {
-                    db.Rollback();
                     db.Close();
                     throw;
                 }
@@ -57,8 +56,8 @@ bool cmdDel(Perivo &perivo, Dao::DataControl &Data1, const DeleteRequest &reques
             perivo.DeleteLetter(Data1, nullptr, 1);
             return true;
         case 3: {
-            db.BeginTrans();
             try {
+                Dao::Transaction transaction(db);
                 db.Execute(QStringLiteral("DELETE FROM PackItems WHERE Pack_N=") + QString::number(request.packNumber)
                            + QStringLiteral(" AND Msg_N=") + num);
                 bool added = false;
@@ -76,12 +75,11 @@ bool cmdDel(Perivo &perivo, Dao::DataControl &Data1, const DeleteRequest &reques
                         added = true;
                     }
                 }
-                db.CommitTrans();
+                transaction.commit();
                 db.Close();
                 if (request.packProject.isEmpty() || added)
                     Data1.Refresh();
             } catch (...) {
-                db.Rollback();
                 db.Close();
                 throw;
             }

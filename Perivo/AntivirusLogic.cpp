@@ -40,8 +40,8 @@ void markRows(Perivo &perivo, qint32 key, const QList<int> &rows, int state)
         return;
     Dao::Database db = Dao::DBEngine::OpenDatabase(perivo.GetDatabaseName(), false, false, QStringLiteral("Access"));
     Dao::Recordset rs = db.OpenRecordset(perivo.GetAttachRecordSource(key), Dao::dbOpenDynaset);
-    db.BeginTrans();
     try {
+        Dao::Transaction transaction(db);
         for (int r = 0; !rs.eof(); rs.MoveNext(), ++r) {
             if (!rows.contains(r))
                 continue;
@@ -49,9 +49,8 @@ void markRows(Perivo &perivo, qint32 key, const QList<int> &rows, int state)
             rs.field(QStringLiteral("AVPchecked")).setValue(state);
             rs.Update();
         }
-        db.CommitTrans();
+        transaction.commit();
     } catch (...) {
-        db.Rollback();
         rs.Close();
         db.Close();
         throw;

@@ -163,21 +163,16 @@ void deleteRows(Dao::Database &db, qint32 letterKey, const QList<int> &rows)
                                          Dao::dbOpenDynaset);
     QList<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end(), std::greater<int>());
-    db.BeginTrans();
-    try {
-        for (int r : sorted) {
-            if (rs.eof() && rs.bof())
-                break;
-            rs.MoveFirst();
-            rs.Move(r);
-            if (!rs.eof())
-                rs.Delete();
-        }
-        db.CommitTrans();
-    } catch (...) {
-        db.Rollback();
-        throw;
+    Dao::Transaction transaction(db);
+    for (int r : sorted) {
+        if (rs.eof() && rs.bof())
+            break;
+        rs.MoveFirst();
+        rs.Move(r);
+        if (!rs.eof())
+            rs.Delete();
     }
+    transaction.commit();
 }
 
 } // namespace LetterParts

@@ -74,17 +74,14 @@ void Pop3SeenIds::prune(const QSet<QByteArray> &deleted)
         QSet<QString> goneText;
         for (const QByteArray &uid : std::as_const(gone))
             goneText.insert(uidText(uid));
-        m_db.BeginTrans();
-        try {
+        {
+            Dao::Transaction transaction(m_db);
             Dao::Recordset rs = m_db.OpenRecordset(kTable, Dao::dbOpenTable);
             for (; !rs.eof(); rs.MoveNext())
                 if (Vb::TextEquals(rs.value(kAccount).toString(), m_account) && goneText.contains(rs.value(kUid).toString()))
                     rs.Delete();
             rs.Close();
-            m_db.CommitTrans();
-        } catch (...) {
-            m_db.Rollback();
-            throw;
+            transaction.commit();
         }
         for (const QByteArray &uid : std::as_const(gone))
             m_ids.remove(uid);

@@ -416,12 +416,11 @@ void addressFolderMoved(const QString &appPath, const QString &from, bool fromAr
         db.Close();
         throw;
     }
-    db.BeginTrans();
     try {
+        Dao::Transaction transaction(db);
         pointAddressLinks(db, sql, from, to, toArc);
-        db.CommitTrans();
+        transaction.commit();
     } catch (...) {
-        db.Rollback();
         db.Close();
         throw;
     }
@@ -1405,7 +1404,7 @@ Outcome backup(const Plan &plan, const Context &c)
             const QString file = cAddressbook::instance().GetDatabasename();
             if (QFileInfo::exists(WinPath::toNative(file))) {
                 Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-                db.BeginTrans();
+                Dao::Transaction transaction(db);
                 Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenDynaset);
                 for (const auto &[id, owner] : plan.book) {
                     if (Lomdex::ProjectRowExists(id, owner, archiveKey, true, rs))
@@ -1418,7 +1417,7 @@ Outcome backup(const Plan &plan, const Context &c)
                     rs.Update();
                 }
                 rs.Close();
-                db.CommitTrans();
+                transaction.commit();
                 db.Close();
             }
         }

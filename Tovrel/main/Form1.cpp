@@ -304,8 +304,12 @@ void Form1::wirePanels()
         connect(lv, &Forms::ListView::MouseDown, this, [this, n](int button, int shift, double x, double y) {
             m_panels->ListView1_MouseDown(n, button, shift, x, y);
         });
-        if (n == 1 || n == 4)
+        if (n == 1 || n == 4) {
+            // The archive view's check comes first: a row that opens an archive is not then taken
+            // for a row inside it.
+            connect(lv, &Forms::ListView::DblClick, this, [this, n] { m_panels->queueArchiveActivation(n); });
             connect(lv, &Forms::ListView::DblClick, this, [this, n] { m_panels->ListView1_DblClick(n); });
+        }
     }
 }
 

@@ -597,10 +597,16 @@ TEST_F(MenuCommandsTest, TheAboutWindowOpensThroughItsMenuItemAndItsLinksOpenThe
     ASSERT_TRUE(link);
     ASSERT_TRUE(about.Controls<Forms::Label>(QStringLiteral("Label2")));
     const QString address = link->Caption();
-    form->state().webViewFlag = 1;  // the desktop's browser
+    // A link opens its address in a new window of the shell's browser, whatever browser the
+    // settings choose.
+    form->state().webViewFlag = 1;
+    ASSERT_TRUE(frmAbout::openAddress());
     emit link->Click();
     EXPECT_FALSE(about.Loaded());
-    EXPECT_EQ(calls(), QStringList{QStringLiteral("xdg-open|") + address});
+    EXPECT_TRUE(calls().isEmpty()) << calls().join(u' ').toStdString();
+    ASSERT_EQ(Web::frmWebBrowser::windows().size(), 1);
+    EXPECT_EQ(Web::frmWebBrowser::windows().at(0)->requestedAddress(), address);
+    qDeleteAll(Web::frmWebBrowser::windows());
 }
 
 TEST_F(MenuCommandsTest, GetKeyValueReadsStringsAndNumbersAndNothingElse)
@@ -650,7 +656,7 @@ TEST_F(MenuCommandsTest, SystemInformationTriesEachRegistryValueThenTheSystemMon
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
     // No system monitor either.
     m_runner->failing << QStringLiteral("gnome-system-monitor");
-    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Сведения о системе сейчас недоступны"));
+    TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("System Information Is Unavailable At This Time"));
     StartSysInfo();
     EXPECT_EQ(TestEnv::boxes().shown().size(), 1u);
 }

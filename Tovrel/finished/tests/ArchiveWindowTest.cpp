@@ -702,14 +702,15 @@ TEST_F(ArchiveWindow, EscapeDuringTheCopyOfALargeProjectTakesItBackWhole)
 }
 
 } // namespace
-// The archive item of "Проекты" reads as the view window's tree says when the folder changes (the
-// two roots listed at start-up are the projects tree's), and as the folder the view window lists
-// says after the command ran.
+
+// The archive item of "Проекты" reads as the view window's tree says when the folder changes, and
+// as the folder the view window lists says after the command ran.
 TEST_F(ArchiveWindow, TheArchiveItemOfTheMenuFollowsTheTreeAndTheListedFolder)
 {
     makeProject(QStringLiteral("Alpha"));
+    // No current project: the start shows the top level and the item keeps the menu's caption.
     ASSERT_NO_FATAL_FAILURE(load(QString()));
-    EXPECT_EQ(archiveItem(), QStringLiteral("Отправить в Архив"));
+    EXPECT_EQ(archiveItem(), QStringLiteral("Отправить в архив"));
     ASSERT_NO_FATAL_FAILURE(load(roots.archive));
     EXPECT_EQ(archiveItem(), QStringLiteral("Восстановить из Архива"));
     // Up to the two roots: the folder control keeps the archive, the view lists no folder.

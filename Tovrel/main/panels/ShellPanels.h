@@ -338,6 +338,9 @@ public:
     // shows its root, ".." its parent folder, and ".." at the root leaves the archive for the
     // place that holds it. False when the panel shows no archive (the caller handles the row).
     bool ArchiveDblClick(int panel);
+    // A double-click on a row of an archive view: the row opens in it once the panel's own
+    // activation has passed it over (Enter comes through the key handler).
+    void queueArchiveActivation(int panel);
     // Packs the selection of the active panel into a new archive of kind (0 zip, 1 rar, 2 arj,
     // 3 cab) in the same panel's folder or the other panel's (Form1.Arc).
     bool Arc(int kind, bool samePanel);

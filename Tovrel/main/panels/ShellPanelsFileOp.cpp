@@ -46,24 +46,6 @@ public:
             if (!lv)
                 continue;
             archives.setPanelList(n, lv);
-            if (n != 1 && n != 4)
-                continue;
-            // The rows of an archive view open in it on a double-click (Enter comes through the
-            // key handler); queued, so the panel's own activation has passed them over first.
-            auto activate = [this, n] {
-                if (p.GetArcFlag(n) != 0)
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, n] {
-                            try {
-                                p.ArchiveDblClick(n);
-                            } catch (const Vb::VbError &e) {
-                                Boxes::msgError(e.number(), QStringLiteral("ArchiveDblClick"), e.description());
-                            }
-                        },
-                        Qt::QueuedConnection);
-            };
-            connect(lv, &Forms::ListView::DblClick, this, activate);
         }
     }
 
@@ -273,6 +255,22 @@ void ShellPanels::LeaveArchive(int index, bool fromHistory)
     m_arc->archives.LeaveArchive(index, fromHistory);
     m_arc->archives.arcFO(index).setAPath(QString());
     panel[size_t(index)].arcMode = false;
+}
+
+void ShellPanels::queueArchiveActivation(int index)
+{
+    if (GetArcFlag(index) == 0)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, index] {
+            try {
+                ArchiveDblClick(index);
+            } catch (const Vb::VbError &e) {
+                Boxes::msgError(e.number(), QStringLiteral("ArchiveDblClick"), e.description());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool ShellPanels::ArchiveDblClick(int index)
