@@ -215,7 +215,8 @@ TEST_F(PageSaverTest, AHostAloneIsAFileOfItsName)
     QFile::remove(folder + QStringLiteral("/solo"));
     QDir().mkpath(folder + QStringLiteral("/solo"));
     EXPECT_EQ(PageSaver().save(d, folder).savedPath, folder + QStringLiteral("/_solo"));
-    EXPECT_EQ(SiteFixture::Site::read(folder + QStringLiteral("/_solo")), "<html><body>x</body></html>");
+    // Rebuilt from the document, in UTF-8 and saying so.
+    EXPECT_EQ(SiteFixture::Site::read(folder + QStringLiteral("/_solo")), "<meta charset=\"utf-8\"><html><body>x</body></html>");
 }
 
 // A page address with no place inside the folder writes nothing at all.
