@@ -163,6 +163,7 @@ void Relatives::Read(const QString &Folder)
 {
     m_List.clear();
     m_ReadFailed = false;
+    m_ReadForeign = false;
     m_Path = Folder;
     const QString native = WinPath::toNative(filePath());
     QFileInfo fi(native);
@@ -175,6 +176,7 @@ void Relatives::Read(const QString &Folder)
         const QByteArray bytes = f.readAll();
         if (f.error() != QFileDevice::NoError)
             Vb::raise(Vb::errDeviceIO);
+        m_ReadForeign = !bytes.startsWith(QByteArray(kMagic, 4));
         m_List = Decode(bytes, &m_List);
     } catch (const Vb::VbError &e) {
         m_ReadFailed = true;
@@ -223,6 +225,12 @@ void Relatives::Save()
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(errorText(e, "Relatives.Save"), Boxes::vbOKOnly);
     }
+}
+
+void Relatives::saveLinked()
+{
+    if (!m_ReadFailed && !m_ReadForeign)
+        Save();
 }
 
 qint32 Relatives::FindRelativeByPath(const QString &RelPath) const
@@ -332,17 +340,12 @@ void Relatives::BeforeMoveFolder(const QString &NewPath)
         if (linked.isEmpty())
             continue;
         Relatives other = child(linked);
-        bool changed = false;
         for (qint32 k = other.ListCount(); k >= 1; --k) {
             Relative &link = other.m_List[k - 1];
-            if (Vb::TextEquals(link.Path, oldRel) && link.Path != newRel) {
+            if (Vb::TextEquals(link.Path, oldRel))
                 link.Path = newRel;
-                changed = true;
-            }
         }
-        // A file is rewritten only when one of its links changed, and never over a damaged one.
-        if (changed && !other.ReadFailed())
-            other.Save();
+        other.saveLinked();
     }
     for (const QString &name : subFolderNames())
         child(q.PathAndSlash(m_Path) + name).BeforeMoveFolder(q.PathAndSlash(NewPath) + name);
@@ -362,16 +365,12 @@ void Relatives::BeforeCopyFolder(const QString &NewPath)
             continue;
         Relatives other = child(linked);
         const qint32 last = other.ListCount();
-        bool changed = false;
         for (qint32 k = 1; k <= last; ++k) {
             const Relative link = other.m_List[k - 1];
-            if (Vb::TextEquals(link.Path, oldRel)) {
+            if (Vb::TextEquals(link.Path, oldRel))
                 other.AddItem({link.Name + u'_', newRel});
-                changed = true;
-            }
         }
-        if (changed && !other.ReadFailed())
-            other.Save();
+        other.saveLinked();
     }
     for (const QString &name : subFolderNames())
         child(q.PathAndSlash(m_Path) + name).BeforeCopyFolder(q.PathAndSlash(NewPath) + name);

@@ -67,6 +67,8 @@ public:
 
     // True when the last Read met a damaged file.
     bool ReadFailed() const { return m_ReadFailed; }
+    // True when the last Read met a file of that name that is no links file.
+    bool ReadForeign() const { return m_ReadForeign; }
 
     // The file image of a list, and its parser (throws Vb::VbError on a damaged image;
     // links read whole before the damage are left in *partial when given).
@@ -85,6 +87,9 @@ private:
     // A Relatives object for another folder; it carries this object's AppPath on.
     Relatives child(const QString &Folder) const;
     static void removeFile(const QString &native);
+    // Saves a linked project's list read by a folder operation, unless its file could not be
+    // read whole or is no links file (its save would cut it short or delete it).
+    void saveLinked();
 
     mutable std::unique_ptr<cQuenta> m_Quenta;
 
@@ -92,4 +97,5 @@ private:
     QString m_Path;
     QList<Relative> m_List;
     bool m_ReadFailed = false;
+    bool m_ReadForeign = false;
 };

@@ -236,17 +236,21 @@ TEST_F(RelativesTest, BeforeDeleteFolderClearsTheTree)
     EXPECT_EQ(read(p)[0].Name, QStringLiteral("other"));
 }
 
-TEST_F(RelativesTest, BeforeMoveFolderRewritesOnlyChangedFiles)
+TEST_F(RelativesTest, BeforeMoveFolderRepointsBackLinksAndRewritesEachLinkedFile)
 {
     const QString a = project(QStringLiteral("A"));
     const QString sub = project(QStringLiteral("A\\Sub"));
     const QString p = project(QStringLiteral("P"));
     const QString q = project(QStringLiteral("Q"));
-    links(a, {{QStringLiteral("P"), QStringLiteral("P")}, {QStringLiteral("Q"), QStringLiteral("Q")}});
+    const QString f = project(QStringLiteral("F"));
+    links(a, {{QStringLiteral("P"), QStringLiteral("P")}, {QStringLiteral("Q"), QStringLiteral("Q")},
+              {QStringLiteral("F"), QStringLiteral("F")}});
     links(sub, {{QStringLiteral("P"), QStringLiteral("P")}});
     links(p, {{QStringLiteral("A"), QStringLiteral("a")}, {QStringLiteral("Sub"), QStringLiteral("A\\Sub")}});
-    // Q links elsewhere only; trailing bytes show whether the file was rewritten.
+    // Q links elsewhere only: its file is written again all the same (the trailing bytes go).
     put(q, header(1) + rec("x", "Elsewhere") + "tail");
+    // F holds a file of that name that is no links file: it stays as it is.
+    put(f, "not a links file");
 
     Relatives r;
     r.Read(a);
@@ -254,7 +258,8 @@ TEST_F(RelativesTest, BeforeMoveFolderRewritesOnlyChangedFiles)
     ASSERT_EQ(read(p).size(), 2);
     EXPECT_EQ(read(p)[0].Path, QStringLiteral("New\\A2"));
     EXPECT_EQ(read(p)[1].Path, QStringLiteral("New\\A2\\Sub"));
-    EXPECT_TRUE(bytesOf(q).endsWith("tail"));
+    EXPECT_EQ(bytesOf(q), header(1) + rec("x", "Elsewhere"));
+    EXPECT_EQ(bytesOf(f), QByteArray("not a links file"));
 
     // A folder without links stops at once, even when its sub-folders have links.
     links(a, {});

@@ -181,7 +181,7 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
 
     auto *buttons = new QHBoxLayout;
     cmdOK = button(this, "cmdOK", QStringLiteral("OK"), QString());
-    cmdCancel = button(this, "cmdCancel", QStringLiteral("Отмена"), QString());
+    cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), QString());
     buttons->addWidget(cmdOK);
     buttons->addStretch();
     buttons->addWidget(cmdCancel);

@@ -798,4 +798,4 @@ TEST_P(ShellButtons, SpeakRussian)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ShellButtons,
-                         testing::Values("frmAbout", "frmFTPprop", "frmCreateLnkMode", "frmNewURLPrj", "frmInputURL"));
+                         testing::Values("frmAbout", "frmCreateLnkMode", "frmNewURLPrj", "frmInputURL"));

@@ -218,14 +218,17 @@ TEST_F(ShellFtpWindow, WorkOpensCopiesFoldersBothWaysRenamesAndDeletes)
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 }
 
-// The FTP work's window: "+" of its local folders asks the shell's folder browser.
+// The FTP work's window: "+" of its local folders asks the shell's folder browser, and its
+// buttons read "OK" and "Cancel".
 TEST_F(ShellFtpWindow, ThePlusOfTheLocalFoldersAsksTheShellsFolderBrowser)
 {
     const QString chosen = WinPath::fromNative(TestEnv::makeDir(QStringLiteral("Выбранная")));
     TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), chosen}});
     QStringList folders;
+    QString cancel;
     TestEnv::RealWindow real(FtpWorkProps::kDialog, [&](QWidget &window) {
         auto &d = static_cast<frmFTPprop &>(window);
+        cancel = d.cmdCancel->text();
         d.SSTab1->setCurrentIndex(1);
         UserInput::press(d.cmdAdd);
         for (int i = 0; i < d.LvwPath->count(); ++i)
@@ -237,6 +240,7 @@ TEST_F(ShellFtpWindow, ThePlusOfTheLocalFoldersAsksTheShellsFolderBrowser)
     form->Ind_listview = 1;
     form->panels().mnuPopProp_Click();
     ASSERT_EQ(real.shown(), 1);
+    EXPECT_EQ(cancel, QStringLiteral("Cancel"));
     EXPECT_TRUE(folders.contains(chosen)) << folders.join(u'|').toStdString();
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
