@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <utility>
 
@@ -17,11 +18,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -153,6 +157,54 @@ qint64 treeSizeAt(int dirfd, const char *name)
 qint64 treeSize(const QString &p)
 {
     return treeSizeAt(AT_FDCWD, enc(p).constData());
+}
+
+// Bytes of the regular files of the trees at the native paths, as treeSize counts them. The
+// folders inside the given folders are counted on several threads, each taking the next one left.
+qint64 treesSize(const QStringList &paths)
+{
+    qint64 total = 0;
+    std::vector<QByteArray> folders;
+    for (const QString &p : paths) {
+        const QByteArray path = enc(p);
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        if (S_ISREG(st.st_mode)) {
+            total += st.st_size;
+            continue;
+        }
+        DIR *d = S_ISDIR(st.st_mode) ? ::opendir(path.constData()) : nullptr;
+        if (!d)
+            continue;
+        const int fd = ::dirfd(d);
+        while (dirent *e = ::readdir(d)) {
+            const char *n = e->d_name;
+            if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0)))
+                continue;
+            if (e->d_type == DT_DIR)
+                folders.push_back(path + '/' + n);
+            else if (e->d_type == DT_REG || e->d_type == DT_UNKNOWN)
+                total += treeSizeAt(fd, n);
+        }
+        ::closedir(d);
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<qint64> inFolders{0};
+    const auto count = [&] {
+        qint64 sum = 0;
+        for (size_t i = next++; i < folders.size(); i = next++)
+            sum += treeSizeAt(AT_FDCWD, folders[i].constData());
+        inFolders += sum;
+    };
+    const size_t threads = std::min<size_t>(folders.size(), size_t(std::clamp(QThread::idealThreadCount(), 1, 8)));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(count);
+    count();
+    for (std::thread &t : helpers)
+        t.join();
+    return total + inFolders;
 }
 
 // Copies the user's extended attributes (the Windows attributes among them) of one open file
@@ -811,9 +863,12 @@ struct FileOperation::Impl {
         }
 
         progress.itemsTotal = int(pairs.size());
-        if (reporting())
+        if (reporting()) {
+            QStringList natives;
             for (const Pair &p : pairs)
-                progress.bytesTotal += treeSize(WinPath::toNative(p.src));
+                natives << WinPath::toNative(p.src);
+            progress.bytesTotal = treesSize(natives);
+        }
         report({});
 
         for (const Pair &p : pairs) {

@@ -84,6 +84,21 @@ void copyTree(benchmark::State &state, Engine engine)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// What a reported copy of the tree does before its first file: the totals counted (the copy is
+// stopped at its first report).
+void BM_CopyTreeTotals(benchmark::State &state)
+{
+    QTemporaryDir tmp;
+    const QString src = treeOnce(tmp, int(state.range(0)));
+    for (auto _ : state) {
+        FileOperation op(FileOperation::FO_COPY, {WinPath::fromNative(src)}, {WinPath::fromNative(tmp.path() + "/dst")},
+                         FileOperation::FOF_NOCONFIRMATION);
+        op.setProgressHandler([](const FileOperation::Progress &) { return false; });
+        benchmark::DoNotOptimize(op.run());
+    }
+}
+BENCHMARK(BM_CopyTreeTotals)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_CopyTree(benchmark::State &state) { copyTree(state, Engine::Silent); }
 void BM_CopyTreeWithProgress(benchmark::State &state) { copyTree(state, Engine::Progress); }
 void BM_CopyTreeCpA(benchmark::State &state) { copyTree(state, Engine::Cp); }

@@ -144,6 +144,9 @@ TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
     // More than the creation mask lets a new file have.
     ASSERT_EQ(::chmod(QFile::encodeName(put("t/T/empty", {})).constData(), 0666), 0);
     const QString small = put("t/T/S/small.txt", "s");
+    // The totals count the files of every folder, deeper ones too, and no link.
+    put("t/T/R/Q/deep.txt", "deep");
+    ASSERT_EQ(::symlink("../big.bin", QFile::encodeName(TestEnv::home() + "/t/T/R/link").constData()), 0);
     const QByteArray f = QFile::encodeName(small);
     ASSERT_EQ(::chmod(f.constData(), 0640), 0);
     const QByteArray longValue(600, 'v');
@@ -164,7 +167,7 @@ TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
         return true;
     });
     ASSERT_TRUE(op.run().ok());
-    EXPECT_EQ(total, big.size() + 1);
+    EXPECT_EQ(total, big.size() + 1 + 4);
     EXPECT_EQ(done, total);
     EXPECT_EQ(get("u/big.bin"), big);
     EXPECT_TRUE(there("u/empty"));
@@ -185,7 +188,8 @@ TEST(FileOperationCopy, TreeKeepsBytesModesTimesAndAttributes)
     EXPECT_EQ(::getxattr(g.constData(), "user.long", value.data(), size_t(value.size())), longValue.size());
     EXPECT_EQ(value.left(longValue.size()), longValue);
     EXPECT_EQ(::getxattr(g.constData(), "user.a-rather-long-attribute-name-number-24", value.data(), 4), 1);
-    EXPECT_EQ(names("u"), (QStringList{"S", "big.bin", "empty"}));
+    EXPECT_EQ(names("u"), (QStringList{"R", "S", "big.bin", "empty"}));
+    EXPECT_EQ(get("u/R/Q/deep.txt"), "deep");
 }
 
 // A read-only file refuses its owner new extended attributes, so they go onto a copy before its
