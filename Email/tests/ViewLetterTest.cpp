@@ -467,7 +467,10 @@ TEST_F(ViewLetterTest, TheSenderAndTheRecipientsComeFromTheAddressBook)
     EXPECT_EQ(view->lvwTo->ListItems().Item(2)->Text(), QStringLiteral(" other@example.ru"));
     EXPECT_EQ(view->lvwTo->ListItems().Item(2)->Icon(), QStringLiteral("NoPhoto"));
     QAbstractItemView *recipients = view->lvwTo->currentView();
-    UserInput::doubleClickRow(recipients, recipients->model()->index(0, 0, recipients->rootIndex()));
+    const auto first = [&] { return recipients->model()->index(0, 0, recipients->rootIndex()); };
+    // The list just filled lays its cells out a moment later; the user double-clicks what is drawn.
+    ASSERT_TRUE(UserInput::waitUntil([&] { return !recipients->visualRect(first()).isEmpty(); }));
+    UserInput::doubleClickRow(recipients, first());
     const std::unique_ptr<Boxes::BoxProvider> mine = Boxes::setProvider(std::move(before));
     const QString card1 = QStringLiteral("frmMain 1 %1").arg(int(Qt::WaitCursor));
     EXPECT_EQ(card->shown, (QStringList{card1, card1}));
