@@ -784,6 +784,7 @@ TEST_P(ShellButtons, SpeakRussian)
 {
     static const std::map<std::string, QString> ownEnglish = {
         {"frmAbout", QStringLiteral("frmAbout.cmdSysInfo \"&System Info...\"")},
+        {"frmFTPprop", QStringLiteral("frmFTPprop.cmdCancel \"Cancel\"")},
         {"frmCreateLnkMode", QStringLiteral("frmCreateLnkMode.CancelButton \"Cancel\"")},
         {"frmNewURLPrj", QStringLiteral("frmNewURLPrj.CancelButton \"Cancel\"")},
         {"frmInputURL", QStringLiteral("frmInputURL.cmdCancel \"Cancel\"")},
@@ -798,4 +799,4 @@ TEST_P(ShellButtons, SpeakRussian)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ShellButtons,
-                         testing::Values("frmAbout", "frmCreateLnkMode", "frmNewURLPrj", "frmInputURL"));
+                         testing::Values("frmAbout", "frmFTPprop", "frmCreateLnkMode", "frmNewURLPrj", "frmInputURL"));
