@@ -1,6 +1,5 @@
-// A line a second Email (or the shell) hands to the running one over the local socket: only
-// "mailto " lines carry a command line, which is a piece of the line and then reads as the
-// program's own; only "moved " lines carry two paths, both non-empty pieces of the line.
+// A line a second Email hands to the running one over the local socket: only "mailto " lines
+// carry a command line, which is a piece of the line and then reads as the program's own.
 #include "Email/EmailInstance.h"
 #include "Email/EmailLogic.h"
 #include "fuzz/FuzzSupport.h"
@@ -21,11 +20,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!commandLine.contains(c.address) || c.subject.size() > commandLine.size())
             __builtin_trap();
     }
-    QString from, to;
-    const bool moved = EmailInstance::parseMoved(line, from, to);
-    if (moved && (!line.startsWith("moved ") || from.isEmpty() || to.isEmpty() || from.contains(u'\t') || to.contains(u'\t')))
-        __builtin_trap();
-    if (!moved && (!from.isEmpty() || !to.isEmpty()))
-        __builtin_trap();
     return 0;
 }

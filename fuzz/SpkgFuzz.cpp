@@ -1,5 +1,6 @@
 // Package files (SPKG): the parser keeps what it read before a damage; a package read whole is
-// written and reads back the same; the header routine agrees with the parser on the title.
+// written and reads back the same; the header routine agrees with the parser on the title, the
+// comments and, for a whole header, its length.
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "fuzz/FuzzSupport.h"
@@ -9,14 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::init();
     const QByteArray bytes = FuzzSupport::bytes(data, size);
     Pkg::PackageData d;
-    int headerLength = 0;
+    int headerLength = -1;  // set by the parser only once the header is whole
     const Pkg::PackageFile::Status status = Pkg::PackageFile::parse(bytes, d, &headerLength);
 
     QString name = QStringLiteral("unset"), comments;
     int length = 0;
     Pkg::ReadPackageHeader(WinPath::fromNative(FuzzSupport::writeScratch(QStringLiteral("package.dat"), bytes)), name,
                            comments, length);
-    if (d.hasComments && (name != d.title || comments != d.comments || length != headerLength))
+    // A header cut short after its comments gives the length read so far.
+    if (d.hasComments && (name != d.title || comments != d.comments || (headerLength >= 0 && length != headerLength)))
         __builtin_trap();
 
     if (status != Pkg::PackageFile::Ok)
