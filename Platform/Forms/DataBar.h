@@ -3,8 +3,8 @@
 // wide (first, previous at the left; next, last at the right), around a caption box, over a
 // Dao::DataControl: a click on an arrow moves its recordset (previous on the first record and
 // next on the last stay where they are). Appearance 0 is flat, 1 three-dimensional (a one-pixel
-// frame round the parts). The caption stands at the left of its box unless it is centred. The themed look comes from the drawing library, which paints over
-// the bar's own drawing.
+// frame round the parts). The caption stands at the left of its box unless it is centred. The
+// themed look comes from the drawing library, which paints over the bar's own drawing.
 
 #include "Platform/Forms/Control.h"
 #include "Platform/Jet/DataControl.h"
