@@ -18,6 +18,7 @@
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -85,7 +86,10 @@ frmText::frmText(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLiteral("
     buildMenus();
     pdAttIconsCount = ImageList2->Count();
     SSTab1_Click(0);
-    connect(this, &Forms::Form::Load, this, [this] { applyLook(); });
+    connect(this, &Forms::Form::Load, this, [this] {
+        Data1Bar->setDataControl(Data1);
+        applyLook();
+    });
     // The part list's container is released from the list drawing, registered or not.
     connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) { Mirvane().UnSubClassContainer(ListView1->parentWidget()); });
 }
@@ -103,7 +107,7 @@ void frmText::applyLook()
     };
     attempt([&] { g.MakeXPSStab(SSTab1); });
     attempt([&] { g.MakeXPButton(cmdDel[1]); });
-    attempt([&] { g.MakeXPData(Data1, Picture1); });
+    attempt([&] { g.MakeXPData(Data1Bar, Picture1); });
     attempt([&] { g.MakeXPListview(lvwTo); });
     attempt([&] { g.MakeXPListview(ListView1); });
     attempt([&] { Mirvane().AddListview(ListView1); });
@@ -231,32 +235,11 @@ void frmText::buildControls()
 
     // The bottom strip: the navigator of Data1 and the delete buttons.
     Picture1 = AddControl<Forms::PictureBox>(QStringLiteral("Picture1"));
-    const char *nav[] = {"|<", "<", ">", ">|"};
-    double left = 0;
-    for (int i = 0; i < 4; ++i) {
-        cmdNav[i] = new Forms::CommandButton(Picture1, QStringLiteral("cmdNav"), i);
-        cmdNav[i]->setText(QString::fromLatin1(nav[i]));
-        cmdNav[i]->Move(left, 0, 285, 255);
-        left += 285;
-        if (i == 1) {
-            lblPosition = new Forms::Label(Picture1, QStringLiteral("lblPosition"));
-            lblPosition->setAlignment(2);  // centred
-            lblPosition->Move(left, 0, 900, 255);
-            left += 900;
-        }
-        connect(cmdNav[i], &QPushButton::clicked, this, [this, i] {
-            Dao::Recordset &rs = Data1->recordset();
-            if (!rs.isValid() || !rs.isOpen() || (rs.eof() && rs.bof()))
-                return;
-            switch (i) {
-            case 0: rs.MoveFirst(); break;
-            case 1: rs.MovePrevious(); if (rs.bof()) rs.MoveFirst(); break;
-            case 2: rs.MoveNext(); if (rs.eof()) rs.MoveLast(); break;
-            default: rs.MoveLast(); break;
-            }
-            Data1_Reposition();
-        });
-    }
+    Data1Bar = new Forms::DataBar(Picture1, QStringLiteral("Data1"));
+    Data1Bar->setCaptionAlignment(Qt::AlignHCenter);
+    Data1Bar->Move(0, 0, 4 * 285 + 900, 255);
+    connect(Data1Bar, &Forms::DataBar::Click, this, [this] { Data1_Reposition(); });
+    double left = 4 * 285 + 900;
     const struct { const char *tip; const char *face; } del[] = {
         {"Удалить Сообщение в Корзину", nullptr}, {"Удалить Cообщение", "X"},
         {"Исключить Сообщение из Пачки", "\xE2\x87\xA6"}};
@@ -356,7 +339,7 @@ void frmText::Data1_Reposition()
     Dao::Recordset &rs = Data1->recordset();
     const bool current = rs.isValid() && rs.isOpen() && !rs.eof() && !rs.bof();
     try {
-        lblPosition->setText(QString::number(current ? rs.AbsolutePosition() + 1 : 0));
+        Data1Bar->setCaption(QString::number(current ? rs.AbsolutePosition() + 1 : 0));
         qint32 key = 0;
         if (current) {
             key = p.NullConvLng(rs.value(QStringLiteral("key")));
@@ -651,9 +634,7 @@ void frmText::SSTab1_MouseUp(int Button, int Shift, double x, double y)
 
 void frmText::ShowDataMsg(bool Visible)
 {
-    for (QWidget *w : {static_cast<QWidget *>(cmdNav[0]), static_cast<QWidget *>(cmdNav[1]),
-                       static_cast<QWidget *>(cmdNav[2]), static_cast<QWidget *>(cmdNav[3]),
-                       static_cast<QWidget *>(lblPosition), static_cast<QWidget *>(cmdDel[1]),
+    for (QWidget *w : {static_cast<QWidget *>(Data1Bar), static_cast<QWidget *>(cmdDel[1]),
                        static_cast<QWidget *>(cmdDel[2]), static_cast<QWidget *>(cmdDel[3])})
         w->setVisible(Visible);
 }

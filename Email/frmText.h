@@ -19,6 +19,7 @@ class Recordset;
 
 namespace Forms {
 class CommandButton;
+class DataBar;
 class ImageList;
 class Label;
 class ListView;
@@ -76,9 +77,8 @@ public:
     Forms::ImageList *ImageList2 = nullptr;
     Forms::ImageList *imlPhoto = nullptr;
     Forms::PictureBox *Picture1 = nullptr;
-    Forms::Label *lblPosition = nullptr;  // the navigator's caption
+    Forms::DataBar *Data1Bar = nullptr;  // Data1's navigator, its caption the letter's position
     Forms::CommandButton *cmdDel[4] = {};  // 1..3
-    Forms::CommandButton *cmdNav[4] = {};  // first, previous, next, last
     Forms::CommandButton *cmdRemote = nullptr;  // shows the remote pictures of the letter on view
     Forms::PopupMenu *mnPopHTML = nullptr, *mnPopText = nullptr, *mnPopAtt = nullptr;
     PerivoWindows::LetterProjects *Projects = nullptr;

@@ -179,10 +179,10 @@ void paint(QPainter &p, Forms::DataBar *bar)
     p.setPen(Look::border);
     GlimraDraw::DrawRectOutline(p, K);
     p.restore();
-    K.setLeft(K.left() + 3);
     p.setFont(bar->font());
     p.setPen(Look::text);
-    p.drawText(K, Qt::AlignVCenter | Qt::TextSingleLine, bar->Caption());
+    p.drawText(Forms::DataBar::captionTextRect(R, bar->CaptionAlignment()),
+               bar->CaptionAlignment() | Qt::AlignVCenter | Qt::TextSingleLine, bar->Caption());
 }
 
 } // namespace GlimraDataBar

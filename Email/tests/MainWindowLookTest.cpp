@@ -9,6 +9,7 @@
 #include "Lomdex/LomdexDb.h"
 #include "Mirvane/Mirvane.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Forms/StatusBar.h"
@@ -123,10 +124,58 @@ TEST_F(MainWindowLook, TheViewsTabsAndThemedControls)
     ASSERT_TRUE(MakeGlimra::themeActive());
     MakeGlimra &g = MakeGlimra::instance();
     Email::frmText &t = *form->Text;
-    for (QWidget *w : std::initializer_list<QWidget *>{form->ListView1, t.SSTab1, t.cmdDel[1], t.lvwTo, t.ListView1,
+    for (QWidget *w : std::initializer_list<QWidget *>{form->ListView1, t.SSTab1, t.cmdDel[1], t.Data1Bar, t.lvwTo, t.ListView1,
                                                        t.Projects->LvwPrj, t.Projects->LvwPacks, t.Projects->tbPacks})
         EXPECT_TRUE(g.isRegistered(w)) << w->objectName().toStdString();
     EXPECT_TRUE(Mirvane().isRegistered(t.ListView1));
+}
+
+// A pack's letters are stepped through with the view's navigator, Data1's bar drawn themed: its
+// arrows move between the letters, its number stands in the middle of its box.
+TEST_F(MainWindowLook, TheViewsNavigatorStepsThroughAPacksLettersItsNumberCentred)
+{
+    for (int day = 1; day <= 3; ++day) {
+        const QByteArray subject = "письмо " + QByteArray::number(day);
+        const qint32 key = store(plain(subject.constData()), "Inbox", day);
+        exec({QStringLiteral("INSERT INTO PackItems (Pack_N, Msg_N) VALUES (1, %1)").arg(key)});
+    }
+    exec({R"(INSERT INTO Packs (N, Name, Deleted) VALUES (1, "Счета", False))"});
+    UserInput::clickRow(form->TreeView1, UserInput::rowWithText(form->TreeView1, QStringLiteral("Пачки")));
+    ASSERT_EQ(form->ListView1->ListItems().Count(), 1);
+    UserInput::clickRow(form->ListView1->currentView(), UserInput::rowWithText(form->ListView1->currentView(), QStringLiteral("Счета")));
+    Email::frmText &t = *form->Text;
+    Forms::DataBar *bar = t.Data1Bar;
+    ASSERT_TRUE(UserInput::waitUntil([bar] { return bar->isVisible(); }));
+    const auto shown = [&] { return bar->Caption() + u'|' + t.lblSubject->text(); };
+    const QString first = shown();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("1|письмо "))) << first.toStdString();
+    QStringList seen{first};
+    struct Step { int button; const char *position; };
+    for (const Step &s : {Step{Forms::DataBar::Next, "2"}, Step{Forms::DataBar::Last, "3"}, Step{Forms::DataBar::Next, "3"},
+                          Step{Forms::DataBar::Previous, "2"}, Step{Forms::DataBar::First, "1"},
+                          Step{Forms::DataBar::Previous, "1"}}) {
+        UserInput::click(bar, Forms::DataBar::buttonRect(bar->partsRect(), s.button).center());
+        EXPECT_EQ(bar->Caption(), QLatin1String(s.position)) << s.button;
+        seen << shown();
+    }
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), 3) << seen.join(u' ').toStdString();
+    EXPECT_EQ(shown(), first);
+
+    // The digit's ink stands as far from either side of the caption box.
+    const QImage shot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect K = Forms::DataBar::captionRect(bar->partsRect()).adjusted(2, 2, -2, -2);
+    const QRgb ground = shot.pixel(K.left(), K.center().y());
+    int left = -1, right = -1;
+    for (int x = K.left(); x <= K.right(); ++x)
+        for (int y = K.top(); y <= K.bottom(); ++y)
+            if (qGray(shot.pixel(x, y)) < qGray(ground) - 60) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+    ASSERT_GE(left, 0) << "the number is drawn";
+    EXPECT_LE(std::abs((left - K.left()) - (K.right() - right)), 2) << left << ".." << right << " in " << K.left() << ".." << K.right();
 }
 
 // Importing a letter file shows the hourglass on the main window while the letter is read; the

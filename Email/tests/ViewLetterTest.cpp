@@ -12,6 +12,7 @@
 #include "Perivo/formats/MailCodePage.h"
 #include "Perivo/tests/MailDbFixture.h"
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Forms/DataBar.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
@@ -146,16 +147,15 @@ protected:
     Email::frmText *view = nullptr;
 };
 
-// The navigator's number stands in the middle of the room between its arrows; the sender's
-// name in the middle of the sender panel.
-TEST_F(ViewLetterTest, TheNavigatorsNumberIsCentredBetweenItsArrows)
+// The navigator's number (0 over no letter) stands in the middle of its box; the sender's name in
+// the middle of the sender panel.
+TEST_F(ViewLetterTest, TheNavigatorsNumberAndTheSendersNameAreCentred)
 {
     EXPECT_TRUE(view->lblSender->alignment() & Qt::AlignHCenter);
     view->Data1_Reposition();
-    EXPECT_EQ(view->lblPosition->text(), QStringLiteral("0"));
-    EXPECT_TRUE(view->lblPosition->alignment() & Qt::AlignHCenter);
-    EXPECT_EQ(view->lblPosition->x(), view->cmdNav[1]->geometry().right() + 1);
-    EXPECT_EQ(view->lblPosition->geometry().right() + 1, view->cmdNav[2]->x());
+    EXPECT_EQ(view->Data1Bar->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(view->Data1Bar->CaptionAlignment(), Qt::AlignHCenter);
+    EXPECT_EQ(view->Data1Bar->parentWidget(), view->Picture1);
 }
 
 TEST_F(ViewLetterTest, PartsAreListedLastRowFirstAndWrittenAsStored)

@@ -100,3 +100,27 @@ TEST(GlimraDataBar, ArrowsStandCentredOnTheirButtons)
     }
     qunsetenv("TOVREL_VISUAL_STYLE");
 }
+
+// A centred caption stands in the middle of the themed caption box, as in the plain one.
+TEST(GlimraDataBar, ACentredCaptionStandsInTheMiddleOfItsBox)
+{
+    qputenv("TOVREL_VISUAL_STYLE", "on");
+    Forms::DataBar bar;
+    bar.resize(136, 17);
+    bar.setCaption(QStringLiteral("12"));
+    bar.setCaptionAlignment(Qt::AlignHCenter);
+    MakeGlimra::instance().MakeXPData(&bar);
+    const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect K = Forms::DataBar::captionRect(bar.partsRect()).adjusted(1, 1, -1, -1);  // inside its outline
+    int first = -1, last = -1;
+    for (int x = K.left(); x <= K.right(); ++x)
+        for (int y = K.top(); y <= K.bottom(); ++y)
+            if (QColor(shot.pixel(x, y)) != QColor(Qt::white)) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_LE(std::abs((first - K.left()) - (K.right() - last)), 2) << first << ".." << last;
+    qunsetenv("TOVREL_VISUAL_STYLE");
+}

@@ -29,6 +29,18 @@ void DataBar::setCaption(const QString &caption)
     update();
 }
 
+void DataBar::setCaptionAlignment(Qt::Alignment alignment)
+{
+    m_captionAlignment = alignment & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+QRect DataBar::captionTextRect(const QRect &R, Qt::Alignment alignment)
+{
+    const QRect K = captionRect(R);
+    return alignment & Qt::AlignHCenter ? K : K.adjusted(3, 0, 0, 0);
+}
+
 void DataBar::setAppearance(int appearance)
 {
     m_appearance = appearance;
@@ -149,7 +161,7 @@ void DataBar::paintEvent(QPaintEvent *)
         p.drawImage(o.rect.center() - QPoint(7, 7), arrowImage(i));
     }
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(captionRect(R).adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
+    p.drawText(captionTextRect(R, m_captionAlignment), m_captionAlignment | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
 }
 
 void DataBar::mousePressEvent(QMouseEvent *event)

@@ -3,8 +3,8 @@
 // wide (first, previous at the left; next, last at the right), around a caption box, over a
 // Dao::DataControl: a click on an arrow moves its recordset (previous on the first record and
 // next on the last stay where they are). Appearance 0 is flat, 1 three-dimensional (a one-pixel
-// frame round the parts). The themed look comes from the drawing library, which paints over
-// the bar's own drawing.
+// frame round the parts). The caption stands at the left of its box unless it is centred. The
+// themed look comes from the drawing library, which paints over the bar's own drawing.
 
 #include "Platform/Forms/Control.h"
 #include "Platform/Jet/DataControl.h"
@@ -27,6 +27,11 @@ public:
     void setDataControl(Dao::DataControl *data);
     QString Caption() const { return m_caption; }
     void setCaption(const QString &caption);
+    // Qt::AlignLeft (3 pixels in from the box's edge) or Qt::AlignHCenter.
+    Qt::Alignment CaptionAlignment() const { return m_captionAlignment; }
+    void setCaptionAlignment(Qt::Alignment alignment);
+    // Where the caption is drawn: its box, indented when it stands at the left.
+    static QRect captionTextRect(const QRect &R, Qt::Alignment alignment);
     int Appearance() const { return m_appearance; }
     void setAppearance(int appearance);
     // OLE colour of the caption box's ground.
@@ -59,6 +64,7 @@ protected:
 private:
     QPointer<Dao::DataControl> m_data;
     QString m_caption;
+    Qt::Alignment m_captionAlignment = Qt::AlignLeft;
     int m_appearance = 1;
     qint64 m_backColor = 0x80000005;  // window background
     int m_down = 0;

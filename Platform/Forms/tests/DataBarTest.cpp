@@ -107,3 +107,30 @@ TEST(DataBar, ArrowClicksMoveTheRecordsetAndStopAtEitherEnd)
     data.close();
     bar.press(3);  // without an open recordset: nothing
 }
+
+// The caption stands 3 pixels in from the left of its box, or in its middle when centred.
+TEST(DataBar, TheCaptionStandsAtTheLeftOrCentred)
+{
+    for (const Qt::Alignment a : {Qt::AlignLeft, Qt::AlignHCenter}) {
+        Forms::DataBar bar;
+        bar.resize(136, 17);
+        bar.setCaption(QStringLiteral("12"));
+        bar.setCaptionAlignment(a);
+        const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect K = Forms::DataBar::captionRect(bar.partsRect());
+        const QRgb ground = shot.pixel(K.left() + 1, 1);
+        int first = -1, last = -1;
+        for (int x = K.left(); x <= K.right(); ++x)
+            for (int y = K.top(); y <= K.bottom(); ++y)
+                if (shot.pixel(x, y) != ground) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0) << a;
+        if (a == Qt::AlignLeft)
+            EXPECT_LE(first - K.left(), 5) << first;
+        else
+            EXPECT_LE(std::abs((first - K.left()) - (K.right() - last)), 2) << first << ".." << last;
+    }
+}
