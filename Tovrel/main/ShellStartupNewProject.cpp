@@ -3,6 +3,7 @@
 #include "Lomdex/cAddressbook.h"
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
@@ -194,11 +195,17 @@ void installNewProject(Form1 &form)
         NewProject::frmCache::setNamesStatus(nullptr);
     });
     form.mnuAppAddtoCash_Click = [host, window] {
-        if (!window || host->currentProject().isEmpty())
+        if (!window)
             return;
-        Boxes::Dialog(QStringLiteral("frmCache"), {{QStringLiteral("viewFolder"), host->viewFolder()},
-                                                   {QStringLiteral("appList"), window->state().AppList},
-                                                   {QStringLiteral("isIE3"), window->isIE3}});
+        try {
+            if (host->currentProject().isEmpty())
+                return;
+            Boxes::Dialog(QStringLiteral("frmCache"), {{QStringLiteral("viewFolder"), host->viewFolder()},
+                                                       {QStringLiteral("appList"), window->state().AppList},
+                                                       {QStringLiteral("isIE3"), window->isIE3}});
+        } catch (const Vb::VbError &e) {
+            Boxes::moduleError(QStringLiteral("Form1.mnuAppAddtoCach_click"), e.number(), e.description());
+        }
     };
 }
 

@@ -17,9 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -169,6 +172,10 @@ void frmSelectPrj::Form_Load()
     const bool objects = m_nav.action == Navigator::ChooseObject;
     m_labelName->setReadOnly(m_nav.action != Navigator::SavePlanAs);
     if (objects) {
+        // Both lists in their places, also on a window a plan task used before.
+        m_list1->setGeometry(twips(1920, 60, 4695, 3975));
+        m_list2->show();
+        m_cacheLabel->show();
         const QStringList heads = {QStringLiteral("Имя"), QStringLiteral("Тип"), QStringLiteral("Размер"),
                                    QStringLiteral("Дата"), QStringLiteral("Атрибуты")};
         for (QTreeWidget *l : {m_list1, m_list2}) {
@@ -188,14 +195,13 @@ void frmSelectPrj::Form_Load()
     }
     fill(1);
     fill(2);
-    // Both lists start in the list view.
+    // Each list keeps the view it was last switched to.
     for (int n : {1, 2}) {
-        m_table[n] = false;
-        list(n)->setHeaderHidden(true);
+        list(n)->setHeaderHidden(!m_table[n]);
         for (int c = 1; c < list(n)->columnCount(); ++c)
-            list(n)->setColumnHidden(c, true);
+            list(n)->setColumnHidden(c, !m_table[n]);
     }
-    m_cmdList->setToolTip(QStringLiteral("Таблица"));
+    m_cmdList->setToolTip(m_table[m_active == 2 ? 2 : 1] ? QStringLiteral("Список") : QStringLiteral("Таблица"));
     if (m_list1->topLevelItemCount() > 0)
         itemClick(1, m_list1->topLevelItem(0));
 }
@@ -478,18 +484,40 @@ QVariantMap frmSelectPrj::run(const QVariantMap &a)
                            a.value(QStringLiteral("Dir1Path")).toString(), a.value(QStringLiteral("Dir1Root")).toString(),
                            a.value(QStringLiteral("AppPath")).toString()};
     QWidget *owner = QApplication::activeWindow();
-    frmSelectPrj w(shell, owner);
-    Navigator &n = w.navigator();
+    // One window: the one a title was saved through waits hidden for the next showing, its view
+    // as the user left it, and lists afresh for the new task.
+    static QPointer<frmSelectPrj> kept;
+    frmSelectPrj *w = kept.data();
+    kept.clear();
+    if (w && w->parentWidget() != owner)
+        w->setParent(owner, w->windowFlags());
+    if (!w)
+        w = new frmSelectPrj(shell, owner);
+    std::unique_ptr<frmSelectPrj> unload(w);
+    Navigator &n = w->navigator();
+    {
+        Navigator fresh(shell);
+        fresh.FName = n.FName;
+        fresh.ExtFile = n.ExtFile;
+        fresh.prjType = n.prjType;
+        fresh.sTitle = n.sTitle;
+        n = std::move(fresh);
+    }
     n.action = a.value(QStringLiteral("Action")).toInt();
     n.Path = a.value(QStringLiteral("Path")).toString();
     n.sFile = a.value(QStringLiteral("sFile")).toString();
-    w.Form_Load();
-    w.exec();
-    QVariantMap answer{{QStringLiteral("ok"), w.confirmed()}, {QStringLiteral("Path"), n.Path}, {QStringLiteral("FName"), n.FName},
+    w->m_confirmed = false;
+    w->Form_Load();
+    w->exec();
+    QVariantMap answer{{QStringLiteral("ok"), w->confirmed()}, {QStringLiteral("Path"), n.Path}, {QStringLiteral("FName"), n.FName},
                        {QStringLiteral("ExtFile"), n.ExtFile}, {QStringLiteral("prjType"), int(n.prjType)},
                        {QStringLiteral("sTitle"), n.sTitle}, {QStringLiteral("sFile"), n.sFile}};
     // What the commands changed on disk, after OK and after Cancel alike.
     n.changes.addTo(answer);
+    // Saving under a new title leaves the window loaded (it dies with its owner); the other
+    // tasks unload it once their answer is read.
+    if (n.action == Navigator::SavePlanAs && owner)
+        kept = unload.release();
     return answer;
 }
 

@@ -171,6 +171,61 @@ TEST_F(frmSelectPrjTest, SaveAsTitleAndCancelAndViewKeys)
     }
 }
 
+// The plan window's "Сохранить как ..." twice: the second showing is the same window, in the view
+// the user switched to, listing the folder as it is now; a later object task gets both lists.
+TEST_F(frmSelectPrjTest, SavingAsAgainShowsTheSameWindowListedAfresh)
+{
+    QWidget planWindow;
+    planWindow.show();
+    planWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&planWindow));
+    QWidget *first = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<frmSelectPrj *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        first = w;
+        UserInput::clickRow(w->list(1), w->list(1)->model()->index(row(w->list(1), QStringLiteral("Главный")), 0));
+        UserInput::key(Qt::Key_T, Qt::ControlModifier);
+        EXPECT_EQ(w->viewButton()->toolTip(), QStringLiteral("Список"));
+        UserInput::click(w->labelName(), w->labelName()->rect().center());
+        w->labelName()->selectAll();
+        UserInput::type(QStringLiteral("Копия"));
+        UserInput::key(Qt::Key_Return);
+    });
+    QVariantMap answer = frmSelectPrj::run(args(4, m_root + QStringLiteral("\\P")));
+    EXPECT_EQ(answer.value(QStringLiteral("sTitle")).toString(), QStringLiteral("Копия"));
+    PlanModel m;
+    PlanFile::write(m_root + QStringLiteral("\\P\\subprj1.dat"), m, QStringLiteral("Второй"));
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<frmSelectPrj *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        struct Closer {
+            frmSelectPrj *w;
+            ~Closer() { if (w->isVisible()) w->reject(); }
+        } closer{w};
+        EXPECT_EQ(w, first);
+        EXPECT_EQ(w->viewButton()->toolTip(), QStringLiteral("Список"));
+        EXPECT_FALSE(w->list(1)->isHeaderHidden());
+        EXPECT_GE(row(w->list(1), QStringLiteral("Второй")), 0);
+        EXPECT_TRUE(w->labelName()->text().isEmpty());
+        UserInput::key(Qt::Key_Escape);
+    });
+    frmSelectPrj::run(args(4, m_root + QStringLiteral("\\P")));
+    QTimer::singleShot(0, [&] {
+        auto *w = qobject_cast<frmSelectPrj *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        struct Closer {
+            frmSelectPrj *w;
+            ~Closer() { if (w->isVisible()) w->reject(); }
+        } closer{w};
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Выбор Проекта или Приложения"));
+        EXPECT_TRUE(w->list(2)->isVisible());
+        EXPECT_GE(row(w->list(1), QStringLiteral("Sub")), 0);
+        UserInput::key(Qt::Key_Escape);
+    });
+    frmSelectPrj::run(args(0, m_root + QStringLiteral("\\P")));
+}
+
 // The list that gets the keyboard focus is the active one: Ctrl+T switches its view, and the
 // name field shows its selected item. Saving a plan, a click on what is not a plan empties the
 // typed title.

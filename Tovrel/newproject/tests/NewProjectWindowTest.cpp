@@ -38,6 +38,7 @@
 #include "tests/support/UserInput.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Quenta/cQuenta.h"
 #include <QTextBrowser>
 #include <QUrl>
@@ -260,6 +261,41 @@ TEST_F(ChooserInShell, TheMenuItemAndCtrlNMakeALinkThatTheViewWindowSelects)
     form->mnuAppAddtoCash_Click();
     EXPECT_EQ(TestEnv::boxes().shown().size(), shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
+}
+
+namespace {
+
+// The cache window fails as it opens; every message box is kept.
+class FailingCacheWindow : public TestEnv::DialogBoxes {
+public:
+    QStringList messages;
+    int msgBox(const QString &prompt, int style, const QString &) override
+    {
+        messages << prompt + QStringLiteral(" |") + QString::number(style);
+        return Boxes::vbOK;
+    }
+    QVariantMap dialog(const QString &name, const QVariantMap &) override
+    {
+        if (name == QLatin1String("frmCache"))
+            Vb::raise(76, QStringLiteral("Path not found"));
+        return {};
+    }
+};
+
+} // namespace
+
+// A cache window that fails to open is told in the module error box.
+TEST_F(ChooserInShell, AltCReportsACacheWindowThatFailsToOpen)
+{
+    auto form = load();
+    auto provider = std::make_unique<FailingCacheWindow>();
+    FailingCacheWindow *boxes = provider.get();
+    auto previous = Boxes::setProvider(std::move(provider));
+    form->ListView1(1)->setFocus();
+    QTest::keyClick(form->ListView1(1), Qt::Key_C, Qt::AltModifier);
+    Boxes::setProvider(std::move(previous));
+    EXPECT_EQ(boxes->messages, QStringList{QStringLiteral("Ошибка в модуле Form1.mnuAppAddtoCach_click \n76  Path not found |")
+                                           + QString::number(Boxes::vbCritical)});
 }
 
 // The view window shows a filter that hides links: a new link or document shortcut is listed
