@@ -235,10 +235,11 @@ TEST_F(ShellFtpWindow, ThePlusOfTheLocalFoldersAsksTheShellsFolderBrowser)
             folders << d.LvwPath->item(i)->text();
         UserInput::press(d.cmdCancel);
     });
-    Forms::ListView *view = form->ListView1(1);
-    select(view, {QStringLiteral("сайт")});
-    form->Ind_listview = 1;
-    form->panels().mnuPopProp_Click();
+    QAbstractItemView *rows = form->ListView1(1)->currentView();
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy(
+                  [&] { UserInput::clickRow(rows, UserInput::rowWithText(rows, QStringLiteral("сайт")), {}, Qt::RightButton); },
+                  {QStringLiteral("Свойства")}),
+              QString());
     ASSERT_EQ(real.shown(), 1);
     EXPECT_EQ(cancel, QStringLiteral("Cancel"));
     EXPECT_TRUE(folders.contains(chosen)) << folders.join(u'|').toStdString();
@@ -347,10 +348,11 @@ TEST_F(ShellFtpWindow, TheWorksWindowCopiesAndPastesLocalFolders)
         pictures << d.Picture2->property("pictureKey").toString();
         d.cmdOK->click();
     });
-    Forms::ListView *view = form->ListView1(1);
-    select(view, {QStringLiteral("сайт")});
-    form->Ind_listview = 1;
-    form->panels().mnuPopProp_Click();
+    QAbstractItemView *rows = form->ListView1(1)->currentView();
+    EXPECT_EQ(UserInput::chooseInPopupOpenedBy(
+                  [&] { UserInput::clickRow(rows, UserInput::rowWithText(rows, QStringLiteral("сайт")), {}, Qt::RightButton); },
+                  {QStringLiteral("Свойства")}),
+              QString());
     ASSERT_EQ(real.shown(), 1);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
 
