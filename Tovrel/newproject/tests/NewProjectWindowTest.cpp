@@ -510,7 +510,8 @@ TEST_F(ChooserInShell, TheLinkWindowStaysOpenUntilItsOkWritesTheLink)
         seen << (w->isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
     });
     TestEnv::boxes().answerDialog(QStringLiteral("frmTypPrj"), {{"kind", int(Url)}});
-    form->mnuProjNewSample_Click();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Выбрать ...")}),
+              QString());
     EXPECT_EQ(real.shown(), 1);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("open"), QStringLiteral("open"), QStringLiteral("closed")}));
     EXPECT_EQ(urlKey(m_home + QStringLiteral("\\Сайт новый.url"), "InternetShortcut", "URL"), QStringLiteral("https://example.org/new"));

@@ -427,7 +427,8 @@ TEST_F(WorksMenuWindowTest, ANewWorkTakesTheBrowsersPathAsTyped)
     const QString typed = m_projects + QStringLiteral("\\Сад ");
     TestEnv::boxes().answerDialog(QStringLiteral("frmBrowse"), {{QStringLiteral("OKFlag"), true}, {QStringLiteral("Path"), typed}});
     TestEnv::boxes().answerDialog(QStringLiteral("frmWorkProp"), {{QStringLiteral("oFlag"), false}, {QStringLiteral("cFlag"), true}});
-    form->Menus(QStringLiteral("mnuProjNewWork"))->Click();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Проекты"), QStringLiteral("Новый"), QStringLiteral("Рабочий каталог")}),
+              QString());
     const QVariantMap offered = TestEnv::shownDialog(QStringLiteral("frmWorkProp"));
     EXPECT_EQ(offered.value(QStringLiteral("LvwPath1")).toStringList(), QStringList{typed});
     EXPECT_EQ(offered.value(QStringLiteral("txtName")).toString(), typed);

@@ -246,7 +246,8 @@ TEST_F(CacheInShell, F5KeepsThePagesLinksInsideTheFolderSavedInto)
     const QString target = TestEnv::makeDir(QStringLiteral("Проекты/Сохранено"));
     form->state().Path4 = WinPath::fromNative(target);
     form->panels().SelectNavigate(4);
-    form->mnuLeftIECache_Click();
+    ASSERT_EQ(UserInput::chooseMenu(form->menuBar(), {QStringLiteral("Окно Просмотра"), QStringLiteral("Показать Кэш Internet Explorer Ctrl+E")}),
+              QString());
     Forms::ListView *lv = form->ListView1(1);
     select(lv, {QStringLiteral("site.test")});
     form->panels().ListView1_DblClick(1);
