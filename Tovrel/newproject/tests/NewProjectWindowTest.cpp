@@ -293,9 +293,11 @@ TEST_F(ChooserInShell, AltCReportsACacheWindowThatFailsToOpen)
     auto previous = Boxes::setProvider(std::move(provider));
     form->ListView1(1)->setFocus();
     QTest::keyClick(form->ListView1(1), Qt::Key_C, Qt::AltModifier);
+    // The messages read before the test's own provider is put back (which frees this one).
+    const QStringList messages = boxes->messages;
     Boxes::setProvider(std::move(previous));
-    EXPECT_EQ(boxes->messages, QStringList{QStringLiteral("Ошибка в модуле Form1.mnuAppAddtoCach_click \n76  Path not found |")
-                                           + QString::number(Boxes::vbCritical)});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Ошибка в модуле Form1.mnuAppAddtoCach_click \n76  Path not found |")
+                                    + QString::number(Boxes::vbCritical)});
 }
 
 // The view window shows a filter that hides links: a new link or document shortcut is listed
