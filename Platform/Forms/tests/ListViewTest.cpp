@@ -501,20 +501,33 @@ TEST(ListViewTest, KeysThatSelectAnotherRowRaiseItemClick)
     EXPECT_TRUE(clicks.isEmpty());
 }
 
+namespace {
+
+// An icon view of 32-pixel icons holding a short name and then the given one, shown.
+struct IconViewOfTwo {
+    explicit IconViewOfTwo(const QString &second)
+    {
+        icons.Add(QStringLiteral("f"), Picture(swatch(Qt::red, 32)));
+        lv.setIcons(&icons);
+        lv.setView(ListView::lvwIcon);
+        lv.resize(400, 300);
+        lv.ListItems().Add(0, {}, QStringLiteral("a"), QStringLiteral("f"));
+        lv.ListItems().Add(0, {}, second, QStringLiteral("f"));
+        lv.show();
+    }
+    ImageList icons;
+    ListView lv;
+};
+
+} // namespace
+
 // In the icon view the items stand in cells of the system's icon spacing and each label takes
 // the room it needs there: a long label after a short one is not cut to the short one's size.
 TEST(ListViewTest, IconViewLabelsAreNotCutToTheFirstItemsSize)
 {
-    ImageList icons;
-    icons.Add(QStringLiteral("f"), Picture(swatch(Qt::red, 32)));
-    ListView lv;
-    lv.setIcons(&icons);
-    lv.setView(ListView::lvwIcon);
-    lv.resize(400, 300);
-    lv.ListItems().Add(0, {}, QStringLiteral("a"), QStringLiteral("f"));
     const QString name = QStringLiteral("message.html.long.name");
-    lv.ListItems().Add(0, {}, name, QStringLiteral("f"));
-    lv.show();
+    IconViewOfTwo two(name);
+    ListView &lv = two.lv;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
     QListView *view = lv.iconView();
     const QFontMetrics fm(view->font());
@@ -530,16 +543,9 @@ TEST(ListViewTest, IconViewLabelsAreNotCutToTheFirstItemsSize)
 // the word onto the second line: nothing of it is cut off at the cell's sides.
 TEST(ListViewTest, IconViewBreaksANameWiderThanItsCellWithinTheWord)
 {
-    ImageList icons;
-    icons.Add(QStringLiteral("f"), Picture(swatch(Qt::red, 32)));
-    ListView lv;
-    lv.setIcons(&icons);
-    lv.setView(ListView::lvwIcon);
-    lv.resize(400, 300);
-    lv.ListItems().Add(0, {}, QStringLiteral("a"), QStringLiteral("f"));
     const QString name = QStringLiteral("attachmentfile.html");
-    lv.ListItems().Add(0, {}, name, QStringLiteral("f"));
-    lv.show();
+    IconViewOfTwo two(name);
+    ListView &lv = two.lv;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lv));
     QListView *view = lv.iconView();
     const QRect cell = view->visualRect(view->model()->index(1, 0));
