@@ -19,6 +19,7 @@
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Forms/Application.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "Platform/Forms/PlainControls.h"
@@ -36,7 +37,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
-    QApplication app(argc, argv);
+    Forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Email"));
     QApplication::setQuitOnLastWindowClosed(false);
     const QString commandLine = EmailLogic::joinArguments(QCoreApplication::arguments().mid(1));

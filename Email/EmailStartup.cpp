@@ -12,6 +12,7 @@
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/Application.h"
 #include "Quenta/QuentaDialogs.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ namespace Email {
 
 void installStartup(const QString &appPath)
 {
+    // An error no handler caught is shown in a box, and the program goes on.
+    Forms::installFailureReport();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/email.png")));
     registerQuentaDialogs();
     PerivoWindows::registerWindows();

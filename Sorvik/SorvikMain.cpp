@@ -14,6 +14,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Forms/Application.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/ProgramEndWindows.h"
@@ -69,7 +70,7 @@ void writeReadyFile(Sorvik::MDIForm1 &form)
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the HTML view's engine, loaded later
-    QApplication app(argc, argv);
+    Forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvik"));
     QApplication::setQuitOnLastWindowClosed(false);
     Look::installLookAndLanguage();

@@ -7,6 +7,7 @@
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
+#include "Platform/Forms/Application.h"
 #include "Quenta/QuentaDialogs.h"
 #include "Sorvik/mmDialogServer.h"
 
@@ -17,6 +18,8 @@ namespace Sorvik {
 
 void installStartup(const QString &appPath, mmDialogServer &server)
 {
+    // An error no handler caught is shown in a box, and the program goes on.
+    Forms::installFailureReport();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/sorvik.png")));
     registerQuentaDialogs();
     // The mail library's windows (pack properties, the composer, the viewer, long texts, the

@@ -7,6 +7,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Look.h"
 #include "Platform/Dialogs/QtBoxes.h"
+#include "Platform/Forms/Application.h"
 #include "Platform/Forms/ProgramEndWindows.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellInstance.h"
@@ -215,7 +216,7 @@ int main(int argc, char **argv)
     // have later ones kept in the heap, which then stays at its highest.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // No GL share context at start: the HTML view makes it when it loads its engine.
-    QApplication app(argc, argv);
+    Forms::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tovrel"));
     QApplication::setQuitOnLastWindowClosed(false);
     Look::installLookAndLanguage();

@@ -7,6 +7,7 @@
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Forms/Application.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/QuentaDialogs.h"
@@ -88,6 +89,8 @@ void installLinks(Form1 &form)
 
 void install(Form1 &form, ShellInstance *instance)
 {
+    // An error no handler caught is shown in a box, and the program goes on.
+    Forms::installFailureReport();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tovrel.png")));
     // The shell's boxes without a title of their own carry the program's title.
     Boxes::setProgramTitle(ProgramTitle());

@@ -1,6 +1,8 @@
-// The main of every test executable: headless Qt, a temporary HOME per test, scripted boxes.
+// The main of every test executable: headless Qt (the programs' application object), a temporary
+// HOME per test, scripted boxes.
 
-#include <QApplication>
+#include "Platform/Forms/Application.h"
+
 #include <gtest/gtest.h>
 
 namespace TestEnv {
@@ -13,7 +15,7 @@ int main(int argc, char **argv)
     qputenv("LC_ALL", "C.UTF-8");
     testing::InitGoogleTest(&argc, argv);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // for the HTML view's engine
-    QApplication app(argc, argv);
+    Forms::Application app(argc, argv);
     TestEnv::install();
     return RUN_ALL_TESTS();
 }

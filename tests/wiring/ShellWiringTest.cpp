@@ -4,6 +4,7 @@
 #include "WiringScan.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/main/Form1.h"
@@ -86,6 +87,14 @@ TEST(ShellWiring, TheLinksFollowTheMainWindowAndFallBackWhenItIsGone)
     second.reset();
     EXPECT_FALSE(Dialogs::shellLinkInstalled());
     EXPECT_FALSE(Pkg::packageHostInstalled());
+}
+
+TEST(ShellWiring, AnErrorThatEscapesAHandlerIsShownAndTheWindowGoesOn)
+{
+    const auto form = startedShell();
+    const QString box = QStringLiteral("critical Товрель\tОшибка выполнения № 61:\r\nDisk full");
+    EXPECT_EQ(Wiring::boxesOfAFailingClick([] { Vb::raise(Vb::errDiskFull); }).join(u'\n').toStdString(),
+              QStringList({box, box}).join(u'\n').toStdString());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "WiringScan.h"
 
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Sorvik/SorvikStartup.h"
 #include "Sorvik/mmDialogServer.h"
@@ -32,6 +33,15 @@ TEST(SorvikWiring, EveryNamedWindowAndSeamOfTheLinkedCodeIsInstalled)
     EXPECT_EQ(Wiring::seamsOnFallback().join(u' ').toStdString(), "");
     // The title bars and the task switcher show the program's own icon.
     EXPECT_FALSE(QApplication::windowIcon().pixmap(32).isNull());
+}
+
+TEST(SorvikWiring, AnErrorThatEscapesAHandlerIsShownAndTheWindowGoesOn)
+{
+    Sorvik::mmDialogServer server([]() -> Sorvik::MDIForm1 * { return nullptr; });
+    Sorvik::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))), server);
+    const QString box = QStringLiteral("critical \tОшибка выполнения № 61:\r\nDisk full");
+    EXPECT_EQ(Wiring::boxesOfAFailingClick([] { Vb::raise(Vb::errDiskFull); }).join(u'\n').toStdString(),
+              QStringList({box, box}).join(u'\n').toStdString());
 }
 
 } // namespace

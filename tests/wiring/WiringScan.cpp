@@ -2,11 +2,14 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Seams.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace Wiring {
@@ -132,6 +135,31 @@ QStringList seamsOnFallback()
         if (!s.installed())
             open << s.name;
     return open;
+}
+
+QStringList boxesOfAFailingClick(const std::function<void()> &fail)
+{
+    Boxes::ScriptedBoxes &boxes = TestEnv::boxes();
+    boxes.clear();
+    boxes.answerMsg(Boxes::vbOK, QStringLiteral("Ошибка выполнения")).answerMsg(Boxes::vbOK, QStringLiteral("Ошибка выполнения"));
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("Пуск"), &window);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        ++clicks;
+        fail();
+    });
+    window.show();
+    UserInput::click(button, button->rect().center());
+    UserInput::click(button, button->rect().center());
+    QStringList shown;
+    for (const Boxes::ScriptedBoxes::Shown &box : boxes.shown())
+        if (box.kind == Boxes::ScriptedBoxes::Kind::Msg)
+            shown << ((box.style & 0x70) == Boxes::vbCritical ? QStringLiteral("critical ") : QString()) + box.title + u'\t'
+                         + box.prompt;
+    if (clicks != 2)
+        shown << QStringLiteral("clicks: %1").arg(clicks);
+    return shown;
 }
 
 } // namespace Wiring

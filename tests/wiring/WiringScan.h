@@ -1,11 +1,14 @@
 #pragma once
 // What a program's linked code asks for: the names of the box layer's named windows (each
 // Boxes::Dialog call with a literal name or a name constant), read from the sources; and the
-// seams declared by the linked code that a start-up left on their fallbacks.
+// seams declared by the linked code that a start-up left on their fallbacks. And what a user
+// sees of an error that escapes a handler once a start-up ran.
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace Wiring {
 
@@ -19,5 +22,9 @@ QSet<QString> askedDialogNames(const QList<QPair<QString, QString>> &sources, QS
 QStringList unregistered(const QSet<QString> &names);
 // The declared seams still on their fallbacks.
 QStringList seamsOnFallback();
+// A button of a window whose click handler runs fail, clicked twice as a user clicks it: the
+// prompts of the boxes shown, each after its title and a tab ("critical" before them when the box
+// has the critical icon).
+QStringList boxesOfAFailingClick(const std::function<void()> &fail);
 
 } // namespace Wiring
