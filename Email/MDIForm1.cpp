@@ -23,6 +23,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Dialogs/Printing.h"
 #include "Platform/Files/FileAttributes.h"
@@ -351,7 +352,7 @@ void MDIForm1::loadWindow()
                     ImgLBrowse->Add(QLatin1String(key), Forms::Picture(QPixmap::fromImage(icon)));
                 }
             }
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     }
     for (const char *key : {"Browse", "CurPrj", "Projects", "NoPrj", "AllMsg", "HidePackItems"})

@@ -4,6 +4,7 @@
 #include "Perivo/formats/MailCodePage.h"
 #include "Perivo/formats/PerivoHtml.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PictureBox.h"
@@ -40,13 +41,13 @@ QPointer<frmHTMLReport> &theViewer()
     return one;
 }
 
-// Runs step, ignoring what it throws (each layout step stands on its own).
+// Runs step, ignoring the error it raises (each layout step stands on its own).
 template <class F>
 void step(F &&f)
 {
     try {
         f();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Perivo/windows/frmLetter2.h"
 #include "Perivo/formats/DateTime.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Files/Fso.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListItem.h"
@@ -169,7 +170,7 @@ void frmList::Form_Load()
             imlMenu->Remove(at);
             imlMenu->Add(at, QStringLiteral("NoSort"), Forms::Picture(QPixmap::fromImage(icon)));
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

@@ -52,22 +52,16 @@ void frmRuleProp::applyLook()
     if (!MakeGlimra::themeActive())
         return;
     MakeGlimra &g = MakeGlimra::instance();
-    const auto attempt = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
-    attempt([&] { g.MakeXPSStab(SSTab1); });
-    attempt([&] { g.MakeXPData(DataRules, this); });
+    g.MakeXPSStab(SSTab1);
+    g.MakeXPData(DataRules, this);
     for (QWidget *b : std::initializer_list<QWidget *>{cmdSelectPack, cmdBrowsePrj, cmdNewRule, cmdDelRule})
-        attempt([&] { g.MakeXPButton(b); });
+        g.MakeXPButton(b);
     for (const char *frame : {"Frame1", "Frame2", "Frame3", "Frame4"})
         if (QWidget *f = findChild<QGroupBox *>(QLatin1String(frame)))
-            attempt([&] { g.MakeXPFrame(f); });
-    attempt([&] { g.MakeXPButton(chkAutoSearch); });
+            g.MakeXPFrame(f);
+    g.MakeXPButton(chkAutoSearch);
     for (Forms::CheckBox *c : chk)
-        attempt([&] { g.MakeXPButton(c); });
+        g.MakeXPButton(c);
 }
 
 QString frmRuleProp::column(const char *name)

@@ -99,21 +99,15 @@ void frmText::applyLook()
     if (!MakeGlimra::themeActive())
         return;
     MakeGlimra &g = MakeGlimra::instance();
-    const auto attempt = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
-    attempt([&] { g.MakeXPSStab(SSTab1); });
-    attempt([&] { g.MakeXPButton(cmdDel[1]); });
-    attempt([&] { g.MakeXPData(Data1Bar, Picture1); });
-    attempt([&] { g.MakeXPListview(lvwTo); });
-    attempt([&] { g.MakeXPListview(ListView1); });
-    attempt([&] { Mirvane().AddListview(ListView1); });
-    attempt([&] { g.MakeXPListview(Projects->LvwPrj); });
-    attempt([&] { g.MakeXPListview(Projects->LvwPacks); });
-    attempt([&] { g.MakeXPToolbar(Projects->tbPacks); });
+    g.MakeXPSStab(SSTab1);
+    g.MakeXPButton(cmdDel[1]);
+    g.MakeXPData(Data1Bar, Picture1);
+    g.MakeXPListview(lvwTo);
+    g.MakeXPListview(ListView1);
+    Mirvane().AddListview(ListView1);
+    g.MakeXPListview(Projects->LvwPrj);
+    g.MakeXPListview(Projects->LvwPacks);
+    g.MakeXPToolbar(Projects->tbPacks);
 }
 
 frmText::~frmText() = default;

@@ -65,7 +65,7 @@ QString cAddressbook::GetEMails(bool ShowNames, bool ShowDelim)
         if (answer.value(QStringLiteral("Cancel"), true).toBool())
             return {};
         return Vb::Trim(answer.value(QStringLiteral("txtEmail")).toString());
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return {};
     }
 }
@@ -87,7 +87,7 @@ void cAddressbook::ShowPersProp(qint32 Personal_ID)
                                                   {QStringLiteral("AppPath"), LibraryAppPath()},
                                                   {QStringLiteral("AllPersons"), m_rProject.isEmpty()},
                                                   {QStringLiteral("Tab"), 1}});
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

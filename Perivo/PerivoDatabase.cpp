@@ -5,6 +5,7 @@
 #include "Perivo/PerivoInternal.h"
 
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Files/Fso.h"
 #include "Quenta/cQuenta.h"
@@ -97,7 +98,7 @@ void Perivo::hideDatabase()
     try {
         const QString path = GetDatabaseName();
         addHidden(path);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 
@@ -119,13 +120,13 @@ void Perivo::CorrectDB(const QString &FilePath)
     try {
         if (db.isOpen())
             db.Close();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
     if (finished) {
         // The file the run worked on, and the library's own path when that is another one.
         try {
             addHidden(FilePath);
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
         hideDatabase();
     }

@@ -12,6 +12,7 @@
 #include "Perivo/formats/PerivoReply.h"
 
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Jet/JetSql.h"
 
@@ -112,7 +113,7 @@ struct PerivoStoreDb {
         try {
             if (db.isOpen())
                 db.Close();
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
         db = Dao::Database();
     }

@@ -10,6 +10,7 @@
 #include "Perivo/formats/MailCodePage.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/QuentaSettings.h"
 
@@ -163,7 +164,7 @@ QString Perivo::GetHTMLPack2(Dao::DataControl &Data1, Dao::DataControl &Data2, c
     const QString M = PerivoHtml::mFilesFolder();
     try {
         ClearMailFiles();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 
     QString doc = docBlanc();

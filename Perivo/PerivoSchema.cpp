@@ -10,6 +10,7 @@
 #include "Perivo/PerivoInternal.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 
 #include <optional>
 #include <vector>
@@ -436,7 +437,7 @@ private:
             try {
                 td.Fields().Append(td.CreateField(QStringLiteral("MailFolder"), dbText, 50));
                 added = true;
-            } catch (...) {
+            } catch (const Vb::VbError &) {
             }
         }
         if (!td.isStored())

@@ -130,10 +130,7 @@ Form1::Form1(MDIForm1 &main, int side, QWidget *parent)
     ListView1->setLabelEdit(Forms::ListView::lvwManual);
     ListView1->ColumnHeaders().Add();
     if (main.themed) {
-        try {
-            MakeGlimra::instance().MakeXPListview(ListView1);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPListview(ListView1);
     }
     for (Dao::DataControl **d : {&DataLetters, &DataPacks, &DataAttach, &DataRules})
         *d = new Dao::DataControl(this);

@@ -230,12 +230,9 @@ void MDIForm1::loadWindow()
 {
     themed = MakeGlimra::themeActive();
     if (themed) {
-        try {
-            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
-            MakeGlimra::instance().MakeXPToolbar(Toolbar2);
-            MakeGlimra::instance().MakeXPStatusBar(StatusBar1);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPToolbar(Toolbar1);
+        MakeGlimra::instance().MakeXPToolbar(Toolbar2);
+        MakeGlimra::instance().MakeXPStatusBar(StatusBar1);
     }
     const QString appPath = WinPath::fromNative(QCoreApplication::applicationDirPath());
     cQuenta &q = cQuenta::instance();

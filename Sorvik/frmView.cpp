@@ -1,4 +1,5 @@
 #include "Sorvik/frmView.h"
+#include "Platform/Core/VbError.h"
 #include "Sorvik/Form1.h"
 #include "Sorvik/MDIForm1.h"
 #include "Sorvik/SorvikPlaces.h"
@@ -70,22 +71,16 @@ frmView::frmView(MDIForm1 &main, QWidget *parent) : Forms::Form(QStringLiteral("
     SSTab1_Click(1);
     GetConnectionStatus();
     if (m_main.themed) {
-        try {
-            MakeGlimra &g = MakeGlimra::instance();
-            g.MakeXPSStab(SSTab1);
-            g.MakeXPButton(cmdHelp);
-            g.MakeXPButton(cmdConnect);
-            g.MakeXPToolbar(Projects->tbPrj);
-            g.MakeXPToolbar(Projects->tbPacks);
-            Mirvane().AddListview(lvwAttach);
-        } catch (...) {
-        }
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPSStab(SSTab1);
+        g.MakeXPButton(cmdHelp);
+        g.MakeXPButton(cmdConnect);
+        g.MakeXPToolbar(Projects->tbPrj);
+        g.MakeXPToolbar(Projects->tbPacks);
+        Mirvane().AddListview(lvwAttach);
         // Unloading gives the parts list its own drawing back.
         connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) {
-            try {
-                Mirvane().UnSubClassContainer(lvwAttach->parentWidget());
-            } catch (...) {
-            }
+            Mirvane().UnSubClassContainer(lvwAttach->parentWidget());
         });
     }
 }
@@ -240,7 +235,7 @@ void frmView::DHTMLEdit1_onclick(const Html::ViewEvent &event)
     const bool archive = panel && IsArcRoot(panel->tRoot);
     try {
         m_main.perivo().DHTMLEdit_onclick(event, project, 0, archive);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

@@ -549,7 +549,7 @@ void frmHeaderList::Form_Load()
     const auto attempt = [](const std::function<void()> &f) {
         try {
             f();
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     };
     attempt([&] { g.MakeXPListview(ListView1); });

@@ -87,10 +87,7 @@ void connectFrame(Forms::Form *form, std::unique_ptr<Mirvane> &painter)
     QObject::connect(form, &Forms::Form::Unload, form, [form, &painter](int &) {
         if (!painter)
             return;
-        try {
-            painter->UnSubClassContainer(form);
-        } catch (...) {
-        }
+        painter->UnSubClassContainer(form);
         painter.reset();
     });
 }

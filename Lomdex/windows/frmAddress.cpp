@@ -9,6 +9,7 @@
 #include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -239,32 +240,16 @@ void frmAddress::setToolbarImages()
 void frmAddress::loadWindow()
 {
     if (MakeGlimra::themeActive()) {
-        bool listThemed = true;
-        try {
-            MakeGlimra::instance().MakeXPListview(ListView1);
-        } catch (...) {
-            listThemed = false;
-        }
-        if (listThemed) {
-            try {
-                m_mirvane = std::make_unique<Mirvane>();
-                m_mirvane->AddListview(ListView1);
-            } catch (...) {
-            }
-        }
+        MakeGlimra::instance().MakeXPListview(ListView1);
+        m_mirvane = std::make_unique<Mirvane>();
+        m_mirvane->AddListview(ListView1);
         for (QWidget *w : std::initializer_list<QWidget *>{Toolbar1, Frame1}) {
-            try {
-                if (w == Toolbar1)
-                    MakeGlimra::instance().MakeXPToolbar(w);
-                else
-                    MakeGlimra::instance().MakeXPFrame(w);
-            } catch (...) {
-            }
+            if (w == Toolbar1)
+                MakeGlimra::instance().MakeXPToolbar(w);
+            else
+                MakeGlimra::instance().MakeXPFrame(w);
         }
-        try {
-            MakeGlimra::instance().MakeXPStatusBar(StatusBar1);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPStatusBar(StatusBar1);
         // The shell's icon library gives the person and phone pictures when it is there.
         try {
             QImage picture;
@@ -274,7 +259,7 @@ void frmAddress::loadWindow()
                 replacePicture(ImageList1, QStringLiteral("Person"), picture);
             if (ExtractLibraryIcon(9, int(IconSize::Icon32), picture))
                 replacePicture(ImageList2, QStringLiteral("Phone"), picture);
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     }
     bind(*DataAddressFull, QStringLiteral("PostAddresses"));

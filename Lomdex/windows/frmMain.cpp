@@ -9,6 +9,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Core/Vb.h"
 #include "Platform/Files/Fso.h"
@@ -551,7 +552,7 @@ void frmMain::loadWindow()
             m_mirvane = std::make_unique<Mirvane>();
             for (const char *name : kOwnerDrawnLists)
                 m_mirvane->AddListview(Controls<Forms::ListView>(QLatin1String(name)));
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     }
     tbPrj->setImageList(ImgLBrowse);
@@ -671,14 +672,14 @@ void frmMain::closeWindow(int &)
 {
     try {
         storeNames();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
     AllPersons = false;
     for (Dao::DataControl *c : findChildren<Dao::DataControl *>(Qt::FindDirectChildrenOnly)) {
         try {
             c->setRecordSource(QString());
             unbind(*c);
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     }
     if (ShowMode == 0) {
@@ -686,7 +687,7 @@ void frmMain::closeWindow(int &)
         Hide();
         try {
             CompactAddressDatabase();
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     } else {
         setCaption(QStringLiteral("Адресная книга"));

@@ -81,11 +81,8 @@ frmResProp::frmResProp(QWidget *owner) : Forms::Form(QStringLiteral("frmResProp"
         *c = new Dao::DataControl(this);
     connect(cmdExit, &Forms::CommandButton::Click, this, [this] { Forms::Unload(this); });
     connect(this, &Forms::Form::Load, this, [this] {
-        try {
-            for (Forms::CommandButton *b : {cmdAddOwner, cmdDeleteOwner, cmdExit})
-                MakeGlimra::instance().MakeXPButton(b);
-        } catch (...) {
-        }
+        for (Forms::CommandButton *b : {cmdAddOwner, cmdDeleteOwner, cmdExit})
+            MakeGlimra::instance().MakeXPButton(b);
     });
     connect(this, &Forms::Form::Activate, this, [this] {
         try {

@@ -97,7 +97,7 @@ void ignoringErrors(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 
@@ -397,28 +397,18 @@ void frmSelectOrg::loadWindow()
     PhotoView.setDataPhoto(DataPhoto);
     PhotoView.setPicPhoto(&picPhoto);
     MakeGlimra &glimra = MakeGlimra::instance();
-    bool drawn = true;
-    try {
-        glimra.MakeXPButton(cmdEditAddress);
-    } catch (...) {
-        drawn = false;
-    }
-    if (drawn)
-        ignoringErrors([this] {
-            m_mirvane = std::make_unique<Mirvane>();
-            m_mirvane->AddListview(LvwJobs);
-            m_mirvane->AddListview(LvwRooms);
-        });
-    ignoringErrors([&] {
-        glimra.MakeXPSStab(SSTab1);
-        glimra.MakeXPListview(LvwJobs);
-        glimra.MakeXPListview(LvwRooms);
-        glimra.MakeXPToolbar(Toolbar2);
-        glimra.MakeXPStatusBar(StatusBar1);
-        glimra.MakeXPToolbar(tbPrj);
-        glimra.MakeXPListview(lvwPrj);
-        glimra.MakeXPButton(cmdPersProp);
-    });
+    glimra.MakeXPButton(cmdEditAddress);
+    m_mirvane = std::make_unique<Mirvane>();
+    m_mirvane->AddListview(LvwJobs);
+    m_mirvane->AddListview(LvwRooms);
+    glimra.MakeXPSStab(SSTab1);
+    glimra.MakeXPListview(LvwJobs);
+    glimra.MakeXPListview(LvwRooms);
+    glimra.MakeXPToolbar(Toolbar2);
+    glimra.MakeXPStatusBar(StatusBar1);
+    glimra.MakeXPToolbar(tbPrj);
+    glimra.MakeXPListview(lvwPrj);
+    glimra.MakeXPButton(cmdPersProp);
     if (MakeGlimra::themeActive())
         for (const LibraryIcon &icon : kLibraryIcons)
             ignoringErrors([&] {

@@ -10,6 +10,7 @@
 #include "Lomdex/windows/AbLetter.h"
 #include "Lomdex/windows/AbWindow.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
@@ -476,7 +477,7 @@ void frmSelectOrg::newLetter(const QString &address)
     const QString project = q.GetPrjRelPath(folder);
     try {
         LomdexWindows::writeLetter(address, project, archived, -1, isModal() ? 1 : 0);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

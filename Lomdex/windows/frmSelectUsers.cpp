@@ -10,6 +10,7 @@
 #include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/KeyCodes.h"
 #include "Platform/Forms/ListItem.h"
@@ -261,7 +262,7 @@ void frmSelectUsers::loadWindow()
             g.MakeXPToolbar(tbPrj);
             m_mirvane = std::make_unique<Mirvane>();
             m_mirvane->AddListview(LvwEmail);
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     }
     tbPrj->setImageList(ImgLBrowse);

@@ -221,19 +221,16 @@ void frmLetter2::applyLook()
     if (!m_themed)
         return;
     MakeGlimra &g = MakeGlimra::instance();
-    try {
-        g.MakeXPSStab(SSTab1);
-        for (QWidget *list : {static_cast<QWidget *>(LvwAttach), static_cast<QWidget *>(lvwPhoto),
-                              static_cast<QWidget *>(Projects->LvwPrj), static_cast<QWidget *>(Projects->LvwPacks)})
-            g.MakeXPListview(list);
-        g.MakeXPButton(cmdToButtonMenu);
-        g.MakeXPButton(cmdFromButtonMenu);
-        g.MakeXPStatusBar(StatusBar1);
-        g.MakeXPData(DataLetters);
-        g.MakeXPToolbar(Projects->tbPrj);
-        g.MakeXPToolbar(Projects->tbPacks);
-    } catch (...) {
-    }
+    g.MakeXPSStab(SSTab1);
+    for (QWidget *list : {static_cast<QWidget *>(LvwAttach), static_cast<QWidget *>(lvwPhoto),
+                          static_cast<QWidget *>(Projects->LvwPrj), static_cast<QWidget *>(Projects->LvwPacks)})
+        g.MakeXPListview(list);
+    g.MakeXPButton(cmdToButtonMenu);
+    g.MakeXPButton(cmdFromButtonMenu);
+    g.MakeXPStatusBar(StatusBar1);
+    g.MakeXPData(DataLetters);
+    g.MakeXPToolbar(Projects->tbPrj);
+    g.MakeXPToolbar(Projects->tbPacks);
     Mirvane mirvane;
     mirvane.AddListview(LvwAttach);
     if (lvwPhoto->View() != Forms::ListView::lvwIcon)

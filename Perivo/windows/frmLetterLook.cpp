@@ -62,18 +62,15 @@ void frmLetter::applyLook()
     if (!MakeGlimra::themeActive())
         return;
     MakeGlimra &g = MakeGlimra::instance();
-    try {
-        g.MakeXPButtonEx(cmdAttach);
-        g.MakeXPButtonEx(cmdToButtonMenu);
-        for (QWidget *bar : {static_cast<QWidget *>(tbEdit1), static_cast<QWidget *>(tbEdit2), static_cast<QWidget *>(Toolbar1)})
-            g.MakeXPToolbar(bar);
-        Projects->applyLook();
-        g.MakeXPStatusBar(StatusBar1);
-        g.MakeXPListview(lvwPhoto);
-        g.MakeXPSStab(SSTab1);
-        g.MakeXPListview(LvwAttach);
-    } catch (...) {
-    }
+    g.MakeXPButtonEx(cmdAttach);
+    g.MakeXPButtonEx(cmdToButtonMenu);
+    for (QWidget *bar : {static_cast<QWidget *>(tbEdit1), static_cast<QWidget *>(tbEdit2), static_cast<QWidget *>(Toolbar1)})
+        g.MakeXPToolbar(bar);
+    Projects->applyLook();
+    g.MakeXPStatusBar(StatusBar1);
+    g.MakeXPListview(lvwPhoto);
+    g.MakeXPSStab(SSTab1);
+    g.MakeXPListview(LvwAttach);
     QImage email;
     if (q.Get32bitIcon(6, IconSize::Icon16, email))
         replaceImage(small, QStringLiteral("Email"), email);

@@ -175,16 +175,13 @@ frmPack::frmPack(QWidget *owner)
         isActivated = false;
         Toolbar1->Buttons().Item(QStringLiteral("Connection"))->setImage(Perivo::GetConnectionStatus());
         m_viewCharset = QStringLiteral("Windows-1251");
-        try {
-            MakeGlimra &g = MakeGlimra::instance();
-            g.MakeXPStatusBar(StatusBar1);
-            g.MakeXPToolbar(Toolbar1);
-            g.MakeXPData(Data3Bar, this);
-            g.MakeXPSStab(SSTab1);
-            g.MakeXPListview(LvwPrj);
-            g.MakeXPToolbar(tbPrj);
-        } catch (...) {
-        }
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPStatusBar(StatusBar1);
+        g.MakeXPToolbar(Toolbar1);
+        g.MakeXPData(Data3Bar, this);
+        g.MakeXPSStab(SSTab1);
+        g.MakeXPListview(LvwPrj);
+        g.MakeXPToolbar(tbPrj);
         tabLayout();
     });
     connect(this, &Forms::Form::Unload, this, [this](int &) {

@@ -186,22 +186,19 @@ frmPackProp::frmPackProp(QWidget *owner)
             d->setConnect(QStringLiteral("Access"));
             d->setDatabaseName(db);
         }
-        try {
-            MakeGlimra &g = MakeGlimra::instance();
-            g.MakeXPButton(cmdNewRule);
-            g.MakeXPSStab(SSTab1);
-            g.MakeXPSStab(SSTab2);
-            for (const char *f : {"FrameDate1", "FrameDate2"})
-                if (auto *frame = findChild<Forms::Frame *>(QString::fromLatin1(f)))
-                    g.MakeXPFrame(frame);
-            g.MakeXPData(navRules, SSTab2->page(0));
-            g.MakeXPButton(chkAutoSearch);
-            for (Forms::CheckBox *c : std::as_const(m_checks))
-                g.MakeXPButton(c);
-            g.MakeXPToolbar(tbPrj);
-            g.MakeXPListview(LvwPrj);
-        } catch (...) {
-        }
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPButton(cmdNewRule);
+        g.MakeXPSStab(SSTab1);
+        g.MakeXPSStab(SSTab2);
+        for (const char *f : {"FrameDate1", "FrameDate2"})
+            if (auto *frame = findChild<Forms::Frame *>(QString::fromLatin1(f)))
+                g.MakeXPFrame(frame);
+        g.MakeXPData(navRules, SSTab2->page(0));
+        g.MakeXPButton(chkAutoSearch);
+        for (Forms::CheckBox *c : std::as_const(m_checks))
+            g.MakeXPButton(c);
+        g.MakeXPToolbar(tbPrj);
+        g.MakeXPListview(LvwPrj);
     });
     connect(this, &Forms::Form::Unload, this, [this](int &) {
         Request = false;

@@ -104,11 +104,8 @@ frmSelectPack::frmSelectPack(QWidget *owner)
             d->setConnect(QStringLiteral("Access"));
             d->setDatabaseName(db);
         }
-        try {
-            MakeGlimra::instance().MakeXPListview(ListView1);
-            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPListview(ListView1);
+        MakeGlimra::instance().MakeXPToolbar(Toolbar1);
     });
 }
 

@@ -227,11 +227,8 @@ frmSelectFile::frmSelectFile(QWidget *owner)
     connect(Toolbar1, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
 
     connect(this, &Forms::Form::Load, this, [this] {
-        try {
-            MakeGlimra::instance().MakeXPListview(ListView1);
-            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPListview(ListView1);
+        MakeGlimra::instance().MakeXPToolbar(Toolbar1);
         m_activated = false;
     });
     connect(this, &Forms::Form::Activate, this, &frmSelectFile::Form_Activate);
@@ -598,7 +595,7 @@ void frmSelectFile::Form_Activate()
     try {
         ListView1->setFocus();
         ListView1_ItemClick();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
     if (Action == ActionSave) {
         const QString root = cQuenta::instance().PathAndSlash(Root);

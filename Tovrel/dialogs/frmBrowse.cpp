@@ -185,11 +185,8 @@ void frmBrowse::onLoad()
                 ImageList1->Add(at, k, Forms::Picture(QPixmap::fromImage(icon)));
             }
         }
-        try {
-            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
-            MakeGlimra::instance().MakeXPToolbar(Toolbar2);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPToolbar(Toolbar1);
+        MakeGlimra::instance().MakeXPToolbar(Toolbar2);
     }
     if (Forms::ImageList *pictures = Toolbar1->imageList()) {
         for (const Quenta::FilterButton &b : Quenta::filterButtons())

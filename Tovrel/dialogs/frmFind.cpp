@@ -220,13 +220,10 @@ void frmFind::onLoad()
 {
     UnloadAfterSearch = false;
     if (shell().themed()) {
-        try {
-            MakeGlimra::instance().MakeXPStatusBar(StatusBar1);
-            MakeGlimra::instance().MakeXPListview(ListView1);
-            m_mirvane = std::make_unique<Mirvane>();
-            m_mirvane->AddListview(ListView1);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPStatusBar(StatusBar1);
+        MakeGlimra::instance().MakeXPListview(ListView1);
+        m_mirvane = std::make_unique<Mirvane>();
+        m_mirvane->AddListview(ListView1);
     }
     InitStWindows(shell().vars().Ind_listview);
     const QString text = Profile::GetPrivateProfileString(QStringLiteral("Find"), QStringLiteral("View"),
@@ -361,10 +358,7 @@ void frmFind::onResize()
 void frmFind::onQueryUnload(int &Cancel, int UnloadMode)
 {
     if (m_mirvane) {
-        try {
-            m_mirvane->UnSubClassContainer(ListView1->parentWidget());
-        } catch (...) {
-        }
+        m_mirvane->UnSubClassContainer(ListView1->parentWidget());
         m_mirvane.reset();
     }
     if (!m_search.Searching())

@@ -70,10 +70,7 @@ frmInputbox2::frmInputbox2(const NameAndCommentsRequest &request, const Pictures
         showIcon();
     }
     if (shell().themed()) {
-        try {
-            MakeGlimra::instance().MakeXPButton(cmdProp);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPButton(cmdProp);
     }
     connect(cmdOK, &Forms::CommandButton::Click, this, &frmInputbox2::cmdOK_Click);
     connect(cmdCancel, &Forms::CommandButton::Click, this, &frmInputbox2::cmdCancel_Click);

@@ -175,10 +175,7 @@ void frmSelectFile::onLoad()
     TreeView1->setSelectedItem(root);
     TreeView1_NodeClick(root);
     if (shell().themed()) {
-        try {
-            MakeGlimra::instance().MakeXPToolbar(Toolbar1);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPToolbar(Toolbar1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Tovrel/finished/DiskMove.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/FileOperation/Trash.h"
@@ -337,7 +338,7 @@ bool hiddenOrSystem(const QString &native)
 {
     try {
         return Files::GetAttr(WinPath::fromNative(native)) & (Files::vbHidden | Files::vbSystem);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return true;
     }
 }

@@ -1,6 +1,7 @@
 #include "Tovrel/main/Form1Names.h"
 
 #include "Platform/Core/Vb.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/Form.h"
 #include "Platform/Forms/ListView.h"
@@ -42,7 +43,7 @@ public:
             if (typeText)
                 item->setSubItems(1, *typeText);
             item->setSubItems(m_index, QString::number(index));
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     }
 
@@ -51,7 +52,7 @@ private:
     {
         try {
             return m_items[size_t(row)]->SubItems(j);
-        } catch (...) {
+        } catch (const Vb::VbError &) {
             return {};
         }
     }

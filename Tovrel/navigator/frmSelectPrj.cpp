@@ -154,13 +154,10 @@ frmSelectPrj::frmSelectPrj(const Navigator::Shell &shell, QWidget *owner) : QDia
         Form_Load();
         showEvent(nullptr);
     });
-    // The themed look of the command buttons; a failure keeps the plain ones.
+    // The themed look of the command buttons.
     if (MakeGlimra::themeActive())
         for (QPushButton *b : {m_cmdDel, help, m_cmdList, m_cmdNew, m_cmdNewFolder, m_cmdProp, m_cmdRefresh, m_cmdRen}) {
-            try {
-                MakeGlimra::instance().MakeXPButton(b);
-            } catch (...) {
-            }
+            MakeGlimra::instance().MakeXPButton(b);
         }
 }
 

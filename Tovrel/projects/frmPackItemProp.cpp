@@ -1,5 +1,6 @@
 #include "Tovrel/projects/frmPackItemProp.h"
 
+#include "Platform/Core/VbError.h"
 #include "Tovrel/projects/frmPackage.h"
 
 #include "Glimra/MakeGlimra.h"
@@ -158,7 +159,7 @@ frmPackItemProp::frmPackItemProp(PackageEditor *frmPar, QWidget *owner)
                 g.MakeXPButton(b);
             g.MakeXPUpDown(UpDown1);
             g.MakeTransparentPicture(Picture2);
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     });
 }
@@ -257,11 +258,8 @@ Forms::Picture frmPackItemProp::stepImage(const QString &key) const
     if (!m_window)
         return key.isEmpty() ? Forms::Picture() : Forms::Picture(frmPackage::stepPicture(key));
     // A key the window's list does not hold leaves the picture empty.
-    try {
-        if (m_window->ImageList1->Exists(key))
-            return m_window->ImageList1->Item(key)->Picture();
-    } catch (...) {
-    }
+    if (m_window->ImageList1->Exists(key))
+        return m_window->ImageList1->Item(key)->Picture();
     return {};
 }
 

@@ -596,22 +596,16 @@ void frmPackage::themedLoad()
     m_iconsLoaded = true;
     LoadLibraryIcons();
     MakeGlimra &g = MakeGlimra::instance();
-    try {
-        g.MakeXPUpDown(UpDown1);
-        for (CommandButton *b : {cmdExe, cmdUp, cmdDown, cmdDel})
-            g.MakeXPButton(b);
-        m_listDraw = std::make_unique<Mirvane>();
-        m_listDraw->AddListview(ListView1);
-    } catch (...) {
-    }
-    try {
-        for (int i = 0; i < 8; ++i)
-            g.MakeXPButton(cmdAdd(i));
-        g.MakeXPButton(cmdSave);
-        g.MakeXPButton(cmdStop);
-        g.MakeXPListview(ListView1);
-    } catch (...) {
-    }
+    g.MakeXPUpDown(UpDown1);
+    for (CommandButton *b : {cmdExe, cmdUp, cmdDown, cmdDel})
+        g.MakeXPButton(b);
+    m_listDraw = std::make_unique<Mirvane>();
+    m_listDraw->AddListview(ListView1);
+    for (int i = 0; i < 8; ++i)
+        g.MakeXPButton(cmdAdd(i));
+    g.MakeXPButton(cmdSave);
+    g.MakeXPButton(cmdStop);
+    g.MakeXPListview(ListView1);
 }
 
 // The close gives the step list its own drawing back.
@@ -619,12 +613,9 @@ void frmPackage::releaseListDraw()
 {
     if (!MakeGlimra::themeActive())
         return;
-    try {
-        if (!m_listDraw)
-            m_listDraw = std::make_unique<Mirvane>();
-        m_listDraw->UnSubClassContainer(ListView1->parentWidget());
-    } catch (...) {
-    }
+    if (!m_listDraw)
+        m_listDraw = std::make_unique<Mirvane>();
+    m_listDraw->UnSubClassContainer(ListView1->parentWidget());
     m_listDraw.reset();
 }
 

@@ -359,7 +359,7 @@ qint32 nnAskExists(const QString &path, qint32 preferred, const QString &display
         case 3: return 4;
         default: return 0;
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return 0;
     }
 }

@@ -85,15 +85,12 @@ frmHistory::frmHistory(PanelCommandHost &host, int index, QWidget *owner)
             setWindowStateValue(WindowState() == Forms::vbMaximized ? Forms::vbNormal : Forms::vbMaximized);
     });
     List_Refresh();
-    // The themed look, where the program has it; its failures are of no matter.
+    // The themed look, where the program has it.
     if (Dialogs::shell().themed()) {
-        try {
-            MakeGlimra &g = MakeGlimra::instance();
-            for (Forms::CommandButton *b : {cmdExit, cmdGo, cmdHelp, cmdRefresh})
-                g.MakeXPButton(b);
-            g.MakeXPListview(ListView1);
-        } catch (...) {
-        }
+        MakeGlimra &g = MakeGlimra::instance();
+        for (Forms::CommandButton *b : {cmdExit, cmdGo, cmdHelp, cmdRefresh})
+            g.MakeXPButton(b);
+        g.MakeXPListview(ListView1);
     }
     onResize();
 }

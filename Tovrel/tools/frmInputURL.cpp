@@ -218,7 +218,7 @@ void frmInputURL::build(const QVariantMap &args)
     try {
         if (Dialogs::shell().themed())
             makeThemed();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
     Toolbar1->Buttons().Item(QStringLiteral("ClosePopup"))->setValue(kept().cPopW ? 1 : 0);
     Toolbar1->Buttons().Item(QStringLiteral("NoQ"))->setValue(kept().NoQ);

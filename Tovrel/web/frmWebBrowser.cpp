@@ -2,6 +2,7 @@
 
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Html/HtmlEngine.h"
 #include "Platform/Dialogs/Printing.h"
@@ -742,7 +743,7 @@ void frmWebBrowser::NavigateComplete(const QUrl &url)
     QString address;
     try {
         address = cQuenta::instance().DecodeUrl(encoded);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         address = encoded;
     }
     m_addresses.completed(address);

@@ -379,16 +379,10 @@ void frmWork::makeThemed()
     if (!Dialogs::shell().themed())
         return;
     MakeGlimra &g = MakeGlimra::instance();
-    auto attempt = [](const std::function<void()> &step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
     for (QPushButton *b : {cmdOK, cmdProp, cmdList, cmdAdd, cmdClose, cmdHelp})
-        attempt([&g, b] { g.MakeXPButton(b); });
-    attempt([&g, this] { g.MakeXPListview(ListView1); });
-    attempt([&g, this] { g.MakeXPToolbar(Toolbar1); });
+        g.MakeXPButton(b);
+    g.MakeXPListview(ListView1);
+    g.MakeXPToolbar(Toolbar1);
 }
 
 void frmWork::cmdHelp_Click()

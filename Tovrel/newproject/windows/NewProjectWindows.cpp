@@ -146,12 +146,9 @@ frmTypPrj::frmTypPrj(bool projectSet, QWidget *owner)
     };
     connect(help, &QPushButton::clicked, this, showHelp);
     HelpPages::bindF1(this, showHelp);
-    // The themed look of the help button; a failure keeps the plain one.
+    // The themed look of the help button.
     if (MakeGlimra::themeActive()) {
-        try {
-            MakeGlimra::instance().MakeXPButton(help);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPButton(help);
     }
     auto *frames = new QHBoxLayout;
     frames->setSpacing(1);

@@ -143,12 +143,9 @@ frmCache::frmCache(const QString &viewFolder, const QString &appList, bool oldBr
     addTools(m_appBar, kAppTools, std::size(kAppTools), Forms::Button::tbrDefault);
     m_appBar->Buttons().Item(QStringLiteral("QuickLaunch"))->setVisible(!oldBrowser);
     // Both toolbars drawn as the main window's are: flat buttons, the current view's shown down.
-    try {
-        MakeGlimra &g = MakeGlimra::instance();
-        g.MakeXPToolbar(m_cacheBar);
-        g.MakeXPToolbar(m_appBar);
-    } catch (...) {
-    }
+    MakeGlimra &g = MakeGlimra::instance();
+    g.MakeXPToolbar(m_cacheBar);
+    g.MakeXPToolbar(m_appBar);
     connect(m_cacheBar, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { cacheCommand(b->Key()); });
     connect(m_appBar, &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) {
         for (int v = AppCache::Applications; v <= AppCache::QuickLaunch; ++v)

@@ -101,13 +101,10 @@ frmNewURLPrj::frmNewURLPrj(const QVariantMap &a, QWidget *owner)
         b->setAutoDefault(false);
         m_commands[i] = b;
     }
-    // The themed look of the three buttons; a failure keeps the plain ones.
+    // The themed look of the three buttons.
     if (MakeGlimra::themeActive())
         for (QPushButton *b : m_commands) {
-            try {
-                MakeGlimra::instance().MakeXPButton(b);
-            } catch (...) {
-            }
+            MakeGlimra::instance().MakeXPButton(b);
         }
     connect(m_commands[0], &QPushButton::clicked, this, [this] { browse(false); });
     connect(m_commands[1], &QPushButton::clicked, this, [this] { browse(true); });

@@ -157,16 +157,10 @@ Form3::Form3(const QVariantMap &a, QWidget *owner)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
-    // The themed look of the help button and the tabs; a failure keeps the plain ones.
+    // The themed look of the help button and the tabs.
     if (MakeGlimra::themeActive()) {
-        try {
-            MakeGlimra::instance().MakeXPButton(help);
-        } catch (...) {
-        }
-        try {
-            MakeGlimra::instance().MakeXPSStab(m_tabs);
-        } catch (...) {
-        }
+        MakeGlimra::instance().MakeXPButton(help);
+        MakeGlimra::instance().MakeXPSStab(m_tabs);
     }
     setMinimumWidth(Forms::Twips::toPixelsX(6500));
     // The folder text takes the focus with its text selected. A box on a tab not shown cannot

@@ -87,14 +87,11 @@ frmDate::frmDate(QWidget *owner) : Form(QStringLiteral("frmDate"), owner)
         Calendar1->MonthLength = 0;
         if (!MakeGlimra::themeActive())
             return;
-        try {
-            MakeGlimra &g = MakeGlimra::instance();
-            g.MakeXPButton(cmdOK);
-            g.MakeXPButton(cmdCancel);
-            for (UpDown *u : {UpDownHour, UpDownMin, UpDownSec})
-                g.MakeXPUpDown(u);
-        } catch (...) {
-        }
+        MakeGlimra &g = MakeGlimra::instance();
+        g.MakeXPButton(cmdOK);
+        g.MakeXPButton(cmdCancel);
+        for (UpDown *u : {UpDownHour, UpDownMin, UpDownSec})
+            g.MakeXPUpDown(u);
     });
 
     connect(this, &Form::Activate, this, [this] { myDay = Calendar1->Day(); });

@@ -112,13 +112,10 @@ frmSprj::frmSprj(PlanHost &host, QWidget *owner) : Form(QStringLiteral("frmSprj"
 
     connect(this, &Form::Load, this, [this] {
         if (!m_themedPicturesSet && MakeGlimra::themeActive()) {
-            try {
-                MakeGlimra &g = MakeGlimra::instance();
-                g.MakeXPUpDown(UpDown1);
-                for (CommandButton *b : {cmdDate0, cmdDate1, cmdInputUrl, cmdPrjNav})
-                    g.MakeXPButton(b);
-            } catch (...) {
-            }
+            MakeGlimra &g = MakeGlimra::instance();
+            g.MakeXPUpDown(UpDown1);
+            for (CommandButton *b : {cmdDate0, cmdDate1, cmdInputUrl, cmdPrjNav})
+                g.MakeXPButton(b);
             LoadPriorityIcons();
             LoadLibraryIcons();
             m_themedPicturesSet = true;
