@@ -1,6 +1,6 @@
 // The mail client's start-up leaves no named window its code asks for unregistered and no
 // seam on its fallback, and gives the program its icon; an error that escapes a handler is
-// shown in a box.
+// shown in a box, and one that escapes everything is shown before the end.
 
 #include "WiringScan.h"
 
@@ -11,12 +11,14 @@
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QIcon>
 
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -54,6 +56,37 @@ TEST(EmailWiring, AnErrorThatEscapesAHandlerIsShownAndTheWindowGoesOn)
         const QString box = QStringLiteral("critical \t") + c.prompt;
         EXPECT_EQ(Wiring::boxesOfAFailingClick(c.fail).join(u'\n').toStdString(), QStringList({box, box}).join(u'\n').toStdString())
             << c.what;
+    }
+}
+
+// The test runs itself again as the program that fails: with TOVREL_FAILING set to "main" an
+// error escapes on the windows' thread, with "thread" on another one.
+TEST(EmailWiring, AnErrorThatEscapesEverythingIsShownBeforeTheEnd)
+{
+    const QByteArray failing = qgetenv("TOVREL_FAILING");
+    if (!failing.isEmpty()) {
+        Email::installStartup(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
+        if (failing == "main")
+            []() noexcept { Vb::raise(Vb::errDiskFull); }();
+        std::thread([] { Vb::raise(Vb::errPathNotFound); }).join();
+        return;
+    }
+    const struct {
+        const char *where;
+        QString text;
+    } cases[] = {{"main", QStringLiteral("Ошибка выполнения № 61:\r\nDisk full")},
+                 {"thread", QStringLiteral("Ошибка выполнения № 76:\r\nPath not found")}};
+    for (const auto &c : cases) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TOVREL_FAILING"), QString::fromLatin1(c.where));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=EmailWiring.AnErrorThatEscapesEverythingIsShownBeforeTheEnd")});
+        ASSERT_TRUE(child.waitForFinished(30000)) << c.where;
+        const QString out = QString::fromLocal8Bit(child.readAllStandardError());
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << c.where;
+        EXPECT_TRUE(out.contains(c.text)) << c.where << ": " << out.toStdString();
     }
 }
 
