@@ -12,7 +12,7 @@
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/Boxes.h"
-#include "Quenta/QuentaDialogs.h"
+#include "Quenta/windows/QuentaDialogs.h"
 
 #include <QApplication>
 #include <QIcon>

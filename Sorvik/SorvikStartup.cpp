@@ -7,7 +7,7 @@
 #include "Perivo/mmDialog/mmDialog.h"
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
-#include "Quenta/QuentaDialogs.h"
+#include "Quenta/windows/QuentaDialogs.h"
 #include "Sorvik/mmDialogServer.h"
 
 #include <QApplication>
