@@ -16,9 +16,9 @@ QString bookFolder(const QString &appPath, const QString &book);
 // for ""; "" when the book's folder is missing.
 QString topicAddress(const QString &appPath, const QString &book, const QString &topic);
 // Opens the topic in the browser (setBrowser); while a modal window is up, in a page window of
-// that window's own, above it (setModalPage). "Файл справки не найден!" (information icon) when the book's
-// folder is missing. False unless a browser took the page; with a context, a page no browser
-// took is reported in the box "Ошибка в модуле " + context (critical icon).
+// that window's own, above it (setModalPage). "Файл справки не найден!" (information icon) when
+// the book's folder is missing. False unless a browser took the page; with a context, a page no
+// browser took is reported in the box "Ошибка в модуле " + context (critical icon).
 bool Show(const QString &appPath, const QString &book, const QString &topic, const QString &context = {});
 
 // The browser the shell installs (its own window or the browser of its settings). Without one a
