@@ -13,7 +13,7 @@
 #include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/Application.h"
-#include "Quenta/QuentaDialogs.h"
+#include "Quenta/windows/QuentaDialogs.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -46,7 +46,7 @@
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Process/Process.h"
 #include "Platform/Socket/Winsock.h"
-#include "Quenta/HelpPages.h"
+#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cPath.h"

@@ -25,7 +25,7 @@
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Html/HtmlView.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cQuenta.h"
 

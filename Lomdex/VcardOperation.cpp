@@ -12,7 +12,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/JetSql.h"
-#include "Quenta/cSelectOption.h"
+#include "Quenta/windows/cSelectOption.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,18 +2,15 @@
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/InstallLayout.h"
+#include "Platform/Core/Seams.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/wOptions.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QShortcut>
-#include <QTextBrowser>
 #include <QUrl>
-#include <QWidget>
 
 namespace HelpPages {
 
@@ -38,29 +35,14 @@ QString pageIn(const QDir &folder, const QString &name)
     return {};
 }
 
-// The page in a window of the modal window's own, above it: the modal window takes every key and
-// click of the program, so a browser behind it would show the page to no one.
-bool showAbove(QWidget *modal, const QString &address)
+// What shows a page above the modal window that is up (setModalPage).
+std::function<bool(const QString &)> &modalPage()
 {
-    auto *page = modal->findChild<QTextBrowser *>(QStringLiteral("frmHelpPage"), Qt::FindDirectChildrenOnly);
-    if (!page) {
-        page = new QTextBrowser(modal);
-        page->setObjectName(QStringLiteral("frmHelpPage"));
-        page->setWindowFlag(Qt::Window);
-        page->setAttribute(Qt::WA_DeleteOnClose);
-        page->setOpenExternalLinks(true);
-        page->resize(640, 480);
-        QObject::connect(page, &QTextBrowser::sourceChanged, page,
-                         [page] { page->setWindowTitle(page->documentTitle().isEmpty() ? QStringLiteral("Справка") : page->documentTitle()); });
-        auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), page);
-        QObject::connect(close, &QShortcut::activated, page, &QWidget::close);
-    }
-    page->setSource(QUrl(address));
-    page->show();
-    page->raise();
-    page->activateWindow();
-    return true;
+    static std::function<bool(const QString &)> show;
+    return show;
 }
+
+const bool declared = Seams::declare(QStringLiteral("HelpPages::setModalPage"), [] { return bool(modalPage()); });
 
 } // namespace
 
@@ -95,8 +77,8 @@ bool Show(const QString &appPath, const QString &book, const QString &topic, con
         return false;
     }
     bool shown = false;
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        shown = showAbove(modal, address);
+    if (modalPage() && modalPage()(address)) {
+        shown = true;
     } else if (browser()) {
         shown = browser()(address);
     } else {
@@ -117,11 +99,9 @@ void setBrowser(std::function<bool(const QString &address)> b)
     browser() = std::move(b);
 }
 
-void bindF1(QWidget *window, std::function<void()> help)
+void setModalPage(std::function<bool(const QString &address)> show)
 {
-    auto *key = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    key->setContext(Qt::WindowShortcut);
-    QObject::connect(key, &QShortcut::activated, window, std::move(help));
+    modalPage() = std::move(show);
 }
 
 } // namespace HelpPages

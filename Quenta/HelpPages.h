@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace HelpPages {
 
 // The folder of a book for programs in appPath (both native).
@@ -18,9 +16,9 @@ QString bookFolder(const QString &appPath, const QString &book);
 // for ""; "" when the book's folder is missing.
 QString topicAddress(const QString &appPath, const QString &book, const QString &topic);
 // Opens the topic in the browser (setBrowser); while a modal window is up, in a page window of
-// that window's own, above it. "Файл справки не найден!" (information icon) when the book's
-// folder is missing. False unless a browser took the page; with a context, a page no browser
-// took is reported in the box "Ошибка в модуле " + context (critical icon).
+// that window's own, above it (setModalPage). "Файл справки не найден!" (information icon) when
+// the book's folder is missing. False unless a browser took the page; with a context, a page no
+// browser took is reported in the box "Ошибка в модуле " + context (critical icon).
 bool Show(const QString &appPath, const QString &book, const QString &topic, const QString &context = {});
 
 // The browser the shell installs (its own window or the browser of its settings). Without one a
@@ -28,7 +26,9 @@ bool Show(const QString &appPath, const QString &book, const QString &topic, con
 // desktop's browser.
 void setBrowser(std::function<bool(const QString &address)> browser);
 
-// F1 anywhere in window (no Shift, Ctrl or Alt) runs help.
-void bindF1(QWidget *window, std::function<void()> help);
+// What shows a page above the modal window that is up: true when it took the page, false when
+// no modal window is up. The library's windows install it (windows/HelpWindows.h); without it
+// every page goes to a browser.
+void setModalPage(std::function<bool(const QString &address)> show);
 
 } // namespace HelpPages

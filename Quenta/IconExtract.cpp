@@ -4,16 +4,16 @@
 #include "Platform/Core/WinPath.h"
 #include "Quenta/ShellLink.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QStyle>
+#include <QPalette>
 #include <algorithm>
 #include <optional>
 
@@ -749,16 +749,6 @@ QImage IconExtract::resourceIcon(const QString &name)
         p.drawRect(folder ? QRect(1, size / 4, size - 3, size * 2 / 3) : QRect(2, 1, size - 5, size - 3));
     }
     return img;
-}
-
-int IconExtract::menuCheckHeight()
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        const int h = QApplication::style()->pixelMetric(QStyle::PM_IndicatorHeight);
-        if (h > 0)
-            return h;
-    }
-    return 13;
 }
 
 QImage IconExtract::blendSelected(const QImage &picture)

@@ -78,7 +78,8 @@ public:
     // The library's resource icons: "IEDOC16" (an Internet document) and "CLOSEFOLD_32".
     static QImage resourceIcon(const QString &name);
 
-    // The height of the menu check mark in pixels.
+    // The height of the menu check mark in pixels, as the window style gives it (defined with the
+    // picture boxes in QuentaWindows).
     static int menuCheckHeight();
     // Blends a picture with the selection colour as the shell shows a selected icon.
     static QImage blendSelected(const QImage &img);

@@ -56,7 +56,8 @@ public:
     // Switch the system-wide connection state; true when the platform accepted it.
     bool SetGlobalOnline();
     bool SetGlobalOffline();
-    // Paints the icon of Icon_Extract2 into a picture box (a label, sized to the icon).
+    // Paints the icon of Icon_Extract2 into a picture box (a label, sized to the icon). This and
+    // ExtractIconbyFileExtension are defined with the windows (QuentaWindows).
     bool Icon_Extract(const QString &Path_F, QLabel *Pic, IconSize Size_icon = IconSize::Icon16,
                       qint32 IconNUmber = 0, bool blended = false, bool extrbyNum = false);
     // The settings folder.

@@ -9,7 +9,6 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
-#include "Quenta/frmInputFileName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -241,12 +240,12 @@ bool cQuenta::SetGlobalOffline()
 
 bool cQuenta::InputFileName(QString &FileName, QString &FileExt, const QString &IconFilePath)
 {
-    frmInputFileName::registerWindow();
-    const QVariantMap answer = Boxes::Dialog(
-        frmInputFileName::kName, {{QStringLiteral("FileName"), FileName},
-                                  {QStringLiteral("FileExtension"), FileExt},
-                                  {QStringLiteral("FilePath"), IconFilePath},
-                                  {QStringLiteral("Caption"), QStringLiteral("Переименование файла или папки")}});
+    const QVariantMap answer =
+        Boxes::Dialog(QStringLiteral("frmInputFileName"),
+                      {{QStringLiteral("FileName"), FileName},
+                       {QStringLiteral("FileExtension"), FileExt},
+                       {QStringLiteral("FilePath"), IconFilePath},
+                       {QStringLiteral("Caption"), QStringLiteral("Переименование файла или папки")}});
     if (!answer.value(QStringLiteral("OKFlag")).toBool())
         return false;
     FileName = answer.value(QStringLiteral("FileName")).toString();

@@ -8,15 +8,13 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Platform/Settings/Registry.h"
+#include "Quenta/IconErrors.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/ImageList.h"
 #include "Quenta/QuentaSettings.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 
 namespace {
 
@@ -31,47 +29,6 @@ QString UrlIconFromCache(const QString &path)
     return IconExtract::cacheEntryLocalFile(value);
 }
 
-// Errors the icon members pass over in silence: a missing control array element, an unloaded
-// object, an automatic-redraw image that cannot be made.
-bool silentError(int number)
-{
-    return number == 340 || number == 364 || number == 480;
-}
-
-void iconError(const char *member, int number, const QString &description)
-{
-    Boxes::MsgBox(QStringLiteral("ошибка в модуле ") + QLatin1String(member) + u' ' + u'\n' + QString::number(number)
-                      + u' ' + description,
-                  Boxes::vbOKOnly);
-}
-
-int paintSize(IconSize size)
-{
-    switch (size) {
-    case IconSize::Icon16: return 16;
-    case IconSize::Icon32: return 32;
-    case IconSize::IconMenu: return IconExtract::menuCheckHeight();
-    }
-    return 16;
-}
-
-// What the box shows after the icon is painted at 0,0 at px pixels: the box keeps the icon's
-// own size (AutoSize).
-void paintInto(QLabel *box, const QImage &icon, int px)
-{
-    if (!box)
-        Vb::raise(Vb::errObjectNotSet);
-    QImage canvas(icon.size(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRect(0, 0, px, px), icon);
-    }
-    box->setPixmap(QPixmap::fromImage(canvas));
-    box->resize(canvas.size());
-}
-
 // A registry default value as a 255-character buffer gives it: nothing when it is missing
 // or does not fit with its terminator.
 bool defaultValue(const QString &key, QString &out)
@@ -84,6 +41,25 @@ bool defaultValue(const QString &key, QString &out)
 }
 
 } // namespace
+
+namespace QuentaIcons {
+
+bool silentError(int number)
+{
+    return number == 340 || number == 364 || number == 480;
+}
+
+void iconError(const char *member, int number, const QString &description)
+{
+    Boxes::MsgBox(QStringLiteral("ошибка в модуле ") + QLatin1String(member) + u' ' + u'\n' + QString::number(number)
+                      + u' ' + description,
+                  Boxes::vbOKOnly);
+}
+
+} // namespace QuentaIcons
+
+using QuentaIcons::iconError;
+using QuentaIcons::silentError;
 
 bool cQuenta::Icon_Extract2(const QString &Path_F, QImage &Pic, IconSize Size_icon, qint32 IconNUmber, bool blended,
                             bool extrbyNum)
@@ -125,23 +101,6 @@ bool cQuenta::Icon_Extract2(const QString &Path_F, QImage &Pic, IconSize Size_ic
     }
 }
 
-bool cQuenta::Icon_Extract(const QString &Path_F, QLabel *Pic, IconSize Size_icon, qint32 IconNUmber, bool blended,
-                           bool extrbyNum)
-{
-    try {
-        const int px = paintSize(Size_icon);
-        QImage icon;
-        if (!Icon_Extract2(Path_F, icon, Size_icon, IconNUmber, blended, extrbyNum))
-            return false;
-        paintInto(Pic, icon, px);
-        return true;
-    } catch (const Vb::VbError &e) {
-        if (!silentError(e.number()))
-            iconError("Icon_Extract", e.number(), e.description());
-        return false;
-    }
-}
-
 qint16 cQuenta::ExtractIconbyFileExtension2(const QString &FileExtension, QImage *iPic, IconSize SizeIcon,
                                             QString *IconLocation, qint32 *IconIndex)
 {
@@ -179,23 +138,6 @@ qint16 cQuenta::ExtractIconbyFileExtension2(const QString &FileExtension, QImage
     } catch (const Vb::VbError &) {
         return -1;
     }
-}
-
-qint16 cQuenta::ExtractIconbyFileExtension(const QString &FileExtension, QLabel *box, IconSize SizeIcon,
-                                           QString *IconLocation, qint32 *IconIndex)
-{
-    QImage pic;
-    const qint16 r = ExtractIconbyFileExtension2(FileExtension, &pic, SizeIcon, IconLocation, IconIndex);
-    if (!box || r != 1)
-        return r;
-    int px = pic.width();
-    switch (SizeIcon) {
-    case IconSize::Icon32: px = 32; break;
-    case IconSize::Icon16: px = 16; break;
-    case IconSize::IconMenu: px = 13; break;
-    }
-    paintInto(box, pic, px);
-    return r;
 }
 
 bool cQuenta::Get32bitIcon(qint32 IconNUmber, IconSize IconSz, QImage &iPic)

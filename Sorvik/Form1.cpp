@@ -25,7 +25,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Html/HtmlView.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"

@@ -11,7 +11,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Jet/DataControl.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 

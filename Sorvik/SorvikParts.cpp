@@ -9,7 +9,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/SSTab.h"
 #include "Platform/Jet/DataControl.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
 #include <QDir>

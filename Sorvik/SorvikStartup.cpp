@@ -8,7 +8,7 @@
 #include "Perivo/windows/LibraryHooks.h"
 #include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Forms/Application.h"
-#include "Quenta/QuentaDialogs.h"
+#include "Quenta/windows/QuentaDialogs.h"
 #include "Sorvik/mmDialogServer.h"
 
 #include <QApplication>

@@ -24,7 +24,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Process/Process.h"
-#include "Quenta/HelpPages.h"
+#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/IconExtract.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,9 @@
 # headers under the others (used inside a program, e.g. "Tovrel/panels: Tovrel/main"); its
 # tests/ and bench/ start the program through its start-up and are left out. A rule
 # "<folder>/*: …" holds for each folder directly under <folder> but the kept ones (e.g.
-# "Tovrel/*: Tovrel/main": no folder of the shell but main/ includes main/).
+# "Tovrel/*: Tovrel/main": no folder of the shell but main/ includes main/). A kept folder inside
+# the first one is left out of it ("Quenta: Quenta/windows": the library's logic includes
+# nothing of its windows, which include each other).
 # Each finding reads "<file>: <included header>"; a relative include ("../x/y.h") is resolved
 # from the including file's folder, and the finding names it as written, then as resolved. With
 # EXPECT the script passes exactly when the findings are that list (the check's own test).
@@ -89,6 +91,16 @@ function(_rule_findings from kept out)
     _includes_under(${from} entries)
     foreach(entry IN LISTS entries)
         if(entry MATCHES "^${from}/([^|]*/)?(tests|bench)/")
+            continue()
+        endif()
+        # A kept folder inside the folder holds its own code, which the rule does not look at.
+        set(inside FALSE)
+        foreach(to IN LISTS kept)
+            if(entry MATCHES "^${to}/")
+                set(inside TRUE)
+            endif()
+        endforeach()
+        if(inside)
             continue()
         endif()
         foreach(to IN LISTS kept)

@@ -20,7 +20,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/Twips.h"
 #include "Quenta/IconExtract.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/PlainControls.h"

@@ -15,7 +15,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/DataControl.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
 #include <QDir>

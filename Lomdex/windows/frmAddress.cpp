@@ -20,7 +20,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Jet/DataControl.h"
 #include "Quenta/IconExtract.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>

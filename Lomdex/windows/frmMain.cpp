@@ -28,8 +28,8 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
 #include "Platform/Process/Process.h"
-#include "Quenta/HelpPages.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/HelpWindows.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>

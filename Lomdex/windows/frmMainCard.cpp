@@ -22,8 +22,8 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/DataControl.h"
-#include "Quenta/Lvwscroll.h"
-#include "Quenta/cSelectOption.h"
+#include "Quenta/windows/Lvwscroll.h"
+#include "Quenta/windows/cSelectOption.h"
 
 using namespace Lomdex;
 

@@ -12,7 +12,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Jet/DataControl.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 
 #include <QApplication>
 #include <QIcon>

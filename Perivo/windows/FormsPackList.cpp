@@ -4,7 +4,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Picture.h"
 #include "Quenta/IconExtract.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 
 #include <QPixmap>
 

@@ -11,7 +11,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/JetSql.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cQuenta.h"
 

@@ -23,7 +23,7 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Settings/Profile.h"
-#include "Quenta/HelpPages.h"
+#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/cQuenta.h"
 
 #include <QFile>

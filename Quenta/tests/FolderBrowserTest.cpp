@@ -7,7 +7,7 @@
 #include "Platform/Forms/TreeView.h"
 #include "Quenta/BrowseArchives.h"
 #include "Quenta/QuentaSettings.h"
-#include "Quenta/frmBrowse.h"
+#include "Quenta/windows/frmBrowse.h"
 #include "Quenta/tests/FakeNetwork.h"
 #include "Platform/Settings/Registry.h"
 #include "tests/support/TestEnv.h"

@@ -2,7 +2,7 @@
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Text files, folder deletion, the connection state and the name input of cQuenta.
 
 #include "Quenta/cQuenta.h"
-#include "Quenta/frmInputFileName.h"
+#include "Quenta/windows/frmInputFileName.h"
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"

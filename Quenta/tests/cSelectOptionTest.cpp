@@ -6,8 +6,8 @@
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
-#include "Quenta/cSelectOption.h"
-#include "Quenta/frmSelectOption.h"
+#include "Quenta/windows/cSelectOption.h"
+#include "Quenta/windows/frmSelectOption.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

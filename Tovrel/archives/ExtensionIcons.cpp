@@ -6,7 +6,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/panels/PanelIcons.h"
+#include "Tovrel/panels/windows/PanelIconLists.h"
 
 #include <QImage>
 #include <QSet>

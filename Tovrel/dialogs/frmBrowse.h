@@ -5,7 +5,7 @@
 // folder browser (Quenta::FolderBrowser) in the shell's profile: project trees are those of
 // Form1.prj, display names come from NewNameTable, archives open through Druve.
 
-#include "Quenta/FolderBrowser.h"
+#include "Quenta/windows/FolderBrowser.h"
 #include "Quenta/panelFiltr.h"
 
 namespace Forms {

@@ -12,9 +12,9 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/TreeView.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/panels/windows/PanelPaintTemplates.h"
 
 #include <QDir>
 #include <QImage>

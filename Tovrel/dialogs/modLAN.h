@@ -1,6 +1,6 @@
 #pragma once
 // The shell's network logon: the common library's LAN (Quenta/LAN.h), whose password request
-// is the common library's window frmLogin (Quenta/frmLogin.h).
+// is the common library's window frmLogin (Quenta/windows/frmLogin.h).
 
 #include <QPixmap>
 #include <QString>

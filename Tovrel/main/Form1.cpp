@@ -22,7 +22,7 @@
 #include "Platform/Settings/Registry.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/LAN.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cArcInfo.h"
 #include "Quenta/cOptions.h"

@@ -1,7 +1,7 @@
 #include "Tovrel/main/ShellStartupFtp.h"
 
 #include "Platform/Forms/ListView.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/ftp/FtpPanelSource.h"
 #include "Tovrel/ftp/FtpWorkWindows.h"

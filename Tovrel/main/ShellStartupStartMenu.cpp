@@ -6,7 +6,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/main/Form1.h"
 #include "Platform/Forms/ListView.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/PanelLaunch.h"

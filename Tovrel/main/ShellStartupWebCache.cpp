@@ -4,7 +4,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopupMenu.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/services/ShellLaunchers.h"

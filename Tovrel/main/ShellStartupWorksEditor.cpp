@@ -3,7 +3,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelProps.h"

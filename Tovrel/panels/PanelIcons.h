@@ -10,10 +10,6 @@
 #include <QString>
 #include <functional>
 
-namespace Forms {
-class ImageList;
-}
-
 namespace PanelIcons {
 
 // The generic file keys that a listing gives file rows.
@@ -42,10 +38,6 @@ struct Store {
     // The icon of the file itself; null when there is none (a missing file, no icon).
     std::function<QImage(const QString &fullPath, bool hidden)> extract;
 };
-
-// The store of a panel: its own list of the size in use (large: 32 pixels) and the extension
-// cache of that size the panels share (nullptr: none); icons are read from the files themselves.
-Store listStore(Forms::ImageList *own, Forms::ImageList *cache, bool large);
 
 // The key of an extension's image in the panel list, adding the image where it is missing: from
 // the cache, else the one fetch gives (stored in the panel list and the cache). "" when fetch

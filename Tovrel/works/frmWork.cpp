@@ -6,11 +6,11 @@
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/Toolbar.h"
-#include "Quenta/HelpPages.h"
+#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/services/ShellHelpers.h"
-#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/panels/windows/PanelPaintTemplates.h"
 
 #include <QEvent>
 #include <QGridLayout>

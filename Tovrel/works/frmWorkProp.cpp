@@ -8,13 +8,13 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
-#include "Quenta/HelpPages.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/HelpWindows.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/modLAN.h"
 #include "Tovrel/services/ShellHelpers.h"
-#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/panels/windows/PanelPaintTemplates.h"
 #include "Tovrel/works/frmWork.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/QuentaSettings.h"
-#include "Quenta/frmArcProp.h"
-#include "Quenta/frmOptions.h"
+#include "Quenta/windows/frmArcProp.h"
+#include "Quenta/windows/frmOptions.h"
 #include "tests/support/TestEnv.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Jet/JetSql.h"
-#include "Quenta/frmSelectOption.h"
+#include "Quenta/windows/frmSelectOption.h"
 #include "Platform/Forms/SSTab.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"

@@ -7,7 +7,7 @@
 #include "Platform/Files/FileAttributes.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cArcInfo.h"
-#include "Quenta/frmArcProp.h"
+#include "Quenta/windows/frmArcProp.h"
 #include "Quenta/frmArcPropState.h"
 #include "Quenta/cQuenta.h"
 

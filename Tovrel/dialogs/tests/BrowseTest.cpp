@@ -15,7 +15,7 @@
 #include "Druve/BrowseArchivesReader.h"
 #include "Tovrel/dialogs/ShellLink.h"
 #include "Tovrel/dialogs/frmBrowse.h"
-#include "Quenta/frmLogin.h"
+#include "Quenta/windows/frmLogin.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/IconExtract.h"
 #include "Tovrel/dialogs/frmSelectFile.h"

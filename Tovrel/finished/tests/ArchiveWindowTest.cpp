@@ -9,7 +9,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Settings/CodePage.h"
 #include "Platform/Settings/Registry.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Tovrel/finished/TreeCopy.h"
 #include "Tovrel/finished/tests/FinishedFixture.h"
 #include "Tovrel/main/Form1.h"

@@ -18,7 +18,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PopupMenu.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"

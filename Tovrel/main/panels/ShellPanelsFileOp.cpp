@@ -17,7 +17,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/ArcPacker.h"
 #include "Tovrel/archives/ArchiverTable.h"

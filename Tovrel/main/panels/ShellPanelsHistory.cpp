@@ -17,7 +17,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/LAN.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cOptions.h"
 #include "Quenta/cPath.h"

@@ -13,7 +13,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Toolbar.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"

@@ -9,7 +9,7 @@
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
-#include "Quenta/HelpPages.h"
+#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/services/ShellHelpers.h"

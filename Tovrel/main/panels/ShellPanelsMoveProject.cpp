@@ -14,7 +14,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/cQuenta.h"
-#include "Quenta/cSelectOption.h"
+#include "Quenta/windows/cSelectOption.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelMail.h"

@@ -12,7 +12,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/VersionInfo.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"

@@ -11,7 +11,7 @@
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Platform/Forms/StatusBar.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 
 #include <functional>

@@ -14,7 +14,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Quenta/LAN.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/Form1.h"

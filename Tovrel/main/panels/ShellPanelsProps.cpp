@@ -14,7 +14,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PopupMenu.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cPath.h"
 #include "Quenta/cQuenta.h"

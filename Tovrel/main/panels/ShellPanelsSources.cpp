@@ -9,7 +9,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Toolbar.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"

@@ -18,13 +18,13 @@
 #include "Druve/ArcFileTable.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/ImageList.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/PanelSource.h"
-#include "Tovrel/panels/PanelIcons.h"
+#include "Tovrel/panels/windows/PanelIconLists.h"
 #include "Tovrel/panels/PanelSort.h"
 
 #include <QAbstractItemView>

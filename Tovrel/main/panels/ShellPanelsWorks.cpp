@@ -12,7 +12,7 @@
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/Toolbar.h"
 #include "Quenta/LAN.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/panels/PanelProps.h"
@@ -21,7 +21,7 @@
 #include "Tovrel/panels/NewWorks.h"
 #include "Tovrel/panels/PanelWorksMenu.h"
 #include "Quenta/cQuenta.h"
-#include "Quenta/cSelectOption.h"
+#include "Quenta/windows/cSelectOption.h"
 
 #include <QDir>
 #include <QFileInfo>

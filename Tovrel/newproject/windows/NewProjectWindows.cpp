@@ -5,7 +5,7 @@
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
-#include "Quenta/HelpPages.h"
+#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/newproject/NewProjectChooser.h"

@@ -8,7 +8,7 @@
 #include "Quenta/cQuenta.h"
 #include "Platform/Forms/Form.h"
 #include "Tovrel/dialogs/frmSelectFile.h"
-#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/panels/windows/PanelPaintTemplates.h"
 #include "tests/support/TestEnv.h"
 
 #include <QImage>

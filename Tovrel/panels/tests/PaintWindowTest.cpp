@@ -9,7 +9,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/ListViewModel.h"
 #include "Platform/Forms/OleColor.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/PanelIcons.h"

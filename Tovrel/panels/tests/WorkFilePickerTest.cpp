@@ -9,7 +9,7 @@
 #include "Tovrel/dialogs/frmSelectFile.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/panels/windows/PanelPaintTemplates.h"
 #include "Tovrel/works/frmWorkProp.h"
 #include "tests/support/TestEnv.h"
 

@@ -14,7 +14,7 @@
 #include "Quenta/IconExtract.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/ShellStartup.h"
-#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/panels/windows/PanelPaintTemplates.h"
 #include "Tovrel/panels/PanelProps.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/works/frmWork.h"

@@ -5,7 +5,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/archives/ExtensionIcons.h"
 #include "Tovrel/panels/PanelCommandHost.h"
-#include "Tovrel/panels/PanelIcons.h"
+#include "Tovrel/panels/windows/PanelIconLists.h"
 #include "Tovrel/webcache/CacheLists.h"
 
 namespace WebCache {

@@ -11,7 +11,7 @@
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Internet/WinInet.h"
 #include "Platform/Settings/CodePage.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/newproject/UrlProject.h"
 #include "Tovrel/panels/PanelCommandHost.h"

@@ -5,3 +5,4 @@
 #include "../ftp/FtpPanels.h"
 #include <Tovrel/works/WorkList.h>
 #include "Tovrel/webcache/CacheView.h"
+#include "Tovrel/panels/windows/PW.h"

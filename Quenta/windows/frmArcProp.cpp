@@ -1,7 +1,8 @@
-#include "Quenta/frmArcProp.h"
+#include "Quenta/windows/frmArcProp.h"
 
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
@@ -136,11 +137,11 @@ void frmArcProp::drawThemed()
             for (Forms::CommandButton *b : {t.cmdDefault, t.BrowswePack, t.BrowseUnpack}) {
                 try {
                     g.MakeXPButton(b);
-                } catch (...) {
+                } catch (const Vb::VbError &) {
                 }
             }
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Quenta/FolderBrowser.h"
+#include "Quenta/windows/FolderBrowser.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"

@@ -1,4 +1,4 @@
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListView.h"

@@ -1,4 +1,4 @@
-#include "Quenta/frmSelectOption.h"
+#include "Quenta/windows/frmSelectOption.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/PictureBox.h"

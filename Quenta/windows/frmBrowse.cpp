@@ -1,6 +1,7 @@
-#include "Quenta/frmBrowse.h"
+#include "Quenta/windows/frmBrowse.h"
 
 #include "Glimra/MakeGlimra.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/MultiLineText.h"
@@ -113,7 +114,7 @@ frmBrowse::frmBrowse(QWidget *owner) : FolderBrowser(QStringLiteral("frmBrowse")
         for (Forms::Toolbar *bar : {m_toolbar1, m_toolbar2}) {
             try {
                 MakeGlimra::instance().MakeXPToolbar(bar);
-            } catch (...) {
+            } catch (const Vb::VbError &) {
             }
         }
     });

@@ -1,6 +1,7 @@
-#include "Quenta/frmInputFileName.h"
+#include "Quenta/windows/frmInputFileName.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/IconExtract.h"
 #include "Quenta/cQuenta.h"
@@ -33,16 +34,18 @@ cQuenta &iconSource()
 
 const QString frmInputFileName::kName = QStringLiteral("frmInputFileName");
 
+namespace {
+// Wherever the window is linked it is registered, so cQuenta::InputFileName, which asks for it
+// by name, finds it without a start-up; the programs' start-ups register it as well.
+const bool registered = (frmInputFileName::registerWindow(), true);
+} // namespace
+
 InputFileNameState::View InputFileNameState::activate() const
 {
     View v;
     v.name = FileName;
     v.extension = FileExtension;
-    bool folder = false;
-    try {
-        folder = !FilePath.isEmpty() && QFileInfo(WinPath::toNative(FilePath)).isDir();
-    } catch (...) {
-    }
+    const bool folder = !FilePath.isEmpty() && QFileInfo(WinPath::toNative(FilePath)).isDir();
     v.folder = folder;
     v.label1 = folder ? QStringLiteral("Имя папки:") : QStringLiteral("Имя документа:");
     v.nameWidthTwips = folder ? 6555 : 5235;
@@ -132,7 +135,7 @@ void frmInputFileName::refresh()
             if (!q.Icon_Extract(m_state.FilePath, m_picture1, IconSize::Icon32))
                 q.ExtractIconbyFileExtension(m_state.FileExtension, m_picture1, IconSize::Icon32);
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

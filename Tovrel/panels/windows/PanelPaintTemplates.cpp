@@ -1,4 +1,4 @@
-#include "Tovrel/panels/PanelPaintTemplates.h"
+#include "Tovrel/panels/windows/PanelPaintTemplates.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
@@ -11,7 +11,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Glimra/MakeGlimra.h"
 #include "Quenta/IconExtract.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 
 #include <QApplication>

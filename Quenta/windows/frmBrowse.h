@@ -4,7 +4,7 @@
 // making and deleting folders, comments), the path box and the panel filter buttons.
 
 #include "Platform/Forms/MultiLineText.h"
-#include "Quenta/FolderBrowser.h"
+#include "Quenta/windows/FolderBrowser.h"
 #include "Quenta/panelFiltr.h"
 
 namespace Forms {

@@ -1,13 +1,14 @@
-#include "Quenta/QuentaDialogs.h"
+#include "Quenta/windows/QuentaDialogs.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Quenta/OpenFolderDlg.h"
-#include "Quenta/frmArcProp.h"
-#include "Quenta/frmBrowse.h"
-#include "Quenta/frmInputFileName.h"
-#include "Quenta/frmLogin.h"
-#include "Quenta/frmOptions.h"
-#include "Quenta/frmSelectOption.h"
+#include "Quenta/windows/HelpWindows.h"
+#include "Quenta/windows/frmArcProp.h"
+#include "Quenta/windows/frmBrowse.h"
+#include "Quenta/windows/frmInputFileName.h"
+#include "Quenta/windows/frmLogin.h"
+#include "Quenta/windows/frmOptions.h"
+#include "Quenta/windows/frmSelectOption.h"
 
 void registerQuentaDialogs()
 {
@@ -17,4 +18,5 @@ void registerQuentaDialogs()
     frmInputFileName::registerWindow();
     frmSelectOption::registerWindow();
     Quenta::registerLoginDialog();
+    HelpPages::installModalPage();
 }

@@ -1,4 +1,4 @@
-#include "Quenta/frmLogin.h"
+#include "Quenta/windows/frmLogin.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Forms/PictureBox.h"

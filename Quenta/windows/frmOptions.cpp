@@ -1,4 +1,4 @@
-#include "Quenta/frmOptions.h"
+#include "Quenta/windows/frmOptions.h"
 
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
@@ -12,7 +12,7 @@
 #include "Platform/Forms/SSTab.h"
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/IconExtract.h"
-#include "Quenta/Lvwscroll.h"
+#include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Platform/Core/WinPath.h"
@@ -263,13 +263,13 @@ void frmOptions::loadThemed()
     MakeGlimra &g = MakeGlimra::instance();
     try {
         g.MakeXPSStab(m_tab);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return;
     }
     auto attempt = [](auto &&f) {
         try {
             f();
-        } catch (...) {
+        } catch (const Vb::VbError &) {
         }
     };
     QList<QWidget *> plain;

@@ -1,4 +1,4 @@
-#include "Quenta/cSelectOption.h"
+#include "Quenta/windows/cSelectOption.h"
 
 #include "Glimra/MakeGlimra.h"
 
@@ -9,7 +9,7 @@
 #include "Platform/Forms/PictureBox.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/Twips.h"
-#include "Quenta/frmSelectOption.h"
+#include "Quenta/windows/frmSelectOption.h"
 
 #include <QStringList>
 

@@ -1,0 +1,2 @@
+#include "Quenta/Q.h"
+#include "Quenta/windows/QW.h"

@@ -1,0 +1,2 @@
+#include "Quenta/windows/QW.h"
+#include "Quenta/Q.h"

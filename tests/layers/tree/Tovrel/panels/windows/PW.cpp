@@ -1,0 +1,2 @@
+#include "Tovrel/panels/windows/PW.h"
+#include "Tovrel/panels/Panel.h"
