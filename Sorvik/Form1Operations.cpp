@@ -31,11 +31,6 @@ bool isPack(const QString &kind)
     return kind == QLatin1String("Pack") || kind == QLatin1String("PackDel");
 }
 
-bool ask(const QString &question)
-{
-    return Boxes::MsgBox(question, Boxes::vbYesNo | Boxes::vbQuestion | Boxes::vbDefaultButton2) == Boxes::vbYes;
-}
-
 } // namespace
 
 void Form1::Toolbar1_ButtonClick(const QString &key)

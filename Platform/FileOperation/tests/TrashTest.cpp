@@ -76,7 +76,9 @@ TEST(Trash, DeleteWithUndoAsksFirst)
 {
     const QString file = TestEnv::writeFile("a.txt", "a");
     TestEnv::boxes().answerMsg(Boxes::vbNo, "в корзину");
-    FileOperation(FileOperation::FO_DELETE, {WinPath::fromNative(file)}, {}, FileOperation::FOF_ALLOWUNDO).run();
+    const FileOperation::Result r =
+        FileOperation(FileOperation::FO_DELETE, {WinPath::fromNative(file)}, {}, FileOperation::FOF_ALLOWUNDO).run();
+    EXPECT_TRUE(r.aborted);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_FALSE(QFileInfo::exists(homeTrash() + "/files/a.txt"));
 }
