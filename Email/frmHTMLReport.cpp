@@ -3,6 +3,7 @@
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/MailCodePage.h"
 #include "Perivo/formats/PerivoHtml.h"
+#include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
@@ -90,7 +91,7 @@ frmHTMLReport::frmHTMLReport(QWidget *owner)
     connect(DHTMLEdit1, &Html::HtmlView::contextMenuRequested, this, [this](const QPoint &p) { DHTMLEdit1_oncontextmenu(p); });
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
         // The link under the mouse; the window shows the hourglass while the view is busy.
-        StatusBar1->Panels().Item(1)->setText(m_perivo->DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
+        StatusBar1->Panels().Item(1)->setText(PerivoWindows::DHTMLEdit_GetStatusText(*m_perivo, *DHTMLEdit1, DHTMLEdit1->Busy(), e));
     });
     connect(DHTMLEdit1, &Html::HtmlView::keyUp, this, [this](int &keyCode, int) { DHTMLEdit1_onkeyup(keyCode); });
     connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });

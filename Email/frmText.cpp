@@ -11,6 +11,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Perivo/windows/PerivoWindows.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/formats/DateTime.h"
 #include "Perivo/formats/MailSettings.h"
@@ -895,7 +896,7 @@ void frmText::DHTMLEdit1_onclick(const Html::ViewEvent &event)
 
 void frmText::DHTMLEdit1_onmousemove(const Html::ViewEvent &event)
 {
-    m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), event));
+    m_main.setStatus(PerivoWindows::DHTMLEdit_GetStatusText(m_main.perivo(), *DHTMLEdit1, DHTMLEdit1->Busy(), event));
 }
 
 void frmText::DHTMLEdit1_oncontextmenu(int x, int y)

@@ -424,9 +424,6 @@ public:
     // Switches the state the button's picture names and returns the picture after it; a switch
     // the system refuses leaves the picture as it was.
     static QString SetConnectionStatus(const QString &image);
-    // The same for the view the event came from, whose window shows the busy pointer while
-    // the view loads and the default one otherwise.
-    QString DHTMLEdit_GetStatusText(QWidget &view, bool busy, const Html::ViewEvent &DHTMLEdit1) const;
 
     // --- Pack lists, pack chooser, project and pack lists of mail objects ------------------------
     // A list view as the members below fill and read it; the window targets adapt their list

@@ -11,7 +11,6 @@
 #include "Quenta/cQuenta.h"
 
 #include <QFileInfo>
-#include <QWidget>
 #include <QUrl>
 
 
@@ -109,17 +108,6 @@ void Perivo::DHTMLEdit_onclick(const Html::ViewEvent &DHTMLEdit1, const QString 
     } catch (const Vb::VbError &) {
         // A link that cannot be followed does nothing.
     }
-}
-
-QString Perivo::DHTMLEdit_GetStatusText(QWidget &view, bool busy, const Html::ViewEvent &DHTMLEdit1) const
-{
-    if (QWidget *w = view.window()) {
-        if (busy)
-            w->setCursor(Qt::WaitCursor);
-        else
-            w->unsetCursor();
-    }
-    return DHTMLEdit_GetStatusText(DHTMLEdit1);
 }
 
 QString Perivo::DHTMLEdit_GetStatusText(const Html::ViewEvent &DHTMLEdit1) const

@@ -8,6 +8,7 @@
 #include "Mirvane/Mirvane.h"
 #include "Email/EmailLogic.h"
 #include "Perivo/LetterCodePages.h"
+#include "Perivo/windows/PerivoWindows.h"
 #include "Perivo/Perivo.h"
 #include "Perivo/windows/CodePageMenus.h"
 #include "Perivo/windows/LetterProjects.h"
@@ -115,7 +116,7 @@ void frmView::buildControls()
     DHTMLEdit1->hide();
     connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) { DHTMLEdit1_onclick(e); });
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
-        m_main.setStatus(m_main.perivo().DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
+        m_main.setStatus(PerivoWindows::DHTMLEdit_GetStatusText(m_main.perivo(), *DHTMLEdit1, DHTMLEdit1->Busy(), e));
     });
     connect(DHTMLEdit1, &Html::HtmlView::contextMenuRequested, this, [this](const QPoint &) { DHTMLEdit1_oncontextmenu(); });
     connect(DHTMLEdit1, &Html::HtmlView::keyDown, this, [this](int &c, int s) { DHTMLEdit1_onkeydown(c, s); });

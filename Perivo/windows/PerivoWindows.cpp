@@ -15,6 +15,8 @@
 #include "Perivo/Perivo.h"
 #include "Platform/Jet/DataControl.h"
 
+#include <QWidget>
+
 namespace PerivoWindows {
 
 void registerWindows()
@@ -41,6 +43,17 @@ void registerWindows()
         return bytes;
     });
     Email::frmMailOptions::registerWindow();
+}
+
+QString DHTMLEdit_GetStatusText(const Perivo &perivo, QWidget &view, bool busy, const Html::ViewEvent &DHTMLEdit1)
+{
+    if (QWidget *w = view.window()) {
+        if (busy)
+            w->setCursor(Qt::WaitCursor);
+        else
+            w->unsetCursor();
+    }
+    return perivo.DHTMLEdit_GetStatusText(DHTMLEdit1);
 }
 
 } // namespace PerivoWindows

@@ -5,6 +5,7 @@
 #include "Perivo/formats/MailSettings.h"
 #include "Perivo/windows/AttachmentImages.h"
 #include "Perivo/windows/LetterProjects.h"
+#include "Perivo/windows/PerivoWindows.h"
 #include "Perivo/windows/PictureButton.h"
 #include "Platform/Core/AtomicFile.h"
 #include "Platform/Core/Boxes.h"
@@ -23,8 +24,8 @@
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
 #include "Platform/Settings/Profile.h"
-#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/windows/HelpWindows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,7 +166,7 @@ frmLetter2::frmLetter2(QWidget *owner) : Forms::Form(QStringLiteral("frmLetter2"
     // Links of the HTML body: the one under the mouse in the status bar, a click followed as in
     // every letter view, with the viewer's project.
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
-        StatusBar1->setSimpleText(m_perivo.DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
+        StatusBar1->setSimpleText(PerivoWindows::DHTMLEdit_GetStatusText(m_perivo, *DHTMLEdit1, DHTMLEdit1->Busy(), e));
     });
     connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) {
         DHTMLEdit1->setFocus();

@@ -3,6 +3,7 @@
 #include "Glimra/MakeGlimra.h"
 #include "Perivo/LetterCodePages.h"
 #include "Perivo/PerivoInternal.h"
+#include "Perivo/windows/PerivoWindows.h"
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
@@ -19,8 +20,8 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Platform/Forms/Twips.h"
 #include "Platform/Html/HtmlView.h"
-#include "Quenta/windows/HelpWindows.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/windows/HelpWindows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -142,7 +143,7 @@ frmPack::frmPack(QWidget *owner)
     });
     connect(DHTMLEdit1, &Html::HtmlView::documentComplete, this, [this] { DC = true; });
     connect(DHTMLEdit1, &Html::HtmlView::mouseMove, this, [this](const Html::ViewEvent &e) {
-        StatusBar1->Panels().Item(1)->setText(m_perivo.DHTMLEdit_GetStatusText(*DHTMLEdit1, DHTMLEdit1->Busy(), e));
+        StatusBar1->Panels().Item(1)->setText(PerivoWindows::DHTMLEdit_GetStatusText(m_perivo, *DHTMLEdit1, DHTMLEdit1->Busy(), e));
     });
     connect(DHTMLEdit1, &Html::HtmlView::onclick, this, [this](const Html::ViewEvent &e) {
         DHTMLEdit1->setFocus();
