@@ -12,6 +12,8 @@
 
 #include <array>
 #include <functional>
+#include <new>
+#include <utility>
 #include <vector>
 
 class cJpeg {
@@ -40,8 +42,32 @@ public:
 
     // The quantisation values of table 0 or 1 in zig-zag order.
     std::array<quint16, 64> quantTable(int id) const { return m_qt[id].values; }
+    // Storage of the quantised coefficients: left unset when made (the sampling writes every
+    // block), a large one in huge pages where the system has them (fewer page faults).
+    template <typename T>
+    struct BlockAllocator {
+        using value_type = T;
+        BlockAllocator() = default;
+        template <typename U>
+        BlockAllocator(const BlockAllocator<U> &) noexcept {}
+        T *allocate(size_t n) { return static_cast<T *>(allocateBlocks(n * sizeof(T))); }
+        void deallocate(T *p, size_t n) noexcept { freeBlocks(p, n * sizeof(T)); }
+        template <typename U>
+        void construct(U *p) noexcept
+        {
+            ::new (static_cast<void *>(p)) U;
+        }
+        template <typename U, typename... A>
+        void construct(U *p, A &&...a)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
+        }
+        friend bool operator==(const BlockAllocator &, const BlockAllocator &) { return true; }
+    };
+    using Coefficients = std::vector<qint16, BlockAllocator<qint16>>;
+
     // Component i's quantised coefficients, 64 per block in zig-zag order, blocks in raster order.
-    const std::vector<qint16> &coefficients(int i) const { return m_comp.at(i).data; }
+    const Coefficients &coefficients(int i) const { return m_comp.at(i).data; }
     int componentCount() const { return int(m_comp.size()); }
 
     // A picture as JFIF bytes with the initial settings (empty for a null picture).
@@ -51,7 +77,7 @@ private:
     struct Component {
         qint32 id = 0, H = 1, V = 1, tq = 0;
         qint32 pw = 0, ph = 0;  // padded sample grid
-        std::vector<qint16> data;
+        Coefficients data;
         bool sampled = false;
     };
     struct QTable {
@@ -70,19 +96,37 @@ private:
         bool interleaved = false;
     };
 
+    // A stretch of a scan's units (MCUs, or the blocks of a one-component scan), counted and
+    // coded on a thread of its own; pred: each component's DC value before it.
+    struct Part {
+        qint64 first = 0, end = 0;
+        std::vector<qint32> pred;
+        std::array<std::array<qint64, 257>, 2> dc{}, ac{};
+        std::array<bool, 2> dummies{};
+        std::vector<quint8> bytes;  // the coded bits, no byte stuffed
+        size_t size = 0;
+        quint32 tail = 0;  // the last tailBits bits (fewer than 8)
+        int tailBits = 0;
+    };
+
+    static void *allocateBlocks(size_t bytes);
+    static void freeBlocks(void *p, size_t bytes) noexcept;
     void computeTables();
     std::vector<Scan> groupScans() const;
     void buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t);
     static qint64 shareBits(const std::array<qint64, 257> &freq, const HTable &t, bool dc);
+    qint64 unitsOf(const Scan &scan) const;
     template <typename Visit>
-    void visitScan(const Scan &scan, Visit &&visit) const;
+    void visitUnits(const Scan &scan, qint64 first, qint64 end, Visit &&visit) const;
+    std::vector<Part> partsOf(const Scan &scan, int &threads) const;
+    void countPart(const Scan &scan, Part &part) const;
+    void codePart(const Scan &scan, Part &part) const;
     void putByte(quint8 b);
     void putBits(quint32 value, int n);
-    void putCode(const HTable &t, int symbol, quint32 bits = 0, int n = 0);
+    void putStream(const quint8 *bytes, size_t n);
     void flushBits();
     void putWord(int w);
-    void codeBlock(const qint16 *blk, qint32 &pred, const HTable &dc, const HTable &ac);
-    void writeScan(const Scan &scan);
+    void writeScan(const Scan &scan, std::vector<Part> &parts, int threads);
 
     std::array<quint16, 64> m_baseY{}, m_baseC{};
     std::array<double, 8> m_f{};
