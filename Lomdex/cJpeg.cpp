@@ -22,7 +22,6 @@
 #include <emmintrin.h>
 #endif
 #include <limits>
-#include <sys/mman.h>
 
 namespace {
 
@@ -78,27 +77,6 @@ cJpeg::cJpeg()
     SetSamplingFrequencies(2, 2, 1, 1, 1, 1);
     setQuality(75);
 }
-
-void *cJpeg::allocateBlocks(size_t bytes)
-{
-    constexpr size_t kHuge = size_t(2) << 20;
-    void *p = nullptr;
-    if (bytes >= 2 * kHuge) {
-        const size_t whole = (bytes + kHuge - 1) / kHuge * kHuge;
-        p = std::aligned_alloc(kHuge, whole);
-#if defined(MADV_HUGEPAGE)
-        if (p)
-            madvise(p, whole, MADV_HUGEPAGE);
-#endif
-    } else {
-        p = std::malloc(std::max<size_t>(bytes, 1));
-    }
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-
-void cJpeg::freeBlocks(void *p, size_t) noexcept { std::free(p); }
 
 void cJpeg::setQuality(qint32 vData)
 {

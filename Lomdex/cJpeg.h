@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -42,16 +43,16 @@ public:
 
     // The quantisation values of table 0 or 1 in zig-zag order.
     std::array<quint16, 64> quantTable(int id) const { return m_qt[id].values; }
-    // Storage of the quantised coefficients: left unset when made (the sampling writes every
-    // block), a large one in huge pages where the system has them (fewer page faults).
+    // Storage of the quantised coefficients, left unset when made: the sampling writes every
+    // block, and the pages are first touched by the threads that write them.
     template <typename T>
     struct BlockAllocator {
         using value_type = T;
         BlockAllocator() = default;
         template <typename U>
         BlockAllocator(const BlockAllocator<U> &) noexcept {}
-        T *allocate(size_t n) { return static_cast<T *>(allocateBlocks(n * sizeof(T))); }
-        void deallocate(T *p, size_t n) noexcept { freeBlocks(p, n * sizeof(T)); }
+        T *allocate(size_t n) { return std::allocator<T>().allocate(n); }
+        void deallocate(T *p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
         template <typename U>
         void construct(U *p) noexcept
         {
@@ -109,8 +110,6 @@ private:
         int tailBits = 0;
     };
 
-    static void *allocateBlocks(size_t bytes);
-    static void freeBlocks(void *p, size_t bytes) noexcept;
     void computeTables();
     std::vector<Scan> groupScans() const;
     void buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t);
