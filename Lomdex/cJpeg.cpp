@@ -984,6 +984,15 @@ void cJpeg::countPart(const Scan &scan, Part &part) const
 // A part's blocks coded with the tables of their components.
 void cJpeg::codePart(const Scan &scan, Part &part) const
 {
+    // Room for the bits its counts give (a dummy block's end of block makes it grow).
+    qint64 bits = 0;
+    std::array<bool, 2> counted{};
+    for (int c : scan.comps) {
+        const size_t t = c == 0 ? 0 : 1;
+        if (!std::exchange(counted[t], true))
+            bits += shareBits(part.dc[t], m_dc[t], true) + shareBits(part.ac[t], m_ac[t], false);
+    }
+    part.bytes.resize(size_t(bits / 8) + 64);
     PartBits out(part.bytes);
     const auto putCode = [&out](const HTable &t, int symbol, quint32 bits = 0, int n = 0) {
         const qint32 code = t.code[symbol];
