@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -236,13 +235,18 @@ inline void quantise(const float *coef, const double *factor, const double *lim,
 
 // The source rows of an encoding, each read once and in order (black without a reader), kept
 // from the lowest row a later sample still needs: red, green and blue of a row side by side.
+// Rows read may be asked for on other threads while this one reads later rows.
 class SourceRows {
 public:
-    SourceRows(qint32 width, const cJpeg::RowReader &read) : m_w(width), m_read(read) {}
-
-    const quint8 *row(qint32 y)
+    SourceRows(qint32 width, qint32 height, const cJpeg::RowReader &read)
+        : m_w(width), m_read(read), m_rows(static_cast<size_t>(height))
     {
-        while (m_next <= y) {
+    }
+
+    // Reads the rows up to y not read yet.
+    void readTo(qint32 y)
+    {
+        for (; m_next <= y; ++m_next) {
             std::vector<quint8> line;
             if (!m_spare.empty()) {
                 line = std::move(m_spare.back());
@@ -254,25 +258,23 @@ public:
             } else {
                 line.assign(3 * size_t(m_w), 0);
             }
-            m_rows.push_back(std::move(line));
-            ++m_next;
+            m_rows[size_t(m_next)] = std::move(line);
         }
-        return m_rows[size_t(y - (m_next - qint32(m_rows.size())))].data();
     }
+    // Row y, read already.
+    const quint8 *row(qint32 y) const { return m_rows[size_t(y)].data(); }
     // Rows above y are not asked for again.
     void dropBelow(qint32 y)
     {
-        while (!m_rows.empty() && m_next - qint32(m_rows.size()) < y) {
-            m_spare.push_back(std::move(m_rows.front()));
-            m_rows.pop_front();
-        }
+        for (; m_low < y && m_low < m_next; ++m_low)
+            m_spare.push_back(std::move(m_rows[size_t(m_low)]));
     }
 
 private:
     qint32 m_w;
     const cJpeg::RowReader &m_read;
-    qint32 m_next = 0;
-    std::deque<std::vector<quint8>> m_rows;
+    qint32 m_next = 0, m_low = 0;
+    std::vector<std::vector<quint8>> m_rows;
     std::vector<std::vector<quint8>> m_spare;
 };
 
@@ -337,7 +339,7 @@ struct Stretch {
 
     // Sample row t into the three planes r, g, b (each pw wide): cw samples, the last one
     // repeated into the padding.
-    void render(qint32 t, SourceRows &src, qint32 pw, quint8 *r, quint8 *g, quint8 *b) const
+    void render(qint32 t, const SourceRows &src, qint32 pw, quint8 *r, quint8 *g, quint8 *b) const
     {
         quint8 *const out[3] = {r, g, b};
         const size_t sw = size_t(w);
@@ -469,7 +471,7 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
     // picture), transformed and quantised. The source is read here, in order, a group of bands
     // at a time; the group's bands are then worked on several threads, each band writing its own
     // blocks. Source rows no later band reads are let go.
-    SourceRows src(lWidth, readRow);
+    SourceRows src(lWidth, lHeight, readRow);
     const qint32 bands = (lHeight + 8 * m_vmax - 1) / (8 * m_vmax);
     // The lowest and the highest source row band b reads.
     const auto rowsOf = [&](qint32 b) {
@@ -542,22 +544,26 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
     // Small pictures stay on this thread; a large one takes up to eight.
     const qint64 pixels = qint64(lWidth) * lHeight;
     const int threads = pixels < 512 * 1024 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const qint32 group = threads == 1 ? 1 : 4 * threads;
+    const qint32 group = threads == 1 ? 1 : 2 * threads;
     std::vector<std::vector<quint8>> bandsOf(static_cast<size_t>(threads));
     std::vector<std::vector<float>> stripsOf(static_cast<size_t>(threads));
+    // The highest source row the bands of the group from g read.
+    const auto highestOf = [&](qint32 g) {
+        qint32 highest = -1;
+        for (qint32 b = g; b < std::min(bands, g + group); ++b)
+            highest = std::max(highest, rowsOf(b).second);
+        return highest;
+    };
     for (qint32 g = 0; g < bands; g += group) {
         const qint32 end = std::min(bands, g + group);
         src.dropBelow(rowsOf(g).first);
-        qint32 highest = -1;
-        for (qint32 b = g; b < end; ++b)
-            highest = std::max(highest, rowsOf(b).second);
-        if (highest >= 0)
-            src.row(highest);
+        src.readTo(highestOf(g));
         if (threads == 1 || end - g == 1) {
             for (qint32 b = g; b < end; ++b)
                 bandWork(b, bandsOf[0], stripsOf[0]);
             continue;
         }
+        // The other threads start on the group while this one reads the next group's rows.
         std::atomic<qint32> next{g};
         const auto worker = [&](size_t t) {
             for (qint32 b; (b = next.fetch_add(1)) < end;)
@@ -567,9 +573,19 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
         const int used = std::min<int>(threads, end - g);
         for (int t = 1; t < used; ++t)
             pool.emplace_back(worker, size_t(t));
+        std::exception_ptr fault;
+        try {
+            if (end < bands)
+                src.readTo(highestOf(end));
+        } catch (...) {
+            fault = std::current_exception();
+            next = end;
+        }
         worker(0);
         for (std::thread &t : pool)
             t.join();
+        if (fault)
+            std::rethrow_exception(fault);
     }
     for (Component &comp : m_comp)
         comp.sampled = true;
