@@ -31,8 +31,8 @@ public:
     // Row y of a picture (top down) as red, green and blue bytes into three arrays.
     using RowReader = std::function<void(qint32 y, quint8 *red, quint8 *green, quint8 *blue)>;
     // Samples lWidth x lHeight pixels that readRow gives, each row once and top down (black
-    // without it); only the rows of one band of blocks are held at a time. 0, or 1 for a size
-    // a frame cannot hold.
+    // without it), on this thread while others may be working on the rows before; only the
+    // rows of a few bands of blocks are held at a time. 0, or 1 for a size a frame cannot hold.
     qint32 SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow);
     void setComment(const QString &Value);
     QString Comment() const { return m_comment; }
