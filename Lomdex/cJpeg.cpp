@@ -12,7 +12,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <deque>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <utility>
 #if defined(__SSE2__)
@@ -233,13 +235,18 @@ inline void quantise(const float *coef, const double *factor, const double *lim,
 
 // The source rows of an encoding, each read once and in order (black without a reader), kept
 // from the lowest row a later sample still needs: red, green and blue of a row side by side.
+// Rows read may be asked for on other threads while this one reads later rows.
 class SourceRows {
 public:
-    SourceRows(qint32 width, const cJpeg::RowReader &read) : m_w(width), m_read(read) {}
-
-    const quint8 *row(qint32 y)
+    SourceRows(qint32 width, qint32 height, const cJpeg::RowReader &read)
+        : m_w(width), m_read(read), m_rows(static_cast<size_t>(height))
     {
-        while (m_next <= y) {
+    }
+
+    // Reads the rows up to y not read yet.
+    void readTo(qint32 y)
+    {
+        for (; m_next <= y; ++m_next) {
             std::vector<quint8> line;
             if (!m_spare.empty()) {
                 line = std::move(m_spare.back());
@@ -251,25 +258,23 @@ public:
             } else {
                 line.assign(3 * size_t(m_w), 0);
             }
-            m_rows.push_back(std::move(line));
-            ++m_next;
+            m_rows[size_t(m_next)] = std::move(line);
         }
-        return m_rows[size_t(y - (m_next - qint32(m_rows.size())))].data();
     }
+    // Row y, read already.
+    const quint8 *row(qint32 y) const { return m_rows[size_t(y)].data(); }
     // Rows above y are not asked for again.
     void dropBelow(qint32 y)
     {
-        while (!m_rows.empty() && m_next - qint32(m_rows.size()) < y) {
-            m_spare.push_back(std::move(m_rows.front()));
-            m_rows.pop_front();
-        }
+        for (; m_low < y && m_low < m_next; ++m_low)
+            m_spare.push_back(std::move(m_rows[size_t(m_low)]));
     }
 
 private:
     qint32 m_w;
     const cJpeg::RowReader &m_read;
-    qint32 m_next = 0;
-    std::deque<std::vector<quint8>> m_rows;
+    qint32 m_next = 0, m_low = 0;
+    std::vector<std::vector<quint8>> m_rows;
     std::vector<std::vector<quint8>> m_spare;
 };
 
@@ -334,7 +339,7 @@ struct Stretch {
 
     // Sample row t into the three planes r, g, b (each pw wide): cw samples, the last one
     // repeated into the padding.
-    void render(qint32 t, SourceRows &src, qint32 pw, quint8 *r, quint8 *g, quint8 *b) const
+    void render(qint32 t, const SourceRows &src, qint32 pw, quint8 *r, quint8 *g, quint8 *b) const
     {
         quint8 *const out[3] = {r, g, b};
         const size_t sw = size_t(w);
@@ -448,7 +453,8 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
         const qint32 ch = qint32((qint64(comp.V) * lHeight + m_vmax - 1) / m_vmax);
         comp.pw = (cw + 7) & ~7;
         comp.ph = (ch + 7) & ~7;
-        comp.data.assign(size_t(comp.pw) * comp.ph, 0);
+        comp.data.clear();
+        comp.data.resize(size_t(comp.pw) * comp.ph);
         comp.sampled = false;
         Work &wk = work.emplace_back(Work{Stretch(lWidth, lHeight, cw, ch), {}, {}, {}});
         const QTable &qt = m_qt[comp.tq];
@@ -465,7 +471,7 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
     // picture), transformed and quantised. The source is read here, in order, a group of bands
     // at a time; the group's bands are then worked on several threads, each band writing its own
     // blocks. Source rows no later band reads are let go.
-    SourceRows src(lWidth, readRow);
+    SourceRows src(lWidth, lHeight, readRow);
     const qint32 bands = (lHeight + 8 * m_vmax - 1) / (8 * m_vmax);
     // The lowest and the highest source row band b reads.
     const auto rowsOf = [&](qint32 b) {
@@ -538,22 +544,26 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
     // Small pictures stay on this thread; a large one takes up to eight.
     const qint64 pixels = qint64(lWidth) * lHeight;
     const int threads = pixels < 512 * 1024 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    const qint32 group = threads == 1 ? 1 : 4 * threads;
+    const qint32 group = threads == 1 ? 1 : 2 * threads;
     std::vector<std::vector<quint8>> bandsOf(static_cast<size_t>(threads));
     std::vector<std::vector<float>> stripsOf(static_cast<size_t>(threads));
+    // The highest source row the bands of the group from g read.
+    const auto highestOf = [&](qint32 g) {
+        qint32 highest = -1;
+        for (qint32 b = g; b < std::min(bands, g + group); ++b)
+            highest = std::max(highest, rowsOf(b).second);
+        return highest;
+    };
     for (qint32 g = 0; g < bands; g += group) {
         const qint32 end = std::min(bands, g + group);
         src.dropBelow(rowsOf(g).first);
-        qint32 highest = -1;
-        for (qint32 b = g; b < end; ++b)
-            highest = std::max(highest, rowsOf(b).second);
-        if (highest >= 0)
-            src.row(highest);
+        src.readTo(highestOf(g));
         if (threads == 1 || end - g == 1) {
             for (qint32 b = g; b < end; ++b)
                 bandWork(b, bandsOf[0], stripsOf[0]);
             continue;
         }
+        // The other threads start on the group while this one reads the next group's rows.
         std::atomic<qint32> next{g};
         const auto worker = [&](size_t t) {
             for (qint32 b; (b = next.fetch_add(1)) < end;)
@@ -563,9 +573,19 @@ qint32 cJpeg::SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow
         const int used = std::min<int>(threads, end - g);
         for (int t = 1; t < used; ++t)
             pool.emplace_back(worker, size_t(t));
+        std::exception_ptr fault;
+        try {
+            if (end < bands)
+                src.readTo(highestOf(end));
+        } catch (...) {
+            fault = std::current_exception();
+            next = end;
+        }
         worker(0);
         for (std::thread &t : pool)
             t.join();
+        if (fault)
+            std::rethrow_exception(fault);
     }
     for (Component &comp : m_comp)
         comp.sampled = true;
@@ -597,35 +617,113 @@ std::vector<cJpeg::Scan> cJpeg::groupScans() const
     return scans;
 }
 
-// Visits the blocks of a scan in coding order: visit(component, block), a null block being a
-// dummy block of an interleaved scan.
-template <typename Visit>
-void cJpeg::visitScan(const Scan &scan, Visit &&visit) const
+qint64 cJpeg::unitsOf(const Scan &scan) const
 {
-    auto block = [&](int c, qint32 row, qint32 col) {
-        return m_comp[size_t(c)].data.data() + (size_t(row) * size_t(m_comp[size_t(c)].pw / 8) + size_t(col)) * 64;
-    };
+    if (!scan.interleaved) {
+        const Component &comp = m_comp[size_t(scan.comps.front())];
+        return qint64(comp.pw / 8) * (comp.ph / 8);
+    }
+    const qint64 mcuCols = (m_width + 8 * m_hmax - 1) / (8 * m_hmax);
+    const qint64 mcuRows = (m_height + 8 * m_vmax - 1) / (8 * m_vmax);
+    return mcuCols * mcuRows;
+}
+
+// Visits the blocks of units first ... end - 1 of a scan in coding order: visit(component,
+// block), a null block being a dummy block of an interleaved scan.
+template <typename Visit>
+void cJpeg::visitUnits(const Scan &scan, qint64 first, qint64 end, Visit &&visit) const
+{
     if (!scan.interleaved) {
         const int c = scan.comps.front();
-        const qint32 cols = m_comp[size_t(c)].pw / 8, rows = m_comp[size_t(c)].ph / 8;
-        const qint16 *blk = m_comp[size_t(c)].data.data();
-        for (qint32 n = 0; n < cols * rows; ++n, blk += 64)
+        const qint16 *blk = m_comp[size_t(c)].data.data() + 64 * size_t(first);
+        for (qint64 n = first; n < end; ++n, blk += 64)
             visit(c, blk);
         return;
     }
     const qint32 mcuCols = (m_width + 8 * m_hmax - 1) / (8 * m_hmax);
-    const qint32 mcuRows = (m_height + 8 * m_vmax - 1) / (8 * m_vmax);
-    for (qint32 y = 0; y < mcuRows; ++y)
-        for (qint32 x = 0; x < mcuCols; ++x)
-            for (int c : scan.comps) {
-                const Component &comp = m_comp[size_t(c)];
-                const qint32 cols = comp.pw / 8, rows = comp.ph / 8;
-                for (qint32 k = 0; k < comp.V; ++k)
-                    for (qint32 j = 0; j < comp.H; ++j) {
-                        const qint32 br = y * comp.V + k, bc = x * comp.H + j;
-                        visit(c, (bc >= cols || br >= rows) ? nullptr : block(c, br, bc));
-                    }
+    for (qint64 u = first; u < end; ++u) {
+        const qint32 y = qint32(u / mcuCols), x = qint32(u % mcuCols);
+        for (int c : scan.comps) {
+            const Component &comp = m_comp[size_t(c)];
+            const qint32 cols = comp.pw / 8, rows = comp.ph / 8;
+            for (qint32 k = 0; k < comp.V; ++k)
+                for (qint32 j = 0; j < comp.H; ++j) {
+                    const qint32 br = y * comp.V + k, bc = x * comp.H + j;
+                    visit(c, (bc >= cols || br >= rows)
+                                 ? nullptr
+                                 : comp.data.data() + (size_t(br) * size_t(cols) + size_t(bc)) * 64);
+                }
+        }
+    }
+}
+
+namespace {
+
+// Runs work(part) for parts 0 ... parts - 1 on up to threads threads, this one among them; the
+// first fault of any part is raised here once all are done.
+template <typename Work>
+void runParts(int parts, int threads, const Work &work)
+{
+    std::atomic<int> next{0};
+    std::exception_ptr fault;
+    std::mutex faultLock;
+    const auto worker = [&] {
+        for (int p; (p = next.fetch_add(1)) < parts;) {
+            try {
+                work(p);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(faultLock);
+                if (!fault)
+                    fault = std::current_exception();
             }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, parts); ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread &t : pool)
+        t.join();
+    if (fault)
+        std::rethrow_exception(fault);
+}
+
+} // namespace
+
+// A scan cut into parts for its threads (one part for a small picture), each with the DC
+// values its first blocks are coded against: the last real block of each component before it.
+std::vector<cJpeg::Part> cJpeg::partsOf(const Scan &scan, int &threads) const
+{
+    const qint64 units = unitsOf(scan);
+    qint64 blocks = 0;
+    for (int c : scan.comps)
+        blocks += qint64(m_comp[size_t(c)].pw / 8) * (m_comp[size_t(c)].ph / 8);
+    threads = blocks < 8192 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const qint64 count = std::min<qint64>(units, threads == 1 ? 1 : 4 * threads);
+    std::vector<Part> parts(static_cast<size_t>(count));
+    for (qint64 p = 0; p < count; ++p) {
+        Part &part = parts[size_t(p)];
+        part.first = units * p / count;
+        part.end = units * (p + 1) / count;
+        part.pred.assign(m_comp.size(), 0);
+        std::vector<bool> found(m_comp.size(), false);
+        size_t left = scan.comps.size();
+        std::vector<const qint16 *> last(m_comp.size());
+        for (qint64 u = part.first - 1; u >= 0 && left > 0; --u) {
+            std::fill(last.begin(), last.end(), nullptr);
+            visitUnits(scan, u, u + 1, [&](int c, const qint16 *blk) {
+                if (blk)
+                    last[size_t(c)] = blk;
+            });
+            for (int c : scan.comps)
+                if (!found[size_t(c)] && last[size_t(c)]) {
+                    part.pred[size_t(c)] = last[size_t(c)][0];
+                    found[size_t(c)] = true;
+                    --left;
+                }
+        }
+    }
+    return parts;
 }
 
 void cJpeg::buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t)
@@ -762,6 +860,29 @@ inline void cJpeg::putBits(quint32 value, int n)
     }
 }
 
+// Whole bytes of bits after those pending, each stored as putBits would.
+void cJpeg::putStream(const quint8 *bytes, size_t n)
+{
+    const int k = m_bitCount;
+    const quint32 low = (quint32(1) << k) - 1;
+    quint32 carry = quint32(m_bits) & low;
+    for (size_t i = 0; i < n; ++i) {
+        const quint8 byte = quint8((carry << (8 - k)) | (bytes[i] >> k));
+        carry = bytes[i] & low;
+        if (m_pos + 2 > m_buf.size()) {
+            putByte(byte);
+            if (byte == 0xFF)
+                putByte(0);
+            continue;
+        }
+        char *out = m_buf.data();
+        out[m_pos++] = char(byte);
+        if (byte == 0xFF)
+            out[m_pos++] = 0;
+    }
+    m_bits = carry;
+}
+
 // The byte being filled gets 1 bits to its end; an empty one is not stored.
 void cJpeg::flushBits()
 {
@@ -772,6 +893,51 @@ void cJpeg::flushBits()
 }
 
 namespace {
+
+// The bits of a part of a scan, most significant first, stored four bytes at a time with no
+// byte stuffed.
+class PartBits {
+public:
+    explicit PartBits(std::vector<quint8> &bytes) : m_bytes(bytes) {}
+
+    // n <= 27.
+    void put(quint32 value, int n)
+    {
+        m_acc = (m_acc << n) | (value & ((quint32(1) << n) - 1));
+        m_count += n;
+        if (m_count < 32)
+            return;
+        m_count -= 32;
+        if (m_pos + 4 > m_bytes.size())
+            m_bytes.resize(std::max<size_t>(4096, 2 * m_bytes.size()));
+        const quint32 word = quint32(m_acc >> m_count);
+        quint8 *out = m_bytes.data() + m_pos;
+        out[0] = quint8(word >> 24);
+        out[1] = quint8(word >> 16);
+        out[2] = quint8(word >> 8);
+        out[3] = quint8(word);
+        m_pos += 4;
+    }
+    // Whole bytes stored; the last bits (fewer than 8) left as the tail.
+    size_t finish(quint32 &tail, int &tailBits)
+    {
+        while (m_count >= 8) {
+            m_count -= 8;
+            if (m_pos + 1 > m_bytes.size())
+                m_bytes.resize(std::max<size_t>(4096, 2 * m_bytes.size()));
+            m_bytes[m_pos++] = quint8(m_acc >> m_count);
+        }
+        tail = quint32(m_acc) & ((quint32(1) << m_count) - 1);
+        tailBits = m_count;
+        return m_pos;
+    }
+
+private:
+    std::vector<quint8> &m_bytes;
+    size_t m_pos = 0;
+    quint64 m_acc = 0;
+    int m_count = 0;
+};
 
 // The bit count of a value's magnitude (0 for 0).
 inline int category(qint32 v)
@@ -801,45 +967,90 @@ inline quint64 nonzeroMask(const qint16 *blk)
 
 } // namespace
 
-// A symbol's code followed by n low bits of a value.
-inline void cJpeg::putCode(const HTable &t, int symbol, quint32 bits, int n)
+// A part's symbols counted: the DC differences and the AC run and size symbols of each table
+// (dummy blocks count a DC difference of 0 only).
+void cJpeg::countPart(const Scan &scan, Part &part) const
 {
-    const qint32 code = t.code[symbol];
-    if (code < 0)
-        badHuffmanTable();
-    putBits((quint32(code) << n) | (bits & ((quint32(1) << n) - 1)), t.len[symbol] + n);
+    std::vector<qint32> pred = part.pred;
+    visitUnits(scan, part.first, part.end, [&](int c, const qint16 *blk) {
+        const size_t t = c == 0 ? 0 : 1;
+        if (!blk) {
+            ++part.dc[t][0];
+            part.dummies[t] = true;
+            return;
+        }
+        ++part.dc[t][size_t(category(blk[0] - pred[size_t(c)]))];
+        pred[size_t(c)] = blk[0];
+        std::array<qint64, 257> &f = part.ac[t];
+        quint64 mask = nonzeroMask(blk) & ~quint64(1);
+        int last = 0;
+        while (mask) {
+            const int z = std::countr_zero(mask);
+            mask &= mask - 1;
+            const int run = z - last - 1;
+            f[0xF0] += run >> 4;
+            ++f[size_t((run & 15) * 16 + category(blk[z]))];
+            last = z;
+        }
+        if (last < 63)
+            ++f[0];
+    });
 }
 
-void cJpeg::codeBlock(const qint16 *blk, qint32 &pred, const HTable &dc, const HTable &ac)
+// A part's blocks coded with the tables of their components.
+void cJpeg::codePart(const Scan &scan, Part &part) const
 {
-    const qint32 d = blk ? blk[0] : pred;
-    const qint32 diff = d - pred;
-    pred = d;
-    const int cat = category(diff);
-    putCode(dc, cat, quint32(diff < 0 ? diff - 1 : diff), cat);
-    if (!blk) {
-        putCode(ac, 0x00);
-        return;
+    // Room for the bits its counts give (a dummy block's end of block makes it grow).
+    qint64 bits = 0;
+    std::array<bool, 2> counted{};
+    for (int c : scan.comps) {
+        const size_t t = c == 0 ? 0 : 1;
+        if (!std::exchange(counted[t], true))
+            bits += shareBits(part.dc[t], m_dc[t], true) + shareBits(part.ac[t], m_ac[t], false);
     }
-    // The nonzero coefficients in zig-zag order, each after the zeros before it.
-    quint64 mask = nonzeroMask(blk) & ~quint64(1);
-    int last = 0;
-    while (mask) {
-        const int z = std::countr_zero(mask);
-        mask &= mask - 1;
-        int run = z - last - 1;
-        for (; run >= 16; run -= 16)
-            putCode(ac, 0xF0);
-        const qint32 v = blk[z];
-        const int c = category(v);
-        putCode(ac, run * 16 + c, quint32(v < 0 ? v - 1 : v), c);
-        last = z;
-    }
-    if (last < 63)
-        putCode(ac, 0x00);
+    part.bytes.resize(size_t(bits / 8) + 64);
+    PartBits out(part.bytes);
+    const auto putCode = [&out](const HTable &t, int symbol, quint32 bits = 0, int n = 0) {
+        const qint32 code = t.code[symbol];
+        if (code < 0)
+            badHuffmanTable();
+        out.put((quint32(code) << n) | (bits & ((quint32(1) << n) - 1)), t.len[symbol] + n);
+    };
+    std::vector<qint32> pred = part.pred;
+    visitUnits(scan, part.first, part.end, [&](int c, const qint16 *blk) {
+        const int t = c == 0 ? 0 : 1;
+        const HTable &dc = m_dc[t], &ac = m_ac[t];
+        qint32 &p = pred[size_t(c)];
+        const qint32 d = blk ? blk[0] : p;
+        const qint32 diff = d - p;
+        p = d;
+        const int cat = category(diff);
+        putCode(dc, cat, quint32(diff < 0 ? diff - 1 : diff), cat);
+        if (!blk) {
+            putCode(ac, 0x00);
+            return;
+        }
+        // The nonzero coefficients in zig-zag order, each after the zeros before it.
+        quint64 mask = nonzeroMask(blk) & ~quint64(1);
+        int last = 0;
+        while (mask) {
+            const int z = std::countr_zero(mask);
+            mask &= mask - 1;
+            int run = z - last - 1;
+            for (; run >= 16; run -= 16)
+                putCode(ac, 0xF0);
+            const qint32 v = blk[z];
+            const int cv = category(v);
+            putCode(ac, run * 16 + cv, quint32(v < 0 ? v - 1 : v), cv);
+            last = z;
+        }
+        if (last < 63)
+            putCode(ac, 0x00);
+    });
+    part.size = out.finish(part.tail, part.tailBits);
 }
 
-void cJpeg::writeScan(const Scan &scan)
+void cJpeg::writeScan(const Scan &scan, std::vector<Part> &parts, int threads)
 {
     const int n = int(scan.comps.size());
     putWord(0xFFDA);
@@ -855,11 +1066,14 @@ void cJpeg::writeScan(const Scan &scan)
     putByte(0);
     m_bits = 0;
     m_bitCount = 0;
-    std::vector<qint32> pred(m_comp.size(), 0);
-    visitScan(scan, [&](int c, const qint16 *blk) {
-        const int t = c == 0 ? 0 : 1;
-        codeBlock(blk, pred[size_t(c)], m_dc[t], m_ac[t]);
-    });
+    // The parts are coded side by side and joined in order, each byte stuffed as it is stored.
+    runParts(int(parts.size()), threads, [&](int p) { codePart(scan, parts[size_t(p)]); });
+    for (Part &part : parts) {
+        putStream(part.bytes.data(), part.size);
+        if (part.tailBits > 0)
+            putBits(part.tail, part.tailBits);
+        part.bytes = {};
+    }
     flushBits();
 }
 
@@ -868,76 +1082,40 @@ void cJpeg::CreateArray(QByteArray &arr)
     if (m_comp.empty() || !m_comp[0].sampled)
         Vb::raise(9);
     const std::vector<Scan> scans = groupScans();
+    // Each scan's symbols are counted in its parts on several threads, and summed by table.
+    std::vector<std::vector<Part>> partsOfScan;
+    std::vector<int> threadsOfScan;
+    std::array<std::array<qint64, 257>, 2> dcf{}, acf{};
+    std::array<bool, 2> dummies{};
+    for (const Scan &s : scans) {
+        int threads = 1;
+        std::vector<Part> parts = partsOf(s, threads);
+        runParts(int(parts.size()), threads, [&](int p) { countPart(s, parts[size_t(p)]); });
+        for (const Part &part : parts)
+            for (size_t t = 0; t < 2; ++t) {
+                for (size_t k = 0; k < 257; ++k) {
+                    dcf[t][k] += part.dc[t][k];
+                    acf[t][k] += part.ac[t][k];
+                }
+                dummies[t] = dummies[t] || part.dummies[t];
+            }
+        partsOfScan.push_back(std::move(parts));
+        threadsOfScan.push_back(threads);
+    }
     qint64 totalBits = 0;
-    for (int id = 0; id < 4; ++id) {
-        auto uses = [&](int c) { return (c == 0 ? 0 : 1) == id; };
+    for (size_t id = 0; id < 2; ++id) {
         bool any = false;
         for (int c = 0; c < int(m_comp.size()); ++c)
-            any = any || uses(c);
+            any = any || (c == 0 ? 0u : 1u) == id;
         if (!any)
             continue;
-        std::array<qint64, 257> dcf{}, acf{};
-        bool dummies = false;
-        // The differences of the DC values follow the scans' order; the AC symbols do not depend
-        // on it, so each component's blocks are counted in parts on several threads.
-        for (const Scan &s : scans) {
-            std::vector<qint32> pred(m_comp.size(), 0);
-            visitScan(s, [&](int c, const qint16 *blk) {
-                if (!uses(c))
-                    return;
-                if (!blk) {
-                    ++dcf[0];
-                    dummies = true;
-                    return;
-                }
-                ++dcf[size_t(category(blk[0] - pred[size_t(c)]))];
-                pred[size_t(c)] = blk[0];
-            });
-        }
-        for (int c = 0; c < int(m_comp.size()); ++c) {
-            if (!uses(c))
-                continue;
-            const Component &comp = m_comp[size_t(c)];
-            const size_t blocks = size_t(comp.pw / 8) * size_t(comp.ph / 8);
-            const int parts = blocks < 8192 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-            std::vector<std::array<qint64, 257>> counts(static_cast<size_t>(parts));
-            const auto count = [&](int part) {
-                std::array<qint64, 257> &f = counts[size_t(part)];
-                f.fill(0);
-                const size_t first = blocks * size_t(part) / size_t(parts), end = blocks * size_t(part + 1) / size_t(parts);
-                for (const qint16 *blk = comp.data.data() + 64 * first, *stop = comp.data.data() + 64 * end; blk < stop;
-                     blk += 64) {
-                    quint64 mask = nonzeroMask(blk) & ~quint64(1);
-                    int last = 0;
-                    while (mask) {
-                        const int z = std::countr_zero(mask);
-                        mask &= mask - 1;
-                        const int run = z - last - 1;
-                        f[0xF0] += run >> 4;
-                        ++f[size_t((run & 15) * 16 + category(blk[z]))];
-                        last = z;
-                    }
-                    if (last < 63)
-                        ++f[0];
-                }
-            };
-            std::vector<std::thread> pool;
-            for (int part = 1; part < parts; ++part)
-                pool.emplace_back(count, part);
-            count(0);
-            for (std::thread &t : pool)
-                t.join();
-            for (const std::array<qint64, 257> &f : counts)
-                for (size_t k = 0; k < f.size(); ++k)
-                    acf[k] += f[k];
-        }
         // Dummy blocks are coded with the end-of-block symbol: it must have a code.
-        if (dummies && acf[0] == 0)
-            acf[0] = 1;
-        buildTable(dcf, 11, m_dc[id]);
-        totalBits += shareBits(dcf, m_dc[id], true);
-        buildTable(acf, 255, m_ac[id]);
-        totalBits += shareBits(acf, m_ac[id], false);
+        if (dummies[id] && acf[id][0] == 0)
+            acf[id][0] = 1;
+        buildTable(dcf[id], 11, m_dc[id]);
+        totalBits += shareBits(dcf[id], m_dc[id], true);
+        buildTable(acf[id], 255, m_ac[id]);
+        totalBits += shareBits(acf[id], m_ac[id], false);
     }
     const qint64 estimate = (totalBits + 7) / 8;
     const qint64 n = qint64(roundEven(estimate * 1.3 + 1000 + m_comment.size()));
@@ -983,8 +1161,8 @@ void cJpeg::CreateArray(QByteArray &arr)
             for (quint8 v : h.vals)
                 putByte(v);
         }
-    for (const Scan &s : scans)
-        writeScan(s);
+    for (size_t s = 0; s < scans.size(); ++s)
+        writeScan(scans[s], partsOfScan[s], threadsOfScan[s]);
     putWord(0xFFD9);
     m_buf.truncate(m_pos);
     arr = m_buf;

@@ -12,6 +12,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 class cJpeg {
@@ -28,8 +31,8 @@ public:
     // Row y of a picture (top down) as red, green and blue bytes into three arrays.
     using RowReader = std::function<void(qint32 y, quint8 *red, quint8 *green, quint8 *blue)>;
     // Samples lWidth x lHeight pixels that readRow gives, each row once and top down (black
-    // without it); only the rows of one band of blocks are held at a time. 0, or 1 for a size
-    // a frame cannot hold.
+    // without it), on this thread while others may be working on the rows before; only the
+    // rows of a few bands of blocks are held at a time. 0, or 1 for a size a frame cannot hold.
     qint32 SampleRows(qint32 lWidth, qint32 lHeight, const RowReader &readRow);
     void setComment(const QString &Value);
     QString Comment() const { return m_comment; }
@@ -40,8 +43,32 @@ public:
 
     // The quantisation values of table 0 or 1 in zig-zag order.
     std::array<quint16, 64> quantTable(int id) const { return m_qt[id].values; }
+    // Storage of the quantised coefficients, left unset when made: the sampling writes every
+    // block, and the pages are first touched by the threads that write them.
+    template <typename T>
+    struct BlockAllocator {
+        using value_type = T;
+        BlockAllocator() = default;
+        template <typename U>
+        BlockAllocator(const BlockAllocator<U> &) noexcept {}
+        T *allocate(size_t n) { return std::allocator<T>().allocate(n); }
+        void deallocate(T *p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+        template <typename U>
+        void construct(U *p) noexcept
+        {
+            ::new (static_cast<void *>(p)) U;
+        }
+        template <typename U, typename... A>
+        void construct(U *p, A &&...a)
+        {
+            ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
+        }
+        friend bool operator==(const BlockAllocator &, const BlockAllocator &) { return true; }
+    };
+    using Coefficients = std::vector<qint16, BlockAllocator<qint16>>;
+
     // Component i's quantised coefficients, 64 per block in zig-zag order, blocks in raster order.
-    const std::vector<qint16> &coefficients(int i) const { return m_comp.at(i).data; }
+    const Coefficients &coefficients(int i) const { return m_comp.at(i).data; }
     int componentCount() const { return int(m_comp.size()); }
 
     // A picture as JFIF bytes with the initial settings (empty for a null picture).
@@ -51,7 +78,7 @@ private:
     struct Component {
         qint32 id = 0, H = 1, V = 1, tq = 0;
         qint32 pw = 0, ph = 0;  // padded sample grid
-        std::vector<qint16> data;
+        Coefficients data;
         bool sampled = false;
     };
     struct QTable {
@@ -70,19 +97,35 @@ private:
         bool interleaved = false;
     };
 
+    // A stretch of a scan's units (MCUs, or the blocks of a one-component scan), counted and
+    // coded on a thread of its own; pred: each component's DC value before it.
+    struct Part {
+        qint64 first = 0, end = 0;
+        std::vector<qint32> pred;
+        std::array<std::array<qint64, 257>, 2> dc{}, ac{};
+        std::array<bool, 2> dummies{};
+        std::vector<quint8> bytes;  // the coded bits, no byte stuffed
+        size_t size = 0;
+        quint32 tail = 0;  // the last tailBits bits (fewer than 8)
+        int tailBits = 0;
+    };
+
     void computeTables();
     std::vector<Scan> groupScans() const;
     void buildTable(std::array<qint64, 257> freq, int maxSymbol, HTable &t);
     static qint64 shareBits(const std::array<qint64, 257> &freq, const HTable &t, bool dc);
+    qint64 unitsOf(const Scan &scan) const;
     template <typename Visit>
-    void visitScan(const Scan &scan, Visit &&visit) const;
+    void visitUnits(const Scan &scan, qint64 first, qint64 end, Visit &&visit) const;
+    std::vector<Part> partsOf(const Scan &scan, int &threads) const;
+    void countPart(const Scan &scan, Part &part) const;
+    void codePart(const Scan &scan, Part &part) const;
     void putByte(quint8 b);
     void putBits(quint32 value, int n);
-    void putCode(const HTable &t, int symbol, quint32 bits = 0, int n = 0);
+    void putStream(const quint8 *bytes, size_t n);
     void flushBits();
     void putWord(int w);
-    void codeBlock(const qint16 *blk, qint32 &pred, const HTable &dc, const HTable &ac);
-    void writeScan(const Scan &scan);
+    void writeScan(const Scan &scan, std::vector<Part> &parts, int threads);
 
     std::array<quint16, 64> m_baseY{}, m_baseC{};
     std::array<double, 8> m_f{};

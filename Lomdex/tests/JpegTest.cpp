@@ -345,6 +345,10 @@ TEST(JpegFile, OutputBytesStayTheSame)
         {"1001x777 noise", noise(1001, 777, 5), 24, {2, 2, 1, 1, 1, 1}, 75, {}, "2d0cece3fd2cab31bd868b77aed91c71f3669410"},
         {"1003x611 3x2 1x1 2x1", pattern(1003, 611), 24, {3, 2, 1, 1, 2, 1}, 60, {}, "e05616883614ecd9471e5e3c65608840f8d5aa8a"},
         {"1500x1100 4:2:2 rect", noise(1600, 1200, 9), 24, {2, 1, 1, 1, 1, 1}, 90, QRect(50, 70, 1500, 1100), "ab7e8cc64d8c4099d6c7ccdbd15750a12ee4fafe"},
+        // Scans of one component coded in parts: the grey picture's, and the luminance alone
+        // when the three do not fit one scan.
+        {"1201x899 grey", noise(1201, 899, 13), 24, {1, 1, 0, 0, 0, 0}, 75, {}, "7c7b5b5c2e03d69d22fe7fe8ff68298321a55ad3"},
+        {"1109x703 4x4", pattern(1109, 703), 24, {4, 4, 1, 1, 1, 1}, 80, {}, "bc223acd27fb1eabb2ae6420c10fc9db33ef1cbc"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Copies and deletes of the sizes a user waits for: a tree of many small files and one large
 // file, each copied through temporary names and renamed into place; the tree copies side by
-// side with "cp -a" on the same tree.
+// side with "cp -a" on the same tree, and with a bare loop on one thread making the system
+// calls such a copy cannot do without (the floor of a copy file by file).
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Files/FileAttributes.h"
@@ -9,11 +10,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <vector>
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 extern char **environ;
 
@@ -57,7 +65,62 @@ QString treeOnce(QTemporaryDir &tmp, int files)
     return src;
 }
 
-enum class Engine { Silent, Progress, Cp };
+enum class Engine { Silent, Progress, Cp, Bare };
+
+// Folder from (in fromParent) copied as to (in toParent) by the calls alone: each file stated,
+// opened, made under its name, its bytes copied in the kernel to the end, its extended
+// attributes and times written; each folder made, its mode and times written after its files.
+// False on any failure.
+bool bareCopy(int fromParent, const char *from, int toParent, const char *to)
+{
+    struct stat st;
+    if (::fstatat(fromParent, from, &st, AT_SYMLINK_NOFOLLOW) != 0 || ::mkdirat(toParent, to, 0700) != 0)
+        return false;
+    const int src = ::openat(fromParent, from, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int dst = ::openat(toParent, to, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR *dir = src < 0 ? nullptr : ::fdopendir(::dup(src));
+    bool ok = dir && dst >= 0;
+    while (ok) {
+        const dirent *e = ::readdir(dir);
+        if (!e)
+            break;
+        if (e->d_name[0] == '.' && (!e->d_name[1] || (e->d_name[1] == '.' && !e->d_name[2])))
+            continue;
+        struct stat fs;
+        if (::fstatat(src, e->d_name, &fs, AT_SYMLINK_NOFOLLOW) != 0) {
+            ok = false;
+            break;
+        }
+        if (S_ISDIR(fs.st_mode)) {
+            ok = bareCopy(src, e->d_name, dst, e->d_name);
+            continue;
+        }
+        const int in = ::openat(src, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int out = ::openat(dst, e->d_name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fs.st_mode & 0777);
+        ok = in >= 0 && out >= 0;
+        for (ssize_t n = 1; ok && n > 0;)
+            ok = (n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 20, 0)) >= 0;
+        char names[256];
+        const ssize_t len = ok ? ::flistxattr(in, names, sizeof names) : -1;
+        for (ssize_t i = 0; i < len; i += ssize_t(std::strlen(names + i)) + 1) {
+            char value[256];
+            const ssize_t v = ::fgetxattr(in, names + i, value, sizeof value);
+            if (v >= 0)
+                ::fsetxattr(out, names + i, value, size_t(v), 0);
+        }
+        const struct timespec times[2] = {fs.st_atim, fs.st_mtim};
+        ok = ok && ::futimens(out, times) == 0;
+        ok = ::close(in) == 0 && ok;
+        ok = ::close(out) == 0 && ok;
+    }
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ok = ok && ::fchmod(dst, st.st_mode & 07777) == 0 && ::futimens(dst, times) == 0;
+    if (dir)
+        ::closedir(dir);
+    ::close(src);
+    ::close(dst);
+    return ok;
+}
 
 void copyTree(benchmark::State &state, Engine engine)
 {
@@ -70,6 +133,11 @@ void copyTree(benchmark::State &state, Engine engine)
         if (engine == Engine::Cp) {
             if (!runTool({"cp", "-a", QFile::encodeName(src), QFile::encodeName(to)}))
                 state.SkipWithError("cp failed");
+        } else if (engine == Engine::Bare) {
+            const int at = ::open(QFile::encodeName(tmp.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (!bareCopy(at, "src", at, QFile::encodeName(QFileInfo(to).fileName()).constData()))
+                state.SkipWithError("the bare copy failed");
+            ::close(at);
         } else {
             FileOperation op(FileOperation::FO_COPY, {WinPath::fromNative(src)}, {WinPath::fromNative(to)},
                              FileOperation::FOF_NOCONFIRMATION | (engine == Engine::Silent ? FileOperation::FOF_SILENT : 0));
@@ -102,9 +170,11 @@ BENCHMARK(BM_CopyTreeTotals)->Arg(10000)->Unit(benchmark::kMillisecond)->UseReal
 void BM_CopyTree(benchmark::State &state) { copyTree(state, Engine::Silent); }
 void BM_CopyTreeWithProgress(benchmark::State &state) { copyTree(state, Engine::Progress); }
 void BM_CopyTreeCpA(benchmark::State &state) { copyTree(state, Engine::Cp); }
+void BM_CopyTreeBareCalls(benchmark::State &state) { copyTree(state, Engine::Bare); }
 BENCHMARK(BM_CopyTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyTreeWithProgress)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyTreeCpA)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyTreeBareCalls)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void copyLargeFile(benchmark::State &state, bool withCp)
 {
