@@ -1,6 +1,7 @@
 #include "Quenta/QuentaSettings.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/Vb.h"
@@ -218,7 +219,7 @@ QString profileString(const QString &section, const QString &key, const QString 
 {
     try {
         return Profile::GetPrivateProfileString(section, key, defaultValue, 1024, file);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return {};
     }
 }
@@ -265,7 +266,7 @@ QString IniRead(const QString &section, const QString &key, const QString &defau
     QString value;
     try {
         value = profileString(section, key, defaultValue, IniFile());
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return {};
     }
     if (t_readOnce)
@@ -289,7 +290,7 @@ bool writeIni(const QString &file, const std::function<bool()> &write)
             }
             QThread::msleep(20);
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
     if (!reported) {
         reported = true;
@@ -309,7 +310,7 @@ bool IniWrite(const QString &section, const QString &key, const QString &value)
         file = IniFile();
         // The settings folder is made on the first write, so a first run can keep its settings.
         makeIniFolder(file);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return writeIni(file, [] { return false; });
     }
     return writeIni(file, [&] { return Profile::WritePrivateProfileString(section, key, value, file); });
@@ -405,7 +406,7 @@ bool GetDefaultMailClient(QString &command, QString &iconFile, qint32 &iconIndex
     QString cmd;
     try {
         cmd = regText(hkcr, QStringLiteral("mailto\\shell\\open\\command"), QString());
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
     if (cmd.isEmpty())
         return false;
@@ -431,7 +432,7 @@ bool GetDefaultMailClient(QString &command, QString &iconFile, qint32 &iconIndex
             const qsizetype blank = cmd.indexOf(u' ');
             iconFile = blank < 0 ? cmd : cmd.left(blank);
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 
     clientName.clear();
@@ -445,12 +446,12 @@ bool GetDefaultMailClient(QString &command, QString &iconFile, qint32 &iconIndex
             if (!clientCmd.isEmpty())
                 cmd = clientCmd;
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 
     try {
         command = Registry::ExpandEnvironmentStrings(cmd).left(1023);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         command = cmd;
     }
     return true;
@@ -461,7 +462,7 @@ bool RunAndWait(const QString &commandLine, const QString &currentFolder, qint16
     // A program that cannot start ends the wait at once; nothing is reported.
     try {
         Proc::RunAndWaitCommandLine(commandLine, currentFolder, showState);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Quenta/VersionInfo.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/ByteText.h"
 
@@ -23,7 +24,7 @@ QString stringOf(const QString &path, const QString &name, bool wholeValue)
             return {};
         const auto info = Files::GetFileVersionInfo(path);
         return info ? StringValue(*info, name, wholeValue) : QString();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return {};
     }
 }
@@ -84,7 +85,7 @@ void GetFileVersion(const QString &FilePath, qint32 &first, qint32 &second, qint
         second = qint32(info->fileVersionMS & 0xFFFF);
         third = qint32(info->fileVersionLS >> 16);
         fourth = qint32(info->fileVersionLS & 0xFFFF);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

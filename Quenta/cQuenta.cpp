@@ -80,7 +80,7 @@ QString cQuenta::GetCurrentProjectFolder()
         const QString file = PathAndSlash(GetIniPath()) + QStringLiteral("Tovrel.ini");
         return QuentaSettings::profileString(QStringLiteral("Path"), QStringLiteral("CurrentProject"),
                                              QString(), file);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return {};
     }
 }
@@ -253,14 +253,10 @@ QString cQuenta::Del_VbNull(const QString &Path)
 
 double cQuenta::FileSize(const QString &FilePath)
 {
-    try {
-        const QFileInfo fi(WinPath::toNative(FilePath));
-        if (!fi.exists() || fi.isDir())
-            return 0;
-        return double(fi.size());
-    } catch (...) {
+    const QFileInfo fi(WinPath::toNative(FilePath));
+    if (!fi.exists() || fi.isDir())
         return 0;
-    }
+    return double(fi.size());
 }
 
 bool cQuenta::IsURlFTP(const QString &URL)

@@ -24,7 +24,6 @@
 #include <QStyle>
 #include <QTabWidget>
 
-#include <functional>
 
 namespace WorkProp {
 
@@ -333,22 +332,12 @@ void MakeThemed(std::initializer_list<QWidget *> buttons, QTabWidget *tabs,
                 std::initializer_list<std::pair<QCheckBox *, Forms::PictureBox *>> flags)
 {
     MakeGlimra &g = MakeGlimra::instance();
-    auto attempt = [](const std::function<void()> &step) {
-        try {
-            step();
-        } catch (...) {
-        }
-    };
     for (QWidget *c : buttons)
-        attempt([&g, c] { g.MakeXPButton(c); });
-    attempt([&g, tabs] { g.MakeXPSStab(tabs); });
+        g.MakeXPButton(c);
+    g.MakeXPSStab(tabs);
     for (const auto &[flag, picture] : flags) {
-        QCheckBox *f = flag;
-        Forms::PictureBox *p = picture;
-        attempt([&g, f, p] {
-            p->hide();
-            g.MakeXPButtonEx(f, MakeGlimra::MiddleLeft, MakeGlimra::MiddleLeft, p);
-        });
+        picture->hide();
+        g.MakeXPButtonEx(flag, MakeGlimra::MiddleLeft, MakeGlimra::MiddleLeft, picture);
     }
 }
 
