@@ -23,6 +23,7 @@
 #include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
@@ -324,11 +325,11 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLBack"), [window] {
         if (window)
-            window->panels().GoBack(window->Ind_listview);
+            window->panels().history().GoBack(window->Ind_listview);
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLForward"), [window] {
         if (window)
-            window->panels().GoForward(window->Ind_listview);
+            window->panels().history().GoForward(window->Ind_listview);
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLFile"), [] { WebCommands::OpenHtmlFile(); });
     // "Запомнить адрес FTP каталога" is offered with no command attached.

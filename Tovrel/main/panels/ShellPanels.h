@@ -26,6 +26,9 @@
 #include <vector>
 
 class Form1;
+class ShellClipboard;
+class ShellFileOps;
+class ShellHistory;
 class PanelWorksMenu;
 class QMenu;
 struct ShellState;
@@ -95,8 +98,6 @@ public:
     static bool FindItemByIcon(Forms::ListView *lv, const QString &key, Forms::ListItem *&item, bool &selected);
     static void FitColumnToText(const QString &text, int column, Forms::ListView *lv);
     // (listing: further members here)
-    // Rows before the first work row in the last listing that listed works (-1: none yet).
-    int Iw0 = -1;
     // The project key of a folder (relative to the parent of its root; "" outside both roots),
     // whether the view window's root lies in the archive of finished projects, and releasing
     // the mail database (the panels hold it only while they read it).
@@ -213,11 +214,9 @@ public:
     void RestoreKindIconsAfterSort(int panel);
 
     // ---- History, project-bound commands, re-listing, drives, web-site archive ----
-    // Records the step of a finished listing (work is 1-based, 0 none).
-    void HistoryRecord(int panel, const QString &path, const QString &tmpl, int work,
-                       const ShellHelpers::PathCollection &altFolders);
+    // The panels' navigation history: recording, Back and Forward.
+    ShellHistory &history() const { return *m_history; }
     void History_clear(int start, int index);
-    void ExecuteHistory(int index);
     // The one way out of an FTP site, the cache view or an archive (before the panel shows
     // anything else): the source that holds the panel's place lets it go (an FTP session ends),
     // then the panel's flags are cleared; nothing else writes them. True when the panel showed
@@ -234,11 +233,12 @@ public:
     void prepNavigate(int index, const QString &path);
     // The activation of a row of panel 1 or 4 that opens a place (folder, "..", root rows, work).
     void ListView1_DblClick(int index);
-    // Back and Forward in a panel's history (0: the active panel); each does nothing at its end.
-    void GoBack(int panel = 0);
-    void GoForward(int panel = 0);
-    bool CanGoBack(int panel) const;
-    bool CanGoForward(int panel) const;
+    // The view window's folder model: Dir1.Root and Dir1.Path set; true when the folder changed
+    // (the change lists panel 1).
+    bool dirSetRoot(const QString &root);
+    bool dirSetPath(const QString &path);
+    // The right panel shows the additional folders of the view window's work W.
+    void openWorkAdditionalPanel(const WorkEntry &W);
     // Item n of the drive menus DrvLst1 / DrvLst2 (DiskLst fills them) is the drop-down entry n
     // of the toolbar button "Path1Visible" / "Work".
     Forms::PopupMenu *DrvLst1 = nullptr;
@@ -296,9 +296,12 @@ public:
     void HideProgress(bool giveBackSize = false);
 
     // ---- File operation between panels, refresh after moving, new folder, archives ----
-    void File_op(int op, int Index1, int Index2);
-    void RefreshAfterRemovig(int IndexFrom, int Indexto);
-    void NewFolderInPanel(int index);
+    // The file operations between panels and the runner of every panel command's operation.
+    ShellFileOps &fileOps() const { return *m_fileOps; }
+    // The folder a panel command works in (the panel's own, else the panel's place), and the
+    // panel listed again (panel 4 in folder when one is given).
+    QString panelFolder(int panel) const;
+    void relistPanel(int panel, const QString &folder = {});
     qint16 GetArcFlag(int index) const;
     void SetArcFlag(int index, qint16 value);
     // Opens an archive file in panel 1 or 4 as a folder; false when it is no readable archive.
@@ -341,11 +344,6 @@ public:
     // Packs the selection of the active panel into a new archive of kind (0 zip, 1 rar, 2 arj,
     // 3 cab) in the same panel's folder or the other panel's (Form1.Arc).
     bool Arc(int kind, bool samePanel);
-    // F6 (no modifier keys) in a panel: its selection moves to the partner panel (1 and 4, 2 and
-    // 3), then both panels show the new state (the refresh for 1 and 4, new listings for 2 and 3).
-    void MoveToPartner(int panel);
-    // The file operations' own events (F6 and F7 come through ListView1_KeyDown).
-    void connectFileOp();
     // (file operations: further members here)
 
     // ---- Layout, caption, panel menus, start-up and shut-down of the panels ----
@@ -625,12 +623,9 @@ public:
     // (rename and properties: further members here)
 
     // ---- Clipboard, pasting, special folders, folder view items ----
-    void mnuPopCopy_click();
-    void mnuPopPaste();
+    // Ctrl+C and Ctrl+V of the panels.
+    ShellClipboard &clipboard() const { return *m_clipboard; }
     void connectClipboard();
-    // The paste's step for the clipboard's file list into panel n's folder target (copied, or
-    // moved for a list cut elsewhere); false when the paste ends with a refusal.
-    bool PasteClipboardFiles(int n, const QString &target);
     // A special-folder menu item (PanelSpecial::items) shows its folder in its panel.
     void ShowSpecialFolder(const QString &menu);
     // Alt+F2: the folder (or archive folder) chosen in the browser becomes the right panel's root.
@@ -647,10 +642,7 @@ private:
     Form1 &m_form;
     // Private state of each share, in its own section.
     // (listing)
-    // Runs a file operation between panels with its progress on the status bar and its progress
-    // window (its "Отмена" stops it); after a move the empty shells of folders merged whole (of moveSources) go.
-    // Gives what the engine reported of each object.
-    FileOperation::Result runPanelOperation(FileOperation &fo, const QStringList &moveSources);
+    class ListingRun;
     void connectDrag();
     QString panelFolderOf(int n, qint32 pathNumber);
     // (icons and views)
@@ -669,8 +661,7 @@ private:
     // (history and navigation)
     void connectPanelEvents();
     bool m_drivesBuilt = false;
-    void moveHistoryStep(int p, int by);
-    void openWorkAdditionalPanel(const WorkEntry &W);
+    std::unique_ptr<ShellHistory> m_history;
     // The panel's sub-folder filter from the work, shown on the filter button "CloseFold" when
     // the panel is the active one.
     void SetPanelFoldersFromWork(const WorkEntry &W, int index);
@@ -681,8 +672,6 @@ private:
     void openRoot(bool archive);
     void openWork(int w);
     void listUnsortedRoot();
-    bool dirSetRoot(const QString &root);
-    bool dirSetPath(const QString &path);
     // (side panels)
     void buildFilterToolbar();
     void listSidePanel(int n, const QString &path, const QString &tmpl);
@@ -700,9 +689,7 @@ private:
     std::vector<SourceHost *> m_sources;  // child objects; each owns its source
     std::array<PanelSource *, 5> m_shownBy{};  // the source that showed each panel last
     std::array<QString, 5> m_arcPlace;  // the archive file each panel shows (Windows path)
-    FileOperation *m_fileOp = nullptr;  // the operation running between panels
-    QString panelFolder(int panel) const;
-    void relistPanel(int panel, const QString &folder = {});
+    std::unique_ptr<ShellFileOps> m_fileOps;
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
     // The panel a press or release went to becomes the active one; pX, pY its point.
@@ -809,4 +796,5 @@ private:
     void propsFile(int index, Forms::ListItem *item, const QString &folder);
     void showObjectProperties(const QString &path);
     // (clipboard and special folders)
+    std::unique_ptr<ShellClipboard> m_clipboard;
 };
