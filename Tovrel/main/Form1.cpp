@@ -291,9 +291,9 @@ void Form1::buildControls()
 void Form1::wirePanels()
 {
     connect(m_toolbar1, &Forms::Toolbar::ButtonDropDown, this, [this](Forms::Button *b) {
-        if (b->Key() != QLatin1String("Exit") || !m_panels->mnExit)
+        if (b->Key() != QLatin1String("Exit") || !m_panels->exitMenu())
             return;
-        m_panels->mnExit->ShowPopupMenu(m_toolbar1->Left() + b->Left(), m_toolbar1->Top() + m_toolbar1->Height());
+        m_panels->exitMenu()->ShowPopupMenu(m_toolbar1->Left() + b->Left(), m_toolbar1->Top() + m_toolbar1->Height());
     });
     connect(m_toolbar1, &Forms::Toolbar::ButtonMenuClick, this, [this](Forms::ButtonMenu *m) {
         if (m->Parent() && m->Parent()->Key() == QLatin1String("Exit"))
@@ -719,8 +719,8 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
     step([&] {
         bool wn4Number = false;
         const int wn4 = m_state.WN4.toInt(&wn4Number);
-        if (wn4Number && Chk_work && panels.mnuWorksList && wn4 >= 0 && wn4 < panels.mnuWorksList->count())
-            panels.mnuWorksList->checkOnly(wn4);
+        if (wn4Number && Chk_work && panels.worksMenu() && wn4 >= 0 && wn4 < panels.worksMenu()->count())
+            panels.worksMenu()->checkOnly(wn4);
     });
     step([&] {
         m_timer1->setInterval(1000);

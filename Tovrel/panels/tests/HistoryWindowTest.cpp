@@ -377,9 +377,9 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
         for (int i = 1; i <= menus.Count(); ++i)
             EXPECT_FALSE(menus.Item(i)->Visible());
     }
-    ASSERT_NE(panels().DrvLst1, nullptr);
+    ASSERT_NE(panels().drvLst1(), nullptr);
     Forms::ButtonMenuCollection &view = tb->Buttons().Item(QStringLiteral("Path1Visible"))->ButtonMenus();
-    EXPECT_EQ(panels().DrvLst1->Count(), view.Count());
+    EXPECT_EQ(panels().drvLst1()->Count(), view.Count());
 
     const int d = view.Item(QStringLiteral("D:\\ 1"))->Index();
     const QString project = state().DirPath;

@@ -148,7 +148,7 @@ TEST_F(MenuContextWindow, ARightClickOnEachKindOfRowPreparesItsItems)
     double x = 0, y = 0;
     pointBelowRows(1, x, y);
     ASSERT_TRUE(rightClick(1, x, y));
-    EXPECT_TRUE(p.bFlag);
+    EXPECT_TRUE(p.pressMissed());
     for (const char *key : {"mnuPopCopy", "mnuPopDel", "mnuPopOpen", "mnuPopRename", "mnuPopArc", "mnuPopRez",
                             "mnuPopNavigate", "mnuPopNavigate2"})
         EXPECT_FALSE(shown(key)) << key;
@@ -161,8 +161,8 @@ TEST_F(MenuContextWindow, ARightClickOnEachKindOfRowPreparesItsItems)
     pointOn(4, rightFolder, x, y);
     ASSERT_TRUE(rightClick(4, x, y));
     EXPECT_EQ(m_form->Ind_listview, 4);
-    EXPECT_DOUBLE_EQ(p.pX, m_form->Frame2()->Left() + lv(4)->Left() + x);
-    EXPECT_DOUBLE_EQ(p.pY, m_form->Frame2()->Top() + lv(4)->Top() + y);
+    EXPECT_DOUBLE_EQ(p.pressX(), m_form->Frame2()->Left() + lv(4)->Left() + x);
+    EXPECT_DOUBLE_EQ(p.pressY(), m_form->Frame2()->Top() + lv(4)->Top() + y);
     EXPECT_FALSE(shown("mnuPopNavigate"));
     EXPECT_FALSE(shown("mnuPopCopyCacheApp"));
     EXPECT_FALSE(shown("mnuPopArc"));

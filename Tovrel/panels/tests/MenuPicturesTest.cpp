@@ -56,7 +56,7 @@ TEST_F(MenuPictures, EveryButtonEntryAndItemCarriesThePictureItsTableGives)
     ASSERT_EQ(PanelMenu::pictureKeys().size(), 77);
     for (int i = 1; i <= 77; ++i)
         EXPECT_EQ(list->IndexOf(PanelMenu::pictureKeys().at(i - 1)), i);
-    EXPECT_EQ(p.pdIml1Count, 77);
+    EXPECT_EQ(p.startPictureCount(), 77);
 
     p.SetToolbarImages();
     Forms::Toolbar *tb = m_form->Toolbar1();
@@ -150,7 +150,7 @@ TEST_F(MenuPictures, UserCommandsAreRebuiltWholeWithTheirProgramsIcons)
     set({{QStringLiteral("Одна"), QString()}});
     EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineUc", "mnuPopUserCommand(1)", "lineNav2", "mnuPopNavigate2"}));
     EXPECT_FALSE(p.PopMenu1->ItemExists(PanelMenu::menuKey(2)));
-    EXPECT_EQ(p.ImageList1()->Count(), p.pdIml1Count) << "no run-time picture without a program";
+    EXPECT_EQ(p.ImageList1()->Count(), p.startPictureCount()) << "no run-time picture without a program";
     set({});
     EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineNav2", "mnuPopNavigate2"}));
     EXPECT_EQ(drawn(), (QStringList{"-", "Настройка"}));
