@@ -1091,7 +1091,7 @@ void Form1::Dir1_Change()
     // The status text and the archive items by the tree's root: the projects root sends to the
     // archive, the archive's root restores from it; another root leaves them as they are.
     Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
-    Forms::PopMenu *menu = m_panels->PopMenu1;
+    Forms::PopMenu *menu = m_panels->popMenu1();
     auto sendCaption = [menu](const QString &caption) {
         if (menu && menu->ItemExists(QStringLiteral("mnuProjSendRepostry")))
             menu->setCaption(QStringLiteral("mnuProjSendRepostry"), caption);
@@ -1105,7 +1105,7 @@ void Form1::Dir1_Change()
     } else if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj)) {
         QString root = m_state.DirRoot;
         status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
-        if (Forms::PopupMenu *items = m_panels->PopMenu2) {
+        if (Forms::PopupMenu *items = m_panels->popMenu2()) {
             if (const int i = items->IndexForKey(QStringLiteral("mnuPopArc")))
                 items->setCaption(i, QStringLiteral("Восстановить из Архива"));
             if (const int i = items->IndexForKey(QStringLiteral("mnuPopRez")))

@@ -43,12 +43,12 @@ public:
     void setHistoryCommand(std::function<void()> command) override { f.mnuSrvHistory_Click = std::move(command); }
     void setMenuCaption(const QString &key, const QString &caption) override
     {
-        if (Forms::PopMenu *menu = p().PopMenu1; menu && menu->ItemExists(key))
+        if (Forms::PopMenu *menu = p().popMenu1(); menu && menu->ItemExists(key))
             menu->setCaption(key, caption);
     }
     void setItemCaption(const QString &key, const QString &caption) override
     {
-        if (Forms::PopupMenu *menu = p().PopMenu2)
+        if (Forms::PopupMenu *menu = p().popMenu2())
             if (const int i = menu->IndexForKey(key))
                 menu->setCaption(i, caption);
     }

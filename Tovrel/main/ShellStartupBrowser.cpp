@@ -55,9 +55,9 @@ void showOffline(Form1 &form, bool offline, bool switched = true)
     ShellPanels &p = form.panels();
     if (Forms::Menu *item = form.Menus(QStringLiteral("mnuHTMLOffline")))
         item->setChecked(offline);
-    if (p.PopMenu1 && p.PopMenu1->ItemExists(QStringLiteral("mnuHTMLOffline"))) {
+    if (p.popMenu1() && p.popMenu1()->ItemExists(QStringLiteral("mnuHTMLOffline"))) {
         try {
-            p.PopMenu1->setItemIcon(QStringLiteral("mnuHTMLOffline"), p.ToolbarImageIndex(picture) - 1);
+            p.popMenu1()->setItemIcon(QStringLiteral("mnuHTMLOffline"), p.ToolbarImageIndex(picture) - 1);
         } catch (const Vb::VbError &) {
             // A picture list without that picture leaves the item as it was.
         }

@@ -334,7 +334,7 @@ bool newProjectRefused(ShellPanels &p, const QString &item)
 {
     if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
         return true;
-    if (p.PopMenu1 && p.PopMenu1->ItemExists(item) && !p.PopMenu1->Enabled(item))
+    if (p.popMenu1() && p.popMenu1()->ItemExists(item) && !p.popMenu1()->Enabled(item))
         return true;
     const PanelState &ps = p.panel[1];
     return ps.ieCache || ps.ftpShown || ps.ftpConnected || ps.packNumber > 0 || p.GetArcFlag(1) != 0;

@@ -107,9 +107,9 @@ void ShellClipboard::mnuPopCopy_click()
         const bool stored = c.files.isEmpty() || !Forms::FileClipboard::GetFiles().isEmpty();
         if (!stored)
             Boxes::MsgBox(QStringLiteral("При копировании в буфер произошла ошибка"));
-        if (m_panels.PopMenu2 && ((stored && !c.files.isEmpty()) || c.workCopied))
-            if (const int i = m_panels.PopMenu2->IndexForKey(QStringLiteral("mnuPopPaste")))
-                m_panels.PopMenu2->setEnabled(i, true);
+        if (m_panels.popMenu2() && ((stored && !c.files.isEmpty()) || c.workCopied))
+            if (const int i = m_panels.popMenu2()->IndexForKey(QStringLiteral("mnuPopPaste")))
+                m_panels.popMenu2()->setEnabled(i, true);
     } catch (const Vb::VbError &e) {
         Boxes::MsgBox(QStringLiteral("Ошибка в модуле Form1.mnuPopCopy_click\r\n") + QString::number(e.number()) +
                           QStringLiteral("  ") + e.description(),

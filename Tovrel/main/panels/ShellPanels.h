@@ -378,8 +378,9 @@ public:
     // with its icon and name, disabled without one.
     void SetMailMenuItem();
     Forms::ImageList *ImageList1() const { return m_imageList1; }
-    Forms::PopMenu *PopMenu1 = nullptr;
-    Forms::PopupMenu *PopMenu2 = nullptr;
+    // The main menu by item name and the panels' context menu.
+    Forms::PopMenu *popMenu1() const { return PopMenu1; }
+    Forms::PopupMenu *popMenu2() const { return PopMenu2; }
     // The Exit drop-down and the cache view's menu.
     Forms::PopupMenu *exitMenu() const { return mnExit; }
     Forms::PopupMenu *cacheMenu() const { return mnIECache; }
@@ -703,6 +704,8 @@ private:
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
     int pdIml1Count = 0;
+    Forms::PopMenu *PopMenu1 = nullptr;
+    Forms::PopupMenu *PopMenu2 = nullptr;
     Forms::PopupMenu *mnExit = nullptr;
     Forms::PopupMenu *mnIECache = nullptr;
     PanelSource *cacheView = nullptr;

@@ -240,7 +240,7 @@ void ShellPanels::DiskLst()
     QList<PanelDrives::Entry> entries;
     try {
         entries = PanelDrives::entries(PanelDrives::probes(PanelDrives::mounts()));
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         entries = PanelDrives::entries({});
     }
     for (int n = 1; n <= 2; ++n) {

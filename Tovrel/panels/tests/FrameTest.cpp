@@ -210,7 +210,7 @@ TEST_F(FrameTest, PressInAPanelMakesItActiveAndPreparesTheContextMenu)
     auto form = bare();
     ShellPanels &p = form->panels();
     Forms::ListView *lv = form->ListView1(4);
-    Forms::PopupMenu *menu = p.PopMenu2;
+    Forms::PopupMenu *menu = p.popMenu2();
     ASSERT_NE(menu, nullptr);
 
     // Empty panel: the commands on the folder only.
@@ -311,7 +311,7 @@ TEST_F(FrameTest, ContextMenuShowsOnlyItemsWithACommandAndRunsTheChosenOne)
     EXPECT_FALSE(shown.join(u'|').contains(QStringLiteral("-|-")));
     // The states the press prepared are kept for the next time.
     EXPECT_TRUE(shown.size() > 0);
-    EXPECT_TRUE(p.PopMenu2->Visible(p.PopMenu2->IndexForKey(QStringLiteral("mnuPopProp"))));
+    EXPECT_TRUE(p.popMenu2()->Visible(p.popMenu2()->IndexForKey(QStringLiteral("mnuPopProp"))));
 }
 
 TEST_F(FrameTest, ExitDropDownHoldsTheButtonsMenusWithPicturesAndRunsThem)
@@ -372,8 +372,8 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjRename"))->Visible());
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProj"))->Visible());
     // The project commands keep their states by name for the listing.
-    ASSERT_TRUE(p.PopMenu1->ItemExists(QStringLiteral("mnuProjNewFolder")));
-    p.PopMenu1->setEnabled(QStringLiteral("mnuProjNewFolder"), false);
+    ASSERT_TRUE(p.popMenu1()->ItemExists(QStringLiteral("mnuProjNewFolder")));
+    p.popMenu1()->setEnabled(QStringLiteral("mnuProjNewFolder"), false);
     EXPECT_FALSE(form->Menus(QStringLiteral("mnuProjNewFolder"))->Enabled());
     p.MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [] {});
     p.UpdateMenuVisibility();

@@ -423,7 +423,7 @@ TEST_F(HistoryWindowTest, ProjectCommandsFollowTheCurrentProject)
         for (const char *name : items)
             if (Forms::Menu *m = m_form->Menus(QString::fromLatin1(name)); m && m->Visible())
                 EXPECT_EQ(m->Enabled(), on) << name;  // a hidden action reads disabled
-        if (Forms::PopupMenu *pop = panels().PopMenu2)
+        if (Forms::PopupMenu *pop = panels().popMenu2())
             for (const char *key : {"mnuPopFoldView", "mnuPopPaste", "mnuPopOpenInWebBrowser"})
                 if (const int i = pop->IndexForKey(QString::fromLatin1(key)))
                     EXPECT_EQ(pop->Enabled(i), on) << key;

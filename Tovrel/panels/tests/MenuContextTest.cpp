@@ -169,7 +169,7 @@ TEST_F(MenuContextWindow, ARightClickOnEachKindOfRowPreparesItsItems)
     pointOn(4, rightFile, x, y);
     ASSERT_TRUE(rightClick(4, x, y));
     EXPECT_TRUE(shown("mnuPopCopyCacheApp"));
-    Forms::PopupMenu *menu = p.PopMenu2;
+    Forms::PopupMenu *menu = p.popMenu2();
     EXPECT_EQ(menu->Caption(menu->IndexForKey(QStringLiteral("mnuPopCopyCacheApp"))), QStringLiteral("Добавить в Кэш"));
 
     // Ctrl or Alt with the right button open nothing; an empty right panel opens nothing, an

@@ -457,7 +457,7 @@ TEST_F(PropsWindow, ARightClickSetsTheObjectItemsAndTheArchiveCaption)
 {
     Forms::ListItem *up = row(1, QStringLiteral(".."), QStringLiteral("DirUp"));
     row(1, QStringLiteral("alpha"), QStringLiteral("CloseFold"));
-    Forms::PopupMenu *menu = panels().PopMenu2;
+    Forms::PopupMenu *menu = panels().popMenu2();
     auto enabled = [menu](const char *key) { return menu->Enabled(menu->IndexForKey(QString::fromLatin1(key))); };
     auto caption = [menu](const char *key) { return menu->Caption(menu->IndexForKey(QString::fromLatin1(key))); };
     select(1, up);
