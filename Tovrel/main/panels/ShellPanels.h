@@ -216,6 +216,7 @@ public:
     // ---- History, project-bound commands, re-listing, drives, web-site archive ----
     // The panels' navigation history: recording, Back and Forward.
     ShellHistory &history() const { return *m_history; }
+    // ShellHistory::History_clear.
     void History_clear(int start, int index);
     // The one way out of an FTP site, the cache view or an archive (before the panel shows
     // anything else): the source that holds the panel's place lets it go (an FTP session ends),
@@ -297,8 +298,8 @@ public:
     // ---- File operation between panels, refresh after moving, new folder, archives ----
     // The file operations between panels and the runner of every panel command's operation.
     ShellFileOps &fileOps() const { return *m_fileOps; }
-    // The folder a panel command works in (the panel's own, else the panel's place), and the
-    // panel listed again (panel 4 in folder when one is given).
+    // The folder of panel n as the panel commands take it, and the panel listed again in the
+    // way its place needs (panel 4 in folder when one is given).
     QString panelFolder(int panel) const;
     void relistPanel(int panel, const QString &folder = {});
     qint16 GetArcFlag(int index) const;
@@ -648,6 +649,7 @@ private:
     Form1 &m_form;
     // Private state of each share, in its own section.
     // (listing)
+    // One listing of Navigate, step by step.
     class ListingRun;
     QList<Relative> RelativesList;
     void connectDrag();
