@@ -17,7 +17,7 @@ public:
     // Records the step of a finished listing (work is 1-based, 0 none).
     void HistoryRecord(int panel, const QString &path, const QString &tmpl, int work,
                        const ShellHelpers::PathCollection &altFolders);
-    // Drops the steps from start on of the panel index.
+    // Empties the steps of panel index from start on.
     void History_clear(int start, int index);
     // Lists the current step of panel 1 or 4 again, leaving an FTP site or archive first.
     void ExecuteHistory(int index);
