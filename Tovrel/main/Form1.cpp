@@ -291,9 +291,9 @@ void Form1::buildControls()
 void Form1::wirePanels()
 {
     connect(m_toolbar1, &Forms::Toolbar::ButtonDropDown, this, [this](Forms::Button *b) {
-        if (b->Key() != QLatin1String("Exit") || !m_panels->mnExit)
+        if (b->Key() != QLatin1String("Exit") || !m_panels->exitMenu())
             return;
-        m_panels->mnExit->ShowPopupMenu(m_toolbar1->Left() + b->Left(), m_toolbar1->Top() + m_toolbar1->Height());
+        m_panels->exitMenu()->ShowPopupMenu(m_toolbar1->Left() + b->Left(), m_toolbar1->Top() + m_toolbar1->Height());
     });
     connect(m_toolbar1, &Forms::Toolbar::ButtonMenuClick, this, [this](Forms::ButtonMenu *m) {
         if (m->Parent() && m->Parent()->Key() == QLatin1String("Exit"))
@@ -719,8 +719,8 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
     step([&] {
         bool wn4Number = false;
         const int wn4 = m_state.WN4.toInt(&wn4Number);
-        if (wn4Number && Chk_work && panels.mnuWorksList && wn4 >= 0 && wn4 < panels.mnuWorksList->count())
-            panels.mnuWorksList->checkOnly(wn4);
+        if (wn4Number && Chk_work && panels.worksMenu() && wn4 >= 0 && wn4 < panels.worksMenu()->count())
+            panels.worksMenu()->checkOnly(wn4);
     });
     step([&] {
         m_timer1->setInterval(1000);
@@ -1091,7 +1091,7 @@ void Form1::Dir1_Change()
     // The status text and the archive items by the tree's root: the projects root sends to the
     // archive, the archive's root restores from it; another root leaves them as they are.
     Forms::Panel *status = m_status->Panels().Item(QStringLiteral("Status"));
-    Forms::PopMenu *menu = m_panels->PopMenu1;
+    Forms::PopMenu *menu = m_panels->popMenu1();
     auto sendCaption = [menu](const QString &caption) {
         if (menu && menu->ItemExists(QStringLiteral("mnuProjSendRepostry")))
             menu->setCaption(QStringLiteral("mnuProjSendRepostry"), caption);
@@ -1105,7 +1105,7 @@ void Form1::Dir1_Change()
     } else if (!m_state.DirRoot.isEmpty() && WinPath::samePath(m_state.DirRoot, m_state.ArcPrj)) {
         QString root = m_state.DirRoot;
         status->setText(q.Rel_Path(m_state.DirPath, q.Dir_parent(root)));
-        if (Forms::PopupMenu *items = m_panels->PopMenu2) {
+        if (Forms::PopupMenu *items = m_panels->popMenu2()) {
             if (const int i = items->IndexForKey(QStringLiteral("mnuPopArc")))
                 items->setCaption(i, QStringLiteral("Восстановить из Архива"));
             if (const int i = items->IndexForKey(QStringLiteral("mnuPopRez")))

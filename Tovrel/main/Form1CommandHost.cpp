@@ -6,6 +6,7 @@
 #include "Platform/Forms/PopMenu.h"
 #include "Platform/Forms/PopupMenu.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "Tovrel/panels/PanelCommandHost.h"
 
 namespace {
@@ -42,12 +43,12 @@ public:
     void setHistoryCommand(std::function<void()> command) override { f.mnuSrvHistory_Click = std::move(command); }
     void setMenuCaption(const QString &key, const QString &caption) override
     {
-        if (Forms::PopMenu *menu = p().PopMenu1; menu && menu->ItemExists(key))
+        if (Forms::PopMenu *menu = p().popMenu1(); menu && menu->ItemExists(key))
             menu->setCaption(key, caption);
     }
     void setItemCaption(const QString &key, const QString &caption) override
     {
-        if (Forms::PopupMenu *menu = p().PopMenu2)
+        if (Forms::PopupMenu *menu = p().popMenu2())
             if (const int i = menu->IndexForKey(key))
                 menu->setCaption(i, caption);
     }
@@ -67,7 +68,7 @@ public:
     void findTwoDots(int panel) override { p().FindTwoDots(panel); }
     bool leaveSource(int panel) override { return p().leaveSource(panel); }
     void refreshActive() override { p().mnuPopRefresh_Click(); }
-    void executeHistory(int panel) override { p().ExecuteHistory(panel); }
+    void executeHistory(int panel) override { p().history().ExecuteHistory(panel); }
     void panelClick(int panel) override { p().ListView1_Click(panel); }
     void panelDblClick(int panel) override { p().ListView1_DblClick(panel); }
     void panelKeyDown(int panel, int &keyCode, int &shift) override { p().ListView1_KeyDown(panel, keyCode, shift); }

@@ -23,6 +23,7 @@
 #include "Tovrel/services/ShellInstance.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/PageReader.h"
@@ -54,9 +55,9 @@ void showOffline(Form1 &form, bool offline, bool switched = true)
     ShellPanels &p = form.panels();
     if (Forms::Menu *item = form.Menus(QStringLiteral("mnuHTMLOffline")))
         item->setChecked(offline);
-    if (p.PopMenu1 && p.PopMenu1->ItemExists(QStringLiteral("mnuHTMLOffline"))) {
+    if (p.popMenu1() && p.popMenu1()->ItemExists(QStringLiteral("mnuHTMLOffline"))) {
         try {
-            p.PopMenu1->setItemIcon(QStringLiteral("mnuHTMLOffline"), p.ToolbarImageIndex(picture) - 1);
+            p.popMenu1()->setItemIcon(QStringLiteral("mnuHTMLOffline"), p.ToolbarImageIndex(picture) - 1);
         } catch (const Vb::VbError &) {
             // A picture list without that picture leaves the item as it was.
         }
@@ -324,11 +325,11 @@ void installBrowser(Form1 &form, ShellInstance *instance)
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLBack"), [window] {
         if (window)
-            window->panels().GoBack(window->Ind_listview);
+            window->panels().history().GoBack(window->Ind_listview);
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLForward"), [window] {
         if (window)
-            window->panels().GoForward(window->Ind_listview);
+            window->panels().history().GoForward(window->Ind_listview);
     });
     panels.MenuCommands.insert(QStringLiteral("mnuHTMLFile"), [] { WebCommands::OpenHtmlFile(); });
     // "Запомнить адрес FTP каталога" is offered with no command attached.

@@ -282,8 +282,8 @@ void refreshAll(Form1 &form)
     ShellState &st = form.state();
     cQuenta &q = cQuenta::instance();
     // A panel in the cache view: the cache panels are loaded again, with what was visited meanwhile.
-    if ((p.panel[1].ieCache || p.panel[4].ieCache) && p.cacheView)
-        p.cacheView->refresh(p.panel[1].ieCache ? 1 : 4);
+    if ((p.panel[1].ieCache || p.panel[4].ieCache) && p.cacheSource())
+        p.cacheSource()->refresh(p.panel[1].ieCache ? 1 : 4);
     auto relist = [&p](int n) {
         const PanelState &ps = p.panel[size_t(n)];
         if (ps.ftpShown) {
@@ -334,7 +334,7 @@ bool newProjectRefused(ShellPanels &p, const QString &item)
 {
     if (cQuenta::instance().GetCurrentProjectFolder().isEmpty())
         return true;
-    if (p.PopMenu1 && p.PopMenu1->ItemExists(item) && !p.PopMenu1->Enabled(item))
+    if (p.popMenu1() && p.popMenu1()->ItemExists(item) && !p.popMenu1()->Enabled(item))
         return true;
     const PanelState &ps = p.panel[1];
     return ps.ieCache || ps.ftpShown || ps.ftpConnected || ps.packNumber > 0 || p.GetArcFlag(1) != 0;
@@ -608,7 +608,7 @@ void installCommands(Form1 &form)
     // The about window's links open in a new window of the shell's own browser.
     frmAbout::openAddress() = [](const QString &address) { Web::frmWebBrowser::open(address); };
     installMenus(form);
-    form.panels().folderMenuWindow = std::make_shared<PanelFolderMenus>(form);
+    form.panels().setFolderMenuWindow(std::make_shared<PanelFolderMenus>(form));
     QObject::connect(&form, &Forms::Form::Load, &form, [window] {
         if (window)
             hideButtonsWithoutCommand(*window);

@@ -24,15 +24,15 @@ void installWebCache(Form1 &form)
     auto view = std::make_shared<WebCache::CachePanels>(form.commandHost());
     view->openAddress = [](const QString &url) { ShellLaunchers::OpenWebAddress(url); };
     ShellPanels &panels = form.panels();
-    panels.cacheView = view.get();
+    panels.setCacheView(view.get());
     // What the pointer over a row of the cache view names.
-    panels.cacheAddress = [](bool folder, int n) -> QString {
+    panels.setCacheAddress([](bool folder, int n) -> QString {
         const WebCache::CacheLists &lists = WebCache::CacheLists::shared();
         if (folder)
             return n >= 1 && n <= lists.folderCount() ? lists.folder(n).Scheme + QStringLiteral("://") + lists.folder(n).Key
                                                       : QString();
         return n >= 1 && n <= lists.entryCount() ? lists.entry(n).Url : QString();
-    };
+    });
     form.mnuLeftIECache_Click = [view] { view->show(1); };
     // The items of the menus "Окно Просмотра" and "Правая" (Ctrl+E is the main window's key).
     panels.MenuCommands.insert(QStringLiteral("mnuLeftIECache"), [view] { view->show(1); });
@@ -60,7 +60,7 @@ void installWebCache(Form1 &form)
     form.mnuRightIECache_Click = panels.MenuCommands.value(QStringLiteral("mnuRightIECache"));
     // The item menu is made by the main window's load, after the start-up.
     auto hookItemMenu = [view, window] {
-        Forms::PopupMenu *menu = window ? window->panels().mnIECache : nullptr;
+        Forms::PopupMenu *menu = window ? window->panels().cacheMenu() : nullptr;
         if (!menu)
             return;
         QPointer<Forms::PopupMenu> m(menu);
@@ -69,7 +69,7 @@ void installWebCache(Form1 &form)
                 view->menuCommand(m->ItemKey(item));
         });
     };
-    if (panels.mnIECache)
+    if (panels.cacheMenu())
         hookItemMenu();
     else
         QObject::connect(&form, &Forms::Form::Load, &form, hookItemMenu, Qt::SingleShotConnection);

@@ -28,14 +28,14 @@ void installWorksMenu(Form1 &form)
 {
     ShellPanels &panels = form.panels();
     Forms::Menu *menu = form.Menus(QStringLiteral("mnuWork0"));
-    if (panels.mnuWorksList || !menu)
+    if (panels.worksMenu() || !menu)
         return;
     ShellPanels *p = &panels;
     auto *view = new WorksMenuView(menu->subMenu(), [p](int i) { p->mnuWorksList_Click(i); }, &panels);
     if (Forms::ImageList *images = panels.ImageList1())
         if (Forms::ListImage *picture = images->Item(QStringLiteral("CloseWorkFoldRed")))
             view->setIcon(picture->Picture().icon());
-    panels.mnuWorksList = view;
+    panels.setWorksMenu(view);
     // Whatever writes the view window's work.lst (a paste, a rename, the start menu, the
     // editor), the submenu follows it once the command is done.
     QPointer<ShellPanels> guard(p);

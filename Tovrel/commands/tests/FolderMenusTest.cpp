@@ -527,7 +527,7 @@ TEST_F(FolderMenusTest, WorkRowsChangedFromAFolderMenuRebuildTheWorksMenu)
     addWork(garden, QStringLiteral("Обрезка"), garden, QStringLiteral("*.*"));
     load();
     form->setDir1Path(garden);
-    PanelWorksMenu *menu = form->panels().mnuWorksList;
+    PanelWorksMenu *menu = form->panels().worksMenu();
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->count(), 3);
     auto onRow = [&](const QString &caption, const QString &item) {

@@ -1,15 +1,19 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 
 #include "Tovrel/main/Form1.h"
+#include "Tovrel/main/panels/ShellClipboard.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/StatusBar.h"
 
-ShellPanels::ShellPanels(Form1 &form) : QObject(&form), m_form(form)
+ShellPanels::ShellPanels(Form1 &form)
+    : QObject(&form), m_form(form), m_history(std::make_unique<ShellHistory>(*this)),
+      m_fileOps(std::make_unique<ShellFileOps>(*this)), m_clipboard(std::make_unique<ShellClipboard>(*this))
 {
     setUpViews();
     buildFilterToolbar();
     connectHistory();
-    connectFileOp();
     connectQuickSearch();
     connectFolderView();
     connectPainting();

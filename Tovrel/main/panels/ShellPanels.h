@@ -26,6 +26,9 @@
 #include <vector>
 
 class Form1;
+class ShellClipboard;
+class ShellFileOps;
+class ShellHistory;
 class PanelWorksMenu;
 class QMenu;
 struct ShellState;
@@ -66,7 +69,7 @@ public:
     std::array<PanelState, 5> panel{};
     // The works of the work.lst read last (1-based in the commands) and the relatives read last.
     WorkList Works;
-    QList<Relative> RelativesList;
+    const QList<Relative> &relatives() const { return RelativesList; }
 
     // ---- Listing of panels 1 and 4, the panel accessors, the ".." row, display names ----
     // Lists panel 1 or 4 afresh; Ind_work is the 1-based work number (0: the folder itself).
@@ -95,8 +98,6 @@ public:
     static bool FindItemByIcon(Forms::ListView *lv, const QString &key, Forms::ListItem *&item, bool &selected);
     static void FitColumnToText(const QString &text, int column, Forms::ListView *lv);
     // (listing: further members here)
-    // Rows before the first work row in the last listing that listed works (-1: none yet).
-    int Iw0 = -1;
     // The project key of a folder (relative to the parent of its root; "" outside both roots),
     // whether the view window's root lies in the archive of finished projects, and releasing
     // the mail database (the panels hold it only while they read it).
@@ -144,7 +145,7 @@ public:
     void mnuViewGridlines_Click();
     // The number of kind images at the start of every panel image list, and dropping the
     // images a listing or the icon pass added after them.
-    int pdIconCount = 0;
+    int kindImageCount() const { return pdIconCount; }
     void RemoveFileImages(int panel);
     // (icons and views: further members here)
     // The image lists of a panel: large (32 px: ImageList3(1), ImageList4, ImageList6,
@@ -198,8 +199,8 @@ public:
     void mnuPopViewTransp_Click() { mnuViewTransp_Click(); }
     void mnuPopViewOpague_Click() { mnuViewOpague_Click(); }
     void mnuPopViewGridlines_Click() { mnuViewGridlines_Click(); }
-    // Sort direction per column header (0..4) and panel (0..4): 0 ascending, 1 descending.
-    std::array<std::array<int, 5>, 5> ColumnSortOrder{};
+    // Sort direction of a column header (0..4) in a panel (0..4): 0 ascending, 1 descending.
+    int columnSortOrder(int header, int panel) const { return ColumnSortOrder[size_t(header)][size_t(panel)]; }
     // A click on column header `header` (1-based) of a panel: the same header again turns its
     // direction round; the arrow moves to the header and the panel is sorted.
     void ListView1_ColumnClick(int panel, int header);
@@ -213,11 +214,10 @@ public:
     void RestoreKindIconsAfterSort(int panel);
 
     // ---- History, project-bound commands, re-listing, drives, web-site archive ----
-    // Records the step of a finished listing (work is 1-based, 0 none).
-    void HistoryRecord(int panel, const QString &path, const QString &tmpl, int work,
-                       const ShellHelpers::PathCollection &altFolders);
+    // The panels' navigation history: recording, Back and Forward.
+    ShellHistory &history() const { return *m_history; }
+    // ShellHistory::History_clear.
     void History_clear(int start, int index);
-    void ExecuteHistory(int index);
     // The one way out of an FTP site, the cache view or an archive (before the panel shows
     // anything else): the source that holds the panel's place lets it go (an FTP session ends),
     // then the panel's flags are cleared; nothing else writes them. True when the panel showed
@@ -234,15 +234,15 @@ public:
     void prepNavigate(int index, const QString &path);
     // The activation of a row of panel 1 or 4 that opens a place (folder, "..", root rows, work).
     void ListView1_DblClick(int index);
-    // Back and Forward in a panel's history (0: the active panel); each does nothing at its end.
-    void GoBack(int panel = 0);
-    void GoForward(int panel = 0);
-    bool CanGoBack(int panel) const;
-    bool CanGoForward(int panel) const;
+    // The view window's folder model: Dir1.Root and Dir1.Path set; true when the folder changed
+    // (the change lists panel 1).
+    bool dirSetRoot(const QString &root);
+    bool dirSetPath(const QString &path);
+    // The right panel shows the additional folders of the view window's work W.
+    void openWorkAdditionalPanel(const WorkEntry &W);
     // Item n of the drive menus DrvLst1 / DrvLst2 (DiskLst fills them) is the drop-down entry n
     // of the toolbar button "Path1Visible" / "Work".
-    Forms::PopupMenu *DrvLst1 = nullptr;
-    Forms::PopupMenu *DrvLst2 = nullptr;
+    Forms::PopupMenu *drvLst1() const { return DrvLst1; }
     void DrvLst1_Click(int ItemNumber);
     void DrvLst2_Click(int ItemNumber);
     // A drop-down entry of "Path1Visible" or "Work": a drive lists its root in panel 1 or 4,
@@ -296,9 +296,12 @@ public:
     void HideProgress(bool giveBackSize = false);
 
     // ---- File operation between panels, refresh after moving, new folder, archives ----
-    void File_op(int op, int Index1, int Index2);
-    void RefreshAfterRemovig(int IndexFrom, int Indexto);
-    void NewFolderInPanel(int index);
+    // The file operations between panels and the runner of every panel command's operation.
+    ShellFileOps &fileOps() const { return *m_fileOps; }
+    // The folder of panel n as the panel commands take it, and the panel listed again in the
+    // way its place needs (panel 4 in folder when one is given).
+    QString panelFolder(int panel) const;
+    void relistPanel(int panel, const QString &folder = {});
     qint16 GetArcFlag(int index) const;
     void SetArcFlag(int index, qint16 value);
     // Opens an archive file in panel 1 or 4 as a folder; false when it is no readable archive.
@@ -341,11 +344,6 @@ public:
     // Packs the selection of the active panel into a new archive of kind (0 zip, 1 rar, 2 arj,
     // 3 cab) in the same panel's folder or the other panel's (Form1.Arc).
     bool Arc(int kind, bool samePanel);
-    // F6 (no modifier keys) in a panel: its selection moves to the partner panel (1 and 4, 2 and
-    // 3), then both panels show the new state (the refresh for 1 and 4, new listings for 2 and 3).
-    void MoveToPartner(int panel);
-    // The file operations' own events (F6 and F7 come through ListView1_KeyDown).
-    void connectFileOp();
     // (file operations: further members here)
 
     // ---- Layout, caption, panel menus, start-up and shut-down of the panels ----
@@ -375,21 +373,26 @@ public:
     // (error 35601 for a key it lacks); the pictures the start-up made (the rest are run-time).
     void AssignMenuIcons();
     int ToolbarImageIndex(const QString &key) const;
-    int pdIml1Count = 0;
+    int startPictureCount() const { return pdIml1Count; }
     // The mail entry of the service menu: the shell's own mail client ("Email" picture) when
     // UseInternal of [Mail] is 1 and its program is there, else the system's default client
     // with its icon and name, disabled without one.
     void SetMailMenuItem();
     Forms::ImageList *ImageList1() const { return m_imageList1; }
-    Forms::PopMenu *PopMenu1 = nullptr;
-    Forms::PopupMenu *PopMenu2 = nullptr;
-    Forms::PopupMenu *mnExit = nullptr;
-    Forms::PopupMenu *mnIECache = nullptr;
+    // The main menu by item name and the panels' context menu.
+    Forms::PopMenu *popMenu1() const { return PopMenu1; }
+    Forms::PopupMenu *popMenu2() const { return PopMenu2; }
+    // The Exit drop-down and the cache view's menu.
+    Forms::PopupMenu *exitMenu() const { return mnExit; }
+    Forms::PopupMenu *cacheMenu() const { return mnIECache; }
     // The cache view behind panels whose ieCache is set (installed by the start-up).
-    PanelSource *cacheView = nullptr;
+    PanelSource *cacheSource() const { return cacheView; }
+    void setCacheView(PanelSource *view) { cacheView = view; }
     // Where the last press in a panel went down (main-window twips) and whether it hit no item.
-    double pX = 0, pY = 0;
-    bool bFlag = false;
+    double pressX() const { return pX; }
+    double pressY() const { return pY; }
+    bool pressMissed() const { return bFlag; }
+    void setPressMissed(bool missed) { bFlag = missed; }
     // The commands behind the main menu's items by name and PopMenu2's items by key; an item
     // without a command is not shown (UpdateMenuVisibility, also run before a menu opens).
     QHash<QString, std::function<void()>> MenuCommands;
@@ -404,8 +407,6 @@ public:
     void mnuViewSrv_Click();
     void mnuViewAppList_Click();
     void mnuViewWork_Click();
-    // The application list was on screen when the work mode last came on.
-    bool AppListWasShown = false;
     // "Скрыть Правую панель" enabled or disabled where the menu keeps it; the state is also
     // kept here, since the item is hidden in a folder without Works and a hidden action reads
     // disabled.
@@ -421,7 +422,8 @@ public:
     // Opens work index + 1 of Works in the right panel.
     void mnuWorksList_Click(int index);
     // The Works submenu's items, installed by the start-up over "mnuWork0" (none: no submenu).
-    PanelWorksMenu *mnuWorksList = nullptr;
+    PanelWorksMenu *worksMenu() const { return mnuWorksList; }
+    void setWorksMenu(PanelWorksMenu *menu) { mnuWorksList = menu; }
     // The main toolbar's buttons "Work" (F9: the right-panel folders of the view window's work
     // shown or hidden) and "Folders" (Shift+Ctrl+F6: a composite project chosen in the browser).
     void Toolbar1_ButtonClick(const QString &key);
@@ -505,7 +507,9 @@ public:
     // object on disk and in the display-name table of its folder, a work in work.lst.
     void ListView1_BeforeLabelEdit(int index, int &Cancel);
     void ListView1_AfterLabelEdit(int index, int &Cancel, QString &NewString);
-    QString Old_name;
+    // The label noted when the edit began.
+    const QString &oldName() const { return Old_name; }
+    void setOldName(const QString &name) { Old_name = name; }
     // The folder menu of the selected row of panel 1 (a folder, a work, a shortcut to a folder)
     // at the point of the release, x, y in the list view's twips; the open one, or nullptr.
     void OpenFolderMenu(int index, double x, double y);
@@ -516,7 +520,7 @@ public:
     void CloseFolderMenu();
     // The folder-menu window (frmMenu) installed by the start-up; without one the folder menu
     // is a popup menu.
-    std::shared_ptr<PanelMenuFolder::Window> folderMenuWindow;
+    void setFolderMenuWindow(std::shared_ptr<PanelMenuFolder::Window> window) { folderMenuWindow = std::move(window); }
     // A main-menu entry made visible and known to PopMenu1 under its name; the number of the
     // last PopMenu1 entry with that caption, case ignored (0: none).
     void ShowPopMenuItem(Forms::Menu *entry);
@@ -535,14 +539,15 @@ public:
     void HoverLookUps(PanelHover::Panel &h);
     // The address of the cache view's folder (true) or entry number n, "" when there is none;
     // set by the cache view's start-up.
-    std::function<QString(bool folder, int n)> cacheAddress;
+    void setCacheAddress(std::function<QString(bool folder, int n)> address) { cacheAddress = std::move(address); }
     // (hover and drag: further members here)
 
     // ---- Keyboard commands of the panels ----
     // The one key handler of the four panels, and the command path of menus, buttons and other
     // windows: panel, VB key code and exact shift state (0, 1 Shift, 2 Ctrl, 3 Shift+Ctrl, 4 Alt).
     void ListView1_KeyDown(int Index, int &KeyCode, int &Shift);
-    int LastKeyCode = 0;
+    // The key code of the last key the handler took.
+    int lastKeyCode() const { return LastKeyCode; }
     void connectKeys();
     // The command context of a call for panel Index (its selected row's kind and folder number,
     // the target panels and folders).
@@ -565,8 +570,8 @@ public:
     // What the last F5 out of or into an archive really did, for a move that deletes afterwards:
     // the members (inner paths) now in the target folder, or the source objects (Windows paths)
     // the archive holds now. Both are emptied at the start of every F5.
-    QStringList CopiedMembers;
-    QStringList CopiedSources;
+    const QStringList &copiedMembers() const { return CopiedMembers; }
+    const QStringList &copiedSources() const { return CopiedSources; }
     // (copy: further members here)
 
     // ---- Move, shortcuts, panel-to-panel copy, moving into another project ----
@@ -625,12 +630,9 @@ public:
     // (rename and properties: further members here)
 
     // ---- Clipboard, pasting, special folders, folder view items ----
-    void mnuPopCopy_click();
-    void mnuPopPaste();
+    // Ctrl+C and Ctrl+V of the panels.
+    ShellClipboard &clipboard() const { return *m_clipboard; }
     void connectClipboard();
-    // The paste's step for the clipboard's file list into panel n's folder target (copied, or
-    // moved for a list cut elsewhere); false when the paste ends with a refusal.
-    bool PasteClipboardFiles(int n, const QString &target);
     // A special-folder menu item (PanelSpecial::items) shows its folder in its panel.
     void ShowSpecialFolder(const QString &menu);
     // Alt+F2: the folder (or archive folder) chosen in the browser becomes the right panel's root.
@@ -647,10 +649,9 @@ private:
     Form1 &m_form;
     // Private state of each share, in its own section.
     // (listing)
-    // Runs a file operation between panels with its progress on the status bar and its progress
-    // window (its "Отмена" stops it); after a move the empty shells of folders merged whole (of moveSources) go.
-    // Gives what the engine reported of each object.
-    FileOperation::Result runPanelOperation(FileOperation &fo, const QStringList &moveSources);
+    // One listing of Navigate, step by step.
+    class ListingRun;
+    QList<Relative> RelativesList;
     void connectDrag();
     QString panelFolderOf(int n, qint32 pathNumber);
     // (icons and views)
@@ -666,11 +667,14 @@ private:
     Forms::ImageList *m_cache16 = nullptr;
     Forms::ImageList *m_sortArrows = nullptr;
     std::array<QHash<int, QString>, 5> m_kindAtIndex;
+    int pdIconCount = 0;
+    std::array<std::array<int, 5>, 5> ColumnSortOrder{};
     // (history and navigation)
     void connectPanelEvents();
     bool m_drivesBuilt = false;
-    void moveHistoryStep(int p, int by);
-    void openWorkAdditionalPanel(const WorkEntry &W);
+    Forms::PopupMenu *DrvLst1 = nullptr;
+    Forms::PopupMenu *DrvLst2 = nullptr;
+    std::unique_ptr<ShellHistory> m_history;
     // The panel's sub-folder filter from the work, shown on the filter button "CloseFold" when
     // the panel is the active one.
     void SetPanelFoldersFromWork(const WorkEntry &W, int index);
@@ -681,8 +685,6 @@ private:
     void openRoot(bool archive);
     void openWork(int w);
     void listUnsortedRoot();
-    bool dirSetRoot(const QString &root);
-    bool dirSetPath(const QString &path);
     // (side panels)
     void buildFilterToolbar();
     void listSidePanel(int n, const QString &path, const QString &tmpl);
@@ -700,11 +702,20 @@ private:
     std::vector<SourceHost *> m_sources;  // child objects; each owns its source
     std::array<PanelSource *, 5> m_shownBy{};  // the source that showed each panel last
     std::array<QString, 5> m_arcPlace;  // the archive file each panel shows (Windows path)
-    FileOperation *m_fileOp = nullptr;  // the operation running between panels
-    QString panelFolder(int panel) const;
-    void relistPanel(int panel, const QString &folder = {});
+    std::unique_ptr<ShellFileOps> m_fileOps;
     // (frame)
     Forms::ImageList *m_imageList1 = nullptr;
+    int pdIml1Count = 0;
+    Forms::PopMenu *PopMenu1 = nullptr;
+    Forms::PopupMenu *PopMenu2 = nullptr;
+    Forms::PopupMenu *mnExit = nullptr;
+    Forms::PopupMenu *mnIECache = nullptr;
+    PanelSource *cacheView = nullptr;
+    double pX = 0, pY = 0;
+    bool bFlag = false;
+    // The application list was on screen when the work mode last came on.
+    bool AppListWasShown = false;
+    PanelWorksMenu *mnuWorksList = nullptr;
     // The panel a press or release went to becomes the active one; pX, pY its point.
     Forms::ListView *pressPoint(int index, double x, double y);
     // (folder view settings)
@@ -757,7 +768,11 @@ private:
     QSet<QString> m_menusHiddenForGood;
     bool m_worksCloseOn = true;
     QMenu *m_folderMenu = nullptr;  // deleted when it closes
+    QString Old_name;
+    std::shared_ptr<PanelMenuFolder::Window> folderMenuWindow;
+    std::function<QString(bool folder, int n)> cacheAddress;
     // (keys)
+    int LastKeyCode = 0;
     void keyCommand(PanelKeys::Command command, const KeyCommandContext &c, int &KeyCode, int &Shift);
     void keyHome(int index, int &KeyCode);
     void keyWorkButton();
@@ -772,6 +787,8 @@ private:
     void keyOpenAsArchive(const KeyCommandContext &c, int &KeyCode, int &Shift);
     PanelKeys::RowFacts keyRow(int index) const;
     // (copy)
+    QStringList CopiedMembers;
+    QStringList CopiedSources;
     void copyOutOfArchive(const KeyCommandContext &c);
     void copyIntoArchive(const KeyCommandContext &c);
     void copyWorkPlanPackage(const KeyCommandContext &c);
@@ -809,4 +826,5 @@ private:
     void propsFile(int index, Forms::ListItem *item, const QString &folder);
     void showObjectProperties(const QString &path);
     // (clipboard and special folders)
+    std::unique_ptr<ShellClipboard> m_clipboard;
 };

@@ -18,33 +18,6 @@
 
 namespace CopyRun {
 
-FileOperation::ProgressHandler statusProgress(ShellPanels &panels)
-{
-    auto shown = std::make_shared<QElapsedTimer>();
-    return [&panels, shown](const FileOperation::Progress &p) {
-        if (!shown->isValid() || shown->elapsed() >= 100) {
-            const bool bytes = p.bytesTotal > 0;
-            const double part = bytes ? double(p.bytesDone) / double(p.bytesTotal)
-                                      : double(p.itemsDone) / double(std::max(p.itemsTotal, 1));
-            panels.ShowProgress(p.current, 100.0 * part, 100);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            shown->start();
-        }
-        return !ProgramEnd::requested();
-    };
-}
-
-FileOperation::Result run(ShellPanels &panels, FileOperation &fo, FileOperation *&running)
-{
-    fo.setProgressHandler(statusProgress(panels));
-    FileOperation *outer = running;
-    running = &fo;
-    FileOperation::Result result = fo.run();
-    running = outer;
-    panels.HideProgress();
-    return result;
-}
-
 void deselectDots(Forms::ListView *lv)
 {
     if (!lv || lv->ListItems().Count() < 2)

@@ -3,6 +3,7 @@
 // that holds every object asked for.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
 #include "Tovrel/main/panels/ShellPanelsCopy.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
@@ -154,7 +155,7 @@ void ShellPanels::copyOutOfArchive(const KeyCommandContext &c)
     // What the target folder holds under those names is replaced without a question.
     FileOperation fo(FileOperation::FO_MOVE, sources, targets,
                      FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION);
-    const FileOperation::Result result = CopyRun::run(*this, fo, m_fileOp);
+    const FileOperation::Result result = fileOps().run(fo);
     if (cabarc) {
         SetStatusText(QStringLiteral("Status"), QStringLiteral("Удаление временного каталога"));
         work->remove();
@@ -261,7 +262,7 @@ void ShellPanels::copyIntoArchive(const KeyCommandContext &c)
     FileOperation copy(FileOperation::FO_COPY, from, to,
                        FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR |
                            FileOperation::FOF_NOCONFIRMATION);
-    const FileOperation::Result staged = CopyRun::run(*this, copy, m_fileOp);
+    const FileOperation::Result staged = fileOps().run(copy);
     if (staged.aborted || staged.code == 1223)
         return;
     QStringList entries, expected;

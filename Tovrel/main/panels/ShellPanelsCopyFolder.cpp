@@ -2,6 +2,7 @@
 // work, a plan or a package as a new work line or a new file in the view window's folder.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
 #include "Tovrel/panels/FileNameInput.h"
 #include "Tovrel/main/panels/ShellPanelsCopy.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
@@ -129,7 +130,7 @@ void ShellPanels::KeyCopyInFolder(const KeyCommandContext &c)
     FileOperation fo(FileOperation::FO_COPY, {req.sourcePath}, {plan.target},
                      FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR |
                          (replace ? FileOperation::FOF_NOCONFIRMATION : 0));
-    const FileOperation::Result result = CopyRun::run(*this, fo, m_fileOp);
+    const FileOperation::Result result = fileOps().run(fo);
     const bool done = result.ok() && !result.items.isEmpty() &&
                       std::all_of(result.items.begin(), result.items.end(), [](const FileOperation::ItemResult &r) {
                           return r.outcome == FileOperation::Outcome::Done;

@@ -1,6 +1,6 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/PanelSource.h"
-#include "Tovrel/main/panels/ShellPanelsCopy.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
 
 // Drag and drop of the panels: the file list a drag out of a panel carries, the end of a drag,
 // the effect shown over a panel and the drop, which copies, moves or makes shortcuts through
@@ -61,24 +61,6 @@ PanelDrop::Mode modeOf(const ShellPanels &panels, int n)
 }
 
 } // namespace
-
-FileOperation::Result ShellPanels::runPanelOperation(FileOperation &fo, const QStringList &moveSources)
-{
-    fo.setProgressHandler(CopyRun::statusProgress(*this));
-    FileOperation *outer = m_fileOp;
-    m_fileOp = &fo;
-    const FileOperation::Result result = fo.run();
-    m_fileOp = outer;
-    HideProgress();
-    // Only the empty shells of folders merged whole go (to the Trash, as the move allowed
-    // undo); a folder the move did not take completely stays where it is.
-    const QStringList leftovers = PanelFileOp::leftoverFolders(moveSources, result);
-    if (!leftovers.isEmpty())
-        (void)FileOperation(FileOperation::FO_DELETE, leftovers, {},
-                      FileOperation::FOF_ALLOWUNDO | FileOperation::FOF_NOCONFIRMATION | FileOperation::FOF_SILENT)
-            .run();  // an empty shell left behind loses nothing
-    return result;
-}
 
 QStringList ShellPanels::ListView1_OLEStartDrag(int index, int &AllowedEffects)
 {
@@ -225,7 +207,7 @@ void ShellPanels::ListView1_OLEDragDrop(int index, const QStringList *files, int
             const int op = action == PanelDrop::Action::Move ? FileOperation::FO_MOVE : FileOperation::FO_COPY;
             FileOperation fo(FileOperation::Function(op), FileOperation::splitList(fromList), FileOperation::splitList(toList),
                              FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
-            runPanelOperation(fo, op == FileOperation::FO_MOVE ? plan.sources : QStringList());
+            fileOps().run(fo, op == FileOperation::FO_MOVE ? plan.sources : QStringList());
         }
 
         // Display names under the target's folder number: for the objects that arrived (read

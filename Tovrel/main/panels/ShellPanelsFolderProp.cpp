@@ -136,11 +136,8 @@ frmFolderProp::frmFolderProp(const Target &target, QWidget *owner)
         connect(i.box, &Forms::PictureBox::MouseUp, button, [button] { button->setDown(false); });
         connect(i.box, &Forms::PictureBox::Click, button, [button] { button->click(); });
         if (MakeGlimra::themeActive()) {
-            try {
-                MakeGlimra::instance().MakeXPButtonEx(button, MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, i.box);
-                i.box->hide();
-            } catch (...) {
-            }
+            MakeGlimra::instance().MakeXPButtonEx(button, MakeGlimra::MiddleLeft, MakeGlimra::MiddleCenter, i.box);
+            i.box->hide();
         }
     }
 

@@ -1,4 +1,5 @@
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "Tovrel/panels/PanelSource.h"
 
 // The panels in the window layout, the caption, the main menu, the panel menus, the toolbar's
@@ -689,8 +690,8 @@ void ShellPanels::CreateMenus()
     MenuCommands.insert(QStringLiteral("mnuViewAppList"), [this] { mnuViewAppList_Click(); });
     MenuCommands.insert(QStringLiteral("mnuViewWork"), [this] { mnuViewWork_Click(); });
     MenuCommands.insert(QStringLiteral("mnuViewGridlines"), [this] { mnuViewGridlines_Click(); });
-    MenuCommands.insert(QStringLiteral("mnuGoBack"), [this] { GoBack(m_form.Ind_listview); });
-    MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { GoForward(m_form.Ind_listview); });
+    MenuCommands.insert(QStringLiteral("mnuGoBack"), [this] { history().GoBack(m_form.Ind_listview); });
+    MenuCommands.insert(QStringLiteral("mnuGoForward"), [this] { history().GoForward(m_form.Ind_listview); });
     MenuCommands.insert(QStringLiteral("mnuLeftWebArc"), [this] { mnuLeftWebArc_Click(); });
 #ifdef TOVREL_HAS_LOMDEX_WINDOWS
     // The address book window for the view window's project, with its tree's archive flag.
@@ -937,8 +938,8 @@ void ShellPanels::UpdateMenuVisibility()
     for (Forms::Menu *top : children.value(nullptr))
         settle(top);
     const int n = m_form.Ind_listview;
-    m_form.Menus(QStringLiteral("mnuGoBack"))->setEnabled(CanGoBack(n));
-    m_form.Menus(QStringLiteral("mnuGoForward"))->setEnabled(CanGoForward(n));
+    m_form.Menus(QStringLiteral("mnuGoBack"))->setEnabled(history().CanGoBack(n));
+    m_form.Menus(QStringLiteral("mnuGoForward"))->setEnabled(history().CanGoForward(n));
 }
 
 void ShellPanels::ShowPanelMenu()

@@ -1,8 +1,9 @@
 #include "Tovrel/panels/WorksMenu.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 
-// The navigation history, the activation of place rows, project-bound commands, re-listing,
-// the drive menus and the web-site archive view.
+// The activation of place rows, project-bound commands, re-listing, the drive menus and the
+// web-site archive view; the history itself is ShellHistory's.
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/Vb.h"
@@ -115,28 +116,9 @@ void selectOnly(Forms::ListView *lv, Forms::ListItem *item)
 
 } // namespace
 
-// ---- The store ------------------------------------------------------------------------------
-
-void ShellPanels::HistoryRecord(int p, const QString &path, const QString &tmpl, int work,
-                                const ShellHelpers::PathCollection &altFolders)
-{
-    ShellState &st = state();
-    NavigationHistory::Place place;
-    place.path = path;
-    place.tmpl = tmpl;
-    place.work = work;
-    place.altFolders = altFolders.value_or(QStringList());
-    place.parDir = p == 1 ? st.Par_dir : p == 4 ? st.Par_dir4 : QString();
-    place.rootDir = p == 1 ? st.Root_dir : p == 4 ? st.Root_dir4 : QString();
-    place.viewRoot = st.DirRoot;
-    if (work > 0 && work <= Works.size())
-        place.workName = Works.at(work - 1).Name;
-    st.history.Record(p, place);
-}
-
 void ShellPanels::History_clear(int start, int index)
 {
-    state().history.Clear(start, index);
+    history().History_clear(start, index);
 }
 
 // ---- The view window's folder model ---------------------------------------------------------
@@ -153,138 +135,6 @@ bool ShellPanels::dirSetPath(const QString &path)
 {
     ShellState &st = state();
     return PanelNav::FolderModel(st.DirRoot, st.DirPath, [this] { m_form.Dir1_Change(); }).setPath(path);
-}
-
-// ---- Going back ---------------------------------------------------------------------------
-
-void ShellPanels::ExecuteHistory(int index)
-{
-    if (index < 1 || index > 4)
-        return;
-    ShellState &st = state();
-    NavigationHistory &h = st.history;
-    PanelState &ps = panel[index];
-    // Leaving an FTP site or an archive view: the views leave by themselves; nothing is deleted
-    // here (each archive view removes its own scratch folder).
-    if (ps.ftpConnected || ps.ftpShown)
-        leaveSource(index);
-    if (ps.arcMode || GetArcFlag(index) != 0) {
-        m_form.StatusBar1()->Panels().Item(1)->setText(QStringLiteral("Очистка памяти"));
-        m_form.setMousePointer(11);
-        LeaveArchive(index, true);
-        ps.arcMode = false;
-        m_form.setMousePointer(0);
-    }
-    Lvwscroll &lvs = Lvwscroll::instance();
-    // A copy: the listing reads the works anew.
-    auto workFilter = [this](int p, int w) -> std::optional<WorkEntry> {
-        if (w < 1 || w > Works.size())
-            return std::nullopt;
-        const WorkEntry W = Works.at(w - 1);
-        panelFiltr &f = panel[p].filter;
-        f.ShowFiles = true;
-        f.UseTemplateForSubfolders = W.TemplateInSubFolders;
-        f.ShowFolders = W.Transparent ? false : W.ShowSubFolders;
-        return W;
-    };
-    if (index == 1) {
-        const HistoryEntry E = h.Entry(1, h.HistoryStep(1));
-        if (!E.occupied())
-            return;
-        dirSetRoot(E.ViewRoot);
-        if (!E.ParDir.isEmpty()) {
-            dirSetPath(E.ParDir);
-            st.Par_dir = st.DirPath;
-            st.Root_dir = E.RootDir;
-            st.Template = E.Template;
-            st.WN = QString::number(E.WorkNumber);
-            ps.altFolders = E.AltFolders;
-            const int w = E.WorkNumber + 1;
-            const std::optional<WorkEntry> W = w > 0 ? workFilter(1, w) : std::nullopt;
-            Navigate(E.Path, st.Template, 1, w, QString(), ps.altFolders);
-            lvs.SetMaxColWidth(list(1));
-            if (W) {
-                openWorkAdditionalPanel(*W);
-                lvs.SetMaxColWidth(list(4));
-            }
-        } else {
-            st.Root_dir.clear();
-            st.Template.clear();
-            if (E.Kind == HistoryEntry::Unsorted) {
-                Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
-            } else if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty()) {
-                // The folder model raises no change for the folder it holds already, as after a
-                // step to the unsorted root: then the step is listed through the change itself.
-                if (!dirSetPath(E.Path) && WinPath::samePath(E.Path, st.DirPath) && st.Par_dir.isEmpty())
-                    m_form.Dir1_Change();
-            } else {
-                m_form.Dir1_Change();
-            }
-            if (!st.Par_dir.isEmpty()) {
-                st.Par_dir.clear();
-                m_form.Dir1_Change();
-            }
-            lvs.SetMaxColWidth(list(1));
-        }
-    } else if (index == 4) {
-        const HistoryEntry E = h.Entry(4, h.HistoryStep(4));
-        dirSetRoot(E.ViewRoot);
-        dirSetPath(E.ParDir);
-        lvs.SetMaxColWidth(list(1));
-        st.WN4 = QString::number(E.WorkNumber);
-        st.Par_dir4 = E.ParDir;
-        st.Root_dir4 = E.RootDir;
-        st.Template4 = E.Template;
-        ps.altFolders = E.AltFolders;
-        const int w = E.WorkNumber + 1;
-        if (w > 0)
-            workFilter(4, w);
-        Navigate(E.Path, st.Template4, 4, w, QString(), ps.altFolders);
-        lvs.SetMaxColWidth(list(4));
-    }
-    lvs.FindListitem(list(index), QStringLiteral("DirUp"), QStringLiteral(".."));
-}
-
-bool ShellPanels::CanGoBack(int p) const
-{
-    return p >= 1 && p <= 4 && state().history.HistoryStep(p) > 1;
-}
-
-bool ShellPanels::CanGoForward(int p) const
-{
-    if (p < 1 || p > 4)
-        return false;
-    const NavigationHistory &h = state().history;
-    const int s = h.HistoryStep(p);
-    return s < h.Steps() && h.Entry(p, s + 1).occupied();
-}
-
-void ShellPanels::GoBack(int p)
-{
-    moveHistoryStep(p, -1);
-}
-
-void ShellPanels::GoForward(int p)
-{
-    moveHistoryStep(p, 1);
-}
-
-// Back (-1) or Forward (1) in panel p's history (0: the active panel); nothing while the view
-// window shows the cache or at the end of the history.
-void ShellPanels::moveHistoryStep(int p, int by)
-{
-    if (panel[1].ieCache)
-        return;
-    if (p == 0) {
-        if (m_form.Ind_listview == 0)
-            m_form.Ind_listview = 1;
-        p = m_form.Ind_listview;
-    }
-    if (by < 0 ? !CanGoBack(p) : !CanGoForward(p))
-        return;
-    NavigationHistory &h = state().history;
-    h.setHistoryStep(p, h.HistoryStep(p) + by);
-    ExecuteHistory(p);
 }
 
 // ---- Re-listing and the profile folder ------------------------------------------------------
@@ -390,7 +240,7 @@ void ShellPanels::DiskLst()
     QList<PanelDrives::Entry> entries;
     try {
         entries = PanelDrives::entries(PanelDrives::probes(PanelDrives::mounts()));
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         entries = PanelDrives::entries({});
     }
     for (int n = 1; n <= 2; ++n) {
@@ -631,7 +481,7 @@ void ShellPanels::openWork(int w)
     if (W.TemplateInSubFolders)
         pressButton(m_form.Toolbar2(), "UseTemplSubfld", true);
     ps.filter.Template = W.Template;
-    History_clear(st.history.HistoryStep(1) + 1, 1);
+    history().History_clear(st.history.HistoryStep(1) + 1, 1);
     // A work on a network share connects it first, whatever comes of that.
     if (PanelOpen::isNetworkPath(st.Path1)) {
         const QString resource = PanelOpen::networkResource(st.Path1);
@@ -678,7 +528,7 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
     ps.filter.ShowFiles = true;
     ps.filter.UseTemplateForSubfolders = W.TemplateInSubFolders;
     ps.filter.Template = tmpl;
-    History_clear(h.HistoryStep(4) + 1, 4);
+    history().History_clear(h.HistoryStep(4) + 1, 4);
     // A transparent work brings the sub-folder trees of its folders along.
     ps.altFolders = WorksMenu::BuildWorkPathList(W, true);
     SetPanelFoldersFromWork(W, 4);
@@ -816,14 +666,14 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
     // Listing.
     NavigationHistory &h = st.history;
     if (!st.Par_dir.isEmpty()) {
-        History_clear(h.HistoryStep(1) + 1, 1);
+        history().History_clear(h.HistoryStep(1) + 1, 1);
         st.Template = ps.filter.Template;
         Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
     } else {
         if (W0 > -1)
             closeWorkAdditionalPanel(W0);
         const QString oldDir = st.DirPath;
-        History_clear(h.HistoryStep(1) + 1, 1);
+        history().History_clear(h.HistoryStep(1) + 1, 1);
         ps.altPath.clear();
         ps.altFolders = QStringList();
         if (same(st.Path1, st.prj)) {
@@ -845,7 +695,7 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
             pressButton(m_form.Toolbar2(), "CloseFold", true);
             pressButton(m_form.Toolbar2(), "File", true);
             st.Template = QStringLiteral("*.*");
-            History_clear(h.HistoryStep(1) + 1, 1);
+            history().History_clear(h.HistoryStep(1) + 1, 1);
             Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
         }
     }
@@ -903,7 +753,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
         lv->update();
     };
     auto listPanel = [&] {
-        History_clear(h.HistoryStep(4) + 1, 4);
+        history().History_clear(h.HistoryStep(4) + 1, 4);
         Navigate(st.Path4, st.Template4, 4, numberOf(st.WN4) + 1, ps.altPath, ps.altFolders);
         Lvwscroll::instance().SetMaxColWidth(lv);
     };
@@ -917,7 +767,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
             if (st.AppList == st.Path4)
                 return restore();
             st.WN4 = QStringLiteral("-1");
-            History_clear(h.HistoryStep(4) + 1, 4);
+            history().History_clear(h.HistoryStep(4) + 1, 4);
             ps.altPath.clear();
             ps.altFolders = QStringList();
             Navigate(st.AppList, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
@@ -926,7 +776,7 @@ void ShellPanels::folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, co
         }
         if (WinPath::samePath(cur, st.Root_dir4))
             return restore();
-        History_clear(h.HistoryStep(4) + 1, 4);
+        history().History_clear(h.HistoryStep(4) + 1, 4);
         if (altCount > 0) {
             // Every alternative folder goes up by as many folders as the panel is below its root.
             const int up = PanelNav::componentCount(
@@ -1044,10 +894,10 @@ void ShellPanels::connectHistory()
     for (int n : {1, 4}) {
         connect(list(n), &Forms::ListView::KeyDown, this, [this, n](int &KeyCode, int Shift) {
             if (KeyCode == Forms::vbKeyLeft && Shift == Forms::vbAltMask) {
-                GoBack(n);
+                history().GoBack(n);
                 KeyCode = 0;
             } else if (KeyCode == Forms::vbKeyRight && Shift == Forms::vbAltMask) {
-                GoForward(n);
+                history().GoForward(n);
                 KeyCode = 0;
             }
         });

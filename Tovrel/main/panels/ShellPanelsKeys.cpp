@@ -2,6 +2,8 @@
 // itself, the menu items and buttons that send keys to it, and the refresh of the active panel.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
+#include "Tovrel/main/panels/ShellClipboard.h"
 #include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelSource.h"
 
@@ -198,7 +200,7 @@ void ShellPanels::keyCommand(Command command, const KeyCommandContext &c, int &K
     case Command::ChooseViewFolder: menuCommand("mnuLeftOpenFolder"); break;
     case Command::ChooseRightFolder: menuCommand("mnuRightOpenFold"); break;
     case Command::WorkButton: keyWorkButton(); break;
-    case Command::NewFolder: NewFolderInPanel(n); break;
+    case Command::NewFolder: fileOps().NewFolderInPanel(n); break;
     case Command::NewProject:
         if (!ps.ieCache && ps.packNumber <= 0 && GetArcFlag(n) == 0)
             menuCommand("mnuProjNewFolder");
@@ -219,8 +221,8 @@ void ShellPanels::keyCommand(Command command, const KeyCommandContext &c, int &K
     case Command::Delete: KeyDelete(c, Shift); break;
     case Command::SelectByKind: keySelectByKind(n, Shift); break;
     case Command::DeselectAll: keyDeselectAll(n); break;
-    case Command::ClipboardCopy: mnuPopCopy_click(); break;
-    case Command::ClipboardPaste: mnuPopPaste(); break;
+    case Command::ClipboardCopy: clipboard().mnuPopCopy_click(); break;
+    case Command::ClipboardPaste: clipboard().mnuPopPaste(); break;
     case Command::Shortcuts: KeyShortcuts(c); break;
     case Command::WebArchive:
         if (!ps.ieCache)

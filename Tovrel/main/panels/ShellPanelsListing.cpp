@@ -1,4 +1,5 @@
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/PanelSource.h"
 
@@ -203,6 +204,335 @@ qint32 ShellPanels::DataPacksSetPointer(qint32 pack, QString *name)
     return pack;
 }
 
+// One listing of panel 1 or 4, its steps in the order Navigate runs them; it holds what the
+// steps share (the place, the look read from desktop.ini, the rows already shown).
+class ShellPanels::ListingRun {
+public:
+    ListingRun(ShellPanels &panels, int index, Forms::ListView *lv, QString path, QString tmpl, int Ind_work,
+               const QString &altPath, const ShellHelpers::PathCollection &altpathCol)
+        : m_panels(panels), m_form(panels.m_form), m_st(panels.state()), m_ps(panels.panel[size_t(index)]), m_lv(lv),
+          m_index(index), m_right(index == Panels::RightPanel), m_path(std::move(path)), m_tmpl(std::move(tmpl)),
+          m_work(Ind_work), m_altPath(altPath), m_altpathCol(altpathCol), m_files(panels)
+    {
+    }
+    PanelState &panelState() const { return m_ps; }
+    const QString &path() const { return m_path; }
+    const QString &tmpl() const { return m_tmpl; }
+
+    // The quick search starts afresh and an FTP site, the cache view or an archive shown in
+    // the panel is left before the folder is shown in its place.
+    void leavePreviousPlace()
+    {
+        m_panels.QuickSearchRebind(m_index);
+        m_panels.leaveSource(m_index);
+        m_ps.packNumber = 0;
+    }
+
+    // The icon pass stops, the hidden filter of a root is reset, the filter buttons and the
+    // template follow the place.
+    void prepare()
+    {
+        m_ps.iconStop = true;
+        m_ps.iconStart = 1;
+        const bool large = m_lv->View() == Forms::ListView::lvwIcon || m_ps.largeIconOnly == 1;
+        m_showSmall = !large;
+        m_showLarge = large;
+        m_parDir = m_right ? m_st.Par_dir4 : m_st.Par_dir;
+        m_rootDir = m_right ? m_st.Root_dir4 : m_st.Root_dir;
+        if (m_parDir.isEmpty()) {
+            m_ps.filter.ShowHidden = false;
+            if (!m_right && m_form.Toolbar2() && m_form.Toolbar2()->Buttons().Exists(QStringLiteral("ShowHidden")))
+                m_form.Toolbar2()->Buttons().Item(QStringLiteral("ShowHidden"))->setValue(Forms::Button::tbrUnpressed);
+        }
+        m_ps.arcMode = false;
+        m_ps.ftpMode = false;
+        m_form.setMousePointer(11);
+        m_panels.SetFilterButtons(m_index, m_st.Par_dir, m_path);
+        m_form.Form_Resize();
+        m_lv->setVisible(true);
+        m_lv->setSorted(false);
+        if (m_tmpl.isEmpty())
+            m_tmpl = QStringLiteral("*.*");
+        if (!m_right && m_form.txtTemplate())
+            m_form.txtTemplate()->setText(m_tmpl);
+        setStatus(m_form, QStringLiteral("Подготовительные операции"));
+    }
+
+    // The look of the listed folder comes before its rows when its desktop.ini has that very
+    // name; one in another letter case is seen by the listing's own read of the folder and its
+    // look follows the rows, so a large folder is not read twice before its first rows.
+    void readLook()
+    {
+        m_place = m_path.isEmpty() ? ShellHelpers::FirstExistingFolder(m_altpathCol) : m_path;
+        m_lookAfterRows = !m_path.isEmpty() && !QFileInfo::exists(WinPath::toNative(m_place) + QStringLiteral("/desktop.ini"));
+        if (!m_place.isEmpty() && !m_lookAfterRows)
+            DesktopIni::Read_desktop_ini(m_place, m_picture, m_fore, m_back, m_method);
+        setStatus(m_form, QStringLiteral("Загрузка фонового рисунка"));
+        applyLook();
+    }
+
+    // The rows and the file images of the last listing go.
+    void clearPanel()
+    {
+        m_lv->ListItems().Clear();
+        setStatus(m_form, QStringLiteral("Очистка коллекции значков"));
+        m_panels.RemoveFileImages(m_index);
+        m_panels.SetPanelImageLists(m_index);
+        if (m_path.endsWith(QLatin1Char('\\')))
+            m_path.chop(1);
+        setStatus(m_form, QStringLiteral("Папки"));
+    }
+
+    // The rows of the place from PanelListing; a large folder shows its first rows while it is
+    // read on.
+    PanelListing::Listing listRows()
+    {
+        PanelListing::Request r;
+        r.panel = m_index;
+        r.path = m_path;
+        r.tmpl = m_tmpl;
+        r.Ind_work = m_work;
+        r.altPath = m_altPath;
+        r.altpathCol = m_altpathCol;
+        r.ParDir = m_parDir;
+        r.RootDir = m_rootDir;
+        r.Par_dir = m_st.Par_dir;
+        r.prj = m_st.prj;
+        r.arcPrj = m_st.ArcPrj;
+        r.dirRoot = m_st.DirRoot;
+        r.filter = m_ps.filter;
+        r.showSmall = m_showSmall;
+        r.showLarge = m_showLarge;
+        r.largeIconOnly = m_ps.largeIconOnly;
+        r.view = m_lv->View();
+        r.folderSize = m_st.foldersizeFlag;
+        // The kind goes into the key of the list the panel shows.
+        m_kindInSmall = m_ps.largeIconOnly != 0 || !(m_showLarge && !m_showSmall);
+        m_app = m_form.appPath();
+        m_inArchive = m_panels.IsInsArcPrj();
+        r.mailPacks = [this](const QString &p, std::vector<PanelRow> &rows) {
+            PanelMail::PackRows(m_app, m_panels.GetrProject(p), m_inArchive, rows);
+        };
+        r.mailLetters = [this](const QString &p, std::vector<PanelRow> &rows) {
+            cQuenta &q = cQuenta::instance();
+            QString root = m_st.DirRoot;
+            const QString key = p.isEmpty() ? QString() : q.Rel_Path(p, q.Dir_parent(root));
+            PanelMail::LetterRows(m_app, key, m_inArchive, rows);
+        };
+        r.addressBook = [this](const QString &p, std::vector<PanelRow> &rows) {
+            PanelMail::AddressBookRows(m_app, m_panels.GetrProject(p), m_inArchive, m_ps.filter.ShowUsers,
+                                       m_ps.filter.ShowOrgs, rows);
+        };
+        r.firstRowsCount = 2000;
+        r.firstRows = [this](const std::vector<PanelRow> &rows, bool partial) {
+            if (!partial)
+                return;
+            addRows(m_lv, rows, m_kindInSmall);
+            m_lv->setUpdatesEnabled(true);
+            if (m_form.showWhileLoading && !m_form.isVisible())
+                m_form.showWhileLoading();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_lv->setUpdatesEnabled(false);
+            m_partialShown = true;
+        };
+        // The rows of a large folder go into the list as they are made; the first rows shown
+        // while it was read make way for them.
+        r.takeRows = [this](std::vector<PanelRow> &rows, size_t remaining) {
+            if (m_partialShown)
+                m_lv->ListItems().Clear();
+            m_partialShown = false;
+            m_files.expect(rows, remaining);
+            addRows(m_lv, rows, m_kindInSmall, &m_files);
+        };
+        // The sub-folders' and works' progress; "Size" shows the whole part of the percentage.
+        r.progress = [this](const QString &step, int done, int max) {
+            m_panels.ShowProgress(step, double(done), double(max), true);
+            m_progressShown = true;
+        };
+        r.progressEnd = [this] {
+            if (m_progressShown)
+                m_panels.HideProgress();
+            m_progressShown = false;
+        };
+        // A drive without its medium: its navigation rows stand before the box says so.
+        r.notReady = [this](std::vector<PanelRow> &rows) {
+            addRows(m_lv, rows, m_kindInSmall);
+            rows.clear();
+            m_lv->setUpdatesEnabled(true);
+        };
+        return PanelListing::List(r);
+    }
+
+    // What the listing found beside its rows: the look read late, a drive's root, the databases
+    // let go, the works and relatives of the place; the view window's own folder rebuilds the
+    // Works menu from its work.lst.
+    void takeListing(const PanelListing::Listing &L)
+    {
+        if (m_lookAfterRows && !L.driveRoot && !L.desktopIni.isEmpty()) {
+            DesktopIni::Read_desktop_ini(m_place, m_picture, m_fore, m_back, m_method);
+            applyLook();
+        }
+        if (L.driveRoot) {
+            m_path = L.path;
+            m_ps.rootStatusText = m_ps.statusText = m_path;
+            m_ps.statusToolTip.clear();
+        }
+        if (L.place == PanelListing::Place::Root || L.place == PanelListing::Place::Folder) {
+            m_panels.dbDisconnect();
+            PanelMail::HideDatabaseFiles(m_app, m_st.prj);
+        }
+        if (m_partialShown)
+            m_lv->ListItems().Clear();
+        if (L.worksListed)
+            m_panels.Works = L.works;
+        if (L.relativesListed)
+            m_panels.RelativesList = L.relatives;
+        if (!m_right && m_work == 0 && !m_st.DirPath.isEmpty() && WinPath::samePath(m_path, m_st.DirPath))
+            m_panels.Works_mnu();
+    }
+
+    // A missing place ends at its navigation rows, the status left at "Папки".
+    void addNavigationRows(const PanelListing::Listing &L) { addRows(m_lv, L.rows, m_kindInSmall); }
+
+    // The file rows with their progress; the window gets its turn once they stand.
+    void addFileRows(PanelListing::Listing &L)
+    {
+        setStatus(m_form, QStringLiteral("Файлы"));
+        m_files.expect(L.rows);
+        addRows(m_lv, L.rows, m_kindInSmall, &m_files);
+        std::vector<PanelRow>().swap(L.rows);  // the list holds them now
+        if (m_ps.filter.ShowFiles && (!m_path.isEmpty() || m_index != 1))
+            Vb::DoEvents();
+        if (m_files.shown())
+            m_panels.HideProgress();
+    }
+
+    // The caption and the settings keys of the listed place.
+    void writeCaptionAndSettings()
+    {
+        const QString altJoined = m_altpathCol.value_or(QStringList{}).join(QLatin1Char(','));
+        if (!m_right) {
+            QString name;
+            if (m_work >= 1 && m_work <= m_panels.Works.size())
+                name = m_panels.Works.at(m_work - 1).Name;
+            else
+                name = ShellNames::nnFolderDisplayName(m_path);
+            m_st.Path1 = m_path;
+            if (m_path.isEmpty())
+                name = QStringLiteral("Неотсортированные объекты");
+            m_form.setCaption(QStringLiteral("Товрель   ") + QStringLiteral("[ ") + name + QStringLiteral(" ]"));
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Path1"), m_path);
+            if (m_path.isEmpty())
+                QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
+            m_panels.EnableItems();
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("altPath1"), altJoined);
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Template"), m_tmpl);
+            QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("WorkNumber"), QString::number(m_work - 1));
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Par_dir"), m_st.Par_dir);
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Root"), m_st.Root_dir);
+        } else {
+            m_st.Template4 = m_tmpl;
+            m_st.Path4 = m_path;
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Work"), m_path);
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("altPath4"), altJoined);
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("WorkCaption"),
+                                     m_form.Frame2() ? m_form.Frame2()->Caption() : QString());
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Template4"), m_tmpl);
+            QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("WorkNumber4"), QString::number(m_work - 1));
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Par_dir4"), m_st.Par_dir4);
+            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Root4"), m_st.Root_dir4);
+        }
+    }
+
+    // The rows sorted, their icons or the ".." row's place, the display names and the counts
+    // of the panel with their tip.
+    void finishRows(const PanelListing::Listing &L)
+    {
+        m_panels.srt_listview(m_index);
+        m_panels.CorrectMnNew();
+        m_ps.iconStop = false;
+        if (m_st.IconExtractFlag)
+            m_panels.UpdateIcons2(m_index, m_showSmall, m_showLarge, L.fileCount > 0 ? L.startIndex : 0);
+        else
+            m_panels.AntiThreeDots(m_index);
+        m_panels.nnShowPanelNames(m_index);
+        m_ps.folderCount = L.folderCount;
+        m_ps.workCount = L.workCount;
+        m_ps.fileCount = L.fileCount;
+        const QString counts = m_ps.countsTip();
+        if (Forms::Panel *p = m_panels.StatusPanel(QStringLiteral("Status")))
+            p->setToolTipText(counts);
+        m_ps.statusToolTip = counts;
+        m_lv->setTextBackground(m_lv->TextBackground());
+    }
+
+    // The view window's toolbar buttons show whether a project or a folder is listed.
+    void pressPlaceButtons()
+    {
+        if (m_right)
+            return;
+        if (Forms::Toolbar *bar = m_form.Toolbar1()) {
+            auto press = [bar](const char *key, bool down) {
+                if (bar->Buttons().Exists(QString::fromLatin1(key)))
+                    bar->Buttons().Item(QString::fromLatin1(key))->setValue(down ? Forms::Button::tbrPressed
+                                                                                 : Forms::Button::tbrUnpressed);
+            };
+            press("HTML_PRJ", m_st.Par_dir.isEmpty());
+            press("Path1Visible", !m_st.Par_dir.isEmpty());
+            press("WebVisible", false);
+        }
+    }
+
+    // The step goes into the history; the active panel's template box shows what was used.
+    void recordStep()
+    {
+        m_panels.history().HistoryRecord(m_index, m_path, m_tmpl, m_work, m_altpathCol);
+        if (m_form.Ind_listview == m_index && m_form.txtTemplate())
+            m_form.txtTemplate()->setText(m_ps.templateUsed);
+    }
+
+private:
+    void applyLook()
+    {
+        m_ps.pictureMethod = m_method;
+        m_ps.pictureFile = m_picture;
+        m_form.PanelBackground[m_index] = {m_picture, m_method};
+        if (!m_picture.isEmpty() && QFileInfo(WinPath::toNative(m_picture)).isFile()) {
+            StretchPicture(m_picture, m_form.Controls<Forms::PictureBox>(QStringLiteral("Picture3")), m_lv, m_method);
+        } else {
+            m_lv->setPicture(Forms::Picture());
+            m_lv->setPictureAlignment(Forms::ListView::lvwTile);
+        }
+        m_lv->setForeColor(m_fore);
+        m_lv->setBackColor(m_back);
+    }
+
+    ShellPanels &m_panels;
+    Form1 &m_form;
+    ShellState &m_st;
+    PanelState &m_ps;
+    Forms::ListView *m_lv;
+    const int m_index;
+    const bool m_right;
+    QString m_path, m_tmpl;
+    const int m_work;
+    const QString &m_altPath;
+    const ShellHelpers::PathCollection &m_altpathCol;
+    bool m_showSmall = true, m_showLarge = false;
+    QString m_parDir, m_rootDir;
+    // The folder whose desktop.ini gives the look, and the look.
+    QString m_place, m_picture;
+    bool m_lookAfterRows = false;
+    qint32 m_fore = DesktopIni::DefaultTextColor(), m_back = DesktopIni::DefaultTextBackground(),
+           m_method = DesktopIni::kDefaultMethod;
+    bool m_kindInSmall = true;
+    QString m_app;
+    bool m_inArchive = false;
+    bool m_partialShown = false;
+    bool m_progressShown = false;
+    FilesProgress m_files;
+};
+
 int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, const QString &altPath,
                           const ShellHelpers::PathCollection &altpathCol)
 {
@@ -213,261 +543,27 @@ int ShellPanels::Navigate(QString path, QString tmpl, int index, int Ind_work, c
     Forms::ListView *lv = list(index);
     if (!lv)
         return 0;
-    QuickSearchRebind(index);
-    PanelState &ps = panel[size_t(index)];
-    // A folder shown in place of an FTP site, the cache view or an archive leaves it first.
-    leaveSource(index);
-    ShellState &st = state();
-    cQuenta &q = cQuenta::instance();
-    ps.packNumber = 0;
-
-    ListingGuard guard(m_form, lv, ps);
-    ps.iconStop = true;
-    ps.iconStart = 1;
-    const bool large = lv->View() == Forms::ListView::lvwIcon || ps.largeIconOnly == 1;
-    const bool ShowSmall = !large, ShowLarge = large;
-    const bool right = index == Panels::RightPanel;
-    const QString ParDir = right ? st.Par_dir4 : st.Par_dir;
-    const QString RootDir = right ? st.Root_dir4 : st.Root_dir;
-
-    // Preparation.
-    if (ParDir.isEmpty()) {
-        ps.filter.ShowHidden = false;
-        if (!right && m_form.Toolbar2() && m_form.Toolbar2()->Buttons().Exists(QStringLiteral("ShowHidden")))
-            m_form.Toolbar2()->Buttons().Item(QStringLiteral("ShowHidden"))->setValue(Forms::Button::tbrUnpressed);
-    }
-    ps.arcMode = false;
-    ps.ftpMode = false;
-    m_form.setMousePointer(11);
-    SetFilterButtons(index, st.Par_dir, path);
-    m_form.Form_Resize();
-    lv->setVisible(true);
-    lv->setSorted(false);
-    if (tmpl.isEmpty())
-        tmpl = QStringLiteral("*.*");
-    if (!right && m_form.txtTemplate())
-        m_form.txtTemplate()->setText(tmpl);
-    setStatus(m_form, QStringLiteral("Подготовительные операции"));
-
-    const QString place = path.isEmpty() ? ShellHelpers::FirstExistingFolder(altpathCol) : path;
-    QString picture;
-    qint32 fore = DesktopIni::DefaultTextColor(), back = DesktopIni::DefaultTextBackground(),
-           method = DesktopIni::kDefaultMethod;
-    const auto applyLook = [&] {
-        ps.pictureMethod = method;
-        ps.pictureFile = picture;
-        m_form.PanelBackground[index] = {picture, method};
-        if (!picture.isEmpty() && QFileInfo(WinPath::toNative(picture)).isFile()) {
-            StretchPicture(picture, m_form.Controls<Forms::PictureBox>(QStringLiteral("Picture3")), lv, method);
-        } else {
-            lv->setPicture(Forms::Picture());
-            lv->setPictureAlignment(Forms::ListView::lvwTile);
-        }
-        lv->setForeColor(fore);
-        lv->setBackColor(back);
-    };
-    // The look of the listed folder comes before its rows when its desktop.ini has that very
-    // name; one in another letter case is seen by the listing's own read of the folder and its
-    // look follows the rows, so a large folder is not read twice before its first rows.
-    const bool lookAfterRows = !path.isEmpty() && !QFileInfo::exists(WinPath::toNative(place) + QStringLiteral("/desktop.ini"));
-    if (!place.isEmpty() && !lookAfterRows)
-        DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
-    setStatus(m_form, QStringLiteral("Загрузка фонового рисунка"));
-    applyLook();
-    lv->ListItems().Clear();
-    setStatus(m_form, QStringLiteral("Очистка коллекции значков"));
-    RemoveFileImages(index);
-    SetPanelImageLists(index);
-    if (path.endsWith(QLatin1Char('\\')))
-        path.chop(1);
-    setStatus(m_form, QStringLiteral("Папки"));
-
-    // The rows of the place.
-    PanelListing::Request r;
-    r.panel = index;
-    r.path = path;
-    r.tmpl = tmpl;
-    r.Ind_work = Ind_work;
-    r.altPath = altPath;
-    r.altpathCol = altpathCol;
-    r.ParDir = ParDir;
-    r.RootDir = RootDir;
-    r.Par_dir = st.Par_dir;
-    r.prj = st.prj;
-    r.arcPrj = st.ArcPrj;
-    r.dirRoot = st.DirRoot;
-    r.filter = ps.filter;
-    r.showSmall = ShowSmall;
-    r.showLarge = ShowLarge;
-    r.largeIconOnly = ps.largeIconOnly;
-    r.view = lv->View();
-    r.folderSize = st.foldersizeFlag;
-    // The kind goes into the key of the list the panel shows.
-    const bool kindInSmall = ps.largeIconOnly != 0 || !(ShowLarge && !ShowSmall);
-    const QString app = m_form.appPath();
-    const bool inArchive = IsInsArcPrj();
-    r.mailPacks = [&](const QString &p, std::vector<PanelRow> &rows) {
-        PanelMail::PackRows(app, GetrProject(p), inArchive, rows);
-    };
-    r.mailLetters = [&](const QString &p, std::vector<PanelRow> &rows) {
-        QString root = st.DirRoot;
-        const QString key = p.isEmpty() ? QString() : q.Rel_Path(p, q.Dir_parent(root));
-        PanelMail::LetterRows(app, key, inArchive, rows);
-    };
-    r.addressBook = [&](const QString &p, std::vector<PanelRow> &rows) {
-        PanelMail::AddressBookRows(app, GetrProject(p), inArchive, ps.filter.ShowUsers, ps.filter.ShowOrgs, rows);
-    };
-    // A large folder shows its first rows while it is read on.
-    bool partialShown = false;
-    r.firstRowsCount = 2000;
-    r.firstRows = [&](const std::vector<PanelRow> &rows, bool partial) {
-        if (!partial)
-            return;
-        addRows(lv, rows, kindInSmall);
-        lv->setUpdatesEnabled(true);
-        if (m_form.showWhileLoading && !m_form.isVisible())
-            m_form.showWhileLoading();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        lv->setUpdatesEnabled(false);
-        partialShown = true;
-    };
-    // The rows of a large folder go into the list as they are made; the first rows shown
-    // while it was read make way for them.
-    FilesProgress files(*this);
-    r.takeRows = [&](std::vector<PanelRow> &rows, size_t remaining) {
-        if (partialShown)
-            lv->ListItems().Clear();
-        partialShown = false;
-        files.expect(rows, remaining);
-        addRows(lv, rows, kindInSmall, &files);
-    };
-    // The sub-folders' and works' progress; "Size" shows the whole part of the percentage.
-    bool progressShown = false;
-    r.progress = [&](const QString &step, int done, int max) {
-        ShowProgress(step, double(done), double(max), true);
-        progressShown = true;
-    };
-    r.progressEnd = [&] {
-        if (progressShown)
-            HideProgress();
-        progressShown = false;
-    };
-    // A drive without its medium: its navigation rows stand before the box says so.
-    r.notReady = [&](std::vector<PanelRow> &rows) {
-        addRows(lv, rows, kindInSmall);
-        rows.clear();
-        lv->setUpdatesEnabled(true);
-    };
-    PanelListing::Listing L = PanelListing::List(r);
-    if (lookAfterRows && !L.driveRoot && !L.desktopIni.isEmpty()) {
-        DesktopIni::Read_desktop_ini(place, picture, fore, back, method);
-        applyLook();
-    }
-    if (L.driveRoot) {
-        path = L.path;
-        ps.rootStatusText = ps.statusText = path;
-        ps.statusToolTip.clear();
-    }
-    if (L.place == PanelListing::Place::Root || L.place == PanelListing::Place::Folder) {
-        dbDisconnect();
-        PanelMail::HideDatabaseFiles(app, st.prj);
-    }
-    if (partialShown)
-        lv->ListItems().Clear();
-    if (L.worksListed) {
-        Works = L.works;
-        Iw0 = L.Iw0;
-    }
-    if (L.relativesListed)
-        RelativesList = L.relatives;
-    // The view window's folder itself, listed anew after a change of folder or an object
-    // operation: the Works menu follows its work.lst.
-    if (!right && Ind_work == 0 && !st.DirPath.isEmpty() && WinPath::samePath(path, st.DirPath))
-        Works_mnu();
-
-    // A missing place ends at its navigation rows, the status left at "Папки".
+    ListingRun run(*this, index, lv, std::move(path), std::move(tmpl), Ind_work, altPath, altpathCol);
+    run.leavePreviousPlace();
+    ListingGuard guard(m_form, lv, run.panelState());
+    run.prepare();
+    run.readLook();
+    run.clearPanel();
+    PanelListing::Listing L = run.listRows();
+    run.takeListing(L);
     if (L.place == PanelListing::Place::Missing) {
-        addRows(lv, L.rows, kindInSmall);
+        run.addNavigationRows(L);
         return 0;
     }
-    setStatus(m_form, QStringLiteral("Файлы"));
-    files.expect(L.rows);
-    addRows(lv, L.rows, kindInSmall, &files);
-    std::vector<PanelRow>().swap(L.rows);  // the list holds them now
-    // The file rows stand: the window gets its turn once.
-    if (ps.filter.ShowFiles && (!path.isEmpty() || index != 1))
-        Vb::DoEvents();
-    if (files.shown())
-        HideProgress();
+    run.addFileRows(L);
     // Asked to end: the rows stay as they are, and nothing is sorted, named or recorded.
     if (ProgramEnd::stopping())
         return 0;
-    ps.templateUsed = L.templateUsed;
-
-    // Completion: caption and settings keys.
-    const QString altJoined = altpathCol.value_or(QStringList{}).join(QLatin1Char(','));
-    if (!right) {
-        QString name;
-        if (Ind_work >= 1 && Ind_work <= Works.size())
-            name = Works.at(Ind_work - 1).Name;
-        else
-            name = ShellNames::nnFolderDisplayName(path);
-        st.Path1 = path;
-        if (path.isEmpty())
-            name = QStringLiteral("Неотсортированные объекты");
-        m_form.setCaption(QStringLiteral("Товрель   ") + QStringLiteral("[ ") + name + QStringLiteral(" ]"));
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Path1"), path);
-        if (path.isEmpty())
-            QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("CurrentProject"), QString());
-        EnableItems();
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("altPath1"), altJoined);
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Template"), tmpl);
-        QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("WorkNumber"), QString::number(Ind_work - 1));
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Par_dir"), st.Par_dir);
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Root"), st.Root_dir);
-    } else {
-        st.Template4 = tmpl;
-        st.Path4 = path;
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Work"), path);
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("altPath4"), altJoined);
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("WorkCaption"),
-                                 m_form.Frame2() ? m_form.Frame2()->Caption() : QString());
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Template4"), tmpl);
-        QuentaSettings::IniWrite(QStringLiteral("View"), QStringLiteral("WorkNumber4"), QString::number(Ind_work - 1));
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Par_dir4"), st.Par_dir4);
-        QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Root4"), st.Root_dir4);
-    }
-    srt_listview(index);
-    CorrectMnNew();
-    ps.iconStop = false;
-    if (st.IconExtractFlag)
-        UpdateIcons2(index, ShowSmall, ShowLarge, L.fileCount > 0 ? L.startIndex : 0);
-    else
-        AntiThreeDots(index);
-    nnShowPanelNames(index);
-    ps.folderCount = L.folderCount;
-    ps.workCount = L.workCount;
-    ps.fileCount = L.fileCount;
-    const QString counts = ps.countsTip();
-    if (Forms::Panel *p = StatusPanel(QStringLiteral("Status")))
-        p->setToolTipText(counts);
-    ps.statusToolTip = counts;
-    lv->setTextBackground(lv->TextBackground());
-    if (!right) {
-        if (Forms::Toolbar *bar = m_form.Toolbar1()) {
-            auto press = [bar](const char *key, bool down) {
-                if (bar->Buttons().Exists(QString::fromLatin1(key)))
-                    bar->Buttons().Item(QString::fromLatin1(key))->setValue(down ? Forms::Button::tbrPressed
-                                                                                 : Forms::Button::tbrUnpressed);
-            };
-            press("HTML_PRJ", st.Par_dir.isEmpty());
-            press("Path1Visible", !st.Par_dir.isEmpty());
-            press("WebVisible", false);
-        }
-    }
-    HistoryRecord(index, path, tmpl, Ind_work, altpathCol);
-    if (m_form.Ind_listview == index && m_form.txtTemplate())
-        m_form.txtTemplate()->setText(ps.templateUsed);
+    run.panelState().templateUsed = L.templateUsed;
+    run.writeCaptionAndSettings();
+    run.finishRows(L);
+    run.pressPlaceButtons();
+    run.recordStep();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Moving between panels and into another project, shortcuts, the panel-to-panel copy.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
 #include "Platform/Core/Boxes.h"
@@ -157,7 +158,7 @@ void ShellPanels::moveOrdinary(int a)
             }
         }
     }
-    MoveToPartner(a);
+    fileOps().MoveToPartner(a);
     for (const auto &[from, dest] : folders)
         if (!isFolder(from) && isFolder(dest))
             followMovedFolder(from, dest);
@@ -248,7 +249,7 @@ void ShellPanels::Copy(int source, int target, bool multiply)
         if (!fromPaths.isEmpty()) {
             FileOperation fo(FileOperation::FO_COPY, fromPaths, toPaths,
                              FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMMKDIR);
-            const FileOperation::Result result = runPanelOperation(fo, {});
+            const FileOperation::Result result = fileOps().run(fo);
             // Display names go only with the copies the engine reports done.
             for (const PanelMove::CopyPair &p : plan.pairs) {
                 const PanelMove::CopyItem &item = plan.items.at(p.item);

@@ -109,13 +109,9 @@ public:
         help->Move(6000, 1080, 540, 390);
         const auto showHelp = [] { ShellHelpers::Help(cQuenta::instance().AppPath(), QStringLiteral("Keyboard.htm")); };
         connect(help, &Forms::CommandButton::Click, this, showHelp);
-        // The themed look of the help button; a failure keeps the plain one.
-        if (MakeGlimra::themeActive()) {
-            try {
-                MakeGlimra::instance().MakeXPButton(help);
-            } catch (...) {
-            }
-        }
+        // The themed look of the help button.
+        if (MakeGlimra::themeActive())
+            MakeGlimra::instance().MakeXPButton(help);
         HelpPages::bindF1(this, showHelp);
         connect(this, &Forms::Form::Activate, this, [this] { Text1->setFocus(); });
         connect(ok, &Forms::CommandButton::Click, this, [this] {

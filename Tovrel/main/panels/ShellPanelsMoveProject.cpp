@@ -3,6 +3,7 @@
 // really moved, and the letters and address-book objects are re-linked afterwards.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
 #include "Platform/Core/Boxes.h"
@@ -159,7 +160,7 @@ void ShellPanels::mnuPopRemove_Click()
                 folders << d.source;
         }
         FileOperation fo(FileOperation::FO_MOVE, from, to, FileOperation::FOF_MULTIDESTFILES);
-        moved = runPanelOperation(fo, folders);
+        moved = fileOps().run(fo, folders);
     }
     // Display names and folder links go with what arrived and left its place.
     for (const PanelMoveProject::DiskMove &d : plan.disk) {

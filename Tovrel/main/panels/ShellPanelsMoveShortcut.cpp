@@ -2,6 +2,7 @@
 // menu, and the copy into the application cache or the right panel's list.
 
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
 #include "Platform/Core/Boxes.h"
@@ -380,7 +381,7 @@ void ShellPanels::mnuPopCopyCacheApp_Click()
     FileOperation fo(FileOperation::FO_COPY, {source}, {targetFile},
                      FileOperation::FOF_MULTIDESTFILES | FileOperation::FOF_NOCONFIRMATION |
                          FileOperation::FOF_NOCONFIRMMKDIR);
-    const FileOperation::Result result = runPanelOperation(fo, {});
+    const FileOperation::Result result = fileOps().run(fo);
     if (!result.ok() || result.items.isEmpty() || result.items.first().outcome != FileOperation::Outcome::Done)
         Boxes::MsgBox(QStringLiteral("Не удалось скопировать ") + source + QStringLiteral("\r\nв ") + folder +
                           (result.items.isEmpty() ? QString() : QStringLiteral("\r\n") + result.items.first().message),

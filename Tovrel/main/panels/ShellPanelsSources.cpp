@@ -1,6 +1,7 @@
 // The panels' side of the sources a panel shows besides local places (an FTP site, the browser
 // cache): the host each source works through, and the hand-over points of the panel commands.
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 
 #include "Platform/Core/Vb.h"
 #include "Platform/Core/WinPath.h"
@@ -129,7 +130,7 @@ bool ShellPanels::SourceHost::showLocalWork(const QString &line)
     ps.filter.ShowFiles = true;
     ps.filter.UseTemplateForSubfolders = W.TemplateInSubFolders;
     ps.filter.Template = W.Template;
-    p.History_clear(st.history.HistoryStep(4) + 1, 4);
+    p.history().History_clear(st.history.HistoryStep(4) + 1, 4);
     ps.altFolders = WorksMenu::BuildWorkPathList(W, false);
     p.SetPanelFoldersFromWork(W, 4);
     st.Path4 = W.Path();

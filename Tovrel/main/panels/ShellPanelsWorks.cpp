@@ -1,4 +1,5 @@
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 
 // The Works of the view window's folder in the menu "Правая" and opening one of them in the
 // right panel; the items and the right panel's state come from Tovrel/works.
@@ -184,7 +185,7 @@ void ShellPanels::Toolbar1_ButtonClick(const QString &key)
         st.Par_dir.clear();
         st.WN = QStringLiteral("-1");
         st.Template = QStringLiteral("*.*");
-        History_clear(st.history.HistoryStep(1) + 1, 1);
+        history().History_clear(st.history.HistoryStep(1) + 1, 1);
         st.DirRoot = root;
         dirSetPath(picked);
         FindTwoDots(1);
@@ -345,7 +346,7 @@ void ShellPanels::mnuProjNewFolder_Click()
             return;
         case PanelFileOp::NewFolder::Made: break;
         }
-        History_clear(st.history.HistoryStep(1) + 1, 1);
+        history().History_clear(st.history.HistoryStep(1) + 1, 1);
         // The new project itself, not a work or special folder of the one it was made in.
         st.Par_dir.clear();
         dirSetPath(project);

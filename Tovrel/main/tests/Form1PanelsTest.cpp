@@ -502,7 +502,7 @@ TEST_F(Form1PanelsTest, TheViewMenusMarkTheModeAndDrawTheirSeparators)
     EXPECT_EQ(separators, 4);
 
     std::vector<std::pair<QAction *, int>> actions;
-    Forms::PopupMenu *pop = m_form->panels().PopMenu2;
+    Forms::PopupMenu *pop = m_form->panels().popMenu2();
     ASSERT_NE(pop, nullptr);
     const std::unique_ptr<QMenu> context = pop->buildMenu(&actions);
     QMenu *view = nullptr;

@@ -283,7 +283,7 @@ TEST_F(Form1Test, AFailingStepOfTheStartIsReportedAndTheNextStepsRun)
         if (b.prompt.startsWith(QStringLiteral("Ошибка в модуле Form1.Form_load ")) && b.prompt.contains(QStringLiteral("76")))
             reported = true;
     EXPECT_TRUE(reported);
-    EXPECT_GT(form->panels().mnExit->Count(), 0);
+    EXPECT_GT(form->panels().exitMenu()->Count(), 0);
     EXPECT_EQ(form->Ind_listview, 1);
 }
 

@@ -36,6 +36,7 @@
 #include "Tovrel/services/ShellSettings.h"
 #include "Tovrel/main/ShellStartup.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 #include "Tovrel/webcache/CacheLists.h"
@@ -404,12 +405,12 @@ TEST_F(ShellFtpWindow, HistoryBackFromASiteEndsItsSession)
     key(1, Qt::Key_Return);
     select(view, {QStringLiteral("..")});
     key(1, Qt::Key_Return);
-    ASSERT_TRUE(form->panels().CanGoBack(1));
+    ASSERT_TRUE(form->panels().history().CanGoBack(1));
     select(view, {QStringLiteral("сайт")});
     key(1, Qt::Key_Return);
     ASSERT_EQ(rows(view), (QStringList{".", "..", "docs", "отчёт"})) << rows(view).join(u'|').toStdString();
     ASSERT_NE(FtpPanelSource::of(form->panels()).state(1).hOpen, 0u);
-    form->panels().GoBack(1);
+    form->panels().history().GoBack(1);
     EXPECT_EQ(FtpPanelSource::of(form->panels()).state(1).hOpen, 0u);
     EXPECT_FALSE(FtpPanelSource::of(form->panels()).isFtpPanel(1));
     EXPECT_FALSE(rows(view).contains(QStringLiteral("отчёт"))) << rows(view).join(u'|').toStdString();

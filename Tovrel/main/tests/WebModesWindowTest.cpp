@@ -10,6 +10,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/panels/ShellPanels.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 #include "Tovrel/main/tests/ShellWindowFixture.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/services/NavigationHistory.h"
@@ -79,7 +80,7 @@ TEST_F(WebModesWindowTest, TheCurrentProjectLeavesTheWorksAdditionalFolders)
     st.history.Create(4);
     st.history.setEntry(1, 1, onWork);
     st.history.setHistoryStep(1, 1);
-    p.ExecuteHistory(1);
+    p.history().ExecuteHistory(1);
     ASSERT_EQ(st.WN, QStringLiteral("0"));
     ASSERT_TRUE(m_form->Frame2()->isVisibleTo(m_form.get()));
     ASSERT_EQ(p.panel[4].altFolders.value_or(QStringList()), work.AddPaths);

@@ -18,6 +18,7 @@
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/panels/ShellClipboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -58,7 +59,7 @@ protected:
     void paste(int n)
     {
         m_form->Ind_listview = n;
-        panels().mnuPopPaste();
+        panels().clipboard().mnuPopPaste();
     }
     // Ctrl+V in panel n, after a click into it.
     void pasteByKey(int n)
@@ -94,7 +95,7 @@ TEST_F(ClipWindow, ACopyHerePastesThroughTheUriList)
     row(1, QStringLiteral("sub"), QStringLiteral("CloseFold"));
     row(1, QStringLiteral("not me"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
     m_form->Ind_listview = 1;
-    panels().mnuPopCopy_click();
+    panels().clipboard().mnuPopCopy_click();
 
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);

@@ -58,7 +58,7 @@ TEST_F(CopyArc, MembersOutOfAnArchiveLandInTheOtherPanel)
     // A name that begins with "-" is a member like any other, never a switch.
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/-rf.txt"))), "dash");
     EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("right/other.txt"))));
-    QStringList copied = panels().CopiedMembers;
+    QStringList copied = panels().copiedMembers();
     copied.sort();
     EXPECT_EQ(copied, (QStringList{QStringLiteral("-rf.txt"), QStringLiteral("docs"), QStringLiteral("top.txt")}));
     // The right panel is listed again; the scratch folder of the run is gone.
@@ -115,7 +115,7 @@ TEST_F(CopyArc, AMemberMeetingAFileOfItsNameReplacesItWithoutAQuestion)
     f5(1, 4);
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/top.txt"))), "from the archive");
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/b.txt"))), "b");
-    QStringList copied = panels().CopiedMembers;
+    QStringList copied = panels().copiedMembers();
     copied.sort();
     EXPECT_EQ(copied, (QStringList{QStringLiteral("b.txt"), QStringLiteral("top.txt")}));
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
@@ -136,7 +136,7 @@ TEST_F(CopyArc, ObjectsGoIntoTheFolderTheArchiveShows)
     EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("left/new.txt"))));
     EXPECT_EQ(panels().archives().arcFO(4).aPath(), QStringLiteral("in"));
     EXPECT_TRUE(texts(4).contains(QStringLiteral("new")));
-    QStringList sources = panels().CopiedSources;
+    QStringList sources = panels().copiedSources();
     sources.sort();
     EXPECT_EQ(sources, (QStringList{win(QStringLiteral("left/new.txt")), win(QStringLiteral("left/tree"))}));
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(u',').toStdString();
@@ -201,7 +201,7 @@ TEST_F(CopyArc, AFailedOrIncompleteUpdateLeavesTheArchiveAsItWas)
         f5(1, 4);
         EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("right/c.zip"))), before) << c.what;
         EXPECT_TRUE(QFileInfo::exists(native(QStringLiteral("left/new.txt")))) << c.what;
-        EXPECT_TRUE(panels().CopiedSources.isEmpty()) << c.what;
+        EXPECT_TRUE(panels().copiedSources().isEmpty()) << c.what;
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0) << c.what;
         // Nothing of the run is left beside the archive.
         EXPECT_EQ(QDir(native(QStringLiteral("right"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

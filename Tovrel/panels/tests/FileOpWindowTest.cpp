@@ -14,6 +14,7 @@
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"
+#include "Tovrel/main/panels/ShellFileOps.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,7 @@ TEST_F(FileOpWindow, CopyAndMoveTakeTheirDisplayNamesAlong)
                                recordOf(1, QStringLiteral("Sub"), {}), false);
 
     // F5's copy: the file is in both folders.
-    panels().File_op(2, 1, 4);
+    panels().fileOps().File_op(2, 1, 4);
     EXPECT_EQ(bytes(QStringLiteral("B/b.dat")), QByteArray("beta"));
     EXPECT_TRUE(isFile(QStringLiteral("A/b.dat")));
 
@@ -65,8 +66,8 @@ TEST_F(FileOpWindow, CopyAndMoveTakeTheirDisplayNamesAlong)
     b->setSelected(false);
     report->setSelected(true);
     sub->setSelected(true);
-    panels().File_op(1, 1, 4);
-    panels().RefreshAfterRemovig(1, 4);
+    panels().fileOps().File_op(1, 1, 4);
+    panels().fileOps().RefreshAfterRemovig(1, 4);
     EXPECT_EQ(bytes(QStringLiteral("B/a.txt")), QByteArray("alpha"));
     EXPECT_EQ(bytes(QStringLiteral("B/Sub/f.txt")), QByteArray("f"));
     EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("A/a.txt"))));
@@ -120,8 +121,8 @@ TEST_F(FileOpWindow, AMergeFollowsTheConflictAnswerAndKeepsWhatDidNotMove)
         if (c.sourceLeft)
             TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не все объекты были перемещены"));
 
-        panels().File_op(1, 1, 4);
-        panels().RefreshAfterRemovig(1, 4);
+        panels().fileOps().File_op(1, 1, 4);
+        panels().fileOps().RefreshAfterRemovig(1, 4);
         EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
         EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join(u'|').toStdString();
         EXPECT_EQ(bytes(base + QStringLiteral("B/Sub/x")), c.x);
@@ -169,7 +170,7 @@ TEST_F(FileOpWindow, DeleteSendsToTheTrashAndFindsTheWorkByItsKey)
     row(1, QStringLiteral("Dir"), QStringLiteral("CloseFold"));
     TestEnv::boxes().answerMsg(Boxes::vbYes, QStringLiteral("в корзину"));
 
-    panels().File_op(3, 1, 4);
+    panels().fileOps().File_op(3, 1, 4);
     EXPECT_FALSE(isFile(QStringLiteral("P/del.txt")));
     EXPECT_FALSE(QFileInfo::exists(native(QStringLiteral("P/Dir"))));
     EXPECT_TRUE(QFileInfo(Trash::homeTrash() + QStringLiteral("/files/del.txt")).isFile());
@@ -221,7 +222,7 @@ TEST_F(FileOpWindow, NewFolderUnderATypedNameTheDiskRefuses)
 {
     place(1, QStringLiteral("P"));
     TestEnv::boxes().answerInput(QStringLiteral("Отчёт: 2004"), QStringLiteral("Введите имя новой папки"));
-    panels().NewFolderInPanel(1);
+    panels().fileOps().NewFolderInPanel(1);
     EXPECT_TRUE(isDir(QStringLiteral("P/Отчёт  2004")));
     EXPECT_EQ(displayName(QStringLiteral("P"), QStringLiteral("Отчёт  2004"), {}), QStringLiteral("Отчёт: 2004"));
 
@@ -230,20 +231,20 @@ TEST_F(FileOpWindow, NewFolderUnderATypedNameTheDiskRefuses)
     TestEnv::makeDir(QStringLiteral("AltPath"));
     panels().panel[4].altPath = win(QStringLiteral("AltPath"));
     TestEnv::boxes().answerInput(QStringLiteral("new"), QStringLiteral("Введите имя новой папки"));
-    panels().NewFolderInPanel(4);
+    panels().fileOps().NewFolderInPanel(4);
     EXPECT_TRUE(isDir(QStringLiteral("AltPath/new")));
 
     // The quick-launch panel does nothing; a panel that shows an archive says so.
-    panels().NewFolderInPanel(2);
+    panels().fileOps().NewFolderInPanel(2);
     panels().SetArcFlag(1, -1);
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("для архивных файлов не реализована"));
-    panels().NewFolderInPanel(1);
+    panels().fileOps().NewFolderInPanel(1);
     panels().SetArcFlag(1, 0);
     // A name that is taken, by a file as well.
     TestEnv::writeFile(QStringLiteral("P/taken"), "1");
     TestEnv::boxes().answerInput(QStringLiteral("taken"), QStringLiteral("Введите имя новой папки"));
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Папка с таким именем уже существует!"));
-    panels().NewFolderInPanel(1);
+    panels().fileOps().NewFolderInPanel(1);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     // F7 with a name the file system cannot take (too long): the key's error box reports it.
     TestEnv::boxes().answerInput(QString(300, u'x'), QStringLiteral("Введите имя новой папки"));
@@ -352,7 +353,7 @@ TEST_F(FileOpWindow, TheRefreshJudgesEveryRowByTheDisk)
     row(4, QStringLiteral("old"), QStringLiteral("Any_File"), QStringLiteral("txt"), 0, 0, false);
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Не все объекты были перемещены или удалены из панели №\r\n1"));
 
-    panels().RefreshAfterRemovig(1, 4);
+    panels().fileOps().RefreshAfterRemovig(1, 4);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral(".."), QStringLiteral("W"), QStringLiteral("stays")}));
     EXPECT_EQ(texts(4), (QStringList{QStringLiteral(".hidden"), QStringLiteral("ftp"), QStringLiteral("old"), QStringLiteral("readme"),

@@ -210,15 +210,15 @@ TEST_F(FrameTest, PressInAPanelMakesItActiveAndPreparesTheContextMenu)
     auto form = bare();
     ShellPanels &p = form->panels();
     Forms::ListView *lv = form->ListView1(4);
-    Forms::PopupMenu *menu = p.PopMenu2;
+    Forms::PopupMenu *menu = p.popMenu2();
     ASSERT_NE(menu, nullptr);
 
     // Empty panel: the commands on the folder only.
     p.ListView1_MouseDown(4, 1, 0, 100, 100);
     EXPECT_EQ(form->Ind_listview, 4);
-    EXPECT_DOUBLE_EQ(p.pX, lv->Left() + 100);
-    EXPECT_DOUBLE_EQ(p.pY, lv->Top() + 100);
-    EXPECT_TRUE(p.bFlag);
+    EXPECT_DOUBLE_EQ(p.pressX(), lv->Left() + 100);
+    EXPECT_DOUBLE_EQ(p.pressY(), lv->Top() + 100);
+    EXPECT_TRUE(p.pressMissed());
     for (const char *key : {"mnuPopRefresh", "mnuPopPaste", "mnuPopProp", "mnuPopFoldView", "mnuPopCreateLink"})
         EXPECT_TRUE(shown(menu, key)) << key;
     for (const char *key : {"mnuPopView", "mnuPopNavigate", "mnuPopNavigate2", "lineNav2"})
@@ -242,7 +242,7 @@ TEST_F(FrameTest, PressInAPanelMakesItActiveAndPreparesTheContextMenu)
     for (const Press &press : {Press{2, 4, false}, Press{2, 2, false}, Press{1, 0, false}, Press{2, 1, true}, Press{2, 0, true}}) {
         lv->setSelectedItem(lv->ListItems().Item(1));
         p.ListView1_MouseDown(4, press.button, press.shift, x, y);
-        EXPECT_FALSE(p.bFlag);
+        EXPECT_FALSE(p.pressMissed());
         EXPECT_EQ(lv->SelectedItem() == second, press.selects) << press.button << "/" << press.shift;
     }
     for (const char *key : {"mnuPopRefresh", "mnuPopView", "mnuPopNavigate", "mnuPopNavigate2"})
@@ -259,12 +259,12 @@ TEST_F(FrameTest, PressInAPanelMakesItActiveAndPreparesTheContextMenu)
 
     // A panel showing the browser cache: only the active panel and the point change.
     p.panel[4].ieCache = true;
-    p.bFlag = false;
+    p.setPressMissed(false);
     lv->setSelectedItem(lv->ListItems().Item(1));
     p.ListView1_MouseDown(4, 2, 0, 50, 60);
     EXPECT_EQ(form->Ind_listview, 4);
-    EXPECT_DOUBLE_EQ(p.pX, lv->Left() + 50);
-    EXPECT_FALSE(p.bFlag);
+    EXPECT_DOUBLE_EQ(p.pressX(), lv->Left() + 50);
+    EXPECT_FALSE(p.pressMissed());
     EXPECT_EQ(lv->SelectedItem(), lv->ListItems().Item(1));
 }
 
@@ -311,7 +311,7 @@ TEST_F(FrameTest, ContextMenuShowsOnlyItemsWithACommandAndRunsTheChosenOne)
     EXPECT_FALSE(shown.join(u'|').contains(QStringLiteral("-|-")));
     // The states the press prepared are kept for the next time.
     EXPECT_TRUE(shown.size() > 0);
-    EXPECT_TRUE(p.PopMenu2->Visible(p.PopMenu2->IndexForKey(QStringLiteral("mnuPopProp"))));
+    EXPECT_TRUE(p.popMenu2()->Visible(p.popMenu2()->IndexForKey(QStringLiteral("mnuPopProp"))));
 }
 
 TEST_F(FrameTest, ExitDropDownHoldsTheButtonsMenusWithPicturesAndRunsThem)
@@ -319,7 +319,7 @@ TEST_F(FrameTest, ExitDropDownHoldsTheButtonsMenusWithPicturesAndRunsThem)
     auto form = bare();
     ShellPanels &p = form->panels();
     p.InitExitMenu();
-    Forms::PopupMenu *menu = p.mnExit;
+    Forms::PopupMenu *menu = p.exitMenu();
     ASSERT_EQ(menu->Count(), 6);
     const char *captions[] = {"Выход из программы", "-", "Выключение компьютера", "Перезагрузка", "Смена Пользователя", "Усыпить"};
     const char *pictures[] = {"Exit1", nullptr, "Shutdown", "Refresh", "ChangeUser", "Sleep"};
@@ -372,8 +372,8 @@ TEST_F(FrameTest, ToolbarButtonsAndMenusCarryPicturesAndOnlyWorkingItemsShow)
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProjRename"))->Visible());
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuProj"))->Visible());
     // The project commands keep their states by name for the listing.
-    ASSERT_TRUE(p.PopMenu1->ItemExists(QStringLiteral("mnuProjNewFolder")));
-    p.PopMenu1->setEnabled(QStringLiteral("mnuProjNewFolder"), false);
+    ASSERT_TRUE(p.popMenu1()->ItemExists(QStringLiteral("mnuProjNewFolder")));
+    p.popMenu1()->setEnabled(QStringLiteral("mnuProjNewFolder"), false);
     EXPECT_FALSE(form->Menus(QStringLiteral("mnuProjNewFolder"))->Enabled());
     p.MenuCommands.insert(QStringLiteral("mnuSrvSubprj"), [] {});
     p.UpdateMenuVisibility();
@@ -440,7 +440,7 @@ TEST_F(FrameStartTest, StartUpListsTheFourPanelsFromTheSettingsFile)
     EXPECT_FALSE(texts(form->ListView1(4)).filter(QStringLiteral("почта")).isEmpty()) << texts(form->ListView1(4)).join(u',').toStdString();
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewSrv"))->Checked());
     EXPECT_TRUE(form->Menus(QStringLiteral("mnuViewAppList"))->Checked());
-    EXPECT_EQ(form->panels().mnExit->Count(), 6);
+    EXPECT_EQ(form->panels().exitMenu()->Count(), 6);
 }
 
 TEST_F(FrameStartTest, StartUpWithTheToolbarHiddenAndWithoutTheFrames)

@@ -16,6 +16,7 @@
 #include "Tovrel/panels/tests/HistoryFixture.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
+#include "Tovrel/main/panels/ShellHistory.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -53,7 +54,7 @@ TEST_F(HistoryWindowTest, BackAndForwardWalkThreePlaces)
     ASSERT_TRUE(texts(1).contains(QStringLiteral("Old")));
     const int top = state().history.HistoryStep(1);
     EXPECT_GE(top, 3);
-    EXPECT_FALSE(panels().CanGoForward(1));
+    EXPECT_FALSE(panels().history().CanGoForward(1));
 
     struct Step { bool back; bool key; const char *shows; const char *folder; };
     const Step walk[] = {
@@ -67,7 +68,7 @@ TEST_F(HistoryWindowTest, BackAndForwardWalkThreePlaces)
             int code = s.back ? Forms::vbKeyLeft : Forms::vbKeyRight;
             emit lv(1)->KeyDown(code, Forms::vbAltMask);
         } else {
-            s.back ? panels().GoBack(1) : panels().GoForward(1);
+            s.back ? panels().history().GoBack(1) : panels().history().GoForward(1);
         }
         EXPECT_TRUE(texts(1).contains(QString::fromUtf8(s.shows))) << s.shows << ": " << texts(1).join(u',').toStdString();
         EXPECT_TRUE(WinPath::samePath(state().Path1, project(QString::fromUtf8(s.folder)))) << state().Path1.toStdString();
@@ -75,18 +76,18 @@ TEST_F(HistoryWindowTest, BackAndForwardWalkThreePlaces)
         EXPECT_EQ(state().history.Occupied(1), top);
     }
     // Forward at the last step and Back at the first do nothing.
-    panels().GoForward(1);
+    panels().history().GoForward(1);
     EXPECT_EQ(state().history.HistoryStep(1), top);
     state().history.setHistoryStep(1, 1);
-    panels().GoBack(1);
+    panels().history().GoBack(1);
     EXPECT_EQ(state().history.HistoryStep(1), 1);
 
     // A folder opened after going back replaces the later steps.
-    panels().GoForward(1);
+    panels().history().GoForward(1);
     ASSERT_TRUE(WinPath::samePath(state().Path1, project(QStringLiteral("Alpha"))));
     ASSERT_TRUE(activate(1, QStringLiteral("Notes")));
     EXPECT_TRUE(WinPath::samePath(state().Path1, project(QStringLiteral("Alpha\\Notes"))));
-    EXPECT_FALSE(panels().CanGoForward(1));
+    EXPECT_FALSE(panels().history().CanGoForward(1));
     EXPECT_TRUE(WinPath::samePath(state().history.Entry(1, state().history.HistoryStep(1)).Path, project(QStringLiteral("Alpha\\Notes"))));
 }
 
@@ -116,7 +117,7 @@ TEST_F(HistoryWindowTest, DotDotGoesUpAndSelectsTheFolderLeft)
     EXPECT_EQ(state().history.Entry(1, state().history.HistoryStep(1)).Kind, HistoryEntry::Unsorted);
     ASSERT_TRUE(activate(1, QStringLiteral("Projects")));
     EXPECT_TRUE(texts(1).contains(QStringLiteral("Gamma")));
-    panels().GoBack(1);
+    panels().history().GoBack(1);
     EXPECT_FALSE(texts(1).contains(QStringLiteral("Gamma")));
     EXPECT_TRUE(texts(1).contains(QStringLiteral("Projects")));
 }
@@ -259,7 +260,7 @@ TEST_F(HistoryWindowTest, AnArchiveFileOpensAsAFolderAndBackLeavesIt)
     ASSERT_TRUE(activate(1, QStringLiteral("bundle"))) << texts(1).join(u',').toStdString();
     EXPECT_NE(panels().GetArcFlag(1), 0);
     EXPECT_TRUE(texts(1).contains(QStringLiteral("inside"))) << texts(1).join(u',').toStdString();
-    panels().GoBack(1);
+    panels().history().GoBack(1);
     EXPECT_EQ(panels().GetArcFlag(1), 0);
     EXPECT_TRUE(texts(1).contains(QStringLiteral("Alpha"))) << texts(1).join(u',').toStdString();
 }
@@ -302,7 +303,7 @@ TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
         state().history.Create(4);
         state().history.setEntry(1, 1, c.entry);
         state().history.setHistoryStep(1, 1);
-        panels().ExecuteHistory(1);
+        panels().history().ExecuteHistory(1);
         EXPECT_TRUE(texts(1).contains(QString::fromUtf8(c.shows))) << c.name << ": " << texts(1).join(u',').toStdString();
         EXPECT_EQ(state().history.Occupied(1), 1) << c.name;
     }
@@ -322,7 +323,7 @@ TEST_F(HistoryWindowTest, ExecuteHistoryRelistsTheRecordedPlace)
     state().history.setHistoryStep(1, 1);
     const QStringList before = texts(1);
     lv(1)->setSelectedItem(nullptr);
-    panels().ExecuteHistory(1);
+    panels().history().ExecuteHistory(1);
     EXPECT_EQ(texts(1), before);
     EXPECT_EQ(lv(1)->SelectedItem(), nullptr);
 }
@@ -334,7 +335,7 @@ TEST_F(HistoryWindowTest, BackOutOfAnArchiveViewDeletesNothing)
     folderSteps({QStringLiteral("Beta"), QStringLiteral("Alpha")}, 2);
     panels().SetArcFlag(1, -1);
     panels().panel[1].arcMode = true;
-    panels().GoBack(1);
+    panels().history().GoBack(1);
     EXPECT_EQ(state().history.HistoryStep(1), 1);
     EXPECT_EQ(panels().GetArcFlag(1), 0);
     EXPECT_FALSE(panels().panel[1].arcMode);
@@ -347,11 +348,11 @@ TEST_F(HistoryWindowTest, AStepWhoseFolderIsGoneIsReported)
     load(project({}));
     folderSteps({QStringLiteral("Removed"), QStringLiteral("Beta")}, 2);
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("не существует!"));
-    panels().GoBack(1);
+    panels().history().GoBack(1);
     EXPECT_EQ(TestEnv::boxes().pendingAnswers(), 0);
     EXPECT_EQ(state().history.HistoryStep(1), 1);
     EXPECT_EQ(state().history.Occupied(1), 2);
-    panels().GoForward(1);
+    panels().history().GoForward(1);
     EXPECT_TRUE(WinPath::samePath(state().DirPath, project(QStringLiteral("Beta"))));
 }
 
@@ -376,9 +377,9 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
         for (int i = 1; i <= menus.Count(); ++i)
             EXPECT_FALSE(menus.Item(i)->Visible());
     }
-    ASSERT_NE(panels().DrvLst1, nullptr);
+    ASSERT_NE(panels().drvLst1(), nullptr);
     Forms::ButtonMenuCollection &view = tb->Buttons().Item(QStringLiteral("Path1Visible"))->ButtonMenus();
-    EXPECT_EQ(panels().DrvLst1->Count(), view.Count());
+    EXPECT_EQ(panels().drvLst1()->Count(), view.Count());
 
     const int d = view.Item(QStringLiteral("D:\\ 1"))->Index();
     const QString project = state().DirPath;
@@ -400,9 +401,9 @@ TEST_F(HistoryWindowTest, DriveMenusListTheDriveMapAndOpenADrive)
     ASSERT_TRUE(activate(4, QStringLiteral("Data")));
     EXPECT_TRUE(WinPath::samePath(state().Path4, QStringLiteral("D:\\Data")));
     EXPECT_FALSE(texts(4).contains(QStringLiteral("Data")));
-    panels().GoBack(4);
+    panels().history().GoBack(4);
     EXPECT_TRUE(texts(4).contains(QStringLiteral("Data")));
-    panels().GoForward(4);
+    panels().history().GoForward(4);
     EXPECT_TRUE(WinPath::samePath(state().Path4, QStringLiteral("D:\\Data")));
     ASSERT_TRUE(activate(4, QStringLiteral("..")));
     EXPECT_TRUE(texts(4).contains(QStringLiteral("Data")));
@@ -422,7 +423,7 @@ TEST_F(HistoryWindowTest, ProjectCommandsFollowTheCurrentProject)
         for (const char *name : items)
             if (Forms::Menu *m = m_form->Menus(QString::fromLatin1(name)); m && m->Visible())
                 EXPECT_EQ(m->Enabled(), on) << name;  // a hidden action reads disabled
-        if (Forms::PopupMenu *pop = panels().PopMenu2)
+        if (Forms::PopupMenu *pop = panels().popMenu2())
             for (const char *key : {"mnuPopFoldView", "mnuPopPaste", "mnuPopOpenInWebBrowser"})
                 if (const int i = pop->IndexForKey(QString::fromLatin1(key)))
                     EXPECT_EQ(pop->Enabled(i), on) << key;

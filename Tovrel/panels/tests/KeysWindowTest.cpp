@@ -68,7 +68,7 @@ TEST_F(KeysWindow, KeysOfARowDoNothingWithoutACurrentRow)
     m_form->Ind_listview = 4;
     EXPECT_EQ(press(1, 115), 115);
     EXPECT_EQ(m_form->Ind_listview, 1);
-    EXPECT_EQ(panels().LastKeyCode, 115);
+    EXPECT_EQ(panels().lastKeyCode(), 115);
 
     // A listed panel whose rows are none of them current: Enter, Delete, F5, F6, F8 and the
     // keys of no row or of the panel itself, pressed by the user, show nothing and change nothing.
@@ -300,7 +300,7 @@ TEST_F(KeysWindow, CtrlPgDnOpensAnyFileAsAnArchiveAndAFolderAsEnterDoes)
     // Ctrl+PgDn on a folder of the archive is Enter: it opens once, one level down.
     lv(1)->setSelectedItem(find(1, QStringLiteral("docs")));
     EXPECT_EQ(press(1, 34, 2), 13);
-    EXPECT_EQ(panels().LastKeyCode, 13);
+    EXPECT_EQ(panels().lastKeyCode(), 13);
     EXPECT_EQ(panels().archives().arcFO(1).aPath(), QStringLiteral("docs"));
     EXPECT_EQ(texts(1), (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("inner")}));
     // Enter on ".." goes up once.
@@ -333,7 +333,7 @@ TEST_F(KeysWindow, MenuItemsAndButtonsSendTheirKeysToTheirPanel)
     row(1, QStringLiteral("y"), QStringLiteral("Any_File"), QStringLiteral("txt"));
     m_form->button(QStringLiteral("cmdAdd1_4"))->click();
     EXPECT_EQ(m_form->Ind_listview, 1);
-    EXPECT_EQ(panels().LastKeyCode, 116);
+    EXPECT_EQ(panels().lastKeyCode(), 116);
 }
 
 TEST_F(KeysWindow, TheRefreshHidesTheLockFileAndListsTheActivePanel)

@@ -81,7 +81,7 @@ TEST_F(ListingWindowTest, NavigateFillsTheViewWindowAndWritesItsPlace)
     ASSERT_TRUE(work);
     EXPECT_EQ(work->Tag().toInt(), 1);
     EXPECT_EQ(p.Works.size(), 2);
-    EXPECT_EQ(p.RelativesList.size(), 1);
+    EXPECT_EQ(p.relatives().size(), 1);
     ASSERT_TRUE(item(1, QStringLiteral("Сборка")));
     EXPECT_EQ(item(1, QStringLiteral("Сборка"))->SmallIcon(), QStringLiteral("Package"));
 

@@ -148,7 +148,7 @@ TEST_F(MenuContextWindow, ARightClickOnEachKindOfRowPreparesItsItems)
     double x = 0, y = 0;
     pointBelowRows(1, x, y);
     ASSERT_TRUE(rightClick(1, x, y));
-    EXPECT_TRUE(p.bFlag);
+    EXPECT_TRUE(p.pressMissed());
     for (const char *key : {"mnuPopCopy", "mnuPopDel", "mnuPopOpen", "mnuPopRename", "mnuPopArc", "mnuPopRez",
                             "mnuPopNavigate", "mnuPopNavigate2"})
         EXPECT_FALSE(shown(key)) << key;
@@ -161,15 +161,15 @@ TEST_F(MenuContextWindow, ARightClickOnEachKindOfRowPreparesItsItems)
     pointOn(4, rightFolder, x, y);
     ASSERT_TRUE(rightClick(4, x, y));
     EXPECT_EQ(m_form->Ind_listview, 4);
-    EXPECT_DOUBLE_EQ(p.pX, m_form->Frame2()->Left() + lv(4)->Left() + x);
-    EXPECT_DOUBLE_EQ(p.pY, m_form->Frame2()->Top() + lv(4)->Top() + y);
+    EXPECT_DOUBLE_EQ(p.pressX(), m_form->Frame2()->Left() + lv(4)->Left() + x);
+    EXPECT_DOUBLE_EQ(p.pressY(), m_form->Frame2()->Top() + lv(4)->Top() + y);
     EXPECT_FALSE(shown("mnuPopNavigate"));
     EXPECT_FALSE(shown("mnuPopCopyCacheApp"));
     EXPECT_FALSE(shown("mnuPopArc"));
     pointOn(4, rightFile, x, y);
     ASSERT_TRUE(rightClick(4, x, y));
     EXPECT_TRUE(shown("mnuPopCopyCacheApp"));
-    Forms::PopupMenu *menu = p.PopMenu2;
+    Forms::PopupMenu *menu = p.popMenu2();
     EXPECT_EQ(menu->Caption(menu->IndexForKey(QStringLiteral("mnuPopCopyCacheApp"))), QStringLiteral("Добавить в Кэш"));
 
     // Ctrl or Alt with the right button open nothing; an empty right panel opens nothing, an

@@ -74,7 +74,7 @@ bool MenuFixture::rightClick(int n, double x, double y, int shift)
 
 bool MenuFixture::shown(const char *key) const
 {
-    Forms::PopupMenu *menu = m_form->panels().PopMenu2;
+    Forms::PopupMenu *menu = m_form->panels().popMenu2();
     const int i = menu->IndexForKey(QString::fromLatin1(key));
     return i > 0 && menu->Visible(i);
 }

@@ -40,7 +40,7 @@ protected:
     // The context menu's item keys in their order, from "mnuPopFoldView" to the end.
     QStringList tail()
     {
-        Forms::PopupMenu *menu = panels().PopMenu2;
+        Forms::PopupMenu *menu = panels().popMenu2();
         QStringList out;
         for (int i = menu->IndexForKey(QStringLiteral("mnuPopFoldView")); i <= menu->Count(); ++i)
             out << menu->ItemKey(i);
@@ -56,7 +56,7 @@ TEST_F(MenuPictures, EveryButtonEntryAndItemCarriesThePictureItsTableGives)
     ASSERT_EQ(PanelMenu::pictureKeys().size(), 77);
     for (int i = 1; i <= 77; ++i)
         EXPECT_EQ(list->IndexOf(PanelMenu::pictureKeys().at(i - 1)), i);
-    EXPECT_EQ(p.pdIml1Count, 77);
+    EXPECT_EQ(p.startPictureCount(), 77);
 
     p.SetToolbarImages();
     Forms::Toolbar *tb = m_form->Toolbar1();
@@ -85,21 +85,21 @@ TEST_F(MenuPictures, EveryButtonEntryAndItemCarriesThePictureItsTableGives)
     }
     int entries = 0;
     for (const QString &entry : PanelMenu::picturedMenus()) {
-        if (!p.PopMenu1->ItemExists(entry))
+        if (!p.popMenu1()->ItemExists(entry))
             continue;
         ++entries;
-        QAction *a = p.PopMenu1->action(entry);
+        QAction *a = p.popMenu1()->action(entry);
         ASSERT_NE(a, nullptr) << entry.toStdString();
         EXPECT_EQ(imageOf(a->icon()), picture(PanelMenu::menuPicture(entry))) << entry.toStdString();
     }
     EXPECT_GE(entries, 10);
     // Entries outside the table carry no picture, the cache views and the history's included.
     for (const char *entry : {"mnuLeftIECache", "mnuRightIECache", "mnuGoBack", "mnuGoForward"}) {
-        QAction *a = p.PopMenu1->action(QLatin1String(entry));
+        QAction *a = p.popMenu1()->action(QLatin1String(entry));
         ASSERT_NE(a, nullptr) << entry;
         EXPECT_TRUE(a->icon().isNull()) << entry;
     }
-    Forms::PopupMenu *menu = p.PopMenu2;
+    Forms::PopupMenu *menu = p.popMenu2();
     for (const PanelMenu::Item &item : PanelMenu::contextItems()) {
         if (!*item.key)
             continue;
@@ -129,11 +129,11 @@ TEST_F(MenuPictures, UserCommandsAreRebuiltWholeWithTheirProgramsIcons)
     p.CreateUserMenu();  // a second build duplicates nothing
     EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineUc", "mnuPopUserCommand(1)", "mnuPopUserCommand(2)",
                                    "mnuPopUserCommand(3)", "lineNav2", "mnuPopNavigate2"}));
-    Forms::PopupMenu *menu = p.PopMenu2;
+    Forms::PopupMenu *menu = p.popMenu2();
     EXPECT_EQ(menu->Caption(menu->IndexForKey(QStringLiteral("mnuPopUserCommand(2)"))), QStringLiteral("Вторая"));
     for (int i = 1; i <= 3; ++i)
-        EXPECT_TRUE(p.PopMenu1->ItemExists(PanelMenu::menuKey(i))) << i;
-    EXPECT_EQ(p.PopMenu1->action(PanelMenu::menuKey(3))->text(), QStringLiteral("Третья"));
+        EXPECT_TRUE(p.popMenu1()->ItemExists(PanelMenu::menuKey(i))) << i;
+    EXPECT_EQ(p.popMenu1()->action(PanelMenu::menuKey(3))->text(), QStringLiteral("Третья"));
     // The user menu as it opens: its separator on the first line, the commands, "Настройка".
     QMenu *user = m_form->Menus(QStringLiteral("mnuUser"))->subMenu();
     auto drawn = [user] {
@@ -149,12 +149,12 @@ TEST_F(MenuPictures, UserCommandsAreRebuiltWholeWithTheirProgramsIcons)
 
     set({{QStringLiteral("Одна"), QString()}});
     EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineUc", "mnuPopUserCommand(1)", "lineNav2", "mnuPopNavigate2"}));
-    EXPECT_FALSE(p.PopMenu1->ItemExists(PanelMenu::menuKey(2)));
-    EXPECT_EQ(p.ImageList1()->Count(), p.pdIml1Count) << "no run-time picture without a program";
+    EXPECT_FALSE(p.popMenu1()->ItemExists(PanelMenu::menuKey(2)));
+    EXPECT_EQ(p.ImageList1()->Count(), p.startPictureCount()) << "no run-time picture without a program";
     set({});
     EXPECT_EQ(tail(), (QStringList{"mnuPopFoldView", "lineNav2", "mnuPopNavigate2"}));
     EXPECT_EQ(drawn(), (QStringList{"-", "Настройка"}));
-    EXPECT_FALSE(p.PopMenu1->ItemExists(PanelMenu::menuKey(1)));
+    EXPECT_FALSE(p.popMenu1()->ItemExists(PanelMenu::menuKey(1)));
 }
 
 TEST_F(MenuPictures, AUserCommandRunsItsProgramOnTheSelectedObjects)
@@ -197,7 +197,7 @@ TEST_F(MenuPictures, AUserCommandRunsItsProgramOnTheSelectedObjects)
     // A command without a program is refused with the command's error box; nothing starts.
     file->setSelected(true);
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Ошибка в модуле mnuPopUserCommand_click"));
-    p.PopMenu1->Click(PanelMenu::menuKey(2));
+    p.popMenu1()->Click(PanelMenu::menuKey(2));
     EXPECT_EQ(m_runner->requests.size(), 1u);
 }
 
@@ -206,8 +206,8 @@ TEST_F(MenuPictures, MainMenuEntriesAreFoundByCaptionAndShownByName)
     ShellPanels &p = panels();
     // Two entries of one caption: the later one; letter case does not count.
     const QString webArc = QStringLiteral("Показать архив Web - сайтов Ctrl+W");
-    const int later = p.PopMenu1->IndexOf(QStringLiteral("mnuRightWebArc"));
-    ASSERT_GT(later, p.PopMenu1->IndexOf(QStringLiteral("mnuLeftWebArc")));
+    const int later = p.popMenu1()->IndexOf(QStringLiteral("mnuRightWebArc"));
+    ASSERT_GT(later, p.popMenu1()->IndexOf(QStringLiteral("mnuLeftWebArc")));
     EXPECT_EQ(p.PopMenuIndexOfCaption(webArc), later);
     EXPECT_EQ(p.PopMenuIndexOfCaption(webArc.toUpper()), later);
     EXPECT_EQ(p.PopMenuIndexOfCaption(QStringLiteral("нет такого")), 0);
@@ -216,10 +216,10 @@ TEST_F(MenuPictures, MainMenuEntriesAreFoundByCaptionAndShownByName)
     entry->setVisible(false);
     p.ShowPopMenuItem(entry);
     EXPECT_TRUE(entry->Visible());
-    EXPECT_TRUE(p.PopMenu1->ItemExists(QStringLiteral("mnuSrvSubprj")));
-    const int count = p.PopMenu1->Count();
+    EXPECT_TRUE(p.popMenu1()->ItemExists(QStringLiteral("mnuSrvSubprj")));
+    const int count = p.popMenu1()->Count();
     p.ShowPopMenuItem(entry);
-    EXPECT_EQ(p.PopMenu1->Count(), count);
+    EXPECT_EQ(p.popMenu1()->Count(), count);
 }
 
 TEST_F(MenuPictures, TheMailEntryFollowsTheMailSettings)
@@ -227,7 +227,7 @@ TEST_F(MenuPictures, TheMailEntryFollowsTheMailSettings)
     ShellPanels &p = panels();
     const QString key = QStringLiteral("mnuSrvMail");
     const QString blanks(32, QLatin1Char(' '));
-    ASSERT_TRUE(p.PopMenu1->ItemExists(key));
+    ASSERT_TRUE(p.popMenu1()->ItemExists(key));
     // The entry shows once the window has a command behind it.
     p.UpdateMenuVisibility();
     EXPECT_FALSE(m_form->Menus(key)->Visible());
@@ -235,40 +235,40 @@ TEST_F(MenuPictures, TheMailEntryFollowsTheMailSettings)
     p.UpdateMenuVisibility();
     EXPECT_TRUE(m_form->Menus(key)->Visible());
     const QImage mail = picture(QStringLiteral("Email"));
-    auto entryImage = [&] { return imageOf(p.PopMenu1->action(key)->icon()); };
+    auto entryImage = [&] { return imageOf(p.popMenu1()->action(key)->icon()); };
     // The shell's own client, UseInternal missing (1): its program is in the program folder.
     const QString program = TestEnv::writeFile(QStringLiteral("app/email.exe"), "");
     p.SetMailMenuItem();
-    EXPECT_TRUE(p.PopMenu1->Enabled(key));
-    EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E"));
+    EXPECT_TRUE(p.popMenu1()->Enabled(key));
+    EXPECT_EQ(p.popMenu1()->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E"));
     EXPECT_EQ(entryImage(), mail);
     // "1.0" counts as 1; "yes" or a missing program select the system's client, which the
     // platform's registry names.
     for (const char *value : {"1.0", " 1"}) {
         QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QString::fromLatin1(value));
-        p.PopMenu1->setCaption(key, QStringLiteral("x"));
+        p.popMenu1()->setCaption(key, QStringLiteral("x"));
         p.SetMailMenuItem();
-        EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E")) << value;
+        EXPECT_EQ(p.popMenu1()->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E")) << value;
     }
     QString command, iconFile, name;
     qint32 index = 0;
     const bool client = QuentaSettings::GetDefaultMailClient(command, iconFile, index, name) && !name.isEmpty();
     for (const char *value : {"yes", "0", "2"}) {
         QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QString::fromLatin1(value));
-        p.PopMenu1->setCaption(key, QStringLiteral("Почта"));
+        p.popMenu1()->setCaption(key, QStringLiteral("Почта"));
         p.SetMailMenuItem();
-        EXPECT_EQ(p.PopMenu1->Enabled(key), client) << value;
+        EXPECT_EQ(p.popMenu1()->Enabled(key), client) << value;
         if (!client || iconFile.isEmpty())
-            EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта")) << value;
+            EXPECT_EQ(p.popMenu1()->action(key)->text(), QStringLiteral("Почта")) << value;
     }
     QuentaSettings::IniWrite(QStringLiteral("Mail"), QStringLiteral("UseInternal"), QStringLiteral("1"));
     QFile::remove(program);
     p.SetMailMenuItem();
-    EXPECT_EQ(p.PopMenu1->Enabled(key), client);
+    EXPECT_EQ(p.popMenu1()->Enabled(key), client);
     // The program as built and installed, "Email", is the shell's own client too.
     TestEnv::writeFile(QStringLiteral("app/Email"), "");
-    p.PopMenu1->setCaption(key, QStringLiteral("x"));
+    p.popMenu1()->setCaption(key, QStringLiteral("x"));
     p.SetMailMenuItem();
-    EXPECT_TRUE(p.PopMenu1->Enabled(key));
-    EXPECT_EQ(p.PopMenu1->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E"));
+    EXPECT_TRUE(p.popMenu1()->Enabled(key));
+    EXPECT_EQ(p.popMenu1()->action(key)->text(), QStringLiteral("Почта") + blanks + QStringLiteral("Alt+E"));
 }

@@ -113,7 +113,7 @@ TEST_F(NavWindowTest, FocusAndClicksFollowThePanelTheUserWorksIn)
     EXPECT_EQ(panels().qSearch().ListView1(), panels().quickSearchList(4));
     EXPECT_EQ(status->Text(), QStringLiteral("Правая"));
     EXPECT_EQ(status->ToolTipText(), QStringLiteral("подсказка"));
-    Forms::PopupMenu *pop = panels().PopMenu2;
+    Forms::PopupMenu *pop = panels().popMenu2();
     ASSERT_NE(pop, nullptr);
     const int grid = pop->IndexForKey(QStringLiteral("mnuPopViewGridlines"));
     ASSERT_GT(grid, 0);

@@ -199,12 +199,12 @@ TEST_F(PropsWindow, FilesAndPlacesShowTheObjectOnDisk)
     // Empty space of the application cache: its folder in the view window's project.
     m_form->state().DirPath = win(QStringLiteral("Проекты/alpha"));
     m_form->Ind_listview = 3;
-    panels().bFlag = true;
+    panels().setPressMissed(true);
     TestEnv::boxes().answerDialog(QStringLiteral("frmFileProp"), {});
     panels().mnuPopProp_Click();
     EXPECT_EQ(shownDialog(QStringLiteral("frmFileProp")).value(QStringLiteral("Path")).toString(),
               win(QStringLiteral("Проекты/alpha")) + QStringLiteral("\\Cache"));
-    panels().bFlag = false;
+    panels().setPressMissed(false);
     TestEnv::boxes().clear();
 
     // A file shown under its display name, among several selected rows: the file on disk, and
@@ -457,7 +457,7 @@ TEST_F(PropsWindow, ARightClickSetsTheObjectItemsAndTheArchiveCaption)
 {
     Forms::ListItem *up = row(1, QStringLiteral(".."), QStringLiteral("DirUp"));
     row(1, QStringLiteral("alpha"), QStringLiteral("CloseFold"));
-    Forms::PopupMenu *menu = panels().PopMenu2;
+    Forms::PopupMenu *menu = panels().popMenu2();
     auto enabled = [menu](const char *key) { return menu->Enabled(menu->IndexForKey(QString::fromLatin1(key))); };
     auto caption = [menu](const char *key) { return menu->Caption(menu->IndexForKey(QString::fromLatin1(key))); };
     select(1, up);

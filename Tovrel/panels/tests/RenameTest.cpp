@@ -155,12 +155,12 @@ TEST_F(RenameWindow, RefusedAndEmptyNamesChangeNothing)
     EXPECT_EQ(recorded(QStringLiteral("a1"), QStringLiteral("txt")), QStringLiteral("Отчёт за год"));
 
     // Archive views, the way back and the root rows are not edited; the noted label stays.
-    panels().Old_name = QStringLiteral("план");
+    panels().setOldName(QStringLiteral("план"));
     Forms::ListItem *up = row(1, QStringLiteral(".."), QStringLiteral("DirUp"));
     EXPECT_FALSE(edit(up, QStringLiteral("x")));
     panels().panel[1].arcMode = true;
     EXPECT_FALSE(edit(folder, QStringLiteral("x")));
-    EXPECT_EQ(panels().Old_name, QStringLiteral("план"));
+    EXPECT_EQ(panels().oldName(), QStringLiteral("план"));
 }
 
 TEST_F(RenameWindow, AWorkIsRenamedInWorkLst)

@@ -119,7 +119,7 @@ TEST_F(ViewsWindowTest, ThePanelListsBeginWithTheKindImages)
         EXPECT_EQ(lv(n)->Icons(), large);
         EXPECT_EQ(lv(n)->ColumnHeaderIcons(), panels().ImageList8());
     }
-    EXPECT_EQ(panels().pdIconCount, 32);
+    EXPECT_EQ(panels().kindImageCount(), 32);
     EXPECT_TRUE(panels().ImageList8()->Exists(QStringLiteral("SrtUp1")));
     EXPECT_TRUE(panels().ImageList8()->Exists(QStringLiteral("SrtDown1")));
     EXPECT_NE(cQuenta::instance().Iml16(), nullptr);
@@ -413,7 +413,7 @@ TEST_F(ViewsWindowTest, TheLoadReadsThePanelSections)
     ShellPanels &p = panels();
     EXPECT_EQ(p.panel[4].largeIconOnly, 1);
     EXPECT_EQ(lv(4)->SmallIcons(), p.LargeImages(4));
-    EXPECT_EQ(p.ColumnSortOrder[0][4], 1);
+    EXPECT_EQ(p.columnSortOrder(0, 4), 1);
     EXPECT_EQ(p.panel[3].largeIconOnly, 0);
     EXPECT_EQ(lv(3)->SmallIcons(), p.SmallImages(3));
 }
@@ -520,7 +520,7 @@ TEST_F(ViewsWindowTest, HeaderClicksKeepEachColumnsDirection)
                 << s.header << " " << h;
     }
     for (int h = 0; h < 5; ++h)
-        EXPECT_EQ(p.ColumnSortOrder[size_t(h)][2], 0) << h;  // the other panels keep theirs
+        EXPECT_EQ(p.columnSortOrder(h, 2), 0) << h;  // the other panels keep theirs
 }
 
 // The kind is the row's key: a file shown with its own picture sorts with the files and keeps

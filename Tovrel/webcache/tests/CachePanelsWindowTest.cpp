@@ -224,7 +224,7 @@ TEST_F(CacheInShell, F5SavesIntoTheRightPanelAndPropertiesShowTheEntry)
     form->panels().ListView1_DblClick(1);
     select(lv, {QStringLiteral("a")});
     TestEnv::boxes().answerDialog(QStringLiteral("frmCacheFileProp"), {});
-    form->panels().cacheView->menuCommand(QStringLiteral("Properties"));
+    form->panels().cacheSource()->menuCommand(QStringLiteral("Properties"));
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     const auto shown = TestEnv::boxes().shown().back();
     EXPECT_EQ(shown.arguments.value(QStringLiteral("URL")).toString(), QStringLiteral("http://site.test/docs/a.htm"));
@@ -284,7 +284,7 @@ TEST_F(CacheInShell, LinkProjectsAndTheItemMenu)
     form->mnuLeftIECache_Click();
     Forms::ListView *lv = form->ListView1(1);
     select(lv, {QStringLiteral("site.test")});
-    form->panels().cacheView->menuCommand(QStringLiteral("Open"));
+    form->panels().cacheSource()->menuCommand(QStringLiteral("Open"));
     EXPECT_EQ(texts(lv), (QStringList{".", "..", "docs", "docs old", "/"}));
 
     select(lv, {QStringLiteral("docs"), QStringLiteral("/")});
@@ -302,14 +302,14 @@ TEST_F(CacheInShell, LinkProjectsAndTheItemMenu)
 
     select(lv, {QStringLiteral("/")});
     TestEnv::boxes().answerDialog(QStringLiteral("frmMsg"), {});
-    form->panels().cacheView->menuCommand(QStringLiteral("HTML"));
+    form->panels().cacheSource()->menuCommand(QStringLiteral("HTML"));
     ASSERT_FALSE(TestEnv::boxes().shown().empty());
     EXPECT_EQ(TestEnv::boxes().shown().back().arguments.value(QStringLiteral("Msg")).toString(),
               QStringLiteral("<p>http://site.test/</p>"));
     // A folder has no text to show.
     const size_t shown = TestEnv::boxes().shown().size();
     select(lv, {QStringLiteral("docs")});
-    form->panels().cacheView->menuCommand(QStringLiteral("HTML"));
+    form->panels().cacheSource()->menuCommand(QStringLiteral("HTML"));
     EXPECT_EQ(TestEnv::boxes().shown().size(), shown);
     EXPECT_TRUE(TestEnv::boxes().unexpected().isEmpty()) << TestEnv::boxes().unexpected().join('\n').toStdString();
 }
