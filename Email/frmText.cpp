@@ -99,21 +99,15 @@ void frmText::applyLook()
     if (!MakeGlimra::themeActive())
         return;
     MakeGlimra &g = MakeGlimra::instance();
-    const auto attempt = [](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
-    attempt([&] { g.MakeXPSStab(SSTab1); });
-    attempt([&] { g.MakeXPButton(cmdDel[1]); });
-    attempt([&] { g.MakeXPData(Data1Bar, Picture1); });
-    attempt([&] { g.MakeXPListview(lvwTo); });
-    attempt([&] { g.MakeXPListview(ListView1); });
-    attempt([&] { Mirvane().AddListview(ListView1); });
-    attempt([&] { g.MakeXPListview(Projects->LvwPrj); });
-    attempt([&] { g.MakeXPListview(Projects->LvwPacks); });
-    attempt([&] { g.MakeXPToolbar(Projects->tbPacks); });
+    g.MakeXPSStab(SSTab1);
+    g.MakeXPButton(cmdDel[1]);
+    g.MakeXPData(Data1Bar, Picture1);
+    g.MakeXPListview(lvwTo);
+    g.MakeXPListview(ListView1);
+    Mirvane().AddListview(ListView1);
+    g.MakeXPListview(Projects->LvwPrj);
+    g.MakeXPListview(Projects->LvwPacks);
+    g.MakeXPToolbar(Projects->tbPacks);
 }
 
 frmText::~frmText() = default;
@@ -124,6 +118,18 @@ QString frmText::scratchFolder() const
 }
 
 void frmText::buildControls()
+{
+    buildHeader();
+    buildSenderCard();
+    buildTabs();
+    buildRecipients();
+    buildBottomStrip();
+    buildRemoteButton();
+    wireControls();
+}
+
+// The letter's sender, recipients and subject at the top.
+void frmText::buildHeader()
 {
     Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
     Label3 = AddControl<Forms::Label>(QStringLiteral("Label3"));
@@ -145,7 +151,11 @@ void frmText::buildControls()
     lblSubject->Move(780, 540, 9000, 240);
     for (Forms::Label *l : {lblFrom, lblTo, lblSubject})
         l->setTextFormat(Qt::PlainText);
+}
 
+// The sender's photo and name left of the tabs.
+void frmText::buildSenderCard()
+{
     ScaledPhoto = AddControl<Forms::PictureBox>(QStringLiteral("ScaledPhoto"));
     ScaledPhoto->Move(60, 780, 1845, 2505);
     ScaledPhoto->setTag(QStringLiteral("0"));
@@ -153,7 +163,11 @@ void frmText::buildControls()
     lblSender->Move(60, 3300, 1845, 480);
     lblSender->setAlignment(2);  // centred
     lblSender->setWordWrap(true);
+}
 
+// The tabs: the text, the HTML view, the parts, the projects and the packs.
+void frmText::buildTabs()
+{
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
     SSTab1->setTabs(5);
     SSTab1->setTabPosition(QTabWidget::South);
@@ -197,7 +211,11 @@ void frmText::buildControls()
     // "Add" starts from the project the main window filters by.
     Projects->setProjectSource([this] { return m_main.txtPrj ? m_main.txtPrj->Text() : QString(); },
                                [this] { return m_main.IsInsArc(); });
+}
 
+// The recipients' photos, shown for the letters of the outgoing folders.
+void frmText::buildRecipients()
+{
     imlPhoto = new Forms::ImageList(QStringLiteral("imlPhoto"), this);
     imlPhoto->setImageWidth(48);
     imlPhoto->setImageHeight(64);
@@ -225,7 +243,11 @@ void frmText::buildControls()
         book.ShowPersProp(item->Tag().toInt());
         unsetCursor();
     });
+}
 
+// The command pictures, and the strip under the tabs.
+void frmText::buildBottomStrip()
+{
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     const struct { const char *key, *names; } pictures[] = {
         {"DelRecycleBin", "user-trash"}, {"Restore", "edit-undo"}, {"Del", "edit-delete"},
@@ -263,7 +285,11 @@ void frmText::buildControls()
     lblDataSent->Move(left + 120, 0, 2200, 255);
     left += 2320;
     Picture1->Move(0, 0, left, 270);
+}
 
+// Shown when the HTML view refused the letter's remote pictures.
+void frmText::buildRemoteButton()
+{
     cmdRemote = AddControl<Forms::CommandButton>(QStringLiteral("cmdRemote"));
     cmdRemote->setText(QStringLiteral("Показать картинки"));
     cmdRemote->setToolTipText(QStringLiteral("Загрузить картинки письма из Интернета"));
@@ -272,7 +298,11 @@ void frmText::buildControls()
         cmdRemote->hide();
         DHTMLEdit1->allowRemoteImages(true);
     });
+}
 
+// The controls' events.
+void frmText::wireControls()
+{
     Data1 = nullptr;  // the main window gives the view its data control
     connect(SSTab1, &Forms::SSTab::Click, this, [this](int previous) {
         if (!m_switching)
