@@ -132,8 +132,7 @@ void VcardOperation::run(const QString &project, bool inArchive, const QString &
         importJobAndEmployee(im);
     linkAddresses(im);
     importEmails(im);
-    importPhones(im);
-    importWebPages(im);
+    importPhonesAndWebPages(im);
     linkProject(im, project, inArchive);
 }
 
@@ -360,22 +359,19 @@ VcardOperation::Owner VcardOperation::ownerOf(Import &im, qint32 kind)
     return im.office;
 }
 
-void VcardOperation::importPhones(Import &im)
+// A phone is its owner's own; a web page is shared by all who have it.
+void VcardOperation::importPhonesAndWebPages(Import &im)
 {
-    if (m_card.Phones.isEmpty())
-        return;
-    for (const VCardPhone &p : m_card.Phones)
-        AddOwnResource(fit(p.number, 255), rsPhone, ownerOf(im, p.kind));
-    refreshResources();
-}
-
-void VcardOperation::importWebPages(Import &im)
-{
-    if (m_card.Urls.isEmpty())
-        return;
-    for (const VCardUrl &u : m_card.Urls)
-        AddSharedResource(fit(u.address, 255), rsWebPage, ownerOf(im, u.kind));
-    refreshResources();
+    if (!m_card.Phones.isEmpty()) {
+        for (const VCardPhone &p : m_card.Phones)
+            AddOwnResource(fit(p.number, 255), rsPhone, ownerOf(im, p.kind));
+        refreshResources();
+    }
+    if (!m_card.Urls.isEmpty()) {
+        for (const VCardUrl &u : m_card.Urls)
+            AddSharedResource(fit(u.address, 255), rsWebPage, ownerOf(im, u.kind));
+        refreshResources();
+    }
 }
 
 void VcardOperation::refreshResources()

@@ -66,8 +66,7 @@ private:
     void importJobAndEmployee(Import &im);
     void linkAddresses(const Import &im);
     void importEmails(const Import &im);
-    void importPhones(Import &im);
-    void importWebPages(Import &im);
+    void importPhonesAndWebPages(Import &im);
     void linkProject(const Import &im, const QString &project, bool inArchive);
     Owner ownerOf(Import &im, qint32 kind);
     void refreshResources();

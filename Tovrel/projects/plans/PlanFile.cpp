@@ -258,49 +258,41 @@ QVector<qint32> readColumns(Reader &in, const Header &h, qint32 version, PlanMod
     return types;
 }
 
+// A number or date cell: its value as the tag, its text as the cell shows it.
+template <class T>
+void showValue(PlanModel &m, int c, int r, int code, T v)
+{
+    m.setTag(c, r, v);
+    m.grid().setTextMatrix(r, c, valueText(code, double(v)));
+}
+
 // One cell by its column's type: its tag, and the text or picture it shows.
 void readCell(Reader &in, qint32 version, int c, int r, int code, PlanModel &m, QVector<bool> &leftAligned)
 {
     FlexGridModel &g = m.grid();
     switch (code) {
     case Plan::tcByte0:
-    case Plan::tcByte: {
-        const int v = in.u8();
-        m.setTag(c, r, v);
-        g.setTextMatrix(r, c, valueText(code, v));
+    case Plan::tcByte:
+        showValue(m, c, r, code, int(in.u8()));
         break;
-    }
-    case Plan::tcInt16: {
-        const int v = in.i16();
-        m.setTag(c, r, v);
-        g.setTextMatrix(r, c, valueText(code, v));
+    case Plan::tcInt16:
+        showValue(m, c, r, code, int(in.i16()));
         break;
-    }
     case Plan::tcInt32:
-    case Plan::tcNumber: {
-        const qint32 v = in.i32();
-        m.setTag(c, r, v);
-        g.setTextMatrix(r, c, valueText(code, v));
+    case Plan::tcNumber:
+        showValue(m, c, r, code, in.i32());
         break;
-    }
-    case Plan::tcSingle: {
-        const float v = in.f32();
-        m.setTag(c, r, double(v));
-        g.setTextMatrix(r, c, valueText(code, v));
+    case Plan::tcSingle:
+        showValue(m, c, r, code, double(in.f32()));
         break;
-    }
-    case Plan::tcDouble: {
-        const double v = in.f64();
-        m.setTag(c, r, v);
-        g.setTextMatrix(r, c, valueText(code, v));
+    case Plan::tcDouble:
+        showValue(m, c, r, code, in.f64());
         break;
-    }
     case Plan::tcDate: {
         const double v = in.f64();
         if (!(v > kFirstDate && v < kAfterLastDate))
             damaged(QStringLiteral("неверная дата"));
-        m.setTag(c, r, v);
-        g.setTextMatrix(r, c, valueText(code, v));
+        showValue(m, c, r, code, v);
         break;
     }
     case Plan::tcText:
