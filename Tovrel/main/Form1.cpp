@@ -424,25 +424,17 @@ void Form1::Form_Load()
 
 void Form1::applyThemedDrawing()
 {
-    // A status bar the library refuses leaves the whole shell unthemed.
+    // The drawing library raises nothing here; the side buttons handle their own failures.
     if (!themed)
         return;
     MakeGlimra &g = MakeGlimra::instance();
-    try {
-        g.MakeXPStatusBar(m_status);
-    } catch (const Vb::VbError &) {
-        themed = false;
-        return;
-    }
-    try {
-        g.MakeXPProgressbar(m_progress);
-        for (int i = 1; i <= 4; ++i)
-            g.MakeXPListview(m_lv[i]);
-        MakeXPButtons();
-        g.MakeXPToolbar(m_toolbar1);
-        g.MakeXPToolbar(m_toolbar2);
-    } catch (const Vb::VbError &) {
-    }
+    g.MakeXPStatusBar(m_status);
+    g.MakeXPProgressbar(m_progress);
+    for (int i = 1; i <= 4; ++i)
+        g.MakeXPListview(m_lv[i]);
+    MakeXPButtons();
+    g.MakeXPToolbar(m_toolbar1);
+    g.MakeXPToolbar(m_toolbar2);
 }
 
 void Form1::addCacheLabel()
