@@ -865,12 +865,11 @@ void PackageEditor::addGotoOrPause(bool jump, int p)
 void PackageEditor::addExitOrNop(bool exit, int p)
 {
     PackageHost &host = packageHost();
-    NameRequest r;
-    r.caption = QStringLiteral("Создание пункта пакета");
-    r.nameLabel = QStringLiteral("Введите название пункта");
-    r.name = exit ? QStringLiteral("Выход") : QStringLiteral("Нет операции");
-    r.comments = exit ? QStringLiteral("Выгрузка пакета") : QStringLiteral("Не предпринимать никаких действий");
-    r.pictureKey = exit ? kExit : kNop;
+    NameRequest r{.name = exit ? QStringLiteral("Выход") : QStringLiteral("Нет операции"),
+                  .comments = exit ? QStringLiteral("Выгрузка пакета") : QStringLiteral("Не предпринимать никаких действий"),
+                  .caption = QStringLiteral("Создание пункта пакета"),
+                  .nameLabel = QStringLiteral("Введите название пункта"),
+                  .pictureKey = exit ? kExit : kNop};
     host.inputNameAndComments(r, nullptr);
     if (r.name.isEmpty())
         return;
@@ -887,12 +886,11 @@ void PackageEditor::addExitOrNop(bool exit, int p)
 void PackageEditor::addChoiceDialog(int p)
 {
     PackageHost &host = packageHost();
-    NameRequest r;
-    r.caption = QStringLiteral("Создание Диалога Выбора");
-    r.nameLabel = QStringLiteral("Сообщение, которое видит Пользователь:");
-    r.name = QStringLiteral("Выбор действия");
-    r.comments = QStringLiteral("Выберите действие:");
-    r.pictureKey = kSelect;
+    NameRequest r{.name = QStringLiteral("Выбор действия"),
+                  .comments = QStringLiteral("Выберите действие:"),
+                  .caption = QStringLiteral("Создание Диалога Выбора"),
+                  .nameLabel = QStringLiteral("Сообщение, которое видит Пользователь:"),
+                  .pictureKey = kSelect};
     host.inputNameAndComments(r, nullptr);
     if (r.name.isEmpty()) {
         closingRefresh();
