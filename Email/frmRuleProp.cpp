@@ -75,25 +75,38 @@ QString frmRuleProp::column(const char *name)
 void frmRuleProp::build()
 {
     auto *top = new QVBoxLayout(client());
-    auto text = [this](const char *name, const char *col) {
-        auto *box = AddControl<Forms::TextBox>(QLatin1String(name));
-        const QString c = QLatin1String(col);
-        connect(box, &QLineEdit::textEdited, this, [this, c](const QString &t) {
-            if (m_filling)
-                return;
-            const bool none = editor.navigatorCaption == u"0";
-            editor.TextEdited(c, t);
-            if (none)
-                showRule();  // the rule the key made
-        });
-        return box;
-    };
+    buildHead(top);
+    buildCriteria(top);
+    buildAction(top);
+    buildNavigator(top);
+    resize(560, 560);
+}
+
+// A text box of a column of the rule: each edit goes to the editor.
+Forms::TextBox *frmRuleProp::ruleText(const char *name, const char *col)
+{
+    auto *box = AddControl<Forms::TextBox>(QLatin1String(name));
+    const QString c = QLatin1String(col);
+    connect(box, &QLineEdit::textEdited, this, [this, c](const QString &t) {
+        if (m_filling)
+            return;
+        const bool none = editor.navigatorCaption == u"0";
+        editor.TextEdited(c, t);
+        if (none)
+            showRule();  // the rule the key made
+    });
+    return box;
+}
+
+// The rule's name and comments.
+void frmRuleProp::buildHead(QVBoxLayout *top)
+{
     auto *head = new QFormLayout;
     auto *nameLabel = new QLabel(QStringLiteral("Имя правила:"));
     QFont bold = nameLabel->font();
     bold.setBold(true);
     nameLabel->setFont(bold);
-    txtRuleName = text("txtRuleName", "RuleName");
+    txtRuleName = ruleText("txtRuleName", "RuleName");
     head->addRow(nameLabel, txtRuleName);
     // The comments in several lines, in the tool-tip colours.
     txtRuleComments = AddControl<Forms::MultiLineText>(QStringLiteral("txtRuleComments"));
@@ -110,7 +123,11 @@ void frmRuleProp::build()
     });
     head->addRow(new QLabel(QStringLiteral("Комментарии:")), txtRuleComments);
     top->addLayout(head);
+}
 
+// The automatic search and its criteria: the subject, and per tab the sender or recipient with the dates.
+void frmRuleProp::buildCriteria(QVBoxLayout *top)
+{
     chkAutoSearch = AddControl<Forms::CheckBox>(QStringLiteral("chkAutoSearch"));
     chkAutoSearch->setCaption(QStringLiteral("Разрешить автопоиск по следующим критериям:"));
     connect(chkAutoSearch, &Forms::CheckBox::Click, this, [this] {
@@ -136,7 +153,7 @@ void frmRuleProp::build()
     auto *subject = new QHBoxLayout;
     chk[RuleEditor::chkSubject]->setCaption(QStringLiteral("Тема писем"));
     subject->addWidget(chk[RuleEditor::chkSubject]);
-    txtSubject = text("txtSubject", "Subject");
+    txtSubject = ruleText("txtSubject", "Subject");
     subject->addWidget(txtSubject, 1);
     criteria->addLayout(subject);
 
@@ -151,9 +168,9 @@ void frmRuleProp::build()
         pages[k] = new QWidget;
         auto *grid = new QGridLayout(pages[k]);
         const QString n = QString::number(k + 1);
-        txtSender[k] = text(qPrintable(QStringLiteral("txtSender") + n), kColumns[k][0]);
-        txtName[k] = text(qPrintable(QStringLiteral("txtName") + n), kColumns[k][1]);
-        txtOrg[k] = text(qPrintable(QStringLiteral("txtOrg") + n), kColumns[k][2]);
+        txtSender[k] = ruleText(qPrintable(QStringLiteral("txtSender") + n), kColumns[k][0]);
+        txtName[k] = ruleText(qPrintable(QStringLiteral("txtName") + n), kColumns[k][1]);
+        txtOrg[k] = ruleText(qPrintable(QStringLiteral("txtOrg") + n), kColumns[k][2]);
         const std::pair<Forms::CheckBox *, Forms::TextBox *> rows[] = {
             {chk[sender[k]], txtSender[k]}, {chk[name[k]], txtName[k]}, {chk[org[k]], txtOrg[k]}};
         const char *const captions[] = {"Email:", "Имя:", "Организация:"};
@@ -194,7 +211,11 @@ void frmRuleProp::build()
     SSTab1->setCurrentIndex(1);
     criteria->addWidget(SSTab1);
     top->addWidget(frame1);
+}
 
+// What the rule does with a letter it finds.
+void frmRuleProp::buildAction(QVBoxLayout *top)
+{
     auto *frame2 = new QGroupBox;
     frame2->setObjectName(QStringLiteral("Frame2"));
     auto *action = new QGridLayout(frame2);
@@ -219,7 +240,7 @@ void frmRuleProp::build()
     action->addWidget(txtPack, 1, 1);
     action->addWidget(cmdSelectPack, 1, 2);
     lblFolder = new QLabel(QStringLiteral("Составной проект:"));
-    txtFolder = text("txtFolder", "Folder");
+    txtFolder = ruleText("txtFolder", "Folder");
     cmdBrowsePrj = AddControl<Forms::CommandButton>(QStringLiteral("cmdBrowsePrj"));
     cmdBrowsePrj->setText(QStringLiteral("..."));
     cmdBrowsePrj->setToolTip(QStringLiteral("Выбрать Составной проект"));
@@ -228,7 +249,11 @@ void frmRuleProp::build()
     action->addWidget(txtFolder, 2, 1);
     action->addWidget(cmdBrowsePrj, 2, 2);
     top->addWidget(frame2);
+}
 
+// The navigator over the rules, new and delete, and OK.
+void frmRuleProp::buildNavigator(QVBoxLayout *top)
+{
     auto *bottom = new QHBoxLayout;
     DataRules = AddControl<Forms::DataBar>(QStringLiteral("DataRules"));
     DataRules->setDataControl(&editor.DataRulesSource);
@@ -268,7 +293,6 @@ void frmRuleProp::build()
     top->addLayout(bottom);
     for (QWidget *w : std::initializer_list<QWidget *>{DataRules, cmdNewRule, cmdDelRule})
         w->hide();
-    resize(560, 560);
 }
 
 void frmRuleProp::showAllRules()

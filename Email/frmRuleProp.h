@@ -13,6 +13,7 @@ class Perivo;
 class QLabel;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace Forms {
 class CheckBox;
@@ -57,6 +58,12 @@ public:
 
 private:
     void build();
+    // The window's groups, top to bottom.
+    void buildHead(QVBoxLayout *top);
+    void buildCriteria(QVBoxLayout *top);
+    void buildAction(QVBoxLayout *top);
+    void buildNavigator(QVBoxLayout *top);
+    Forms::TextBox *ruleText(const char *name, const char *col);
     // In a visual style: the tabs, the buttons, the frames and the check boxes drawn themed.
     void applyLook();
     void selectPack();

@@ -120,6 +120,18 @@ QString frmText::scratchFolder() const
 
 void frmText::buildControls()
 {
+    buildHeader();
+    buildSenderCard();
+    buildTabs();
+    buildRecipients();
+    buildBottomStrip();
+    buildRemoteButton();
+    wireControls();
+}
+
+// The letter's sender, recipients and subject at the top.
+void frmText::buildHeader()
+{
     Label1 = AddControl<Forms::Label>(QStringLiteral("Label1"));
     Label3 = AddControl<Forms::Label>(QStringLiteral("Label3"));
     Label2 = AddControl<Forms::Label>(QStringLiteral("Label2"));
@@ -140,7 +152,11 @@ void frmText::buildControls()
     lblSubject->Move(780, 540, 9000, 240);
     for (Forms::Label *l : {lblFrom, lblTo, lblSubject})
         l->setTextFormat(Qt::PlainText);
+}
 
+// The sender's photo and name left of the tabs.
+void frmText::buildSenderCard()
+{
     ScaledPhoto = AddControl<Forms::PictureBox>(QStringLiteral("ScaledPhoto"));
     ScaledPhoto->Move(60, 780, 1845, 2505);
     ScaledPhoto->setTag(QStringLiteral("0"));
@@ -148,7 +164,11 @@ void frmText::buildControls()
     lblSender->Move(60, 3300, 1845, 480);
     lblSender->setAlignment(2);  // centred
     lblSender->setWordWrap(true);
+}
 
+// The tabs: the text, the HTML view, the parts, the projects and the packs.
+void frmText::buildTabs()
+{
     SSTab1 = AddControl<Forms::SSTab>(QStringLiteral("SSTab1"));
     SSTab1->setTabs(5);
     SSTab1->setTabPosition(QTabWidget::South);
@@ -192,7 +212,11 @@ void frmText::buildControls()
     // "Add" starts from the project the main window filters by.
     Projects->setProjectSource([this] { return m_main.txtPrj ? m_main.txtPrj->Text() : QString(); },
                                [this] { return m_main.IsInsArc(); });
+}
 
+// The recipients' photos, shown for the letters of the outgoing folders.
+void frmText::buildRecipients()
+{
     imlPhoto = new Forms::ImageList(QStringLiteral("imlPhoto"), this);
     imlPhoto->setImageWidth(48);
     imlPhoto->setImageHeight(64);
@@ -220,7 +244,11 @@ void frmText::buildControls()
         book.ShowPersProp(item->Tag().toInt());
         unsetCursor();
     });
+}
 
+// The command pictures, and the strip under the tabs.
+void frmText::buildBottomStrip()
+{
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     const struct { const char *key, *names; } pictures[] = {
         {"DelRecycleBin", "user-trash"}, {"Restore", "edit-undo"}, {"Del", "edit-delete"},
@@ -258,7 +286,11 @@ void frmText::buildControls()
     lblDataSent->Move(left + 120, 0, 2200, 255);
     left += 2320;
     Picture1->Move(0, 0, left, 270);
+}
 
+// Shown when the HTML view refused the letter's remote pictures.
+void frmText::buildRemoteButton()
+{
     cmdRemote = AddControl<Forms::CommandButton>(QStringLiteral("cmdRemote"));
     cmdRemote->setText(QStringLiteral("Показать картинки"));
     cmdRemote->setToolTipText(QStringLiteral("Загрузить картинки письма из Интернета"));
@@ -267,7 +299,11 @@ void frmText::buildControls()
         cmdRemote->hide();
         DHTMLEdit1->allowRemoteImages(true);
     });
+}
 
+// The controls' events.
+void frmText::wireControls()
+{
     Data1 = nullptr;  // the main window gives the view its data control
     connect(SSTab1, &Forms::SSTab::Click, this, [this](int previous) {
         if (!m_switching)

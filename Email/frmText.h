@@ -135,6 +135,14 @@ public:
 
 private:
     void buildControls();
+    // The window's parts, built in this order by buildControls().
+    void buildHeader();
+    void buildSenderCard();
+    void buildTabs();
+    void buildRecipients();
+    void buildBottomStrip();
+    void buildRemoteButton();
+    void wireControls();
     void buildMenus();
     // At load, in a visual style: the tabs, the first delete button, the navigator, the lists and
     // the packs' toolbar handed to the drawing libraries, each failure ignored.

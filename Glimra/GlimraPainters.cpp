@@ -730,6 +730,213 @@ bool actsOn(QEvent::Type type)
 
 } // namespace
 
+namespace {
+
+// An arrow of an up-down control: pressed and hot halves, painted at once.
+bool upDownArrowEvent(QWidget *w, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    auto *arrow = qobject_cast<QToolButton *>(w);
+    if (!arrow)
+        return false;
+    QWidget *upDown = w->parentWidget();
+    const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
+    // The mouse's own paint, at once and with the pointer's place: a later paint (the
+    // control's value stepped, a part uncovered) has no place and shows no half hot.
+    const auto repaint = [upDown] {
+        for (QToolButton *a : upDown->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            a->repaint();
+        upDown->setProperty("HotShown", false);
+    };
+    if (upDown && type == QEvent::MouseMove) {
+        // Each move paints with the tracking as it stood before it, then tracks: the hot
+        // look shows from the second move on, over a pressed arrow too.
+        const bool tracked = flag(upDown, "Hot");
+        upDown->setProperty("HotShown", tracked);
+        upDown->setProperty("HotAt", arrow->mapTo(upDown, static_cast<QMouseEvent *>(event)->position().toPoint()));
+        upDown->setProperty("Hot", 1);
+        repaint();
+    } else if (upDown && type == QEvent::MouseButtonPress) {
+        upDown->setProperty("Hot", QVariant());
+        upDown->setProperty("HotShown", false);
+        upDown->setProperty(up ? "UPushed" : "DPushed", 1);
+        upDown->setProperty(up ? "DPushed" : "UPushed", 0);
+        repaint();
+    } else if (upDown && type == QEvent::MouseButtonRelease) {
+        upDown->setProperty("Hot", QVariant());
+        upDown->setProperty("HotShown", false);
+        upDown->setProperty("UPushed", 0);
+        upDown->setProperty("DPushed", 0);
+        repaint();
+    } else if (type == QEvent::Paint) {
+        paintArrow(arrow);
+        return true;
+    }
+    return false;
+}
+
+// The up-down control itself.
+bool upDownEvent(QWidget *w, QEvent::Type type)
+{
+    // The pointer has left the control: no half is hot.
+    if (type == QEvent::Leave) {
+        w->setProperty("Hot", QVariant());
+        w->setProperty("HotShown", false);
+        for (QToolButton *a : w->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            a->update();
+    }
+    return false;
+}
+
+// A tab dialog (or its tab bar): the drawn strip, its hot tab, clicks and keys.
+bool tabEvent(const QString &kind, QWidget *w, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // The dialog draws and hit-tests its strip itself; Qt's tab bar keeps the keyboard and
+    // the place of the pages, and is left transparent.
+    QTabWidget *tabs = qobject_cast<QTabWidget *>(kind == QLatin1String("SStab") ? w : w->parentWidget());
+    if (!tabs || (kind == QLatin1String("TabBar") && (!qobject_cast<QTabBar *>(w) || tabs->tabBar() != w)))
+        return false;
+    const QPoint offset = w == tabs ? QPoint() : w->pos();
+    switch (type) {
+    case QEvent::Paint:
+        if (w == tabs) {
+            QPainter p(tabs);
+            GlimraTabs::paint(tabs, p, hotTab(tabs));
+        }
+        return true;
+    case QEvent::MouseMove:
+        trackTab(tabs, static_cast<QMouseEvent *>(event)->position().toPoint() + offset);
+        return false;
+    case QEvent::Leave:
+        forgetHotTab(tabs, true);
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        const bool hit = clickTab(tabs, e, e->position().toPoint() + offset);
+        // On Qt's bar every left press is ours: its own tab places are not the drawn ones.
+        return w == tabs ? hit : e->button() == Qt::LeftButton;
+    }
+    case QEvent::KeyPress:
+        forgetHotTab(tabs, false);
+        return keyTab(tabs, static_cast<QKeyEvent *>(event), w != tabs);
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::EnabledChange:
+        forgetHotTab(tabs, false);
+        return false;
+    case QEvent::LayoutRequest:
+        if (w == tabs)
+            tabs->update();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// A list view's column header: hot and pressed columns.
+bool headerEvent(QWidget *w, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    auto *header = qobject_cast<QHeaderView *>(w->parentWidget());
+    if (!header)
+        return false;
+    switch (type) {
+    case QEvent::Paint:
+        paintHeader(header);
+        return true;
+    case QEvent::MouseMove: {
+        const int x = static_cast<QMouseEvent *>(event)->position().toPoint().x();
+        if (onColumnEdge(header, x))
+            return false;
+        const int logical = header->logicalIndexAt(x);
+        const int hot = logical < 0 ? 0 : header->visualIndex(logical) + 1;
+        if (hot != header->property("hHotNumber").toInt()) {
+            header->setProperty("hHotNumber", hot);
+            w->update();
+        }
+        return false;
+    }
+    case QEvent::MouseButtonPress: {
+        const int logical = header->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        header->setProperty("hPressed", logical < 0 ? 0 : header->visualIndex(logical) + 1);
+        w->update();
+        return false;
+    }
+    case QEvent::MouseButtonRelease:
+        header->setProperty("hPressed", QVariant());
+        w->update();
+        return false;
+    case QEvent::Leave:
+        header->setProperty("hHotNumber", QVariant());
+        header->setProperty("hPressed", QVariant());
+        w->update();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// A toolbar: its buttons watched as they come, the bar painted.
+bool toolbarEvent(GlimraPainters &painters, QWidget *w, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ChildAdded || type == QEvent::ChildPolished) {
+        if (auto *b = qobject_cast<QToolButton *>(static_cast<QChildEvent *>(event)->child()))
+            painters.watch(b, "ToolbarButton");
+    } else if (type == QEvent::Paint) {
+        for (QToolButton *b : w->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            painters.watch(b, "ToolbarButton");
+        if (auto *bar = qobject_cast<QToolBar *>(w)) {
+            paintToolbar(bar);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A toolbar button, with the drop-down state of its menu.
+bool toolbarButtonEvent(QWidget *w, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    auto *b = qobject_cast<QToolButton *>(w);
+    if (!b)
+        return false;
+    if (type == QEvent::Paint) {
+        // The toolbar opens a drop-down button's menu during the press on its arrow: a popup
+        // showing since that press is the button's menu.
+        bool menuOpen = b->menu() && b->menu()->isVisible();
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menuOpen && popup && flag(b, "DrNumber") && b->popupMode() == QToolButton::MenuButtonPopup) {
+            menuOpen = true;
+            if (!popup->property("GlimraOpenedBy").isValid()) {
+                popup->setProperty("GlimraOpenedBy", true);
+                QPointer<QToolButton> button(b);
+                QObject::connect(popup, &QMenu::aboutToHide, b, [button] {
+                    if (!button)
+                        return;
+                    button->setProperty("DrNumber", QVariant());
+                    button->update();
+                });
+            }
+        }
+        b->setProperty("PopupMenu", menuOpen ? QVariant(1) : QVariant());
+        paintToolButton(b);
+        return true;
+    }
+    if (type == QEvent::MouseButtonPress) {
+        setHot(w, false);
+        b->setProperty("DrNumber", 1);
+        b->update();
+    } else if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+        b->setProperty("DrNumber", QVariant());
+    }
+    return false;
+}
+
+} // namespace
+
 bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
 {
     if (!actsOn(event->type()))
@@ -783,98 +990,12 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
     }
     if (kind == QLatin1String("StatusText"))
         return type == QEvent::Paint;  // the status bar draws the texts itself
-    if (kind == QLatin1String("UpDownArrow")) {
-        auto *arrow = qobject_cast<QToolButton *>(w);
-        if (!arrow)
-            return false;
-        QWidget *upDown = w->parentWidget();
-        const bool up = arrow->arrowType() == Qt::UpArrow || arrow->arrowType() == Qt::RightArrow;
-        // The mouse's own paint, at once and with the pointer's place: a later paint (the
-        // control's value stepped, a part uncovered) has no place and shows no half hot.
-        const auto repaint = [upDown] {
-            for (QToolButton *a : upDown->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-                a->repaint();
-            upDown->setProperty("HotShown", false);
-        };
-        if (upDown && type == QEvent::MouseMove) {
-            // Each move paints with the tracking as it stood before it, then tracks: the hot
-            // look shows from the second move on, over a pressed arrow too.
-            const bool tracked = flag(upDown, "Hot");
-            upDown->setProperty("HotShown", tracked);
-            upDown->setProperty("HotAt", arrow->mapTo(upDown, static_cast<QMouseEvent *>(event)->position().toPoint()));
-            upDown->setProperty("Hot", 1);
-            repaint();
-        } else if (upDown && type == QEvent::MouseButtonPress) {
-            upDown->setProperty("Hot", QVariant());
-            upDown->setProperty("HotShown", false);
-            upDown->setProperty(up ? "UPushed" : "DPushed", 1);
-            upDown->setProperty(up ? "DPushed" : "UPushed", 0);
-            repaint();
-        } else if (upDown && type == QEvent::MouseButtonRelease) {
-            upDown->setProperty("Hot", QVariant());
-            upDown->setProperty("HotShown", false);
-            upDown->setProperty("UPushed", 0);
-            upDown->setProperty("DPushed", 0);
-            repaint();
-        } else if (type == QEvent::Paint) {
-            paintArrow(arrow);
-            return true;
-        }
-        return false;
-    }
-    if (kind == QLatin1String("UpDown")) {
-        // The pointer has left the control: no half is hot.
-        if (type == QEvent::Leave) {
-            w->setProperty("Hot", QVariant());
-            w->setProperty("HotShown", false);
-            for (QToolButton *a : w->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-                a->update();
-        }
-        return false;
-    }
-    if (kind == QLatin1String("SStab") || kind == QLatin1String("TabBar")) {
-        // The dialog draws and hit-tests its strip itself; Qt's tab bar keeps the keyboard and
-        // the place of the pages, and is left transparent.
-        QTabWidget *tabs = qobject_cast<QTabWidget *>(kind == QLatin1String("SStab") ? w : w->parentWidget());
-        if (!tabs || (kind == QLatin1String("TabBar") && (!qobject_cast<QTabBar *>(w) || tabs->tabBar() != w)))
-            return false;
-        const QPoint offset = w == tabs ? QPoint() : w->pos();
-        switch (type) {
-        case QEvent::Paint:
-            if (w == tabs) {
-                QPainter p(tabs);
-                GlimraTabs::paint(tabs, p, hotTab(tabs));
-            }
-            return true;
-        case QEvent::MouseMove:
-            trackTab(tabs, static_cast<QMouseEvent *>(event)->position().toPoint() + offset);
-            return false;
-        case QEvent::Leave:
-            forgetHotTab(tabs, true);
-            return false;
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            auto *e = static_cast<QMouseEvent *>(event);
-            const bool hit = clickTab(tabs, e, e->position().toPoint() + offset);
-            // On Qt's bar every left press is ours: its own tab places are not the drawn ones.
-            return w == tabs ? hit : e->button() == Qt::LeftButton;
-        }
-        case QEvent::KeyPress:
-            forgetHotTab(tabs, false);
-            return keyTab(tabs, static_cast<QKeyEvent *>(event), w != tabs);
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-        case QEvent::EnabledChange:
-            forgetHotTab(tabs, false);
-            return false;
-        case QEvent::LayoutRequest:
-            if (w == tabs)
-                tabs->update();
-            return false;
-        default:
-            return false;
-        }
-    }
+    if (kind == QLatin1String("UpDownArrow"))
+        return upDownArrowEvent(w, event);
+    if (kind == QLatin1String("UpDown"))
+        return upDownEvent(w, type);
+    if (kind == QLatin1String("SStab") || kind == QLatin1String("TabBar"))
+        return tabEvent(kind, w, event);
     if (kind == QLatin1String("ListviewFrame")) {
         if (type == QEvent::Paint) {
             paintListFrame(w);
@@ -882,93 +1003,11 @@ bool GlimraPainters::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (kind == QLatin1String("Header")) {
-        auto *header = qobject_cast<QHeaderView *>(w->parentWidget());
-        if (!header)
-            return false;
-        switch (type) {
-        case QEvent::Paint:
-            paintHeader(header);
-            return true;
-        case QEvent::MouseMove: {
-            const int x = static_cast<QMouseEvent *>(event)->position().toPoint().x();
-            if (onColumnEdge(header, x))
-                return false;
-            const int logical = header->logicalIndexAt(x);
-            const int hot = logical < 0 ? 0 : header->visualIndex(logical) + 1;
-            if (hot != header->property("hHotNumber").toInt()) {
-                header->setProperty("hHotNumber", hot);
-                w->update();
-            }
-            return false;
-        }
-        case QEvent::MouseButtonPress: {
-            const int logical = header->logicalIndexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-            header->setProperty("hPressed", logical < 0 ? 0 : header->visualIndex(logical) + 1);
-            w->update();
-            return false;
-        }
-        case QEvent::MouseButtonRelease:
-            header->setProperty("hPressed", QVariant());
-            w->update();
-            return false;
-        case QEvent::Leave:
-            header->setProperty("hHotNumber", QVariant());
-            header->setProperty("hPressed", QVariant());
-            w->update();
-            return false;
-        default:
-            return false;
-        }
-    }
-    if (kind == QLatin1String("Toolbar")) {
-        if (type == QEvent::ChildAdded || type == QEvent::ChildPolished) {
-            if (auto *b = qobject_cast<QToolButton *>(static_cast<QChildEvent *>(event)->child()))
-                watch(b, "ToolbarButton");
-        } else if (type == QEvent::Paint) {
-            for (QToolButton *b : w->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
-                watch(b, "ToolbarButton");
-            if (auto *bar = qobject_cast<QToolBar *>(w)) {
-                paintToolbar(bar);
-                return true;
-            }
-        }
-        return false;
-    }
-    if (kind == QLatin1String("ToolbarButton")) {
-        auto *b = qobject_cast<QToolButton *>(w);
-        if (!b)
-            return false;
-        if (type == QEvent::Paint) {
-            // The toolbar opens a drop-down button's menu during the press on its arrow: a popup
-            // showing since that press is the button's menu.
-            bool menuOpen = b->menu() && b->menu()->isVisible();
-            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menuOpen && popup && flag(b, "DrNumber") && b->popupMode() == QToolButton::MenuButtonPopup) {
-                menuOpen = true;
-                if (!popup->property("GlimraOpenedBy").isValid()) {
-                    popup->setProperty("GlimraOpenedBy", true);
-                    QPointer<QToolButton> button(b);
-                    connect(popup, &QMenu::aboutToHide, b, [button] {
-                        if (!button)
-                            return;
-                        button->setProperty("DrNumber", QVariant());
-                        button->update();
-                    });
-                }
-            }
-            b->setProperty("PopupMenu", menuOpen ? QVariant(1) : QVariant());
-            paintToolButton(b);
-            return true;
-        }
-        if (type == QEvent::MouseButtonPress) {
-            setHot(watched, false);
-            b->setProperty("DrNumber", 1);
-            b->update();
-        } else if (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
-            b->setProperty("DrNumber", QVariant());
-        }
-        return false;
-    }
+    if (kind == QLatin1String("Header"))
+        return headerEvent(w, event);
+    if (kind == QLatin1String("Toolbar"))
+        return toolbarEvent(*this, w, event);
+    if (kind == QLatin1String("ToolbarButton"))
+        return toolbarButtonEvent(w, event);
     return false;
 }

@@ -121,20 +121,35 @@ int VcardOperation::choose(const QStringList &options, const QString &prompt, bo
 
 void VcardOperation::run(const QString &project, bool inArchive, const QString &filePath)
 {
-    // 1. Load.
-    if (!m_card.Load(filePath)) {
-        if (!m_card.errorText().isEmpty())
-            Lomdex::MsgBox(m_card.errorText(), Boxes::vbExclamation);
+    if (!loadCard(filePath))
         return;
-    }
+    Import im;
+    if (!choosePerson(im))
+        return;
+    importPhoto(im);
+    importAddresses();
+    if (importOrganisation(im))
+        importJobAndEmployee(im);
+    linkAddresses(im);
+    importEmails(im);
+    importPhonesAndWebPages(im);
+    linkProject(im, project, inArchive);
+}
+
+bool VcardOperation::loadCard(const QString &filePath)
+{
+    if (m_card.Load(filePath))
+        return true;
+    if (!m_card.errorText().isEmpty())
+        Lomdex::MsgBox(m_card.errorText(), Boxes::vbExclamation);
+    return false;
+}
+
+bool VcardOperation::choosePerson(Import &im)
+{
     const QString family = fit(m_card.FamilyName, 50), given = fit(m_card.GivenName, 50),
                   additional = fit(m_card.AdditionalNames, 50);
-
-    // 2.-4. The person.
     DataControl &persons = need(DataPersonal);
-    qint32 person = 0;
-    bool completing = false;
-    bool makeNew = true;
     if (findFirst(persons, eqOrNull(QStringLiteral("FirstName"), family) + QStringLiteral(" And ") +
                                eqOrNull(QStringLiteral("MiddleName"), given) + QStringLiteral(" And ") +
                                eqOrNull(QStringLiteral("SurName"), additional))) {
@@ -144,46 +159,49 @@ void VcardOperation::run(const QString &project, bool inArchive, const QString &
                    S("В Адресной книге уже есть ") + NullConvStr(persons.recordset().value(QStringLiteral("FullName"))),
                    &cancelled);
         if (cancelled)
-            return;
+            return false;
         if (choice == 1) {
-            person = NullConvLng(persons.recordset().value(QStringLiteral("Personal ID")));
-            completing = true;
-            makeNew = false;
+            im.person = NullConvLng(persons.recordset().value(QStringLiteral("Personal ID")));
+            im.completing = true;
+            return true;
         }
     }
-    if (makeNew) {
-        Recordset &rs = persons.recordset();
-        Lomdex::settle(rs);
-        rs.AddNew();
-        rs.setValue(QStringLiteral("FullName"), strConvNull(fit(m_card.FormattedName, 255)));
-        rs.setValue(QStringLiteral("FirstName"), strConvNull(family));
-        rs.setValue(QStringLiteral("MiddleName"), strConvNull(given));
-        rs.setValue(QStringLiteral("SurName"), strConvNull(additional));
-        person = NullConvLng(rs.value(QStringLiteral("Personal ID")));
-        rs.Update();
-        persons.Refresh();
-    }
+    Recordset &rs = persons.recordset();
+    Lomdex::settle(rs);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("FullName"), strConvNull(fit(m_card.FormattedName, 255)));
+    rs.setValue(QStringLiteral("FirstName"), strConvNull(family));
+    rs.setValue(QStringLiteral("MiddleName"), strConvNull(given));
+    rs.setValue(QStringLiteral("SurName"), strConvNull(additional));
+    im.person = NullConvLng(rs.value(QStringLiteral("Personal ID")));
+    rs.Update();
+    persons.Refresh();
+    return true;
+}
 
-    // 5. Photo.
-    if (!m_card.PhotoData.isEmpty() && person >= 1) {
-        DataControl &photos = need(DataPhoto);
-        const QImage picture = cImage::readPicture(m_card.PhotoData);
-        if (picture.isNull()) {
-            Lomdex::MsgBox(S("Недопустимый формат изображения"), Boxes::vbExclamation);
-        } else {
-            Recordset &rs = photos.recordset();
-            Lomdex::settle(rs);
-            rs.AddNew();
-            rs.setValue(QStringLiteral("Personal ID"), person);
-            rs.setValue(QStringLiteral("Photo"), dbPhoto::toBmp(picture));
-            rs.Update();
-            if (picPhoto)
-                *picPhoto = picture;
-            photos.Refresh();
-        }
+void VcardOperation::importPhoto(const Import &im)
+{
+    if (m_card.PhotoData.isEmpty() || im.person < 1)
+        return;
+    DataControl &photos = need(DataPhoto);
+    const QImage picture = cImage::readPicture(m_card.PhotoData);
+    if (picture.isNull()) {
+        Lomdex::MsgBox(S("Недопустимый формат изображения"), Boxes::vbExclamation);
+        return;
     }
+    Recordset &rs = photos.recordset();
+    Lomdex::settle(rs);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Personal ID"), im.person);
+    rs.setValue(QStringLiteral("Photo"), dbPhoto::toBmp(picture));
+    rs.Update();
+    if (picPhoto)
+        *picPhoto = picture;
+    photos.Refresh();
+}
 
-    // 6. Postal addresses.
+void VcardOperation::importAddresses()
+{
     VCardValueList parts;
     for (VCardAddress &a : m_card.Addresses) {
         qint32 parent = 0;
@@ -211,151 +229,172 @@ void VcardOperation::run(const QString &project, bool inArchive, const QString &
                 a.tag = parent = FindOrAddAddress(parts.Item(k), 5, parent);
         }
     }
+}
 
-    // 7. Organisation chain.
-    qint32 topOrg = 0, currentOrg = 0;
-    Owner office;
+bool VcardOperation::importOrganisation(Import &im)
+{
     const QStringList &orgs = m_card.Organization;
-    if (!orgs.isEmpty()) {
-        DataControl &org = need(DataOrg);
-        qint32 parent = 0;
-        for (int k = 1; k <= orgs.size(); ++k) {
-            const QString name = fit(orgs.at(k - 1), 255);
-            const QString parentCrit = parent == 0 ? QStringLiteral("([Parent ID]=0 Or [Parent ID] Is Null)")
-                                                   : eq(QStringLiteral("Parent ID"), parent);
-            // The name as it stands: an empty level never matches a nameless organisation.
-            bool found = findFirst(org, eq(QStringLiteral("Organization"), name) + QStringLiteral(" And ") + parentCrit);
-            if (found && k == 1) {
-                const int choice = choose(
-                    {S("Дополнить данные об организации"), S("Создать новую организацию с тем же именем")},
-                    S("В Адресной книге уже есть организация ") +
-                        NullConvStr(org.recordset().value(QStringLiteral("Organization"))),
-                    nullptr);
-                if (choice == 2)
-                    found = false;
-            }
-            if (found) {
-                parent = currentOrg = NullConvLng(org.recordset().value(QStringLiteral("Organization ID")));
-            } else {
-                Recordset &rs = org.recordset();
-                Lomdex::settle(rs);
-                rs.AddNew();
-                rs.setValue(QStringLiteral("Organization"), strConvNull(name));
-                rs.setValue(QStringLiteral("Parent ID"), lngConvNull(parent));
-                parent = currentOrg = NullConvLng(rs.value(QStringLiteral("Organization ID")));
-                rs.Update();
-                org.Refresh();
-            }
-            if (k == 1)
-                topOrg = currentOrg;
+    if (orgs.isEmpty())
+        return false;
+    DataControl &org = need(DataOrg);
+    qint32 parent = 0;
+    for (int k = 1; k <= orgs.size(); ++k) {
+        const QString name = fit(orgs.at(k - 1), 255);
+        const QString parentCrit = parent == 0 ? QStringLiteral("([Parent ID]=0 Or [Parent ID] Is Null)")
+                                               : eq(QStringLiteral("Parent ID"), parent);
+        // The name as it stands: an empty level never matches a nameless organisation.
+        bool found = findFirst(org, eq(QStringLiteral("Organization"), name) + QStringLiteral(" And ") + parentCrit);
+        if (found && k == 1) {
+            const int choice = choose(
+                {S("Дополнить данные об организации"), S("Создать новую организацию с тем же именем")},
+                S("В Адресной книге уже есть организация ") +
+                    NullConvStr(org.recordset().value(QStringLiteral("Organization"))),
+                nullptr);
+            if (choice == 2)
+                found = false;
         }
-        org.Refresh();
-        office = {currentOrg, oOrganization_ID};
-
-        // 8. Job title and employee record.
-        const QString title = fit(m_card.Title, 255);
-        if (!blank(title)) {
-            DataControl &jobs = need(DataJobTitle);
-            qint32 job = 0;
-            if (findFirst(jobs, eq(QStringLiteral("JobTitle"), title) + QStringLiteral(" And ") +
-                                    eq(QStringLiteral("Organization ID"), currentOrg))) {
-                job = NullConvLng(jobs.recordset().value(QStringLiteral("Job ID")));
-            } else {
-                Recordset &rs = jobs.recordset();
-                Lomdex::settle(rs);
-                rs.AddNew();
-                rs.setValue(QStringLiteral("JobTitle"), title);
-                rs.setValue(QStringLiteral("Organization ID"), currentOrg);
-                job = NullConvLng(rs.value(QStringLiteral("Job ID")));
-                rs.Update();
-                jobs.Refresh();
-            }
-            office = {job, oJob_ID};
-            DataControl &emp = need(DataEmployee);
-            qint32 employee = 0;
-            if (findFirst(emp, eq(QStringLiteral("Personal ID"), person) + QStringLiteral(" And ") +
-                                   eq(QStringLiteral("Job ID"), job))) {
-                employee = NullConvLng(emp.recordset().value(QStringLiteral("Employee ID")));
-            } else {
-                Recordset &rs = emp.recordset();
-                Lomdex::settle(rs);
-                rs.AddNew();
-                rs.setValue(QStringLiteral("Job ID"), lngConvNull(job));
-                rs.setValue(QStringLiteral("Personal ID"), lngConvNull(person));
-                employee = NullConvLng(rs.value(QStringLiteral("Employee ID")));
-                rs.Update();
-                emp.Refresh();
-            }
-            office = {employee, oEmployees_ID};
-        }
-    }
-
-    // 9. Address links: home addresses to the person, work ones to the top organisation (to
-    // the person when the card names none); an item without any level links nothing.
-    if (!m_card.Addresses.isEmpty()) {
-        DataControl &links = need(DataAddressesOwners);
-        for (const VCardAddress &a : m_card.Addresses) {
-            if (a.tag == 0)
-                continue;
-            Owner owner = a.kind == 1 || topOrg == 0 ? Owner{person, oPersonal_ID} : Owner{topOrg, oOrganization_ID};
-            if (findFirst(links, eq(QStringLiteral("Address ID"), a.tag) + QStringLiteral(" And ") +
-                                     eq(QStringLiteral("Owner ID"), owner.id) + QStringLiteral(" And ") +
-                                     eq(QStringLiteral("OwnerType"), owner.type)))
-                continue;
-            Recordset &rs = links.recordset();
+        if (found) {
+            parent = im.currentOrg = NullConvLng(org.recordset().value(QStringLiteral("Organization ID")));
+        } else {
+            Recordset &rs = org.recordset();
             Lomdex::settle(rs);
             rs.AddNew();
-            rs.setValue(QStringLiteral("Address ID"), a.tag);
-            rs.setValue(QStringLiteral("Owner ID"), lngConvNull(owner.id));
-            rs.setValue(QStringLiteral("OwnerType"), owner.type);
+            rs.setValue(QStringLiteral("Organization"), strConvNull(name));
+            rs.setValue(QStringLiteral("Parent ID"), lngConvNull(parent));
+            parent = im.currentOrg = NullConvLng(rs.value(QStringLiteral("Organization ID")));
             rs.Update();
+            org.Refresh();
         }
-        links.Refresh();
+        if (k == 1)
+            im.topOrg = im.currentOrg;
     }
+    org.Refresh();
+    im.office = {im.currentOrg, oOrganization_ID};
+    return true;
+}
 
-    // 10. E-mail addresses.
-    if (!m_card.Emails.isEmpty()) {
-        const Owner owner = office.id >= 1 ? office : Owner{person, oPersonal_ID};
-        for (const QString &e : m_card.Emails)
-            AddSharedResource(fit(e, 255), rsEmail, owner);
-        need(DataRes).Refresh();
-        need(DataResOwners).Refresh();
+void VcardOperation::importJobAndEmployee(Import &im)
+{
+    const QString title = fit(m_card.Title, 255);
+    if (blank(title))
+        return;
+    DataControl &jobs = need(DataJobTitle);
+    qint32 job = 0;
+    if (findFirst(jobs, eq(QStringLiteral("JobTitle"), title) + QStringLiteral(" And ") +
+                            eq(QStringLiteral("Organization ID"), im.currentOrg))) {
+        job = NullConvLng(jobs.recordset().value(QStringLiteral("Job ID")));
+    } else {
+        Recordset &rs = jobs.recordset();
+        Lomdex::settle(rs);
+        rs.AddNew();
+        rs.setValue(QStringLiteral("JobTitle"), title);
+        rs.setValue(QStringLiteral("Organization ID"), im.currentOrg);
+        job = NullConvLng(rs.value(QStringLiteral("Job ID")));
+        rs.Update();
+        jobs.Refresh();
     }
+    im.office = {job, oJob_ID};
+    DataControl &emp = need(DataEmployee);
+    qint32 employee = 0;
+    if (findFirst(emp, eq(QStringLiteral("Personal ID"), im.person) + QStringLiteral(" And ") +
+                           eq(QStringLiteral("Job ID"), job))) {
+        employee = NullConvLng(emp.recordset().value(QStringLiteral("Employee ID")));
+    } else {
+        Recordset &rs = emp.recordset();
+        Lomdex::settle(rs);
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Job ID"), lngConvNull(job));
+        rs.setValue(QStringLiteral("Personal ID"), lngConvNull(im.person));
+        employee = NullConvLng(rs.value(QStringLiteral("Employee ID")));
+        rs.Update();
+        emp.Refresh();
+    }
+    im.office = {employee, oEmployees_ID};
+}
 
-    // 11., 12. Phones and web pages.
-    auto ownerOf = [&](qint32 kind) {
-        if (kind != 2)
-            return Owner{person, oPersonal_ID};
-        if (office.id == 0)
-            office = {AddPlaceholderEmployee(person), oEmployees_ID};
-        return office;
-    };
+// Home addresses to the person, work ones to the top organisation (to the person when the card
+// names none); an item without any level links nothing.
+void VcardOperation::linkAddresses(const Import &im)
+{
+    if (m_card.Addresses.isEmpty())
+        return;
+    DataControl &links = need(DataAddressesOwners);
+    for (const VCardAddress &a : m_card.Addresses) {
+        if (a.tag == 0)
+            continue;
+        Owner owner = a.kind == 1 || im.topOrg == 0 ? Owner{im.person, oPersonal_ID} : Owner{im.topOrg, oOrganization_ID};
+        if (findFirst(links, eq(QStringLiteral("Address ID"), a.tag) + QStringLiteral(" And ") +
+                                 eq(QStringLiteral("Owner ID"), owner.id) + QStringLiteral(" And ") +
+                                 eq(QStringLiteral("OwnerType"), owner.type)))
+            continue;
+        Recordset &rs = links.recordset();
+        Lomdex::settle(rs);
+        rs.AddNew();
+        rs.setValue(QStringLiteral("Address ID"), a.tag);
+        rs.setValue(QStringLiteral("Owner ID"), lngConvNull(owner.id));
+        rs.setValue(QStringLiteral("OwnerType"), owner.type);
+        rs.Update();
+    }
+    links.Refresh();
+}
+
+void VcardOperation::importEmails(const Import &im)
+{
+    if (m_card.Emails.isEmpty())
+        return;
+    const Owner owner = im.office.id >= 1 ? im.office : Owner{im.person, oPersonal_ID};
+    for (const QString &e : m_card.Emails)
+        AddSharedResource(fit(e, 255), rsEmail, owner);
+    refreshResources();
+}
+
+// Home phones and pages belong to the person; work ones to the office, made as a placeholder
+// employee record when the card names no organisation.
+VcardOperation::Owner VcardOperation::ownerOf(Import &im, qint32 kind)
+{
+    if (kind != 2)
+        return Owner{im.person, oPersonal_ID};
+    if (im.office.id == 0)
+        im.office = {AddPlaceholderEmployee(im.person), oEmployees_ID};
+    return im.office;
+}
+
+// A phone is its owner's own; a web page is shared by all who have it.
+void VcardOperation::importPhonesAndWebPages(Import &im)
+{
     if (!m_card.Phones.isEmpty()) {
         for (const VCardPhone &p : m_card.Phones)
-            AddOwnResource(fit(p.number, 255), rsPhone, ownerOf(p.kind));
-        need(DataRes).Refresh();
-        need(DataResOwners).Refresh();
+            AddOwnResource(fit(p.number, 255), rsPhone, ownerOf(im, p.kind));
+        refreshResources();
     }
     if (!m_card.Urls.isEmpty()) {
         for (const VCardUrl &u : m_card.Urls)
-            AddSharedResource(fit(u.address, 255), rsWebPage, ownerOf(u.kind));
-        need(DataRes).Refresh();
-        need(DataResOwners).Refresh();
+            AddSharedResource(fit(u.address, 255), rsWebPage, ownerOf(im, u.kind));
+        refreshResources();
     }
+}
 
-    // 13. Project link.
-    if (!blank(project) && !completing) {
-        DataControl &prj = need(DataProjects);
-        Recordset &rs = prj.recordset();
-        Lomdex::settle(rs);
-        rs.AddNew();
-        rs.setValue(QStringLiteral("Project"), fit(project, 255));
-        rs.setValue(QStringLiteral("InsArcPrj"), inArchive);
-        rs.setValue(QStringLiteral("Owner ID"), person);
-        rs.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
-        rs.Update();
-        prj.Refresh();
-    }
+void VcardOperation::refreshResources()
+{
+    need(DataRes).Refresh();
+    need(DataResOwners).Refresh();
+}
+
+// A person completed from the card keeps the projects it has.
+void VcardOperation::linkProject(const Import &im, const QString &project, bool inArchive)
+{
+    if (blank(project) || im.completing)
+        return;
+    DataControl &prj = need(DataProjects);
+    Recordset &rs = prj.recordset();
+    Lomdex::settle(rs);
+    rs.AddNew();
+    rs.setValue(QStringLiteral("Project"), fit(project, 255));
+    rs.setValue(QStringLiteral("InsArcPrj"), inArchive);
+    rs.setValue(QStringLiteral("Owner ID"), im.person);
+    rs.setValue(QStringLiteral("OwnerType"), oPersonal_ID);
+    rs.Update();
+    prj.Refresh();
 }
 
 qint32 VcardOperation::FindOrAddAddress(const QString &text, qint32 level, qint32 parent)

@@ -49,7 +49,27 @@ private:
         qint32 id = 0;
         qint32 type = 0;
     };
+    // What one import has found or made so far.
+    struct Import {
+        qint32 person = 0;
+        bool completing = false;  // an existing person is being completed
+        qint32 topOrg = 0, currentOrg = 0;
+        Owner office;             // the deepest of organisation, job title, employee record
+    };
     void run(const QString &project, bool inArchive, const QString &filePath);
+    // The import's passes, in the order run() takes them.
+    bool loadCard(const QString &filePath);  // False: no card read
+    bool choosePerson(Import &im);           // False: the user cancelled
+    void importPhoto(const Import &im);
+    void importAddresses();
+    bool importOrganisation(Import &im);  // False: the card names no organisation
+    void importJobAndEmployee(Import &im);
+    void linkAddresses(const Import &im);
+    void importEmails(const Import &im);
+    void importPhonesAndWebPages(Import &im);
+    void linkProject(const Import &im, const QString &project, bool inArchive);
+    Owner ownerOf(Import &im, qint32 kind);
+    void refreshResources();
     qint32 FindOrAddAddress(const QString &text, qint32 level, qint32 parent);
     qint32 AddPlaceholderEmployee(qint32 person);
     bool FindResource(const QString &text, qint32 type, qint32 &resourceId);

@@ -119,6 +119,35 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     setCaption(QStringLiteral("Список писем на сервере"));
     setWidth(10245);
     setHeight(4875);
+    buildList();
+    buildButtons();
+    setKeyPreview(true);
+    arrangeColumns();
+    buildSenderCard();
+    buildStatus();
+    wireSession();
+    wireButtons();
+    buildMenus();
+    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) {
+        Pop3Session::guarded("frmHeaderList.ListView1_ItemClick", [&] { ListView1_ItemClick(row); });
+    });
+    connect(ListView1, &Forms::ListView::MouseUp, this,
+            [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
+    connect(this, &Forms::Form::Load, this, [this] { Form_Load(); });
+    connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
+    connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
+    connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
+    // Closing the window ends the session with QUIT; nothing marked is deleted without it.
+    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) {
+        if (!m_session.finished())
+            m_session.Cancel();
+        m_session.Close();
+    });
+}
+
+// The image list and the list of letters with its columns.
+void frmHeaderList::buildList()
+{
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     ImageList1->Add(kCheck, markPicture(true));
     ImageList1->Add(kUnCheck, markPicture(false));
@@ -133,6 +162,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         {"Удалить", "Удалить", 800}, {"№", "№", 500}, {"Oтправлено", "", 1700}};
     for (const auto &c : cols)
         ListView1->ColumnHeaders().Add(0, QString::fromUtf8(c.key), QString::fromUtf8(c.text), c.width);
+}
+
+// The paging buttons and the command buttons under the list.
+void frmHeaderList::buildButtons()
+{
     auto button = [this](const char *name, const char *caption, double left, double width) {
         auto *b = AddControl<Forms::CommandButton>(QLatin1String(name));
         b->Move(left, 4050, width, 375);
@@ -160,8 +194,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     cmdOK->setDefaultButton(true);
     cmdOK->setToolTip(QStringLiteral("Выполнить отмеченные операции"));
     cmdCancel = button("cmdCancel", "Отмена", 9390, 795);
-    setKeyPreview(true);
-    // A row reads: number, receive mark, delete mark, subject, sender, size, date.
+}
+
+// A row reads: number, receive mark, delete mark, subject, sender, size, date.
+void frmHeaderList::arrangeColumns()
+{
     if (QHeaderView *header = ListView1->reportView()->header()) {
         // No header cut: a column is at least as wide as its header needs.
         for (int i = 1; i <= ListView1->ColumnHeaders().Count(); ++i) {
@@ -174,6 +211,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
             header->moveSection(header->visualIndex(ListView1->ColumnHeaders().Item(QString::fromUtf8(key))->Index() - 1),
                                 position);
     }
+}
+
+// The card of the selected letter's sender, left of the list.
+void frmHeaderList::buildSenderCard()
+{
     Picture2 = AddControl<Forms::PictureBox>(QStringLiteral("Picture2"));
     Picture2->Move(30, 30, 1815, 4785);
     Picture2->setBorderStyle(0);
@@ -211,6 +253,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         m_book->book.ShowPersProp(m_photoPerson);
         unsetCursor();
     });
+}
+
+// The progress bar and the status strip beside the sender card.
+void frmHeaderList::buildStatus()
+{
     Progressbar1 = AddControl<Forms::ProgressBar>(QStringLiteral("Progressbar1"));
     Progressbar1->Move(1890, 4140, 4755, 285);
     // The status strip beside the sender card; its one panel carries every text.
@@ -220,7 +267,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
     StatusBar1 = AddControl<Forms::StatusBar>(QStringLiteral("StatusBar1"), Picture1);
     StatusBar1->Panels().Add();
     StatusBar1->Panels().Item(1)->setWidth(StatusBar1->Width());
+}
 
+// The session reports its status, its progress and its rows into the window.
+void frmHeaderList::wireSession()
+{
     // A failed step shows the "Error" picture beside its text; it stays until cleared.
     m_session.setStatusPanel([this](const QString &text, bool error) {
         if (error)
@@ -263,6 +314,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         ListView1_ItemClick(row);
     };
     m_session.setListHooks(std::move(rows));
+}
+
+// The buttons: execute, cancel, mark the unknown senders, the pages.
+void frmHeaderList::wireButtons()
+{
     connect(cmdOK, &Forms::CommandButton::Click, this, [this] {
         if (clearMainStatusPicture)
             clearMainStatusPicture();
@@ -321,6 +377,11 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
             setButtons();
         });
     }
+}
+
+// The context menu of the rows: their code page.
+void frmHeaderList::buildMenus()
+{
     mnuPop = AddMenu(QStringLiteral("mnuPop"), QStringLiteral("Контекстное меню"));
     mnuPop->setVisible(false);
     mnuPopCP = AddMenu(QStringLiteral("mnuPopCP"), QStringLiteral("Кодировка"), mnuPop);
@@ -337,21 +398,6 @@ frmHeaderList::frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *sess
         const Code code = c.code;
         connect(c.menu, &Forms::Menu::Click, this, [this, code] { RecodeSelectedItem(code); });
     }
-    connect(ListView1, &Forms::ListView::ItemClick, this, [this](Forms::ListItem *row) {
-        Pop3Session::guarded("frmHeaderList.ListView1_ItemClick", [&] { ListView1_ItemClick(row); });
-    });
-    connect(ListView1, &Forms::ListView::MouseUp, this,
-            [this](int button, int shift, double x, double y) { ListView1_MouseUp(button, shift, x, y); });
-    connect(this, &Forms::Form::Load, this, [this] { Form_Load(); });
-    connect(this, &Forms::Form::Resize, this, [this] { Form_Resize(); });
-    connect(this, &Forms::Form::Activate, this, [this] { Form_Activate(); });
-    connect(this, &Forms::Form::KeyDown, this, [this](int &KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); });
-    // Closing the window ends the session with QUIT; nothing marked is deleted without it.
-    connect(this, &Forms::Form::QueryUnload, this, [this](int &, int) {
-        if (!m_session.finished())
-            m_session.Cancel();
-        m_session.Close();
-    });
 }
 
 void frmHeaderList::ListView1_MouseUp(int Button, int, double x, double y)

@@ -110,6 +110,15 @@ private:
     void showJob(qint32 job);  // the card's job title and organisation
     void attachImages();       // ImageList1 as the list's icons
     frmHeaderList(std::unique_ptr<Pop3Session> own, Pop3Session *session, QWidget *owner);
+    // The window's parts, built in this order by the constructor.
+    void buildList();
+    void buildButtons();
+    void arrangeColumns();
+    void buildSenderCard();
+    void buildStatus();
+    void wireSession();
+    void wireButtons();
+    void buildMenus();
     // The rows as the session holds them, each shown on the card (a failing card says so in
     // the box of context).
     void fillList(const char *context = "frmHeaderList.ReceiveList");

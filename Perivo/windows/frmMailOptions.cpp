@@ -30,6 +30,46 @@ Forms::Picture icon(const char *name)
     return Forms::Picture(pm);
 }
 
+// The controls of the tabs, made on the window with their design places.
+Forms::Label *label(Forms::Form &form, QWidget *page, const char *name, const char *caption, double left, double top,
+                    double width, bool bold = false)
+{
+    auto *l = form.AddControl<Forms::Label>(QLatin1String(name), page);
+    l->setCaption(QString::fromUtf8(caption));
+    l->Move(left, top, width, 255);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+Forms::TextBox *box(Forms::Form &form, QWidget *page, const char *name, double left, double top, double width)
+{
+    auto *t = form.AddControl<Forms::TextBox>(QLatin1String(name), page);
+    t->Move(left, top, width, 285);
+    return t;
+}
+
+Forms::CheckBox *check(Forms::Form &form, QWidget *page, const char *name, const char *caption, double left, double top,
+                       double width)
+{
+    auto *c = form.AddControl<Forms::CheckBox>(QLatin1String(name), page);
+    c->setCaption(QString::fromUtf8(caption));
+    c->Move(left, top, width, 285);
+    return c;
+}
+
+Forms::Frame *frame(Forms::Form &form, QWidget *page, const char *name, const char *caption, double left, double top,
+                    double width, double height)
+{
+    auto *f = form.AddControl<Forms::Frame>(QLatin1String(name), page);
+    f->setCaption(QString::fromUtf8(caption));
+    f->Move(left, top, width, height);
+    return f;
+}
+
 } // namespace
 
 frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *owner)
@@ -46,82 +86,66 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     auto *accountsPage = new QWidget;
     SSTab1->addTab(general, QStringLiteral("Общие"));
     SSTab1->addTab(accountsPage, QStringLiteral("Учётные записи"));
+    buildGeneralTab(general);
+    buildAccountsTab(accountsPage);
+    buildButtons();
 
-    auto label = [this](QWidget *page, const char *name, const char *caption, double left, double top, double width,
-                        bool bold = false) {
-        auto *l = AddControl<Forms::Label>(QLatin1String(name), page);
-        l->setCaption(QString::fromUtf8(caption));
-        l->Move(left, top, width, 255);
-        if (bold) {
-            QFont f = l->font();
-            f.setBold(true);
-            l->setFont(f);
-        }
-        return l;
-    };
-    auto box = [this](QWidget *page, const char *name, double left, double top, double width) {
-        auto *t = AddControl<Forms::TextBox>(QLatin1String(name), page);
-        t->Move(left, top, width, 285);
-        return t;
-    };
-    auto check = [this](QWidget *page, const char *name, const char *caption, double left, double top, double width) {
-        auto *c = AddControl<Forms::CheckBox>(QLatin1String(name), page);
-        c->setCaption(QString::fromUtf8(caption));
-        c->Move(left, top, width, 285);
-        return c;
-    };
+    const GeneralSettings g = readGeneralSettings();
+    (g.html ? optHtml : optText)->setValue(true);
+    chkReplFormat->setValue(g.replyInLetterFormat ? 1 : 0);
+    SSTab1->setCurrentIndex(tab == 1 ? 1 : 0);
 
-    auto frame = [this](QWidget *page, const char *name, const char *caption, double left, double top, double width,
-                        double height) {
-        auto *f = AddControl<Forms::Frame>(QLatin1String(name), page);
-        f->setCaption(QString::fromUtf8(caption));
-        f->Move(left, top, width, height);
-        return f;
-    };
+    wireControls();
+}
 
-    // General tab.
-    Forms::Frame *fraFormat = frame(general, "fraFormat", "Формат отправляемых сообщений", 60, 40, 6900, 1060);
+// The general tab: the format of letters sent, the antivirus check, reading and the server page.
+void frmMailOptions::buildGeneralTab(QWidget *general)
+{
+    Forms::Frame *fraFormat = frame(*this, general, "fraFormat", "Формат отправляемых сообщений", 60, 40, 6900, 1060);
     optText = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), fraFormat, 0);
     optText->setCaption(QStringLiteral("Текст"));
     optText->Move(180, 320, 1200, 285);
     optHtml = AddControl<Forms::OptionButton>(QStringLiteral("optFormat"), fraFormat, 1);
     optHtml->setCaption(QStringLiteral("HTML"));
     optHtml->Move(1500, 320, 1200, 285);
-    chkReplFormat = check(fraFormat, "chkReplFormat", "Отвечать в формате принятых сообщений", 180, 660, 5000);
-    chkCP = check(general, "chkCP", "Автоматически переключать кодовые таблицы", 120, 1160, 5000);
+    chkReplFormat = check(*this, fraFormat, "chkReplFormat", "Отвечать в формате принятых сообщений", 180, 660, 5000);
+    chkCP = check(*this, general, "chkCP", "Автоматически переключать кодовые таблицы", 120, 1160, 5000);
     chkCP->setValue(1);
     chkCP->setEnabled(false);
     // The antivirus frame: the program with its icon, the "..." chooser and the program's switches.
     fraAVP = AddControl<Forms::Frame>(QStringLiteral("fraAVP"), general);
     fraAVP->setCaption(QStringLiteral("Антивирусная проверка"));
     fraAVP->Move(60, 1460, 6900, 1560);
-    chkVirus = check(fraAVP, "chkVirus", "Автоматически проверять входящие  на вирусы с помощью:", 120, 300, 6600);
+    chkVirus = check(*this, fraAVP, "chkVirus", "Автоматически проверять входящие  на вирусы с помощью:", 120, 300, 6600);
     chkVirus->setEnabled(false);
     picAVP = AddControl<Forms::Label>(QStringLiteral("picAVP"), fraAVP);
     picAVP->Move(120, 660, 480, 480);
     picAVP->setAlignment(Qt::AlignCenter);
-    txtAVPpath = box(fraAVP, "txtAVPpath", 660, 700, 5600);
+    txtAVPpath = box(*this, fraAVP, "txtAVPpath", 660, 700, 5600);
     cmdBrowse = AddControl<Forms::CommandButton>(QStringLiteral("cmdBrowse"), fraAVP);
     cmdBrowse->setCaption(QStringLiteral("..."));
     cmdBrowse->Move(6340, 700, 400, 285);
-    label(fraAVP, "lblKeys", "Ключи:", 660, 1140, 900);
-    txtAVPkey = box(fraAVP, "txtAVPkey", 1620, 1120, 4640);
-    chkTimeForReading = check(general, "chkTimeForReading", "Помечать сообщение как прочитанное через", 120, 3160, 4800);
+    label(*this, fraAVP, "lblKeys", "Ключи:", 660, 1140, 900);
+    txtAVPkey = box(*this, fraAVP, "txtAVPkey", 1620, 1120, 4640);
+    chkTimeForReading = check(*this, general, "chkTimeForReading", "Помечать сообщение как прочитанное через", 120, 3160, 4800);
     chkTimeForReading->setValue(1);
     chkTimeForReading->setEnabled(false);
-    Forms::TextBox *seconds = box(general, "txtTimeForReading", 5000, 3160, 400);
+    Forms::TextBox *seconds = box(*this, general, "txtTimeForReading", 5000, 3160, 400);
     seconds->setText(QStringLiteral("3"));
     seconds->setEnabled(false);
-    label(general, "lblSeconds", "сек", 5500, 3180, 600)->setEnabled(false);
+    label(*this, general, "lblSeconds", "сек", 5500, 3180, 600)->setEnabled(false);
     // The caption takes two lines beside its box rather than being cut.
-    Forms::Label *msgCount = label(general, "lblMsgCount", "Число сообщений, хранящихся на сервере, на страницу:", 120,
+    Forms::Label *msgCount = label(*this, general, "lblMsgCount", "Число сообщений, хранящихся на сервере, на страницу:", 120,
                                    3560, 5300);
     msgCount->setWordWrap(true);
     msgCount->Move(120, 3560, 5300, 480);
-    txtMessagePerList = box(general, "txtMessagePerList", 5600, 3640, 800);
+    txtMessagePerList = box(*this, general, "txtMessagePerList", 5600, 3640, 800);
     txtMessagePerList->setText(QStringLiteral("10"));
+}
 
-    // Accounts tab.
+// The accounts tab: the list of accounts, its toolbar and the chosen account's fields.
+void frmMailOptions::buildAccountsTab(QWidget *accountsPage)
+{
     m_images = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     m_images->Add(QStringLiteral("box"), icon("mail-folder-inbox"));
     m_images->Add(QStringLiteral("Plus"), icon("list-add"));
@@ -141,31 +165,31 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     Toolbar1->Buttons().Add(0, QStringLiteral("Add"), QStringLiteral("Новая"), Forms::Button::tbrDefault, QStringLiteral("Plus"));
     Toolbar1->Buttons().Add(0, QStringLiteral("Del"), QStringLiteral("Удалить"), Forms::Button::tbrDefault, QStringLiteral("Del"));
     const double l = 2280, x = 3900, w = 3100;
-    label(accountsPage, "Label1", "Имя ящика:", l, 520, 1500, true);
-    txtboxName = box(accountsPage, "txtboxName", x, 500, w);
-    label(accountsPage, "Label2", "Фамилия И.О.", l, 880, 1500);
-    txtPersonal = box(accountsPage, "txtPersonal", x, 860, w);
-    label(accountsPage, "Label3", "Организация:", l, 1240, 1500);
+    label(*this, accountsPage, "Label1", "Имя ящика:", l, 520, 1500, true);
+    txtboxName = box(*this, accountsPage, "txtboxName", x, 500, w);
+    label(*this, accountsPage, "Label2", "Фамилия И.О.", l, 880, 1500);
+    txtPersonal = box(*this, accountsPage, "txtPersonal", x, 860, w);
+    label(*this, accountsPage, "Label3", "Организация:", l, 1240, 1500);
     txtFirm = AddControl<Forms::MultiLineText>(QStringLiteral("txtFirm"), accountsPage);
     txtFirm->Move(x, 1220, w, 285);
-    label(accountsPage, "Label4", "Email адрес:", l, 1600, 1500, true);
-    txtEmail = box(accountsPage, "txtEmail", x, 1580, w);
-    label(accountsPage, "Label5", "Пароль:", l, 1960, 1500);
-    txtPassword = box(accountsPage, "txtPassword", x, 1940, w);
+    label(*this, accountsPage, "Label4", "Email адрес:", l, 1600, 1500, true);
+    txtEmail = box(*this, accountsPage, "txtEmail", x, 1580, w);
+    label(*this, accountsPage, "Label5", "Пароль:", l, 1960, 1500);
+    txtPassword = box(*this, accountsPage, "txtPassword", x, 1940, w);
     txtPassword->setPasswordChar(QStringLiteral("*"));
     // Each server's name and port in its frame; the boxes start under those above.
     const double fx = x - l, fw = 4700;
-    Forms::Frame *fraPOP = frame(accountsPage, "fraPOP", "POP", l, 2320, fw, 1080);
-    label(fraPOP, "Label6", "Сервер:", 120, 340, 1400, true);
-    txtPOP = box(fraPOP, "txtPOP", fx, 320, fw - fx - 120);
-    label(fraPOP, "Label7", "Порт:", 120, 700, 1400);
-    txtPortPOP = box(fraPOP, "txtPortPOP", fx, 680, 900);
-    Forms::Frame *fraSMTP = frame(accountsPage, "fraSMTP", "SMTP", l, 3460, fw, 1080);
-    label(fraSMTP, "Label8", "Сервер:", 120, 340, 1400, true);
-    txtSMTP = box(fraSMTP, "txtSMTP", fx, 320, fw - fx - 120);
-    label(fraSMTP, "Label9", "Порт:", 120, 700, 1400);
-    txtPortSMTP = box(fraSMTP, "txtPortSMTP", fx, 680, 900);
-    Check1 = check(fraSMTP, "Check1", "Авторизация", fx + 1020, 680, fw - fx - 1140);
+    Forms::Frame *fraPOP = frame(*this, accountsPage, "fraPOP", "POP", l, 2320, fw, 1080);
+    label(*this, fraPOP, "Label6", "Сервер:", 120, 340, 1400, true);
+    txtPOP = box(*this, fraPOP, "txtPOP", fx, 320, fw - fx - 120);
+    label(*this, fraPOP, "Label7", "Порт:", 120, 700, 1400);
+    txtPortPOP = box(*this, fraPOP, "txtPortPOP", fx, 680, 900);
+    Forms::Frame *fraSMTP = frame(*this, accountsPage, "fraSMTP", "SMTP", l, 3460, fw, 1080);
+    label(*this, fraSMTP, "Label8", "Сервер:", 120, 340, 1400, true);
+    txtSMTP = box(*this, fraSMTP, "txtSMTP", fx, 320, fw - fx - 120);
+    label(*this, fraSMTP, "Label9", "Порт:", 120, 700, 1400);
+    txtPortSMTP = box(*this, fraSMTP, "txtPortSMTP", fx, 680, 900);
+    Check1 = check(*this, fraSMTP, "Check1", "Авторизация", fx + 1020, 680, fw - fx - 1140);
     // The note on the bold fields, after its information icon.
     picInfo = AddControl<Forms::Label>(QStringLiteral("picInfo"), accountsPage);
     picInfo->Move(90, 4900, 255, 255);
@@ -173,8 +197,11 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     if (!cQuenta::instance().Get32bitIcon(15, IconSize::Icon16, info) || info.isNull())
         info = IconExtract::themeIconOrLetter(QStringLiteral("dialog-information"), QStringLiteral("i"), 16);
     picInfo->setPixmap(QPixmap::fromImage(info));
-    label(accountsPage, "lblNote", "Поля, выделенные жирным шрифтом, являются обязательными", 400, 4900, 6600);
+    label(*this, accountsPage, "lblNote", "Поля, выделенные жирным шрифтом, являются обязательными", 400, 4900, 6600);
+}
 
+void frmMailOptions::buildButtons()
+{
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->Move(6000, 5700, 1260, 375);
@@ -182,12 +209,10 @@ frmMailOptions::frmMailOptions(const QString &databasePath, int tab, QWidget *ow
     cmdCancel = AddControl<Forms::CommandButton>(QStringLiteral("cmdCancel"));
     cmdCancel->setCaption(QStringLiteral("Отмена"));
     cmdCancel->hide();
+}
 
-    const GeneralSettings g = readGeneralSettings();
-    (g.html ? optHtml : optText)->setValue(true);
-    chkReplFormat->setValue(g.replyInLetterFormat ? 1 : 0);
-    SSTab1->setCurrentIndex(tab == 1 ? 1 : 0);
-
+void frmMailOptions::wireControls()
+{
     connect(txtEmail, &QLineEdit::textEdited, this, [this](const QString &t) {
         if (Ready)
             m_accounts.setEmail(t);

@@ -64,6 +64,11 @@ public:
     void ShowAntivirusIcon();
 
 private:
+    // The window's parts, built in this order by the constructor.
+    void buildGeneralTab(QWidget *general);
+    void buildAccountsTab(QWidget *accountsPage);
+    void buildButtons();
+    void wireControls();
     void showAccount();
     void keepFields();
     void closing();

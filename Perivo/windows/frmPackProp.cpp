@@ -28,7 +28,37 @@ frmPackProp::frmPackProp(QWidget *owner)
     setCaption(QStringLiteral("Свойства пачки"));
     setClientSize(6600, 6660);
     setFixedDialog();
+    const QFont bold = buildHead();
+    buildTabs();
+    buildRulesPage(SSTab2->page(0), bold);
+    buildProjectsPage(SSTab2->page(1));
+    buildButtons();
 
+    // Every box starts as the designer left it: the dates clear, all other criteria set.
+    m_loading = true;
+    chkAutoSearch->setValue(1);
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
+        it.value()->setValue(it.key().startsWith(QStringLiteral("chkDate")) ? 0 : 1);
+    m_loading = false;
+    wireControls();
+    connect(this, &Forms::Form::Load, this, [this] {
+        const QString db = m_perivo.GetDatabaseName();
+        for (Dao::DataControl *d : {&DataRules, &DataPrj}) {
+            d->setConnect(QStringLiteral("Access"));
+            d->setDatabaseName(db);
+        }
+        applyLook();
+    });
+    connect(this, &Forms::Form::Unload, this, [this](int &) {
+        Request = false;
+        PackNumber = 0;
+        CancelAction = false;
+    });
+}
+
+// The pack's name and comments; gives the bold font of the labels.
+QFont frmPackProp::buildHead()
+{
     auto *label = AddControl<Forms::Label>(QStringLiteral("Label1"));
     label->setCaption(QStringLiteral("Имя пачки:"));
     QFont bold = label->font();
@@ -45,7 +75,12 @@ frmPackProp::frmPackProp(QWidget *owner)
     txtPackComments->Move(1560, 480, 4920, 315);
     txtPackComments->setMaxLength(255);
     txtPackComments->setStyleSheet(QStringLiteral("background: #ffffe1;"));
+    return bold;
+}
 
+// The tabs of the sorting rules and of the projects.
+void frmPackProp::buildTabs()
+{
     SSTab2 = AddControl<Forms::SSTab>(QStringLiteral("SSTab2"));
     SSTab2->setTabs(2);
     SSTab2->setTabCaption(0, QStringLiteral("Правила автосортировки"));
@@ -53,9 +88,12 @@ frmPackProp::frmPackProp(QWidget *owner)
     SSTab2->setProperty("TabsPerRow", 2);
     // Tall enough for the rule page under tabs as high as this style draws them.
     SSTab2->Move(60, 900, 6480, 5160);
-    QWidget *rulesPage = SSTab2->page(0);
-    QWidget *projectsPage = SSTab2->page(1);
+}
 
+// The rules page: the navigator over the rules, the rule's name and comments, and its criteria
+// with the sender and recipient tabs.
+void frmPackProp::buildRulesPage(QWidget *rulesPage, const QFont &bold)
+{
     const auto add = [](auto *control, double l, double t, double w, double h) {
         control->Move(l, t, w, h);
         return control;
@@ -123,12 +161,19 @@ frmPackProp::frmPackProp(QWidget *owner)
     group(1, QStringLiteral("1"), QStringLiteral("Дата отправки Ответного письма:"), txtSender1, txtName1, txtOrg1,
           txtDateFrom1, txtDateTo1);
     SSTab1->setTab(1);
+}
 
+// The projects page: the pack's projects.
+void frmPackProp::buildProjectsPage(QWidget *projectsPage)
+{
     m_prj = new PackProjectList(projectsPage, this);
     LvwPrj = m_prj->LvwPrj;
     tbPrj = m_prj->tbPrj;
     LvwPrj->Move(60, 60, 5700, 4300);
+}
 
+void frmPackProp::buildButtons()
+{
     cmdOK = AddControl<Forms::CommandButton>(QStringLiteral("cmdOK"));
     cmdOK->setCaption(QStringLiteral("OK"));
     cmdOK->Move(5160, 6180, 1245, 375);
@@ -138,14 +183,11 @@ frmPackProp::frmPackProp(QWidget *owner)
     cmdCancel->setCaption(QStringLiteral("Отмена"));
     cmdCancel->Move(3840, 6180, 1245, 375);
     cmdCancel->setVisible(false);
+}
 
-    // Every box starts as the designer left it: the dates clear, all other criteria set.
-    m_loading = true;
-    chkAutoSearch->setValue(1);
-    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it)
-        it.value()->setValue(it.key().startsWith(QStringLiteral("chkDate")) ? 0 : 1);
-    m_loading = false;
-
+// Each edit goes to the rule shown; the buttons, the tabs and the project list act.
+void frmPackProp::wireControls()
+{
     m_bound = {{txtRuleName, QStringLiteral("RuleName")}, {txtRuleComments, QStringLiteral("Comments")},
                {txtSubject, QStringLiteral("Subject")},   {txtSender1, QStringLiteral("Sender1")},
                {txtName1, QStringLiteral("Name1")},       {txtOrg1, QStringLiteral("Org1")},
@@ -180,31 +222,24 @@ frmPackProp::frmPackProp(QWidget *owner)
         LvwPrj->setFocus();
         m_prj->selectedClicked();
     });
-    connect(this, &Forms::Form::Load, this, [this] {
-        const QString db = m_perivo.GetDatabaseName();
-        for (Dao::DataControl *d : {&DataRules, &DataPrj}) {
-            d->setConnect(QStringLiteral("Access"));
-            d->setDatabaseName(db);
-        }
-        MakeGlimra &g = MakeGlimra::instance();
-        g.MakeXPButton(cmdNewRule);
-        g.MakeXPSStab(SSTab1);
-        g.MakeXPSStab(SSTab2);
-        for (const char *f : {"FrameDate1", "FrameDate2"})
-            if (auto *frame = findChild<Forms::Frame *>(QString::fromLatin1(f)))
-                g.MakeXPFrame(frame);
-        g.MakeXPData(navRules, SSTab2->page(0));
-        g.MakeXPButton(chkAutoSearch);
-        for (Forms::CheckBox *c : std::as_const(m_checks))
-            g.MakeXPButton(c);
-        g.MakeXPToolbar(tbPrj);
-        g.MakeXPListview(LvwPrj);
-    });
-    connect(this, &Forms::Form::Unload, this, [this](int &) {
-        Request = false;
-        PackNumber = 0;
-        CancelAction = false;
-    });
+}
+
+// In a visual style: the buttons, the tabs, the frames, the navigator and the check boxes drawn themed.
+void frmPackProp::applyLook()
+{
+    MakeGlimra &g = MakeGlimra::instance();
+    g.MakeXPButton(cmdNewRule);
+    g.MakeXPSStab(SSTab1);
+    g.MakeXPSStab(SSTab2);
+    for (const char *f : {"FrameDate1", "FrameDate2"})
+        if (auto *frame = findChild<Forms::Frame *>(QString::fromLatin1(f)))
+            g.MakeXPFrame(frame);
+    g.MakeXPData(navRules, SSTab2->page(0));
+    g.MakeXPButton(chkAutoSearch);
+    for (Forms::CheckBox *c : std::as_const(m_checks))
+        g.MakeXPButton(c);
+    g.MakeXPToolbar(tbPrj);
+    g.MakeXPListview(LvwPrj);
 }
 
 frmPackProp::~frmPackProp() = default;

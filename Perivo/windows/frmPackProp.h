@@ -12,6 +12,7 @@
 #include "Platform/Forms/Form.h"
 #include "Platform/Jet/DataControl.h"
 
+#include <QFont>
 #include <QMap>
 #include <QVariantMap>
 
@@ -76,6 +77,14 @@ public:
     static void registerWindow();
 
 private:
+    // The window's parts, built in this order by the constructor.
+    QFont buildHead();
+    void buildTabs();
+    void buildRulesPage(QWidget *rulesPage, const QFont &bold);
+    void buildProjectsPage(QWidget *projectsPage);
+    void buildButtons();
+    void wireControls();
+    void applyLook();
     bool hasRule();
     void newRule();
     void criterionClicked(const QString &name);

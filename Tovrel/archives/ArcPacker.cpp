@@ -164,10 +164,48 @@ bool ArcPacker::Arc(int kind, bool samePanel)
 
 bool ArcPacker::run(int kind, bool samePanel)
 {
-    cQuenta &q = cQuenta::instance();
     const ArchiverRecord &rec = m_table.record(kind);
-    // No packer of the kind installed (the system has none for RAR): the program the settings
-    // would take and where it is looked for.
+    if (!packerInstalled(rec, kind))
+        return false;
+    WaitPointer pointer(m_host);
+    Places pl;
+    if (!choosePlaces(samePanel, pl))
+        return false;
+    const QString temp = PanelArchives::tempFolder();
+    const QString staging = join(temp, QStringLiteral("Copy"));
+    if (pl.merged)
+        prepareStaging(temp, staging);
+    Objects obj = collectObjects(pl);
+    if (pl.merged && !obj.copyList.isEmpty()) {
+        FileOperation copy(FileOperation::FO_COPY, obj.copyList, {staging}, FileOperation::FOF_NOCONFIRMMKDIR);
+        // An archive missing some of the files chosen is no archive of them.
+        if (!copy.run().ok()) {
+            Boxes::MsgBox(QStringLiteral("При создании архива произошла ошибка"), Boxes::vbCritical);
+            return false;
+        }
+    }
+    if (obj.packed > 1)
+        obj.defaultName = cQuenta::instance().FileTitle(pl.source);
+
+    int selfExtracting = rec.SFXKey.trimmed().isEmpty() ? 4 : 0;
+    if (!packerVisible(rec, kind))
+        return false;
+    if (obj.entries.isEmpty())
+        return false;
+    Archive a;
+    if (!askArchiveName(kind, pl.dest, obj.defaultName, selfExtracting, a))
+        return false;
+    if (!pack(rec, kind, pl.merged ? staging : pl.source, obj.entries, a))
+        return false;
+    m_lastArchive = a.path;
+    showArchive(samePanel, pl, staging, a);
+    return true;
+}
+
+// No packer of the kind installed (the system has none for RAR): the program the settings would
+// take and where it is looked for.
+bool ArcPacker::packerInstalled(const ArchiverRecord &rec, int kind) const
+{
     if (rec.PackPath.trimmed().isEmpty()) {
         Boxes::MsgBox(QStringLiteral("Программа ") + ArchiverTable::packerProgram(kind) +
                           QStringLiteral(", необходимая для создания архива, не найдена ни в папке ") + m_host.programFolder() +
@@ -182,12 +220,14 @@ bool ArcPacker::run(int kind, bool samePanel)
                       Boxes::vbCritical);
         return false;
     }
-    WaitPointer pointer(m_host);
+    return true;
+}
 
-    int noted[5] = {0, 0, 0, 0, 0};
+bool ArcPacker::choosePlaces(bool samePanel, Places &pl) const
+{
     QString firstAlt[5];
     for (int p : {1, 4})
-        firstAlt[p] = firstExistingFolder(m_host.panelAltFolders(p), noted[p]);
+        firstAlt[p] = firstExistingFolder(m_host.panelAltFolders(p), pl.noted[p]);
 
     const int s = m_host.currentPanel();
     if (s != 1 && s != 4) {
@@ -196,7 +236,8 @@ bool ArcPacker::run(int kind, bool samePanel)
                       Boxes::vbInformation);
         return false;
     }
-    const int o = s == 1 ? 4 : 1;
+    pl.s = s;
+    pl.o = s == 1 ? 4 : 1;
 
     auto folderOf = [&](int p, bool &own) {
         own = false;
@@ -213,44 +254,51 @@ bool ArcPacker::run(int kind, bool samePanel)
         return path;
     };
     bool sourceOwn = false;
-    const QString source = folderOf(s, sourceOwn);
+    pl.source = folderOf(s, sourceOwn);
     if (sourceOwn && samePanel)
-        noted[s] = 0;
-    const QString altPath = m_host.panelAltPath(s);
-    const QStringList altFolders = m_host.panelAltFolders(s);
-    const bool merged = folderExists(m_host.panelFolder(s)) && (folderExists(altPath) || !altFolders.isEmpty());
+        pl.noted[s] = 0;
+    pl.altPath = m_host.panelAltPath(s);
+    pl.altFolders = m_host.panelAltFolders(s);
+    pl.merged = folderExists(m_host.panelFolder(s)) && (folderExists(pl.altPath) || !pl.altFolders.isEmpty());
 
-    QString dest;
     if (samePanel) {
-        dest = source;
+        pl.dest = pl.source;
     } else {
         if (s == 1 && !m_host.rightPanelShown())
             return false;
         bool destOwn = false;
-        dest = folderOf(o, destOwn);
+        pl.dest = folderOf(pl.o, destOwn);
         if (destOwn)
-            noted[o] = 0;
+            pl.noted[pl.o] = 0;
     }
-    if (dest.size() > 1 && dest.endsWith(u'\\'))
-        dest.chop(1);
+    if (pl.dest.size() > 1 && pl.dest.endsWith(u'\\'))
+        pl.dest.chop(1);
+    return true;
+}
 
-    const QString temp = PanelArchives::tempFolder();
-    const QString staging = join(temp, QStringLiteral("Copy"));
-    if (merged) {
-        if (folderExists(staging))
-            q.Del_Folder(staging);
-        Vb::DoEvents();
-        QDir().mkpath(WinPath::toNative(temp));
-        Vb::DoEvents();
-        QDir().mkpath(WinPath::toNative(staging));
-        Vb::DoEvents();
-    }
+// A merged source is copied together into the staging folder first.
+void ArcPacker::prepareStaging(const QString &temp, const QString &staging)
+{
+    if (folderExists(staging))
+        cQuenta::instance().Del_Folder(staging);
+    Vb::DoEvents();
+    QDir().mkpath(WinPath::toNative(temp));
+    Vb::DoEvents();
+    QDir().mkpath(WinPath::toNative(staging));
+    Vb::DoEvents();
+}
 
+// The selected rows of the source panel, each deselected: what the packer lists and, for a
+// merged source, what is copied to the staging folder.
+ArcPacker::Objects ArcPacker::collectObjects(const Places &pl)
+{
+    const int s = pl.s;
+    const QString &source = pl.source, &altPath = pl.altPath;
+    const QStringList &altFolders = pl.altFolders;
+    const bool merged = pl.merged;
+    Objects obj;
+    QStringList &entries = obj.entries, &copyList = obj.copyList;
     Forms::ListView *list = m_host.panelList(s);
-    QStringList entries;
-    QStringList copyList;
-    int packed = 0;
-    QString defaultName;
     const int count = list ? list->ListItems().Count() : 0;
     for (int i = 1; i <= count; ++i) {
         Forms::ListItem *item = list->ListItems().Item(i);
@@ -275,8 +323,8 @@ bool ArcPacker::run(int kind, bool samePanel)
         if (skipped.contains(icon))
             continue;
         if (icon == QLatin1String("CloseFold") || icon == QLatin1String("CloseFoldHidden")) {
-            ++packed;
-            defaultName = shown;
+            ++obj.packed;
+            obj.defaultName = shown;
             const QString entry = diskName;
             if (!merged) {
                 Concat_rel(entry, source, entries);
@@ -299,7 +347,7 @@ bool ArcPacker::run(int kind, bool samePanel)
             }
         } else if (icon == QLatin1String("Package") || icon == QLatin1String("Plans")) {
             const QString entry = item->Tag().toString();
-            ++packed;
+            ++obj.packed;
             entries << entry;
             if (merged)
                 copyList << join(itemFolder, entry);
@@ -314,8 +362,8 @@ bool ArcPacker::run(int kind, bool samePanel)
             if (!ext.isEmpty() && !ext.startsWith(u'.'))
                 ext.prepend(u'.');
             const QString entry = diskName + ext;
-            defaultName = shown;
-            ++packed;
+            obj.defaultName = shown;
+            ++obj.packed;
             entries << entry;
             if (merged)
                 copyList << join(itemFolder, entry);
@@ -323,60 +371,65 @@ bool ArcPacker::run(int kind, bool samePanel)
     }
     // Duplicates (a folder merged from several places) are packed once.
     entries.removeDuplicates();
+    return obj;
+}
 
-    if (merged && !copyList.isEmpty()) {
-        FileOperation copy(FileOperation::FO_COPY, copyList, {staging}, FileOperation::FOF_NOCONFIRMMKDIR);
-        // An archive missing some of the files chosen is no archive of them.
-        if (!copy.run().ok()) {
-            Boxes::MsgBox(QStringLiteral("При создании архива произошла ошибка"), Boxes::vbCritical);
-            return false;
-        }
-    }
-    if (packed > 1)
-        defaultName = q.FileTitle(source);
+// The packer once more, as a search that passes over hidden and system files finds it, or the
+// kind's packer in the program folder; the command line keeps PackPath.
+bool ArcPacker::packerVisible(const ArchiverRecord &rec, int kind) const
+{
+    if (visibleProgram(rec.PackPath) || visibleProgram(join(m_host.programFolder(), ArchiverTable::packerProgram(kind))))
+        return true;
+    Boxes::MsgBox(QStringLiteral("В папке ") + m_host.programFolder() + QStringLiteral(" отсутствует файл ") +
+                      ArchiverTable::packerProgram(kind) + QStringLiteral(", необходимый для создания архива. Создание архива в формате ") +
+                      ArchiverTable::extensionOfKind(kind).toUpper() + QStringLiteral(" невозможно!"),
+                  Boxes::vbCritical);
+    return false;
+}
 
+// The name the user types, and the name on disk that no file of the destination has yet.
+bool ArcPacker::askArchiveName(int kind, const QString &dest, const QString &defaultName, int selfExtracting, Archive &a)
+{
     const QString kindExt = u'.' + ArchiverTable::extensionOfKind(kind);
-    int selfExtracting = rec.SFXKey.trimmed().isEmpty() ? 4 : 0;
-    // The packer once more, as a search that passes over hidden and system files finds it, or
-    // the kind's packer in the program folder; the command line keeps PackPath.
-    if (!visibleProgram(rec.PackPath) && !visibleProgram(join(m_host.programFolder(), ArchiverTable::packerProgram(kind)))) {
-        Boxes::MsgBox(QStringLiteral("В папке ") + m_host.programFolder() + QStringLiteral(" отсутствует файл ") +
-                          ArchiverTable::packerProgram(kind) + QStringLiteral(", необходимый для создания архива. Создание архива в формате ") +
-                          ArchiverTable::extensionOfKind(kind).toUpper() + QStringLiteral(" невозможно!"),
-                      Boxes::vbCritical);
-        return false;
-    }
-    if (entries.isEmpty())
-        return false;
-
-    QString typed = defaultName;
+    a.typed = defaultName;
     int deleteSources = 4;
-    const int answer = InputNameAndFlags(typed, selfExtracting, deleteSources, {},
+    const int answer = InputNameAndFlags(a.typed, selfExtracting, deleteSources, {},
                                          QStringLiteral("Создание ") + kindExt.right(3) + QStringLiteral(" - архива"),
                                          QStringLiteral("Введите имя архива"));
-    if (typed.isEmpty() || answer == -1 || answer == 0)
+    if (a.typed.isEmpty() || answer == -1 || answer == 0)
         return false;
-    QString diskName = typed;
-    q.ReplNotAllowedSymb(diskName);
-    if (diskName.isEmpty())
+    a.diskName = a.typed;
+    cQuenta::instance().ReplNotAllowedSymb(a.diskName);
+    if (a.diskName.isEmpty())
         return false;
-    const bool sfx = selfExtracting == 1;
-    const QString ext = sfx ? QStringLiteral(".exe") : kindExt;
-    while (fileExists(join(dest, diskName + ext)))
-        diskName.prepend(u'_');
+    a.sfx = selfExtracting == 1;
+    a.ext = a.sfx ? QStringLiteral(".exe") : kindExt;
+    while (fileExists(join(dest, a.diskName + a.ext)))
+        a.diskName.prepend(u'_');
+    a.dest = dest;
+    a.path = join(dest, a.diskName + a.ext);
+    return true;
+}
 
-    const QString working = merged ? staging : source;
+bool ArcPacker::pack(const ArchiverRecord &rec, int kind, const QString &working, const QStringList &entries,
+                     const Archive &a)
+{
     m_host.setStatusText(QStringLiteral("Упаковка архива"));
-    const QString archive = join(dest, diskName + ext);
-    ArchiverCommand command = ArchiverCommand::pack(rec, sfx, archive, entries, working,
+    ArchiverCommand command = ArchiverCommand::pack(rec, a.sfx, a.path, entries, working,
                                                           kind == 3 ? Proc::SW_SHOWNORMAL : Proc::SW_SHOWNOACTIVATE);
     command.successCodes = ArchiverCommand::successCodesOf(kind);
-    if (!command.run([this] { return m_host.mainWindowGone(); }) || !fileExists(archive)) {
+    if (!command.run([this] { return m_host.mainWindowGone(); }) || !fileExists(a.path)) {
         Boxes::MsgBox(QStringLiteral("При создании архива произошла ошибка"), Boxes::vbCritical);
         return false;
     }
-    m_lastArchive = archive;
-    // From here each step on its own: a failing one is reported and the next runs.
+    return true;
+}
+
+// The staging folder goes, the archive gets its typed name, and the panel that shows it is
+// listed again with the archive selected.
+void ArcPacker::showArchive(bool samePanel, const Places &pl, const QString &staging, const Archive &a)
+{
+    // Each step on its own: a failing one is reported and the next runs.
     auto step = [](const std::function<void()> &run) {
         try {
             run();
@@ -384,12 +437,12 @@ bool ArcPacker::run(int kind, bool samePanel)
             Boxes::moduleError(QStringLiteral("Arc"), e.number(), e.description());
         }
     };
-    if (merged)
-        step([&] { q.Del_Folder(staging); });
+    if (pl.merged)
+        step([&] { cQuenta::instance().Del_Folder(staging); });
 
-    const QString extNoDot = ext.mid(1);
-    if (diskName != typed)
-        step([&] { m_host.nnAppendRecord(dest, diskName, extNoDot, typed, extNoDot, 0); });
+    const QString extNoDot = a.ext.mid(1);
+    if (a.diskName != a.typed)
+        step([&] { m_host.nnAppendRecord(a.dest, a.diskName, extNoDot, a.typed, extNoDot, 0); });
 
     auto relist = [&](int p) {
         m_host.relist(p);
@@ -398,19 +451,18 @@ bool ArcPacker::run(int kind, bool samePanel)
             return;
         if (Forms::ListItem *sel = l->SelectedItem())
             sel->setSelected(false);
-        const int k = m_host.nnFindPair(p, typed, extNoDot, diskName, extNoDot, noted[p]);
-        SelectItemByNameAndType(l, typed, extNoDot, k);
+        const int k = m_host.nnFindPair(p, a.typed, extNoDot, a.diskName, extNoDot, pl.noted[p]);
+        SelectItemByNameAndType(l, a.typed, extNoDot, k);
     };
     if (samePanel) {
-        step([&] { relist(s); });
+        step([&] { relist(pl.s); });
     } else {
-        step([&] { relist(o); });
+        step([&] { relist(pl.o); });
         if (m_host.panelFolder(1) == m_host.panelFolder(4))
-            step([&] { relist(s); });
+            step([&] { relist(pl.s); });
         // The source panel's focused row, deselected while it was packed, is selected again.
-        if (Forms::ListView *l = m_host.panelList(s))
+        if (Forms::ListView *l = m_host.panelList(pl.s))
             if (Forms::ListItem *focused = l->model()->itemOf(l->iconView()->selectionModel()->currentIndex()))
                 focused->setSelected(true);
     }
-    return true;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class ArchiverTable;
+struct ArchiverRecord;
 
 namespace Forms {
 class ListView;
@@ -71,7 +72,38 @@ public:
     QString lastArchive() const { return m_lastArchive; }
 
 private:
+    // Where the objects come from and where the archive goes.
+    struct Places {
+        int s = 0, o = 0;       // the source panel and the other one
+        QString source, dest;   // folders
+        QString altPath;        // the source panel's alternative path and folders
+        QStringList altFolders;
+        bool merged = false;    // the source folder and its alternative folders together
+        int noted[5] = {0, 0, 0, 0, 0};  // per panel, the alternative folder its new row is looked for in
+    };
+    // What the selected rows give.
+    struct Objects {
+        QStringList entries;    // for the packer, relative to the working folder
+        QStringList copyList;   // for the staging folder of a merged source
+        int packed = 0;
+        QString defaultName;
+    };
+    // The archive as the user named it.
+    struct Archive {
+        QString typed, diskName, ext, dest, path;
+        bool sfx = false;
+    };
+
+    // The command's passes, in the order run() takes them.
     bool run(int kind, bool samePanel);
+    bool packerInstalled(const ArchiverRecord &rec, int kind) const;
+    bool choosePlaces(bool samePanel, Places &pl) const;
+    static void prepareStaging(const QString &temp, const QString &staging);
+    Objects collectObjects(const Places &pl);
+    bool packerVisible(const ArchiverRecord &rec, int kind) const;
+    static bool askArchiveName(int kind, const QString &dest, const QString &defaultName, int selfExtracting, Archive &a);
+    bool pack(const ArchiverRecord &rec, int kind, const QString &working, const QStringList &entries, const Archive &a);
+    void showArchive(bool samePanel, const Places &pl, const QString &staging, const Archive &a);
 
     const ArchiverTable &m_table;
     ArcPackHost &m_host;

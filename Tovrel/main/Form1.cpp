@@ -69,6 +69,16 @@ QList<Forms::Form *> otherLoadedForms(const Forms::Form *main)
     return list;
 }
 
+// The alternative folders of a panel from their comma-separated list in the settings.
+void fillAltFolders(ShellHelpers::PathCollection &c, const QString &list)
+{
+    QString first;
+    QStringList items;
+    QString separator = QStringLiteral(",");
+    Works::SplitStarList(list, first, items, separator, true);
+    c = items;
+}
+
 } // namespace
 
 Form1::Form1(ShellInstance *instance, QWidget *owner) : Forms::Form(QStringLiteral("Form1"), owner), m_instance(instance)
@@ -373,26 +383,7 @@ void Form1::Form_Load()
     m_panels->TakeLibraryPictures();
     m_panels->SetToolbarImages();
     m_panels->CreateItemMenu();
-    // The themed drawing: a status bar the library refuses leaves the whole shell unthemed.
-    if (themed) {
-        MakeGlimra &g = MakeGlimra::instance();
-        try {
-            g.MakeXPStatusBar(m_status);
-        } catch (...) {
-            themed = false;
-        }
-        if (themed) {
-            try {
-                g.MakeXPProgressbar(m_progress);
-                for (int i = 1; i <= 4; ++i)
-                    g.MakeXPListview(m_lv[i]);
-                MakeXPButtons();
-                g.MakeXPToolbar(m_toolbar1);
-                g.MakeXPToolbar(m_toolbar2);
-            } catch (...) {
-            }
-        }
-    }
+    applyThemedDrawing();
     // From here on a failing step is reported and the next one runs.
     const auto step = [](const std::function<void()> &run) {
         try {
@@ -403,14 +394,7 @@ void Form1::Form_Load()
     };
     // The mail entry once the program folder is known: its own client lies there.
     step([this] { m_panels->SetMailMenuItem(); });
-    step([this] {
-        m_label4 = AddControl<Forms::Label>(QStringLiteral("Label4"));
-        m_label4->setCaption(QStringLiteral(" Кэш:"));
-        m_label4->setAlignment(0);
-        m_label4->setAutoFillBackground(true);
-        m_label4->Move(1380, 480, 1215, Forms::Twips::fromPixelsY(m_label4->fontMetrics().height() + 2));
-        m_label4->show();
-    });
+    step([this] { addCacheLabel(); });
     ToolbarButtonValues.fill(0);
 
     m_splash = new frmSplash();
@@ -419,7 +403,60 @@ void Form1::Form_Load()
 
     // The mail database, when the projects root exists already.
     step([this] { ShellDatabases::CheckMailDatabase(m_appPath, [this](const QString &t) { caption(t); }); });
+    resetPanelFilters();
+    isIE3 = QuentaSettings::IsOldIE();
 
+    step([this] {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            scaleToScreen(Forms::Twips::fromPixelsX(screen->geometry().width()));
+    });
+
+    if (!ensureSettings())
+        return;
+    m_loadedSettings = true;
+    // Restoring the panels writes their settings key by key: one write of the file for them all.
+    QuentaSettings::WriteBatch settingsBatch;
+    m_loadSettings = &settingsBatch;
+    const auto batchEnds = qScopeGuard([this] { m_loadSettings = nullptr; });
+    restorePanels(step);
+    closeSplash();
+}
+
+void Form1::applyThemedDrawing()
+{
+    // A status bar the library refuses leaves the whole shell unthemed; later failures are ignored.
+    if (!themed)
+        return;
+    MakeGlimra &g = MakeGlimra::instance();
+    try {
+        g.MakeXPStatusBar(m_status);
+    } catch (const Vb::VbError &) {
+        themed = false;
+        return;
+    }
+    try {
+        g.MakeXPProgressbar(m_progress);
+        for (int i = 1; i <= 4; ++i)
+            g.MakeXPListview(m_lv[i]);
+        MakeXPButtons();
+        g.MakeXPToolbar(m_toolbar1);
+        g.MakeXPToolbar(m_toolbar2);
+    } catch (const Vb::VbError &) {
+    }
+}
+
+void Form1::addCacheLabel()
+{
+    m_label4 = AddControl<Forms::Label>(QStringLiteral("Label4"));
+    m_label4->setCaption(QStringLiteral(" Кэш:"));
+    m_label4->setAlignment(0);
+    m_label4->setAutoFillBackground(true);
+    m_label4->Move(1380, 480, 1215, Forms::Twips::fromPixelsY(m_label4->fontMetrics().height() + 2));
+    m_label4->show();
+}
+
+void Form1::resetPanelFilters()
+{
     // Every panel starts with no icon pass running and the filter showing everything but hidden
     // objects.
     for (int i = 1; i <= 4; ++i) {
@@ -432,13 +469,10 @@ void Form1::Form_Load()
         f.ShowHidden = false;
         f.UseTemplateForSubfolders = false;
     }
-    isIE3 = QuentaSettings::IsOldIE();
+}
 
-    step([this] {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            scaleToScreen(Forms::Twips::fromPixelsX(screen->geometry().width()));
-    });
-
+bool Form1::ensureSettings()
+{
     ShellSettings::StartupHooks hooks;
     hooks.caption = [this](const QString &text) { caption(text); };
     hooks.openSettings = [this] { return AppProp(0); };
@@ -447,57 +481,72 @@ void Form1::Form_Load()
     // Asked to end during the settings loop: nothing is restored, and the close saves nothing.
     if (passes == 0 || ProgramEnd::requested()) {
         startupEnded = true;
-        if (m_splash) {
-            Forms::Unload(m_splash);
-            m_splash->deleteLater();
-        }
-        return;
+        closeSplash();
+        return false;
     }
-    m_loadedSettings = true;
-    // Restoring the panels writes their settings key by key: one write of the file for them all.
-    QuentaSettings::WriteBatch settingsBatch;
-    m_loadSettings = &settingsBatch;
-    const auto batchEnds = qScopeGuard([this] { m_loadSettings = nullptr; });
-    restorePanels(step);
+    return true;
+}
+
+void Form1::closeSplash()
+{
     if (m_splash) {
         Forms::Unload(m_splash);
         m_splash->deleteLater();
     }
 }
 
-void Form1::restorePanels(const std::function<void(const std::function<void()> &)> &step)
+void Form1::restorePanels(const LoadStep &step)
 {
     // The panels as the last run left them: each step on its own, a failing one reported.
+    RestoreValues v;
+    readPathKeys(step, v);
+    readViewKeys(step, v);
+    showFrames(step, v);
+    readWorks(step, v);
+    restoreRightPanel(step, v);
+    showCurrentProject(step, v);
+    // Asked to end meanwhile: no further listing.
+    if (!ProgramEnd::stopping())
+        step([&] { restoreViewWindow(v); });
+    if (!ProgramEnd::stopping())
+        step([&] { showUnsortedObjects(v); });
+    markRightPanelWork(step);
+    startClockAndPaint(step);
+    step([&] { showQuickLaunch(); });
+    step([&] {
+        if (!m_state.AppList.isEmpty() && !folderExists(m_state.AppList))
+            Vb::MkDir(m_state.AppList);
+    });
+    step([&] { m_panels->UpdateMenuVisibility(); });
+    step([&] {
+        Ind_listview = 1;
+        m_panels->ListView1_Click(1);
+        m_panels->FindTwoDots(1);
+        Form_Resize();
+        m_panels->InitExitMenu();
+    });
+}
+
+void Form1::readPathKeys(const LoadStep &step, RestoreValues &v)
+{
     cOptions copt;
-    cQuenta &q = cQuenta::instance();
     ShellPanels &panels = *m_panels;
-    PanelState &one = panels.panel[1];
-    QString cur, p1, tmpl, altPath1, srvText, appText;
-    int srv = 0, app = 0, wn = -1;
-    QString wn4Kept;
-    step([&] { cur = copt.Path().CurrentProject(); });
+    step([&] { v.cur = copt.Path().CurrentProject(); });
     step([&] { m_state.Path4 = copt.Path().iPath(4); });
     step([&] { m_state.WorkCaption = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("WorkCaption"), QString()); });
     step([&] {
         m_state.Path1 = copt.Path().iPath(1);
-        p1 = m_state.Path1;
+        v.p1 = m_state.Path1;
     });
-    auto fillAlt = [](ShellHelpers::PathCollection &c, const QString &list) {
-        QString first;
-        QStringList items;
-        QString separator = QStringLiteral(",");
-        Works::SplitStarList(list, first, items, separator, true);
-        c = items;
-    };
     step([&] {
-        altPath1 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath1"), QString(), 4096);
+        v.altPath1 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath1"), QString(), 4096);
         const QString altPath4 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("altPath4"), QString(), 4096);
         if (!altPath4.isEmpty())
-            fillAlt(panels.panel[4].altFolders, altPath4);
+            fillAltFolders(panels.panel[4].altFolders, altPath4);
     });
     step([&] {
-        tmpl = copt.Path().Templates(1);
-        m_state.Template = tmpl;
+        v.tmpl = copt.Path().Templates(1);
+        m_state.Template = v.tmpl;
         m_state.Template4 = copt.Path().Templates(4);
         m_state.Root_dir = copt.Path().Roots(1);
         m_state.Root_dir4 = copt.Path().Roots(4);
@@ -506,6 +555,10 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
         m_state.Par_dir4 = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("Par_dir4"), QString());
         m_state.Par_dir = ShellSettings::ReadKey(QStringLiteral("Path"), QStringLiteral("Par_dir"), QString());
     });
+}
+
+void Form1::readViewKeys(const LoadStep &step, RestoreValues &v)
+{
     step([&] {
         m_state.Instr = QuentaSettings::iniNumber(ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Instr"), QStringLiteral("1"))) != 0;
         Menus(QStringLiteral("mnuViewInstr"))->setChecked(m_state.Instr);
@@ -513,10 +566,10 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
     });
     step([&] { m_state.history.Create(m_state.NumPrj); });
     step([&] {
-        srvText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Srv"), QString());
-        appText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("App"), QString());
-        srv = QuentaSettings::iniNumber(srvText);
-        app = QuentaSettings::iniNumber(appText);
+        v.srvText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Srv"), QString());
+        v.appText = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("App"), QString());
+        v.srv = QuentaSettings::iniNumber(v.srvText);
+        v.app = QuentaSettings::iniNumber(v.appText);
         const QString work = ShellSettings::ReadKey(QStringLiteral("View"), QStringLiteral("Work"), QString());
         m_state.ViewWork = QuentaSettings::iniNumber(work) == 1;
     });
@@ -528,31 +581,35 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
         ShellSettings::ReadLayout(m_state);
         applyLayoutSettings();
     });
-    step([&] { panels.GetArcOptions(); });
+    step([&] { m_panels->GetArcOptions(); });
+}
+
+void Form1::showFrames(const LoadStep &step, const RestoreValues &v)
+{
     // The built-in browser is the shell's own engine, whatever external browser there is:
     // an old or missing one does not turn it off.
     step([&] {
-        m_state.View_App = qint16(app);
-        m_state.View_Srv = qint16(srv);
+        m_state.View_App = qint16(v.app);
+        m_state.View_Srv = qint16(v.srv);
     });
     step([&] {
-        setToolbarValue(QStringLiteral("Service"), srv != 0);
-        Menus(QStringLiteral("mnuViewSrv"))->setChecked(srv != 0);
-        m_frame1->setVisible(srv != 0);
+        setToolbarValue(QStringLiteral("Service"), v.srv != 0);
+        Menus(QStringLiteral("mnuViewSrv"))->setChecked(v.srv != 0);
+        m_frame1->setVisible(v.srv != 0);
     });
     step([&] {
         setToolbarValue(QStringLiteral("Folders"), false);
         Menus(QStringLiteral("mnuViewFold"))->setChecked(false);
     });
     step([&] {
-        setToolbarValue(QStringLiteral("App"), app != 0);
-        Menus(QStringLiteral("mnuViewAppList"))->setChecked(app != 0);
-        m_frame2->setVisible(app != 0);
+        setToolbarValue(QStringLiteral("App"), v.app != 0);
+        Menus(QStringLiteral("mnuViewAppList"))->setChecked(v.app != 0);
+        m_frame2->setVisible(v.app != 0);
     });
     // Hidden frames give their room to the view window.
     step([&] {
-        const double offSrv = ShellHelpers::IsOffFlag(srvText) * m_frame1->Width();
-        const double offApp = ShellHelpers::IsOffFlag(appText) * m_frame2->Width();
+        const double offSrv = ShellHelpers::IsOffFlag(v.srvText) * m_frame1->Width();
+        const double offApp = ShellHelpers::IsOffFlag(v.appText) * m_frame2->Width();
         m_lv[1]->setWidth(ww0 + offSrv + offApp);
         m_lv[1]->setLeft(wl0 - offSrv);
         m_lv[3]->setLeft(m_lv[3]->Left() - offSrv);
@@ -560,10 +617,16 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
     });
     step([&] {
         if (!Menus(QStringLiteral("mnuViewInstr"))->Checked())
-            panels.Toolbar1_hide(false);
+            m_panels->Toolbar1_hide(false);
     });
+}
+
+void Form1::readWorks(const LoadStep &step, RestoreValues &v)
+{
+    cQuenta &q = cQuenta::instance();
+    ShellPanels &panels = *m_panels;
     step([&] { ShellDatabases::CheckAddressBook(m_appPath, [this](const QString &t) { caption(t); }); });
-    const QString apps = q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Applications");
+    v.apps = q.PathAndSlash(q.GetIniPath()) + QStringLiteral("Applications");
     step([&] {
         fold = m_state.prj;
         fold_old = m_state.prj;
@@ -572,19 +635,25 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
     });
     step([&] {
         caption(QStringLiteral("Чтение списка Рабочих каталогов ..."));
-        Works::Works_read(cur, panels.Works);
+        Works::Works_read(v.cur, panels.Works);
     });
-    // The right panel: a work of the current project, or the application list.
+}
+
+void Form1::restoreRightPanel(const LoadStep &step, const RestoreValues &v)
+{
+    // A work of the current project, or the application list.
+    cQuenta &q = cQuenta::instance();
+    ShellPanels &panels = *m_panels;
     step([&] {
         if (m_state.ViewWork) {
             wFlag = true;
-            if (m_state.Par_dir4.toUpper() != cur.toUpper())
+            if (m_state.Par_dir4.toUpper() != v.cur.toUpper())
                 m_state.WN4 = QStringLiteral("-1");
             caption(QuentaSettings::iniNumber(m_state.WN4) != -1 ? QStringLiteral("Обзор Рабочего каталога в Правой панели...")
                                                                  : QStringLiteral("Обзор папки в Правой панели ..."));
             // The right panel's work mode switched on as the menu does, on the saved folder or work.
             if (m_state.Path4.isEmpty())
-                m_state.Path4 = cur;
+                m_state.Path4 = v.cur;
             Menus(QStringLiteral("mnuViewWork"))->setChecked(false);
             panels.mnuViewWork_Click();
             m_frame2->setCaption(m_state.WorkCaption);
@@ -599,24 +668,30 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
                 panels.panel[4].statusText = QStringLiteral("WebArchive") + rel;
                 panels.panel[4].rootStatusText = QStringLiteral("WebArchive");
             }
-        } else if (app == 1 && folderExists(apps)) {
+        } else if (v.app == 1 && folderExists(v.apps)) {
             m_state.WN4 = QStringLiteral("-1");
             caption(QStringLiteral("Формирование Списка Приложений ..."));
             m_state.Template4 = QStringLiteral("*.*");
-            m_state.Path4 = apps;
-            panels.Navigate(apps, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
+            m_state.Path4 = v.apps;
+            panels.Navigate(v.apps, QStringLiteral("*.*"), 4, 0, QString(), std::nullopt);
         }
     });
+}
+
+void Form1::showCurrentProject(const LoadStep &step, RestoreValues &v)
+{
+    cQuenta &q = cQuenta::instance();
+    PanelState &one = m_panels->panel[1];
     step([&] {
         setTop(0);
         Form_Resize();
     });
-    // The current project in the view window.
     step([&] {
-        if (p1.isEmpty())
-            m_state.Path1 = cur;
-        wn = QuentaSettings::iniNumber(m_state.WN);
-        wn4Kept = m_state.WN4;
+        if (v.p1.isEmpty())
+            m_state.Path1 = v.cur;
+        v.wn = QuentaSettings::iniNumber(m_state.WN);
+        v.wn4Kept = m_state.WN4;
+        const QString &cur = v.cur;
         if (!WinPath::samePath(cur, m_state.DirPath)) {
             if (folderExists(cur)) {
                 caption(QStringLiteral("Обзор текущего Составного Проекта ..."));
@@ -647,70 +722,81 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
         one.rootStatusText = rel;
     });
     step([&] {
-        m_state.WN = QString::number(wn);
+        m_state.WN = QString::number(v.wn);
         if (m_state.Template.isEmpty())
             m_state.Template = QStringLiteral("*.*");
-        m_state.WN4 = wn4Kept;
+        m_state.WN4 = v.wn4Kept;
     });
-    // Asked to end meanwhile: no further listing.
-    if (!ProgramEnd::stopping())
-        step([&] {
-            if (p1.isEmpty() || WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath)))
-                return;
-            // A folder on a network share is connected before it is looked for: a share's folders
-            // can be seen only once it is mounted.
-            if (p1.startsWith(QLatin1String("\\\\")))
-                LAN().Connect(p1, QString());
-            if (!folderExists(p1))
-                return;
-            // The view window's saved folder or work.
-            m_state.Path1 = p1;
-            const bool inWork = wn >= 0 && wn < panels.Works.size();
-            if (inWork) {
-                const WorkEntry &w = panels.Works.at(wn);
-                one.altPath.clear();
-                one.filter.ShowFolders = w.Transparent ? false : w.ShowSubFolders;
-                one.filter.UseTemplateForSubfolders = w.TemplateInSubFolders;
-                caption(QStringLiteral("Обзор Рабочего каталога в Окне Просмотра ..."));
-            } else {
-                caption(QStringLiteral("Обзор папки в Окне Просмотра ..."));
-            }
-            m_state.Template = tmpl;
-            if (!altPath1.isEmpty())
-                fillAlt(one.altFolders, altPath1);
-            panels.Navigate(p1, tmpl, 1, inWork ? wn + 1 : 0, QString(), one.altFolders);
-            QString rel = m_state.Root_dir.isEmpty() ? QString() : q.Rel_Path(p1, m_state.Root_dir);
-            if (!rel.isEmpty())
-                rel.prepend(QLatin1Char('\\'));
-            QString &text = one.statusText;
-            QString &title = one.rootStatusText;
-            if (inWork) {
-                text = panels.Works.at(wn).Name + rel;
-                title = panels.Works.at(wn).Name;
-            } else if (m_state.Par_dir.isEmpty()) {
-                text = rel;
-                title.clear();
-            } else if (q.PathAndSlash(m_state.Root_dir).toLower() != q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
-                text = m_state.Path1;
-                title = m_state.Root_dir;
-            } else {
-                text = QStringLiteral("WebArchive") + rel;
-                title = QStringLiteral("WebArchive");
-            }
-        });
+}
+
+void Form1::restoreViewWindow(const RestoreValues &v)
+{
+    // The view window's saved folder or work.
+    cQuenta &q = cQuenta::instance();
+    ShellPanels &panels = *m_panels;
+    PanelState &one = panels.panel[1];
+    const QString &p1 = v.p1;
+    const int wn = v.wn;
+    if (p1.isEmpty() || WinPath::samePath(q.PathAndSlash(p1), q.PathAndSlash(m_state.DirPath)))
+        return;
+    // A folder on a network share is connected before it is looked for: a share's folders
+    // can be seen only once it is mounted.
+    if (p1.startsWith(QLatin1String("\\\\")))
+        LAN().Connect(p1, QString());
+    if (!folderExists(p1))
+        return;
+    m_state.Path1 = p1;
+    const bool inWork = wn >= 0 && wn < panels.Works.size();
+    if (inWork) {
+        const WorkEntry &w = panels.Works.at(wn);
+        one.altPath.clear();
+        one.filter.ShowFolders = w.Transparent ? false : w.ShowSubFolders;
+        one.filter.UseTemplateForSubfolders = w.TemplateInSubFolders;
+        caption(QStringLiteral("Обзор Рабочего каталога в Окне Просмотра ..."));
+    } else {
+        caption(QStringLiteral("Обзор папки в Окне Просмотра ..."));
+    }
+    m_state.Template = v.tmpl;
+    if (!v.altPath1.isEmpty())
+        fillAltFolders(one.altFolders, v.altPath1);
+    panels.Navigate(p1, v.tmpl, 1, inWork ? wn + 1 : 0, QString(), one.altFolders);
+    QString rel = m_state.Root_dir.isEmpty() ? QString() : q.Rel_Path(p1, m_state.Root_dir);
+    if (!rel.isEmpty())
+        rel.prepend(QLatin1Char('\\'));
+    QString &text = one.statusText;
+    QString &title = one.rootStatusText;
+    if (inWork) {
+        text = panels.Works.at(wn).Name + rel;
+        title = panels.Works.at(wn).Name;
+    } else if (m_state.Par_dir.isEmpty()) {
+        text = rel;
+        title.clear();
+    } else if (q.PathAndSlash(m_state.Root_dir).toLower() != q.PathAndSlash(m_state.SaveHTMLPath).toLower()) {
+        text = m_state.Path1;
+        title = m_state.Root_dir;
+    } else {
+        text = QStringLiteral("WebArchive") + rel;
+        title = QStringLiteral("WebArchive");
+    }
+}
+
+void Form1::showUnsortedObjects(const RestoreValues &v)
+{
     // No saved folder: the objects that belong to no project.
-    if (!ProgramEnd::stopping())
-        step([&] {
-            if (!p1.isEmpty())
-                return;
-            caption(QStringLiteral("Обзор неотсортированных объектов ..."));
-            m_lv[3]->ListItems().Clear();
-            m_lv[3]->setPicture(Forms::Picture());
-            PanelBackground[3] = {};
-            panels.Clear_mnuWorks();
-            panels.Works.clear();
-            panels.Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
-        });
+    if (!v.p1.isEmpty())
+        return;
+    caption(QStringLiteral("Обзор неотсортированных объектов ..."));
+    m_lv[3]->ListItems().Clear();
+    m_lv[3]->setPicture(Forms::Picture());
+    PanelBackground[3] = {};
+    m_panels->Clear_mnuWorks();
+    m_panels->Works.clear();
+    m_panels->Navigate(QString(), QString(), 1, 0, QString(), std::nullopt);
+}
+
+void Form1::markRightPanelWork(const LoadStep &step)
+{
+    ShellPanels &panels = *m_panels;
     step([&] {
         if (Menus(QStringLiteral("mnuViewAppList"))->Checked())
             panels.setWorksCloseEnabled(false);
@@ -722,6 +808,12 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
         if (wn4Number && Chk_work && panels.worksMenu() && wn4 >= 0 && wn4 < panels.worksMenu()->count())
             panels.worksMenu()->checkOnly(wn4);
     });
+}
+
+void Form1::startClockAndPaint(const LoadStep &step)
+{
+    // The clock, the lists painted in their backgrounds, the right panel's icons.
+    ShellPanels &panels = *m_panels;
     step([&] {
         m_timer1->setInterval(1000);
         m_timer1->setEnabled(true);
@@ -740,34 +832,25 @@ void Form1::restorePanels(const std::function<void(const std::function<void()> &
             panels.UpdateIcons2(4, small, large, panels.panel[4].iconStart);
         }
     });
+}
+
+void Form1::showQuickLaunch()
+{
     // The quick-launch folder of the desktop.
-    step([&] {
-        const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER,
-                                                     QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-                                                     QStringLiteral("AppData"));
-        const QString quick = q.PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
-        if (folderExists(quick)) {
-            caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
-            if (!ProgramEnd::stopping())
-                panels.Navigate2(quick, QString());
-        } else {
-            caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
-                                   "платформу Windows 95 и версию Internet Explorer более старую, чем 4.0"));
-            Vb::WaitUntil([] { return ProgramEnd::stopping(); }, quickLaunchNoticeMs);
-        }
-    });
-    step([&] {
-        if (!m_state.AppList.isEmpty() && !folderExists(m_state.AppList))
-            Vb::MkDir(m_state.AppList);
-    });
-    step([&] { panels.UpdateMenuVisibility(); });
-    step([&] {
-        Ind_listview = 1;
-        panels.ListView1_Click(1);
-        panels.FindTwoDots(1);
-        Form_Resize();
-        panels.InitExitMenu();
-    });
+    cQuenta &q = cQuenta::instance();
+    const QString appData = Registry::readString(Registry::HKEY_CURRENT_USER,
+                                                 QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+                                                 QStringLiteral("AppData"));
+    const QString quick = q.PathAndSlash(appData) + QStringLiteral("Microsoft\\Internet Explorer\\Quick Launch");
+    if (folderExists(quick)) {
+        caption(QStringLiteral("Обзор папки Быстрый запуск ..."));
+        if (!ProgramEnd::stopping())
+            m_panels->Navigate2(quick, QString());
+    } else {
+        caption(QStringLiteral("В реестре отсутствуют сведения о Панели быстрого запуска. Возможно, что Вы используете "
+                               "платформу Windows 95 и версию Internet Explorer более старую, чем 4.0"));
+        Vb::WaitUntil([] { return ProgramEnd::stopping(); }, quickLaunchNoticeMs);
+    }
 }
 
 void Form1::showMainWindow()
@@ -1021,7 +1104,7 @@ void Form1::MakeXPButtons()
     // A first registration that fails leaves every side button plain, its picture box shown.
     try {
         themedButton(buttons[0].first, buttons[0].second);
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         return;
     }
     // The themed buttons draw their pictures themselves.
@@ -1031,7 +1114,7 @@ void Form1::MakeXPButtons()
             if (button != buttons[0].first)
                 themedButton(button, picture);
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 

@@ -179,7 +179,40 @@ private:
     void caption(const QString &text);
     void sideButton(const char *name, std::function<qint32()> request, const QString &refusal);
     void wirePanels();
-    void restorePanels(const std::function<void(const std::function<void()> &)> &step);
+    // The load, in its order: the themed drawing, the run-time controls, the panels' filters,
+    // the settings file (False: the start-up ended in its loop), the splash closed at the end.
+    void applyThemedDrawing();
+    void addCacheLabel();
+    void resetPanelFilters();
+    bool ensureSettings();
+    void closeSplash();
+
+    // The panels restored from the settings, each step run through the load's step (a failing
+    // one is reported and the next runs).
+    using LoadStep = std::function<void(const std::function<void()> &)>;
+    // What the first steps read for the later ones.
+    struct RestoreValues {
+        QString cur;          // the current project
+        QString p1, tmpl;     // the view window's saved folder and template
+        QString altPath1;     // its alternative folders, as the settings list them
+        QString srvText, appText;
+        int srv = 0, app = 0;
+        QString apps;         // the application list folder
+        int wn = -1;          // the view window's saved work
+        QString wn4Kept;      // the right panel's work number while the folder change resets it
+    };
+    void restorePanels(const LoadStep &step);
+    void readPathKeys(const LoadStep &step, RestoreValues &v);
+    void readViewKeys(const LoadStep &step, RestoreValues &v);
+    void showFrames(const LoadStep &step, const RestoreValues &v);
+    void readWorks(const LoadStep &step, RestoreValues &v);
+    void restoreRightPanel(const LoadStep &step, const RestoreValues &v);
+    void showCurrentProject(const LoadStep &step, RestoreValues &v);
+    void restoreViewWindow(const RestoreValues &v);
+    void showUnsortedObjects(const RestoreValues &v);
+    void markRightPanelWork(const LoadStep &step);
+    void startClockAndPaint(const LoadStep &step);
+    void showQuickLaunch();
 
     ShellInstance *m_instance;
     ShellPanels *m_panels = nullptr;

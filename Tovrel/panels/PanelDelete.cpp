@@ -260,27 +260,86 @@ FileOperation::Result engineDelete(const QStringList &paths, bool toTrash)
 
 // ---- the run ----------------------------------------------------------------------------------
 
-Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
-{
-    Outcome out;
-    if (r.shift == 0) {
-        out.asked = true;
-        if (Boxes::MsgBox(QStringLiteral("Удалить выделенные объекты?"), Boxes::vbYesNo | Boxes::vbCritical) !=
-            Boxes::vbYes) {
-            out.declined = true;
-            return out;
-        }
-    }
-    const auto status = [&r](const QString &text) {
-        if (r.status)
-            r.status(text);
-    };
-    status(QStringLiteral("Подготовка списка удаляемых файлов, удаление объектов из баз писем и адресной книги ..."));
-    const NameTable emptyTable;
-    const NameTable &table = r.table ? *r.table : emptyTable;
-    const QStringList roots{r.projectsRoot, r.archiveRoot};
+namespace {
 
-    // The rows from the last to the first, each found on disk.
+void showStatus(const Request &r, const QString &text)
+{
+    if (r.status)
+        r.status(text);
+}
+
+// Shift 0 asks first; False when the user said No.
+bool confirmed(const Request &r, Outcome &out)
+{
+    if (r.shift != 0)
+        return true;
+    out.asked = true;
+    if (Boxes::MsgBox(QStringLiteral("Удалить выделенные объекты?"), Boxes::vbYesNo | Boxes::vbCritical) == Boxes::vbYes)
+        return true;
+    out.declined = true;
+    return false;
+}
+
+// The object of one row and what goes to the disk for it; False for a row that names none.
+bool prepareStep(const Request &r, const NameTable &table, const QStringList &roots, Step &st)
+{
+    const Selected &s = st.s;
+    try {
+        st.path = objectPath(s.row, r.place, table);
+        if (st.kind == Kind::Folder)
+            st.names = PanelFileOp::namesOf(s.row, table);
+    } catch (const Vb::VbError &) {
+        return false;  // a row whose record the table lacks names no object
+    }
+    switch (st.kind) {
+    case Kind::Folder:
+        st.diskPaths << st.path;
+        // The same folder in every later alternative folder goes with it.
+        for (int k = s.row.altNumber + 1; k <= r.place.alt.size(); ++k) {
+            const QString also = join(r.place.alt.at(k - 1), st.names.winName);
+            if (isDir(also))
+                st.diskPaths << also;
+        }
+        if (r.inProjectTree) {
+            st.links = relativesUnder(st.path, r.appPath);
+            st.key = PanelMail::ProjectKey(st.path, r.projectsRoot, r.archiveRoot);
+            st.keyInArchive = PanelMail::InArchive(st.path, r.archiveRoot);
+        }
+        break;
+    case Kind::ArchiveRoot:
+        st.path = r.archiveRoot;
+        if (st.path.isEmpty())
+            return false;
+        st.diskPaths << st.path;
+        st.links = relativesUnder(st.path, r.appPath);
+        st.key = PanelMail::ProjectKey(st.path, r.projectsRoot, r.archiveRoot);
+        st.keyInArchive = true;
+        break;
+    case Kind::FtpWork:
+        st.diskPaths << st.path;
+        break;
+    case Kind::File:
+        st.diskPaths << st.path;
+        if (r.shift == 4) {
+            // A shortcut's document goes with it only when the user asks for that, and
+            // only inside the roots; a program never.
+            const QString target = shortcutTarget(st.path);
+            if (!target.isEmpty() && targetMayGo(target, roots) &&
+                Boxes::MsgBox(QStringLiteral("Удалить также файл, на который указывает ярлык?\r\n") + target,
+                              Boxes::vbYesNo | Boxes::vbQuestion) == Boxes::vbYes)
+                st.diskPaths << target;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// The rows from the last to the first, each found on disk.
+QList<Step> prepareSteps(const Request &r, const NameTable &table)
+{
+    const QStringList roots{r.projectsRoot, r.archiveRoot};
     QList<Selected> rows = r.rows;
     std::sort(rows.begin(), rows.end(), [](const Selected &a, const Selected &b) { return a.number > b.number; });
     QList<Step> steps;
@@ -291,71 +350,28 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
         // Works and relatives are objects of the project tree only; elsewhere the rows stay.
         if (st.kind == Kind::Never || ((st.kind == Kind::Work || st.kind == Kind::Relative) && !r.inProjectTree))
             continue;
-        try {
-            st.path = objectPath(s.row, r.place, table);
-            if (st.kind == Kind::Folder)
-                st.names = PanelFileOp::namesOf(s.row, table);
-        } catch (const Vb::VbError &) {
-            continue;  // a row whose record the table lacks names no object
-        }
-        switch (st.kind) {
-        case Kind::Folder:
-            st.diskPaths << st.path;
-            // The same folder in every later alternative folder goes with it.
-            for (int k = s.row.altNumber + 1; k <= r.place.alt.size(); ++k) {
-                const QString also = join(r.place.alt.at(k - 1), st.names.winName);
-                if (isDir(also))
-                    st.diskPaths << also;
-            }
-            if (r.inProjectTree) {
-                st.links = relativesUnder(st.path, r.appPath);
-                st.key = PanelMail::ProjectKey(st.path, r.projectsRoot, r.archiveRoot);
-                st.keyInArchive = PanelMail::InArchive(st.path, r.archiveRoot);
-            }
-            break;
-        case Kind::ArchiveRoot:
-            st.path = r.archiveRoot;
-            if (st.path.isEmpty())
-                continue;
-            st.diskPaths << st.path;
-            st.links = relativesUnder(st.path, r.appPath);
-            st.key = PanelMail::ProjectKey(st.path, r.projectsRoot, r.archiveRoot);
-            st.keyInArchive = true;
-            break;
-        case Kind::FtpWork:
-            st.diskPaths << st.path;
-            break;
-        case Kind::File:
-            st.diskPaths << st.path;
-            if (r.shift == 4) {
-                // A shortcut's document goes with it only when the user asks for that, and
-                // only inside the roots; a program never.
-                const QString target = shortcutTarget(st.path);
-                if (!target.isEmpty() && targetMayGo(target, roots) &&
-                    Boxes::MsgBox(QStringLiteral("Удалить также файл, на который указывает ярлык?\r\n") + target,
-                                  Boxes::vbYesNo | Boxes::vbQuestion) == Boxes::vbYes)
-                    st.diskPaths << target;
-            }
-            break;
-        default:
-            break;
-        }
-        steps << st;
+        if (prepareStep(r, table, roots, st))
+            steps << st;
     }
+    return steps;
+}
 
-    // A protected plan or package stops the run before anything is deleted.
+// A protected plan or package stops the run before anything is deleted.
+bool protectedPlanFile(const QList<Step> &steps)
+{
     for (const Step &st : steps) {
         if (st.kind != Kind::PlanFile || !isFileOrLink(st.path))
             continue;
         const int attr = Files::nativeAttributes(WinPath::toNative(st.path));
-        if (attr >= 0 && (attr & Files::vbReadOnly)) {
-            Boxes::MsgBox(kProtected, Boxes::vbCritical);
-            out.code = 75;
-            return out;
-        }
+        if (attr >= 0 && (attr & Files::vbReadOnly))
+            return true;
     }
+    return false;
+}
 
-    // One deletion for everything on disk.
+// One deletion for everything on disk; True when the user cancelled it before anything went.
+bool deleteFromDisk(const Request &r, const QList<Step> &steps, const DiskDelete &disk)
+{
     QStringList paths;
     QSet<QString> seen;
     for (const Step &st : steps)
@@ -364,46 +380,117 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
                 seen.insert(p.toLower());
                 paths << p;
             }
-    bool cancelled = false;
-    if (!paths.isEmpty()) {
-        status(QStringLiteral("Удаление файлов и папок ..."));
-        const DiskDelete &d = disk ? disk : installedDisk();
-        const FileOperation::Result res = d ? d(paths, r.shift == 0) : engineDelete(paths, r.shift == 0);
-        cancelled = res.code == 1223 && std::none_of(res.items.begin(), res.items.end(), [](const auto &i) {
-                        return i.outcome == FileOperation::Outcome::Done;
-                    });
-    }
+    if (paths.isEmpty())
+        return false;
+    showStatus(r, QStringLiteral("Удаление файлов и папок ..."));
+    const DiskDelete &d = disk ? disk : installedDisk();
+    const FileOperation::Result res = d ? d(paths, r.shift == 0) : engineDelete(paths, r.shift == 0);
+    return res.code == 1223 && std::none_of(res.items.begin(), res.items.end(), [](const auto &i) {
+               return i.outcome == FileOperation::Outcome::Done;
+           });
+}
 
-    // The marked relatives leave Relatives.dat of the folder and their mirror links.
+// The marked relatives leave Relatives.dat of the folder and their mirror links.
+void removeRelatives(const Request &r, QList<Step> &steps, Outcome &out)
+{
     QList<int> relativesToGo;
-    if (!cancelled && r.inProjectTree)
-        for (Step &st : steps)
-            if (st.kind == Kind::Relative) {
-                relativesToGo << int(Vb::Val(st.s.row.tag.toString()));
-                st.gone = true;
-            }
-    if (!relativesToGo.isEmpty() && r.relatives) {
-        status(QStringLiteral("Удаление Родственных проектов ..."));
-        std::sort(relativesToGo.begin(), relativesToGo.end(), std::greater<int>());
-        Relatives file;
-        file.setAppPath(r.appPath);
-        file.Read(r.place.folder);
-        for (int n : relativesToGo) {
-            if (n < 1 || n > r.relatives->size())
-                continue;
-            const Relative link = r.relatives->at(n - 1);
-            for (qint32 i = file.ListCount(); i >= 1; --i)
-                if (file.Listitems(i) == link) {
-                    file.RemoveItem(i, true);
-                    break;
-                }
-            r.relatives->removeAt(n - 1);
-            out.relativesChanged = true;
+    for (Step &st : steps)
+        if (st.kind == Kind::Relative) {
+            relativesToGo << int(Vb::Val(st.s.row.tag.toString()));
+            st.gone = true;
         }
+    if (relativesToGo.isEmpty() || !r.relatives)
+        return;
+    showStatus(r, QStringLiteral("Удаление Родственных проектов ..."));
+    std::sort(relativesToGo.begin(), relativesToGo.end(), std::greater<int>());
+    Relatives file;
+    file.setAppPath(r.appPath);
+    file.Read(r.place.folder);
+    for (int n : relativesToGo) {
+        if (n < 1 || n > r.relatives->size())
+            continue;
+        const Relative link = r.relatives->at(n - 1);
+        for (qint32 i = file.ListCount(); i >= 1; --i)
+            if (file.Listitems(i) == link) {
+                file.RemoveItem(i, true);
+                break;
+            }
+        r.relatives->removeAt(n - 1);
+        out.relativesChanged = true;
     }
+}
 
-    // What the disk says now, and the links of what is gone.
-    status(QStringLiteral("Проверка успешности удаления, корректировка данных ..."));
+// Whether the row's object is gone, and the links and database objects that go with it.
+void settleStep(const Request &r, Databases &db, bool cancelled, Step &st, Outcome &out)
+{
+    switch (st.kind) {
+    case Kind::Folder:
+    case Kind::ArchiveRoot:
+        st.gone = !isDir(st.path) && !isFileOrLink(st.path);
+        if (st.gone && !st.key.isEmpty()) {
+            dropBackLinks(st.links, r.projectsRoot, r.appPath);
+            db.folderDeleted(st.key, st.keyInArchive, r.shift);
+        }
+        break;
+    case Kind::File:
+    case Kind::FtpWork:
+        st.gone = !existsAny(st.path);
+        break;
+    case Kind::PlanFile:
+        if (cancelled)
+            break;
+        if (isFileOrLink(st.path) && !QFile::remove(WinPath::toNative(st.path))) {
+            Boxes::MsgBox(kProtected, Boxes::vbCritical);
+            out.code = 70;
+        }
+        st.gone = !existsAny(st.path);
+        break;
+    case Kind::Work:
+        if (cancelled || !r.works)
+            break;
+        if (const qint32 w = qint32(Vb::Val(st.s.row.tag.toString()));
+            w >= 1 && w <= r.works->size() && !r.works->at(w - 1).Name.isEmpty()) {
+            Works::WorksDeleteAt(r.place.folder, *r.works, w);
+            out.worksChanged = true;
+        }
+        st.gone = true;
+        break;
+    case Kind::Relative:
+        break;  // taken out of Relatives.dat before
+    case Kind::Pack:
+        if (!cancelled) {
+            db.deletePack(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.shift);
+            st.gone = true;
+        }
+        break;
+    case Kind::Letter:
+        if (!cancelled) {
+            db.deleteLetter(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.packNumber,
+                            r.shift);
+            st.gone = true;
+        }
+        break;
+    case Kind::Person:
+        if (!cancelled) {
+            db.deletePerson(qint32(Vb::Val(st.s.row.tag.toString())));
+            st.gone = true;
+        }
+        break;
+    case Kind::Office:
+        if (!cancelled)
+            st.gone = db.unlinkOffice(qint32(Vb::Val(st.s.row.tag.toString())), st.s.row.kind, r.currentKey,
+                                      r.inArchive);
+        break;
+    case Kind::Never:
+        break;
+    }
+}
+
+// What the disk says now, and the links of what is gone. Gives, per path number, whether its
+// display-name table lost a record.
+QList<bool> checkSteps(const Request &r, Databases &db, bool cancelled, QList<Step> &steps, Outcome &out)
+{
+    showStatus(r, QStringLiteral("Проверка успешности удаления, корректировка данных ..."));
     QList<bool> changed(r.place.alt.size() + 1, false);
     NameTable *names = r.table;
     auto dropRecord = [&](const Step &st) {
@@ -419,67 +506,7 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
     for (Step &st : steps) {
         // A step that fails shows its error; the next goes on.
         try {
-            switch (st.kind) {
-            case Kind::Folder:
-            case Kind::ArchiveRoot:
-                st.gone = !isDir(st.path) && !isFileOrLink(st.path);
-                if (st.gone && !st.key.isEmpty()) {
-                    dropBackLinks(st.links, r.projectsRoot, r.appPath);
-                    db.folderDeleted(st.key, st.keyInArchive, r.shift);
-                }
-                break;
-            case Kind::File:
-            case Kind::FtpWork:
-                st.gone = !existsAny(st.path);
-                break;
-            case Kind::PlanFile:
-                if (cancelled)
-                    break;
-                if (isFileOrLink(st.path) && !QFile::remove(WinPath::toNative(st.path))) {
-                    Boxes::MsgBox(kProtected, Boxes::vbCritical);
-                    out.code = 70;
-                }
-                st.gone = !existsAny(st.path);
-                break;
-            case Kind::Work:
-                if (cancelled || !r.works)
-                    break;
-                if (const qint32 w = qint32(Vb::Val(st.s.row.tag.toString()));
-                    w >= 1 && w <= r.works->size() && !r.works->at(w - 1).Name.isEmpty()) {
-                    Works::WorksDeleteAt(r.place.folder, *r.works, w);
-                    out.worksChanged = true;
-                }
-                st.gone = true;
-                break;
-            case Kind::Relative:
-                break;  // taken out of Relatives.dat above
-            case Kind::Pack:
-                if (!cancelled) {
-                    db.deletePack(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.shift);
-                    st.gone = true;
-                }
-                break;
-            case Kind::Letter:
-                if (!cancelled) {
-                    db.deleteLetter(qint32(Vb::Val(st.s.row.tag.toString())), r.currentKey, r.inArchive, r.packNumber,
-                                    r.shift);
-                    st.gone = true;
-                }
-                break;
-            case Kind::Person:
-                if (!cancelled) {
-                    db.deletePerson(qint32(Vb::Val(st.s.row.tag.toString())));
-                    st.gone = true;
-                }
-                break;
-            case Kind::Office:
-                if (!cancelled)
-                    st.gone = db.unlinkOffice(qint32(Vb::Val(st.s.row.tag.toString())), st.s.row.kind, r.currentKey,
-                                              r.inArchive);
-                break;
-            case Kind::Never:
-                break;
-            }
+            settleStep(r, db, cancelled, st, out);
         } catch (const Vb::VbError &e) {
             stepError(e);
         }
@@ -489,24 +516,51 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
                 dropRecord(st);
         }
     }
+    return changed;
+}
 
-    // The display-name tables lose the records of what is gone (a folder of no place has no
-    // Newname.dat to write).
-    if (names) {
-        status(QStringLiteral("Корректировка таблицы Новых имён ..."));
-        QStringList folders = r.place.byPathNumber();
-        // The top of the project tree lists the roots; the archive root's name is kept beside it.
-        const bool archiveRoot = std::any_of(steps.begin(), steps.end(), [](const Step &st) { return st.kind == Kind::ArchiveRoot; });
-        if (folders.value(0).isEmpty() && archiveRoot) {
-            QString root = r.archiveRoot;
-            folders[0] = cQuenta::instance().Dir_parent(root);
-        }
-        for (int k = 0; k < changed.size(); ++k)
-            if (changed.at(k) && !folders.value(k).isEmpty()) {
-                ShellNames::nnSaveTable(*names, k, folders.at(k));
-                out.namesChanged = true;
-            }
+// The display-name tables lose the records of what is gone (a folder of no place has no
+// Newname.dat to write).
+void saveNameTables(const Request &r, const QList<Step> &steps, const QList<bool> &changed, Outcome &out)
+{
+    NameTable *names = r.table;
+    if (!names)
+        return;
+    showStatus(r, QStringLiteral("Корректировка таблицы Новых имён ..."));
+    QStringList folders = r.place.byPathNumber();
+    // The top of the project tree lists the roots; the archive root's name is kept beside it.
+    const bool archiveRoot = std::any_of(steps.begin(), steps.end(), [](const Step &st) { return st.kind == Kind::ArchiveRoot; });
+    if (folders.value(0).isEmpty() && archiveRoot) {
+        QString root = r.archiveRoot;
+        folders[0] = cQuenta::instance().Dir_parent(root);
     }
+    for (int k = 0; k < changed.size(); ++k)
+        if (changed.at(k) && !folders.value(k).isEmpty()) {
+            ShellNames::nnSaveTable(*names, k, folders.at(k));
+            out.namesChanged = true;
+        }
+}
+
+} // namespace
+
+Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
+{
+    Outcome out;
+    if (!confirmed(r, out))
+        return out;
+    showStatus(r, QStringLiteral("Подготовка списка удаляемых файлов, удаление объектов из баз писем и адресной книги ..."));
+    const NameTable emptyTable;
+    QList<Step> steps = prepareSteps(r, r.table ? *r.table : emptyTable);
+    if (protectedPlanFile(steps)) {
+        Boxes::MsgBox(kProtected, Boxes::vbCritical);
+        out.code = 75;
+        return out;
+    }
+    const bool cancelled = deleteFromDisk(r, steps, disk);
+    if (!cancelled && r.inProjectTree)
+        removeRelatives(r, steps, out);
+    const QList<bool> changed = checkSteps(r, db, cancelled, steps, out);
+    saveNameTables(r, steps, changed, out);
     return out;
 }
 

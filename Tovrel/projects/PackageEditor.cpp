@@ -788,161 +788,192 @@ void PackageEditor::closingRefresh()
     emit fitColumnRequested();
 }
 
+namespace {
+
+// A new step of a kind with its name.
+PackageStep namedStep(const QString &kind, const QString &name)
+{
+    PackageStep s;
+    s.kind = kind;
+    s.name = name;
+    return s;
+}
+
+} // namespace
+
 void PackageEditor::cmdAdd_Click(int index)
 {
     const int p = insertionPosition();
-    PackageHost &host = packageHost();
-    auto named = [](const QString &kind, const QString &name) {
-        PackageStep s;
-        s.kind = kind;
-        s.name = name;
-        return s;
-    };
     switch (index) {
     case 0:
         addApplication();
         return;
-    case 1: {
-        PackageStep q = named(kMsgbox, QStringLiteral("Вопрос"));
-        q.v(4) = QStringLiteral("0");
-        q.v(5) = QStringLiteral("0");
-        q.v(6) = QStringLiteral("2");
-        insertStep(p, q);
-        m_list.select(p);
-        insertStep(p + 1, named(kEnd, QStringLiteral("End q")));
-        emit listChanged();
-        ShowItemProp(true);
-        closingRefresh();
+    case 1:
+        addQuestion(p);
         return;
-    }
     case 2:
-    case 4: {
-        PackageStep s = index == 2 ? named(kGoto, QStringLiteral("Переход")) : named(kPause, QStringLiteral("Пауза"));
-        if (index == 2) {
-            s.v(4) = QStringLiteral("0");
-            s.v(5) = QStringLiteral("0");
-            s.v(6) = QStringLiteral("0");
-        }
-        insertStep(p, s);
-        m_list.select(p);
-        emit listChanged();
-        mnuEditProp_Click();
-        closingRefresh();
+    case 4:
+        addGotoOrPause(index == 2, p);
         return;
-    }
     case 3:
-    case 5: {
-        NameRequest r;
-        r.caption = QStringLiteral("Создание пункта пакета");
-        r.nameLabel = QStringLiteral("Введите название пункта");
-        r.name = index == 3 ? QStringLiteral("Выход") : QStringLiteral("Нет операции");
-        r.comments = index == 3 ? QStringLiteral("Выгрузка пакета") : QStringLiteral("Не предпринимать никаких действий");
-        r.pictureKey = index == 3 ? kExit : kNop;
-        host.inputNameAndComments(r, nullptr);
-        if (r.name.isEmpty())
-            return;
-        PackageStep s = named(index == 3 ? kExit : kNop, r.name);
-        s.v(7) = r.comments;
-        insertStep(p, s);
-        m_list.select(p);
-        if (index == 3)
-            focusList();
-        closingRefresh();
+    case 5:
+        addExitOrNop(index == 3, p);
         return;
-    }
-    case 6: {
-        NameRequest r;
-        r.caption = QStringLiteral("Создание Диалога Выбора");
-        r.nameLabel = QStringLiteral("Сообщение, которое видит Пользователь:");
-        r.name = QStringLiteral("Выбор действия");
-        r.comments = QStringLiteral("Выберите действие:");
-        r.pictureKey = kSelect;
-        host.inputNameAndComments(r, nullptr);
-        if (r.name.isEmpty()) {
-            closingRefresh();
-            return;
-        }
-        PackageStep sel = named(kSelect, r.name);
-        sel.v(7) = r.comments;
-        sel.v(4) = QStringLiteral("1");
-        int pos = p;
-        const int s = p;
-        insertStep(pos, sel);
-        insertStep(pos + 1, named(kEnd, QStringLiteral("End s")));
-        m_list.at(s).v(1) = numText(pos + 1);
-        // A prompt closed by its close box adds the offered selector and asks for the next; the
-        // row ends at an empty name, at a prompt nobody answers, and at the most steps a package
-        // numbers (16-bit step numbers).
-        for (int k = 1; m_list.count() < 32767; ++k) {
-            NameRequest a;
-            a.caption = QStringLiteral("Добавление Селектора к  Диалогу Выбора");
-            a.nameLabel = QStringLiteral("Комментарии:");
-            a.name = QStringLiteral("Действие ") + QString::number(k);
-            a.pictureKey = kSelector;
-            host.inputNameAndComments(a, nullptr);
-            if (a.name.isEmpty())
-                break;
-            ++pos;
-            PackageStep option = named(kSelector, a.name);
-            option.v(7) = a.comments;
-            m_list.insert(pos, option);
-            m_list.CorrectRef(pos + 1, PackageList::Inserted);
-            m_list.at(pos).v(2) = numText(s);
-            m_list.at(pos).v(1) = numText(pos + 1);
-        }
-        closingRefresh();
+    case 6:
+        addChoiceDialog(p);
         return;
-    }
-    case 7: {
-        const int q = m_list.selected();
-        if (q == 0) {
-            // No selected row: each read of it fails with its own box, and the command goes on
-            // with nothing to add.
-            const QString context = QStringLiteral("frmPackage.cmdAdd_Click");
-            const std::pair<int, const char *> failures[] = {
-                {91, "Object variable or With block variable not set"}, // the selected row's position
-                {35600, "Index out of bounds"},                          // its first target
-                {35600, "Index out of bounds"}};                         // its kind
-            for (const auto &[number, description] : failures)
-                Boxes::MsgBox(Boxes::msgErrorText(number, context, QString::fromLatin1(description)), Boxes::vbOKOnly);
-            closingRefresh();
-            return;
-        }
-        const qint64 f = roundEven(num(m_list.at(q).v(1)));
-        const qint64 s = m_list.at(q).kind == kSelector ? roundEven(num(m_list.at(q).v(2))) : q;
-        if (!m_list.inRange(f) || (m_list.kindAt(f) != kSelector && m_list.kindAt(f) != kEnd)) {
-            closingRefresh();
-            return;
-        }
-        NameRequest a;
-        a.caption = QStringLiteral("Добавление Селектора к  Диалогу Выбора");
-        a.nameLabel = QStringLiteral("Комментарии:");
-        a.name = QStringLiteral("Действие ");
-        a.pictureKey = kSelect;
-        host.inputNameAndComments(a, nullptr);
-        if (a.name.isEmpty()) {
-            closingRefresh();
-            return;
-        }
-        const int pos = int(f);
-        PackageStep option = named(kSelector, a.name);
-        option.v(7) = a.comments;
-        m_list.insert(pos, option);
-        m_list.CorrectRef(pos + 1, PackageList::Inserted);
-        m_list.at(pos).v(1) = numText(pos + 1);
-        m_list.at(pos).v(2) = numText(s);
-        if (pos + 1 < m_list.count() && m_list.at(pos + 1).kind == kSelector) {
-            const double v = num(m_list.at(pos + 1).v(1));
-            if (v > 0)
-                m_list.at(pos + 1).v(1) = QString::number(v + 1, 'g', 15);
-        }
-        closingRefresh();
+    case 7:
+        addSelector();
         return;
-    }
     default:
         closingRefresh();
         return;
     }
+}
+
+// A question with its closing "End q" step.
+void PackageEditor::addQuestion(int p)
+{
+    PackageStep q = namedStep(kMsgbox, QStringLiteral("Вопрос"));
+    q.v(4) = QStringLiteral("0");
+    q.v(5) = QStringLiteral("0");
+    q.v(6) = QStringLiteral("2");
+    insertStep(p, q);
+    m_list.select(p);
+    insertStep(p + 1, namedStep(kEnd, QStringLiteral("End q")));
+    emit listChanged();
+    ShowItemProp(true);
+    closingRefresh();
+}
+
+void PackageEditor::addGotoOrPause(bool jump, int p)
+{
+    PackageStep s = jump ? namedStep(kGoto, QStringLiteral("Переход")) : namedStep(kPause, QStringLiteral("Пауза"));
+    if (jump) {
+        s.v(4) = QStringLiteral("0");
+        s.v(5) = QStringLiteral("0");
+        s.v(6) = QStringLiteral("0");
+    }
+    insertStep(p, s);
+    m_list.select(p);
+    emit listChanged();
+    mnuEditProp_Click();
+    closingRefresh();
+}
+
+// An exit or a step that does nothing, named by the user.
+void PackageEditor::addExitOrNop(bool exit, int p)
+{
+    PackageHost &host = packageHost();
+    NameRequest r{.name = exit ? QStringLiteral("Выход") : QStringLiteral("Нет операции"),
+                  .comments = exit ? QStringLiteral("Выгрузка пакета") : QStringLiteral("Не предпринимать никаких действий"),
+                  .caption = QStringLiteral("Создание пункта пакета"),
+                  .nameLabel = QStringLiteral("Введите название пункта"),
+                  .pictureKey = exit ? kExit : kNop};
+    host.inputNameAndComments(r, nullptr);
+    if (r.name.isEmpty())
+        return;
+    PackageStep s = namedStep(exit ? kExit : kNop, r.name);
+    s.v(7) = r.comments;
+    insertStep(p, s);
+    m_list.select(p);
+    if (exit)
+        focusList();
+    closingRefresh();
+}
+
+// A choice dialog with its "End s" step, and the selectors the user names one by one.
+void PackageEditor::addChoiceDialog(int p)
+{
+    PackageHost &host = packageHost();
+    NameRequest r{.name = QStringLiteral("Выбор действия"),
+                  .comments = QStringLiteral("Выберите действие:"),
+                  .caption = QStringLiteral("Создание Диалога Выбора"),
+                  .nameLabel = QStringLiteral("Сообщение, которое видит Пользователь:"),
+                  .pictureKey = kSelect};
+    host.inputNameAndComments(r, nullptr);
+    if (r.name.isEmpty()) {
+        closingRefresh();
+        return;
+    }
+    PackageStep sel = namedStep(kSelect, r.name);
+    sel.v(7) = r.comments;
+    sel.v(4) = QStringLiteral("1");
+    int pos = p;
+    const int s = p;
+    insertStep(pos, sel);
+    insertStep(pos + 1, namedStep(kEnd, QStringLiteral("End s")));
+    m_list.at(s).v(1) = numText(pos + 1);
+    // A prompt closed by its close box adds the offered selector and asks for the next; the
+    // row ends at an empty name, at a prompt nobody answers, and at the most steps a package
+    // numbers (16-bit step numbers).
+    for (int k = 1; m_list.count() < 32767; ++k) {
+        NameRequest a;
+        a.caption = QStringLiteral("Добавление Селектора к  Диалогу Выбора");
+        a.nameLabel = QStringLiteral("Комментарии:");
+        a.name = QStringLiteral("Действие ") + QString::number(k);
+        a.pictureKey = kSelector;
+        host.inputNameAndComments(a, nullptr);
+        if (a.name.isEmpty())
+            break;
+        ++pos;
+        PackageStep option = namedStep(kSelector, a.name);
+        option.v(7) = a.comments;
+        m_list.insert(pos, option);
+        m_list.CorrectRef(pos + 1, PackageList::Inserted);
+        m_list.at(pos).v(2) = numText(s);
+        m_list.at(pos).v(1) = numText(pos + 1);
+    }
+    closingRefresh();
+}
+
+// One more selector for the choice dialog of the selected row.
+void PackageEditor::addSelector()
+{
+    PackageHost &host = packageHost();
+    const int q = m_list.selected();
+    if (q == 0) {
+        // No selected row: each read of it fails with its own box, and the command goes on
+        // with nothing to add.
+        const QString context = QStringLiteral("frmPackage.cmdAdd_Click");
+        const std::pair<int, const char *> failures[] = {
+            {91, "Object variable or With block variable not set"}, // the selected row's position
+            {35600, "Index out of bounds"},                          // its first target
+            {35600, "Index out of bounds"}};                         // its kind
+        for (const auto &[number, description] : failures)
+            Boxes::MsgBox(Boxes::msgErrorText(number, context, QString::fromLatin1(description)), Boxes::vbOKOnly);
+        closingRefresh();
+        return;
+    }
+    const qint64 f = roundEven(num(m_list.at(q).v(1)));
+    const qint64 s = m_list.at(q).kind == kSelector ? roundEven(num(m_list.at(q).v(2))) : q;
+    if (!m_list.inRange(f) || (m_list.kindAt(f) != kSelector && m_list.kindAt(f) != kEnd)) {
+        closingRefresh();
+        return;
+    }
+    NameRequest a;
+    a.caption = QStringLiteral("Добавление Селектора к  Диалогу Выбора");
+    a.nameLabel = QStringLiteral("Комментарии:");
+    a.name = QStringLiteral("Действие ");
+    a.pictureKey = kSelect;
+    host.inputNameAndComments(a, nullptr);
+    if (a.name.isEmpty()) {
+        closingRefresh();
+        return;
+    }
+    const int pos = int(f);
+    PackageStep option = namedStep(kSelector, a.name);
+    option.v(7) = a.comments;
+    m_list.insert(pos, option);
+    m_list.CorrectRef(pos + 1, PackageList::Inserted);
+    m_list.at(pos).v(1) = numText(pos + 1);
+    m_list.at(pos).v(2) = numText(s);
+    if (pos + 1 < m_list.count() && m_list.at(pos + 1).kind == kSelector) {
+        const double v = num(m_list.at(pos + 1).v(1));
+        if (v > 0)
+            m_list.at(pos + 1).v(1) = QString::number(v + 1, 'g', 15);
+    }
+    closingRefresh();
 }
 
 void PackageEditor::addApplication()

@@ -134,6 +134,13 @@ private:
     int insertionPosition() const;
     void closingRefresh();
     void addApplication();
+    // The other add buttons, each inserting its kind of step at p (a selector after the selected
+    // row's dialog).
+    void addQuestion(int p);
+    void addGotoOrPause(bool jump, int p);
+    void addExitOrNop(bool exit, int p);
+    void addChoiceDialog(int p);
+    void addSelector();
     void addBackupOfDamaged(const QString &path);
     bool isProtected(const QString &path) const;
 

@@ -5,6 +5,7 @@
 #include "Tovrel/projects/frmPackItemProp.h"
 
 #include "Platform/Core/DoEvents.h"
+#include "Platform/Core/VbError.h"
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
 #include "Platform/Forms/Twips.h"
@@ -149,7 +150,29 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
 {
     setCaption(QStringLiteral("Пакет"));
     setClientSize(5910, 4350);
+    buildList();
+    buildAddFrame();
+    buildButtons();
+    buildAbout();
 
+    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
+    for (const char *key : kMenuPictures)
+        ImageList2->Add(QString::fromLatin1(key), Forms::Picture(menuPicture(QString::fromLatin1(key))));
+    PopMenu1 = new PopMenu(this);
+
+    buildMenus();
+    wireButtons();
+    wireList();
+    wireEditor();
+    wireForm();
+    syncHeaders();
+}
+
+frmPackage::~frmPackage() = default;
+
+// The step list with its pictures and columns, and the box that edits a cell in place.
+void frmPackage::buildList()
+{
     ImageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     for (const QString &key : {QStringLiteral("Package"), kMsgbox, kGoto, QStringLiteral("Critical"),
                                QStringLiteral("Exclamation"), QStringLiteral("Question"), QStringLiteral("Information"),
@@ -179,7 +202,11 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     txtCorr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCorr->setTabChangesFocus(true);
     txtCorr->hide();
+}
 
+// The frame of buttons that add a step of each kind.
+void frmPackage::buildAddFrame()
+{
     FrameAdd = new Frame(this, QStringLiteral("FrameAdd"));
     FrameAdd->setCaption(QStringLiteral("++"));
     FrameAdd->Move(5400, 420, 495, 3195);
@@ -195,6 +222,11 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
         b->setPicture(Forms::Picture(stepPicture(QString::fromLatin1(pics[i]))));
         connect(b, &CommandButton::Click, this, [this, i] { m_editor.cmdAdd_Click(i); });
     }
+}
+
+// The buttons beside the list.
+void frmPackage::buildButtons()
+{
     auto button = [this](const char *name, double left, double top, const char *tip, const char *caption) {
         auto *b = new CommandButton(this, QString::fromLatin1(name));
         b->Move(left, top, 375, 435);
@@ -208,7 +240,11 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     cmdUp = button("cmdUp", 4980, 1920, "", "▲");
     cmdDown = button("cmdDown", 4980, 2340, "", "▼");
     cmdSave = button("cmdSave", 4980, 3240, "Сохранить", "💾");
+}
 
+// Under the list: the package's picture, number and comments.
+void frmPackage::buildAbout()
+{
     Picture2 = new PictureBox(this, QStringLiteral("Picture2"));
     Picture2->Move(60, 3660, 530, 530);
     Picture2->setPicture(Forms::Picture(stepPicture(QStringLiteral("Package"))));
@@ -228,15 +264,11 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     txtComments = new MultiLineText(this, QStringLiteral("txtComments"));
     txtComments->Move(1620, 3660, 4275, 675);
     txtComments->useToolTipColours();
+}
 
-    ImageList2 = new Forms::ImageList(QStringLiteral("ImageList2"), this);
-    for (const char *key : kMenuPictures)
-        ImageList2->Add(QString::fromLatin1(key), Forms::Picture(menuPicture(QString::fromLatin1(key))));
-    PopMenu1 = new PopMenu(this);
-
-    buildMenus();
-
-    // The window forwards its events to the editor.
+// The window forwards its events to the editor.
+void frmPackage::wireButtons()
+{
     connect(cmdExe, &CommandButton::Click, &m_editor, &PackageEditor::cmdExe_Click);
     connect(cmdStop, &CommandButton::Click, &m_editor, &PackageEditor::cmdStop_Click);
     connect(cmdDel, &CommandButton::Click, &m_editor, &PackageEditor::cmdDel_Click);
@@ -255,6 +287,11 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
         m_editor.upDownValue = UpDown1->Value();
         m_editor.UpDown1_Change(false);
     });
+}
+
+// The list's and the cell box's events.
+void frmPackage::wireList()
+{
     connect(ListView1, &ListView::ItemClick, this, [this](ListItem *item) {
         if (m_syncing || !item)
             return;
@@ -316,7 +353,11 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
         }
     });
     connect(txtCorr, &MultiLineText::LostFocus, this, &frmPackage::txtCorr_LostFocus);
+}
 
+// What the editor changes shows in the window.
+void frmPackage::wireEditor()
+{
     connect(&m_editor, &PackageEditor::listChanged, this, &frmPackage::syncList);
     connect(&m_editor, &PackageEditor::headersChanged, this, &frmPackage::syncHeaders);
     connect(&m_editor, &PackageEditor::captionChanged, this, [this] { setCaption(m_editor.caption()); });
@@ -342,7 +383,11 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
     connect(&m_editor, &PackageEditor::pointerChanged, this, [this](int p) { ListView1->setMousePointer(p); });
     connect(&m_editor, &PackageEditor::stepPropertiesRequested, this, &frmPackage::showItemProp);
     connect(&m_editor, &PackageEditor::fitColumnRequested, this, [this] { Lvwscroll::instance().SetMaxColWidth(ListView1); });
+}
 
+// The window's own events.
+void frmPackage::wireForm()
+{
     connect(this, &Form::Load, this, [this] {
         m_minWidth = Width();
         m_minHeight = Height();
@@ -362,10 +407,7 @@ frmPackage::frmPackage(QWidget *owner) : Form(QStringLiteral("frmPackage"), owne
             Cancel = 1;
     });
     connect(this, &Form::hidden, this, [this] { m_editor.setHidden(true); });
-    syncHeaders();
 }
-
-frmPackage::~frmPackage() = default;
 
 void frmPackage::buildMenus()
 {
@@ -601,11 +643,15 @@ void frmPackage::themedLoad()
         g.MakeXPButton(b);
     m_listDraw = std::make_unique<Mirvane>();
     m_listDraw->AddListview(ListView1);
-    for (int i = 0; i < 8; ++i)
-        g.MakeXPButton(cmdAdd(i));
-    g.MakeXPButton(cmdSave);
-    g.MakeXPButton(cmdStop);
-    g.MakeXPListview(ListView1);
+    // A missing add button leaves the rest in the standard look.
+    try {
+        for (int i = 0; i < 8; ++i)
+            g.MakeXPButton(cmdAdd(i));
+        g.MakeXPButton(cmdSave);
+        g.MakeXPButton(cmdStop);
+        g.MakeXPListview(ListView1);
+    } catch (const Vb::VbError &) {
+    }
 }
 
 // The close gives the step list its own drawing back.

@@ -86,7 +86,16 @@ public:
     static QPixmap stepPicture(const QString &key);
 
 private:
+    // The window's parts, built and wired in this order by the constructor.
+    void buildList();
+    void buildAddFrame();
+    void buildButtons();
+    void buildAbout();
     void buildMenus();
+    void wireButtons();
+    void wireList();
+    void wireEditor();
+    void wireForm();
     // The menus' pictures (MenuIcons), and the maximise item's caption and picture by the state.
     void MenuIcons();
     void MaxMenuCaption();

@@ -66,6 +66,30 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     auto *top = new QVBoxLayout(this);
+    buildNameRow(top);
+
+    auto *middle = new QHBoxLayout;
+    buildTabs();
+    middle->addWidget(SSTab1, 1);
+    buildSideButtons(middle);
+    top->addLayout(middle, 1);
+
+    buildFlags(top);
+    buildButtons(top);
+    buildMenu();
+    wireButtons();
+
+    for (QCheckBox *f : {chkChild, chkInChild, chkTransp})
+        showFlagPicture(f);
+    makeThemed();
+    // A fixed dialog: the size it opens with holds.
+    resize(sizeHint().expandedTo(QSize(480, 460)));
+    setFixedSize(size());
+}
+
+// The work's name.
+void frmWorkProp::buildNameRow(QVBoxLayout *top)
+{
     auto *nameRow = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("Имя (Псевдоним):"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -75,8 +99,11 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     nameRow->addWidget(Label1);
     nameRow->addWidget(txtName, 1);
     top->addLayout(nameRow);
+}
 
-    auto *middle = new QHBoxLayout;
+// A tab per panel: its folders and its file name masks.
+void frmWorkProp::buildTabs()
+{
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setProperty("TabsPerRow", 2);
@@ -127,7 +154,11 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
             Lvwscroll::instance().SetMaxColWidth(t);
         });
     }
-    middle->addWidget(SSTab1, 1);
+}
+
+// Beside the tabs: the folder list's and the mask list's buttons.
+void frmWorkProp::buildSideButtons(QHBoxLayout *middle)
+{
     auto *side = new QVBoxLayout;
     cmdSys = button(this, "cmdSys", QString(), QStringLiteral("Свойства папки"));
     cmdCopy = button(this, "cmdCopy", QString(), QStringLiteral("Копировать в буфер Ctrl+C"));
@@ -148,8 +179,11 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     for (QPushButton *b : {cmdAddTemplate, cmdDeleteTemplate, cmdAddFiles})
         side->addWidget(b);
     middle->addLayout(side);
-    top->addLayout(middle, 1);
+}
 
+// The sort (not offered) and the three flags of the work, each with its picture.
+void frmWorkProp::buildFlags(QVBoxLayout *top)
+{
     Label4 = new QLabel(QStringLiteral("Сортировка:"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     cmbSort = new QComboBox(this);
@@ -169,7 +203,10 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
         QCheckBox *f = box;
         connect(box, &QCheckBox::stateChanged, this, [this, f] { showFlagPicture(f); });
     }
+}
 
+void frmWorkProp::buildButtons(QVBoxLayout *top)
+{
     auto *buttons = new QHBoxLayout;
     cmdHelp = button(this, "cmdHelp", QString(), QStringLiteral("Справка"));
     cmdHelp->setIcon(QIcon(WorkProp::Picture(QStringLiteral("Help"))));
@@ -181,7 +218,11 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     top->addLayout(buttons);
+}
 
+// The edit menu of the folder lists: copy and paste.
+void frmWorkProp::buildMenu()
+{
     mnuEdit = new QMenu(QStringLiteral("Правка"), this);
     mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
     mnuPopCopy = mnuEdit->addAction(QStringLiteral("Копировать"));
@@ -195,7 +236,10 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     connect(mnuPopPaste, &QAction::triggered, this, [this] {
         WorkProp::PasteFolders(currentPaths());
     });
+}
 
+void frmWorkProp::wireButtons()
+{
     connect(cmdOK, &QPushButton::clicked, this, &frmWorkProp::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmWorkProp::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmWorkProp::cmdHelp_Click);
@@ -217,13 +261,6 @@ frmWorkProp::frmWorkProp(FolderChooser chooseFolder, QWidget *parent) : QDialog(
     connect(cmdDeleteTemplate, &QPushButton::clicked, this, &frmWorkProp::cmdDeleteTemplate_Click);
     connect(cmdAddFiles, &QPushButton::clicked, this, &frmWorkProp::cmdAddFiles_Click);
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) { LvwPath[tab == 1 ? 1 : 0]->setFocus(); });
-
-    for (QCheckBox *f : {chkChild, chkInChild, chkTransp})
-        showFlagPicture(f);
-    makeThemed();
-    // A fixed dialog: the size it opens with holds.
-    resize(sizeHint().expandedTo(QSize(480, 460)));
-    setFixedSize(size());
 }
 
 void frmWorkProp::makeThemed()

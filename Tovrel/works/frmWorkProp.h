@@ -24,6 +24,8 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QHBoxLayout;
+class QVBoxLayout;
 
 class frmWorkProp : public QDialog {
     Q_OBJECT
@@ -89,6 +91,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's parts, built in this order by the constructor.
+    void buildNameRow(QVBoxLayout *top);
+    void buildTabs();
+    void buildSideButtons(QHBoxLayout *middle);
+    void buildFlags(QVBoxLayout *top);
+    void buildButtons(QVBoxLayout *top);
+    void buildMenu();
+    void wireButtons();
     void showFlagPicture(QCheckBox *flag);
     void makeThemed();
     void refreshEditorRow() const;

@@ -193,155 +193,152 @@ QVector<double> rowHeights(const FlexGridModel &g)
 
 } // namespace
 
-ReadResult decode(const QByteArray &bytes, PlanModel &target)
+namespace {
+
+// The plan's sizes as the file's header gives them.
+struct Header {
+    qint64 titleRoom = 0;  // bytes kept for the title
+    qint32 width = 0, height = 0;
+    qint32 cols = 0, rows = 0;
+};
+
+Header readHeader(Reader &in, ReadResult &res)
 {
-    Reader in(bytes);
-    PlanModel m;
-    ReadResult res;
+    Header h;
     in.skip(4);  // magic, not checked
     res.version = in.i32();
-    qint64 T = in.i16();
-    const qint32 W = in.i32();
-    const qint32 H = in.i32();
-    const qint32 C = in.i32();
-    const qint32 R = in.i32();
+    h.titleRoom = in.i16();
+    h.width = in.i32();
+    h.height = in.i32();
+    h.cols = in.i32();
+    h.rows = in.i32();
     // Every column block takes at least ten bytes.
-    if (C < 1 || C >= kMaxCols || qint64(C) * 10 > in.left())
+    if (h.cols < 1 || h.cols >= kMaxCols || qint64(h.cols) * 10 > in.left())
         damaged(QStringLiteral("неверное число столбцов"));
-    if (R < 2 || R > in.left())
+    if (h.rows < 2 || h.rows > in.left())
         damaged(QStringLiteral("неверное число строк"));
-    if (qint64(R) * (C + 1) > kMaxCells)
+    if (qint64(h.rows) * (h.cols + 1) > kMaxCells)
         damaged(QStringLiteral("слишком много ячеек"));
+    return h;
+}
+
+// The grid sized for the plan, with the rows' heights.
+void readRowHeights(Reader &in, const Header &h, PlanModel &m)
+{
     FlexGridModel &g = m.grid();
-    g.setCols(C + 1);
-    g.setRows(R);
-    m.setColumnTypes(QVector<qint32>(C, 0));
-    m.redimTags(C + 1, R);
-    m.fileHeights.total = H;
-    for (int r = 0; r < R; ++r) {
+    g.setCols(h.cols + 1);
+    g.setRows(h.rows);
+    m.setColumnTypes(QVector<qint32>(h.cols, 0));
+    m.redimTags(h.cols + 1, h.rows);
+    m.fileHeights.total = h.height;
+    for (int r = 0; r < h.rows; ++r) {
         const quint8 p = in.u8();
         m.fileHeights.percents.append(char(p));
-        g.setRowHeight(r, Vb::RoundHalfEven(p * double(H) / 100.0));
+        g.setRowHeight(r, Vb::RoundHalfEven(p * double(h.height) / 100.0));
     }
-    const qint32 curCol = in.i32();
-    const qint32 curRow = in.i32();
-    if (res.version >= 1) {
-        qint64 used = 0;
-        res.title = in.text(res.version, &used);
-        res.hasTitle = true;
-        T -= used;
-    }
-    if (T > 0)
-        in.skip(T);
-    QVector<qint32> types(C);
-    m.fileWidths.total = W;
-    for (int c = 0; c < C; ++c) {
+}
+
+// The column blocks: caption, flags, width and type of each column.
+QVector<qint32> readColumns(Reader &in, const Header &h, qint32 version, PlanModel &m)
+{
+    FlexGridModel &g = m.grid();
+    QVector<qint32> types(h.cols);
+    m.fileWidths.total = h.width;
+    for (int c = 0; c < h.cols; ++c) {
         in.skip(4);  // "CLMN", not checked
-        g.setTextMatrix(0, c, in.text(res.version));
+        g.setTextMatrix(0, c, in.text(version));
         m.columnFlags.append(char(in.u8()));
         const quint8 p = in.u8();
         m.fileWidths.percents.append(char(p));
-        g.setColWidth(c, Vb::RoundHalfEven(p * double(W) / 100.0));
+        g.setColWidth(c, Vb::RoundHalfEven(p * double(h.width) / 100.0));
         types[c] = in.u8();
         in.skip(2);
     }
     m.setColumnTypes(types);
-    m.ColAlignment(0, 0);
-    if (C >= 2)
-        m.ColAlignment(2, 0);
-    QVector<bool> leftAligned(C, false);
-    for (int r = 1; r < R; ++r) {
-        for (int c = 0; c < C; ++c) {
-            const int code = types[c];
-            switch (code) {
-            case Plan::tcByte0:
-            case Plan::tcByte: {
-                const int v = in.u8();
-                m.setTag(c, r, v);
-                g.setTextMatrix(r, c, valueText(code, v));
-                break;
-            }
-            case Plan::tcInt16: {
-                const int v = in.i16();
-                m.setTag(c, r, v);
-                g.setTextMatrix(r, c, valueText(code, v));
-                break;
-            }
-            case Plan::tcInt32:
-            case Plan::tcNumber: {
-                const qint32 v = in.i32();
-                m.setTag(c, r, v);
-                g.setTextMatrix(r, c, valueText(code, v));
-                break;
-            }
-            case Plan::tcSingle: {
-                const float v = in.f32();
-                m.setTag(c, r, double(v));
-                g.setTextMatrix(r, c, valueText(code, v));
-                break;
-            }
-            case Plan::tcDouble: {
-                const double v = in.f64();
-                m.setTag(c, r, v);
-                g.setTextMatrix(r, c, valueText(code, v));
-                break;
-            }
-            case Plan::tcDate: {
-                const double v = in.f64();
-                if (!(v > kFirstDate && v < kAfterLastDate))
-                    damaged(QStringLiteral("неверная дата"));
-                m.setTag(c, r, v);
-                g.setTextMatrix(r, c, valueText(code, v));
-                break;
-            }
-            case Plan::tcText:
-            case Plan::tcTarget:
-            case Plan::tcText92:
-            case Plan::tcExt: {
-                const QString t = in.text(res.version);
-                m.setTag(c, r, t);
-                g.setTextMatrix(r, c, t);
-                leftAligned[c] = true;
-                break;
-            }
-            case Plan::tcKind:
-                m.setTag(c, r, int(in.u8()));
-                leftAligned[c] = true;
-                break;
-            case Plan::tcLaunchType:
-            case Plan::tcPriority: {
-                const int v = in.u8();
-                const int count = int((code == Plan::tcPriority ? Plan::priorityItems() : Plan::launchTypeItems()).size());
-                if (v >= count)
-                    damaged(code == Plan::tcPriority ? QStringLiteral("неверный приоритет")
-                                                     : QStringLiteral("неверный тип запуска"));
-                m.setTag(c, r, v);
-                g.setRow(r);
-                g.setCol(c);
-                g.setCellPictureAlignment(4);
-                g.setCellPicture(code == Plan::tcPriority ? Plan::kPriorList : Plan::kTypeList, v + 1);
-                break;
-            }
-            case Plan::tcState: {
-                const int v = in.u8();
-                m.setTag(c, r, v);
-                g.setTextMatrix(r, c, Plan::stateText(v));
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
-    for (int c = 0; c < C; ++c)
-        if (leftAligned[c])
-            m.ColAlignment(c, 0);
-    if (curRow >= 0 && curRow < g.Rows())
-        g.setRow(curRow);
-    if (curCol >= 0 && curCol < g.Cols())
-        g.setCol(curCol);
+    return types;
+}
 
-    // Commit: copy into the caller's model.
+// A number or date cell: its value as the tag, its text as the cell shows it.
+template <class T>
+void showValue(PlanModel &m, int c, int r, int code, T v)
+{
+    m.setTag(c, r, v);
+    m.grid().setTextMatrix(r, c, valueText(code, double(v)));
+}
+
+// One cell by its column's type: its tag, and the text or picture it shows.
+void readCell(Reader &in, qint32 version, int c, int r, int code, PlanModel &m, QVector<bool> &leftAligned)
+{
+    FlexGridModel &g = m.grid();
+    switch (code) {
+    case Plan::tcByte0:
+    case Plan::tcByte:
+        showValue(m, c, r, code, int(in.u8()));
+        break;
+    case Plan::tcInt16:
+        showValue(m, c, r, code, int(in.i16()));
+        break;
+    case Plan::tcInt32:
+    case Plan::tcNumber:
+        showValue(m, c, r, code, in.i32());
+        break;
+    case Plan::tcSingle:
+        showValue(m, c, r, code, double(in.f32()));
+        break;
+    case Plan::tcDouble:
+        showValue(m, c, r, code, in.f64());
+        break;
+    case Plan::tcDate: {
+        const double v = in.f64();
+        if (!(v > kFirstDate && v < kAfterLastDate))
+            damaged(QStringLiteral("неверная дата"));
+        showValue(m, c, r, code, v);
+        break;
+    }
+    case Plan::tcText:
+    case Plan::tcTarget:
+    case Plan::tcText92:
+    case Plan::tcExt: {
+        const QString t = in.text(version);
+        m.setTag(c, r, t);
+        g.setTextMatrix(r, c, t);
+        leftAligned[c] = true;
+        break;
+    }
+    case Plan::tcKind:
+        m.setTag(c, r, int(in.u8()));
+        leftAligned[c] = true;
+        break;
+    case Plan::tcLaunchType:
+    case Plan::tcPriority: {
+        const int v = in.u8();
+        const int count = int((code == Plan::tcPriority ? Plan::priorityItems() : Plan::launchTypeItems()).size());
+        if (v >= count)
+            damaged(code == Plan::tcPriority ? QStringLiteral("неверный приоритет")
+                                             : QStringLiteral("неверный тип запуска"));
+        m.setTag(c, r, v);
+        g.setRow(r);
+        g.setCol(c);
+        g.setCellPictureAlignment(4);
+        g.setCellPicture(code == Plan::tcPriority ? Plan::kPriorList : Plan::kTypeList, v + 1);
+        break;
+    }
+    case Plan::tcState: {
+        const int v = in.u8();
+        m.setTag(c, r, v);
+        g.setTextMatrix(r, c, Plan::stateText(v));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The plan read whole goes into the caller's model.
+void commitInto(const PlanModel &m, const Header &h, qint32 version, PlanModel &target)
+{
+    const FlexGridModel &g = m.grid();
+    const qint32 C = h.cols, R = h.rows;
     FlexGridModel &t = target.grid();
     t.setCols(g.Cols());
     t.setRows(g.Rows());
@@ -367,12 +364,51 @@ ReadResult decode(const QByteArray &bytes, PlanModel &target)
     for (int c = 0; c <= C; ++c)
         for (int r = 0; r <= R; ++r)
             target.setTag(c, r, m.tag(c, r));
-    target.Ver = res.version;
+    target.Ver = version;
     target.fileWidths = m.fileWidths;
     target.fileWidths.twips = colWidths(t);
     target.fileHeights = m.fileHeights;
     target.fileHeights.twips = rowHeights(t);
     target.columnFlags = m.columnFlags;
+}
+
+} // namespace
+
+ReadResult decode(const QByteArray &bytes, PlanModel &target)
+{
+    Reader in(bytes);
+    PlanModel m;
+    ReadResult res;
+    const Header h = readHeader(in, res);
+    readRowHeights(in, h, m);
+    const qint32 curCol = in.i32();
+    const qint32 curRow = in.i32();
+    qint64 T = h.titleRoom;
+    if (res.version >= 1) {
+        qint64 used = 0;
+        res.title = in.text(res.version, &used);
+        res.hasTitle = true;
+        T -= used;
+    }
+    if (T > 0)
+        in.skip(T);
+    const QVector<qint32> types = readColumns(in, h, res.version, m);
+    m.ColAlignment(0, 0);
+    if (h.cols >= 2)
+        m.ColAlignment(2, 0);
+    QVector<bool> leftAligned(h.cols, false);
+    for (int r = 1; r < h.rows; ++r)
+        for (int c = 0; c < h.cols; ++c)
+            readCell(in, res.version, c, r, types[c], m, leftAligned);
+    for (int c = 0; c < h.cols; ++c)
+        if (leftAligned[c])
+            m.ColAlignment(c, 0);
+    FlexGridModel &g = m.grid();
+    if (curRow >= 0 && curRow < g.Rows())
+        g.setRow(curRow);
+    if (curCol >= 0 && curCol < g.Cols())
+        g.setCol(curCol);
+    commitInto(m, h, res.version, target);
     return res;
 }
 
