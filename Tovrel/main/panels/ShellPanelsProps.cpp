@@ -28,13 +28,8 @@
 #include "Tovrel/panels/PanelRename.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
-#ifdef TOVREL_PANELS_MAIL
-#include "Perivo/Perivo.h"
-#include "Platform/Jet/Dao.h"
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-#include "Lomdex/cAddressbook.h"
-#endif
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 #ifdef TOVREL_HAS_PACKAGES
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/PackageHost.h"
@@ -258,11 +253,8 @@ void ShellPanels::renameOwnObject(int index, Forms::ListItem *item, const QStrin
 
 void ShellPanels::renamePack(Forms::ListItem *item)
 {
-#ifdef TOVREL_PANELS_MAIL
     const qint32 n = item->Tag().toInt();
-    Perivo p;
-    p.setAppPath(m_form.appPath());
-    const QString db = p.GetDatabaseName();
+    const QString db = PanelMail::mailHost().databaseFile(m_form.appPath());
     const std::optional<PanelObjectRename::PackNames> pack = PanelObjectRename::readPack(db, n);
     if (!pack) {
         Boxes::MsgBox(QStringLiteral("Ошибка: Пачка №") + QString::number(n) + QStringLiteral(" не найдена в базе!"),
@@ -289,28 +281,17 @@ void ShellPanels::renamePack(Forms::ListItem *item)
 #endif
     if (PanelObjectRename::writePack(db, n, names))
         item->setText(names.name);
-#else
-    Q_UNUSED(item);
-#endif
 }
 
 void ShellPanels::renameAddressBookObject(Forms::ListItem *item, const QString &kind)
 {
-#ifdef TOVREL_PANELS_ADDRESSBOOK
     const int type = PanelObjectRename::addressBookType(kind);
     // The address book keeps no rename of employees: nothing else may change for them.
     if (type < 0 || type == 4)
         return;
-    cAddressbook &ab = cAddressbook::instance();
-    ab.setAppPath(m_form.appPath());
-    Dao::DataControl personal;
-    const QString name = ab.RenameABObject(item->Tag().toInt(), PhoneOwnerType(type), personal);
+    const QString name = PanelMail::addressBookHost().renameObject(m_form.appPath(), item->Tag().toInt(), type);
     if (!name.isEmpty())
         item->setText(name);
-#else
-    Q_UNUSED(item);
-    Q_UNUSED(kind);
-#endif
 }
 
 void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QString &kind)
@@ -560,22 +541,10 @@ void ShellPanels::followRenamedFolder(int index, const QString &kind, const QStr
     const QString oldKey = q.Rel_Path(oldPath, base);
     const QString newKey = q.Rel_Path(newPath, base);
     const bool arc = kind == QLatin1String("ArcPrj") ? true : (kind == QLatin1String("Prj") ? false : IsInsArcPrj());
-#ifdef TOVREL_PANELS_MAIL
-    Perivo mail;
-    mail.setAppPath(m_form.appPath());
-    if (fileAt(mail.GetDatabaseName()))
-        mail.FolderMoved(oldKey, newKey, arc, arc, nullptr, nullptr, nullptr);
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-    cAddressbook &ab = cAddressbook::instance();
-    ab.setAppPath(m_form.appPath());
-    ab.setInsArcPrj(arc);
-    Dao::DataControl projects;
-    ab.FolderMoved(projects, oldKey, arc, newKey, arc);
-#endif
-    Q_UNUSED(oldKey);
-    Q_UNUSED(newKey);
-    Q_UNUSED(arc);
+    PanelMail::MailHost &mail = PanelMail::mailHost();
+    if (fileAt(mail.databaseFile(m_form.appPath())))
+        mail.folderMoved(m_form.appPath(), oldKey, newKey, arc, arc);
+    PanelMail::addressBookHost().folderMoved(m_form.appPath(), oldKey, arc, newKey, arc);
 }
 
 // ---- Properties -------------------------------------------------------------------------------
@@ -720,64 +689,33 @@ void ShellPanels::propsRelative(Forms::ListItem *item)
 
 void ShellPanels::propsPack(int index, Forms::ListItem *item)
 {
-#ifdef TOVREL_PANELS_MAIL
-    const qint32 n = item->Tag().toInt();
-    Perivo p;
-    p.setAppPath(m_form.appPath());
-    const QString db = p.GetDatabaseName();
-    const QString key = GetrProject(state().DirPath);
-    Dao::DataControl letters, packs;
-    letters.setDatabaseName(db);
-    letters.setRecordSource(p.GetPacksItemRecordSource(n, false, IsInsArcPrj()));
-    letters.Refresh();
-    packs.setDatabaseName(db);
-    packs.setRecordSource(p.GetPacksRecordSource(key, key.trimmed().isEmpty() ? NoPrj : CurPrj, false, IsInsArcPrj()));
-    packs.Refresh();
-    Dao::Recordset &rs = packs.recordset();
-    if (rs.eof() && rs.bof())
+    const std::optional<PanelMail::PackChange> change = PanelMail::mailHost().changePack(
+        m_form.appPath(), item->Tag().toInt(), GetrProject(state().DirPath), IsInsArcPrj());
+    if (!change)
         return;
-    rs.MoveFirst();
-    rs.FindFirst(QStringLiteral("[N]=") + QString::number(n));
-    if (rs.NoMatch())
-        return;
-    bool folderChanged = false;
-    p.ChangePackProperty(packs, &letters, &folderChanged);
-    if (folderChanged) {
+    if (change->folderChanged) {
         if (Forms::ListView *lv = list(index))
             lv->ListItems().Remove(item->Index());
     } else {
-        item->setText(p.NullConvStr(packs.recordset().value(QStringLiteral("Name"))));
+        item->setText(change->name);
     }
     dbDisconnect();
-#else
-    Q_UNUSED(index);
-    Q_UNUSED(item);
-#endif
 }
 
 void ShellPanels::propsAddressBook(int index, Forms::ListItem *item, const QString &kind)
 {
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-    cAddressbook &ab = cAddressbook::instance();
-    ab.setAppPath(m_form.appPath());
     if (kind == QLatin1String("JobTitle")) {
         // A job title's picker is modal; the others open as the row's activation opens them.
-        qint32 job = item->Tag().toInt(), room = 0;
         qint32 org = 0;
         try {
             org = qint32(PanelRows::numberOf(item->SubItemTag(1).toString()));
         } catch (const Vb::VbError &) {
         }
-        ab.SelectJobRoomOrg(&job, &org, &room, 1);
+        PanelMail::addressBookHost().openObject(m_form.appPath(), kind, item->Tag().toInt(), 0, org, true);
     } else {
         openAddressBookItem(item, kind);
     }
     refreshAddressBookItem(index, item, kind);
-#else
-    Q_UNUSED(index);
-    Q_UNUSED(item);
-    Q_UNUSED(kind);
-#endif
 }
 
 void ShellPanels::propsFile(int index, Forms::ListItem *item, const QString &folder)

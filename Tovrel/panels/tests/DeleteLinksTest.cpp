@@ -1,7 +1,6 @@
 // The address book's project links after a deletion through the libraries themselves: a
 // folder deleted for good loses its links, one still on disk keeps them.
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 
 #include "Lomdex/tests/AbFixture.h"
 #include "Platform/Jet/JetSql.h"
@@ -61,4 +60,3 @@ TEST_F(DeleteLinks, TheAddressBookFollowsOnlyAFolderThatIsGone)
 
 } // namespace
 
-#endif

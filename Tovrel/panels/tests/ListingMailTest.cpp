@@ -2,7 +2,6 @@
 // a project and of no project, the newest letter first, a key with a quote in it, and the key
 // of a folder under either root.
 
-#if defined(TOVREL_PANELS_MAIL)
 
 #include "Lomdex/LomdexTypes.h"
 #include "Lomdex/cAddressbook.h"
@@ -183,4 +182,3 @@ TEST(ListingMailTest, TheProjectsRootIsTestedFirstAndAnEmptyRootHoldsEveryPath)
 
 } // namespace
 
-#endif

@@ -2,7 +2,6 @@
 // database: the pack's letters after a ".." row, the window's caption, and ".." back to the
 // folder, where the panel commands run again.
 
-#if defined(TOVREL_PANELS_MAIL)
 
 #include "Platform/Forms/DataObject.h"
 #include "Perivo/Perivo.h"
@@ -194,4 +193,3 @@ TEST_F(PackPanel, AFolderOfAnArchiveInsideTheProjectsRootListsItsProjectsPacks)
 
 } // namespace
 
-#endif

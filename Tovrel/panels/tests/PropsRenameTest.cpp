@@ -18,7 +18,6 @@
 #include "Tovrel/projects/plans/SubPrj.h"
 #include "tests/support/TestEnv.h"
 
-#ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
 #include "Perivo/mmDialog/mmDialog.h"
 #include "tests/support/SessionBus.h"
@@ -26,10 +25,7 @@
 
 #include <memory>
 #include "Platform/Jet/Dao.h"
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 #include "Lomdex/cAddressbook.h"
-#endif
 
 #include <QDir>
 #include <QEvent>
@@ -367,7 +363,6 @@ TEST_F(PropsRename, ANameTakenByAnotherFileIsReplacedOrKeptAsADisplayNameAsTheUs
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/c.txt"))), "c");
 }
 
-#if defined(TOVREL_PANELS_MAIL) && defined(TOVREL_PANELS_ADDRESSBOOK)
 
 namespace {
 
@@ -549,4 +544,3 @@ TEST_F(PropsRenameDatabases, APackTakesItsNewNameOrLeavesTheProjectItWasMovedOut
     EXPECT_EQ(lv(1)->ListItems().Count(), 0);
 }
 
-#endif

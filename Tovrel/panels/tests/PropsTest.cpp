@@ -22,10 +22,8 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 #include "Lomdex/cAddressbook.h"
 #include "Platform/Jet/Dao.h"
-#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -482,7 +480,6 @@ TEST_F(PropsWindow, ARightClickSetsTheObjectItemsAndTheArchiveCaption)
     EXPECT_FALSE(enabled("mnuPopRez"));
 }
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
 {
     cAddressbook &book = cAddressbook::instance();
@@ -533,9 +530,7 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
     panels().mnuPopProp_Click();
     EXPECT_EQ(lv(1)->ListItems().Count(), 1);
 }
-#endif
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 namespace {
 
 // The address book of the program folder, made afresh, with these rows put in.
@@ -597,4 +592,3 @@ TEST_F(PropsWindow, AnAddressBookRowDoubleClickedIsReadAgainWhenItsWindowCloses)
 }
 
 } // namespace
-#endif
