@@ -10,6 +10,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelMail.h"
+#include "Tovrel/main/tests/StartedShell.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -27,6 +28,7 @@ QStringList rowsText(const std::vector<PanelRow> &rows)
 
 TEST(ListingMailTest, PacksAndLettersOfAProjectAndOfNone)
 {
+    const StartedShell shell;
     ListingFixture fx;
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("ArcProjects"), fx.arcPrj);
@@ -102,6 +104,7 @@ TEST(ListingMailTest, PacksAndLettersOfAProjectAndOfNone)
 
 TEST(ListingMailTest, PersonsAndOrganisationsOfAProject)
 {
+    const StartedShell shell;
     ListingFixture fx;
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("ArcProjects"), fx.arcPrj);

@@ -127,6 +127,7 @@ class MoveProjectWindow : public MoveFixture {
 protected:
     void SetUp() override
     {
+        m_installStartUp = true;
         MoveFixture::SetUp();
         ShellState &s = m_form->state();
         s.prj = s.DirRoot = win(QStringLiteral("R"));

@@ -23,6 +23,7 @@ class PackPanel : public FileOpFixture {
 protected:
     void SetUp() override
     {
+        m_installStartUp = true;
         FileOpFixture::SetUp();
         QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), win(QStringLiteral("Проекты")));
         TestEnv::makeDir(QStringLiteral("Проекты"));

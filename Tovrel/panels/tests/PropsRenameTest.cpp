@@ -396,6 +396,7 @@ class PropsRenameDatabases : public PropsRename {
 protected:
     void SetUp() override
     {
+        m_installStartUp = true;
         PropsRename::SetUp();
         Perivo p;
         mail = p.GetDatabaseName();

@@ -177,6 +177,11 @@ TEST(PropsRules, TheObjectItemsFollowTheFocusedRowAndTheArchiveItemTheRoot)
 
 class PropsWindow : public PropsFixture {
 protected:
+    void SetUp() override
+    {
+        m_installStartUp = true;
+        PropsFixture::SetUp();
+    }
     // The one dialog the command showed, by name, with its arguments.
     QVariantMap shownDialog(const QString &name)
     {
