@@ -8,8 +8,7 @@ namespace {
 
 AddressBookHost *g_host = nullptr;
 
-const bool declared =
-    Seams::declare(QStringLiteral("PanelMail::setAddressBookHost"), [] { return g_host != nullptr; });
+const bool declared = Seams::declare(QStringLiteral("PanelMail::setAddressBookHost"), [] { return g_host != nullptr; });
 
 } // namespace
 

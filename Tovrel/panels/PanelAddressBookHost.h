@@ -31,9 +31,13 @@ public:
     // The project links follow a project folder: moved or renamed, copied, deleted (shift as the
     // delete was asked).
     virtual void folderMoved(const QString &appPath, const QString &fromKey, bool fromArc, const QString &toKey,
-                             bool toArc) {}
+                             bool toArc)
+    {
+    }
     virtual void folderCopied(const QString &appPath, const QString &fromKey, const QString &toKey, bool fromArc,
-                              bool toArc) {}
+                              bool toArc)
+    {
+    }
     virtual void folderDeleted(const QString &appPath, const QString &key, bool inArchive, int shift) {}
     // A person deleted from the book; an office object (kind "Org", "SubDiv", "JobTitle",
     // "Employee") taken out of a project, true when it was linked there.
@@ -46,7 +50,9 @@ public:
     // An object (its owner type) taken from one project to another; sent to the project's twin
     // in the other root.
     virtual void moveObject(const QString &appPath, qint32 id, int ownerType, const QString &fromKey, bool fromArc,
-                            const QString &toKey, bool toArc) {}
+                            const QString &toKey, bool toArc)
+    {
+    }
     virtual void sendToTwin(const QString &appPath, qint32 id, int ownerType, const QString &key, bool inArchive) {}
 
     // The statement of the project links at or under key (with its root), and a link's path
@@ -64,7 +70,9 @@ public:
 
     // The window of an object by its kind: a person's card, or the picker of a job title, an
     // employee or an organisation on it (job, org: the row's own; modal for a job title's).
-    virtual void openObject(const QString &appPath, const QString &kind, qint32 id, qint32 job, qint32 org, bool modal) {}
+    virtual void openObject(const QString &appPath, const QString &kind, qint32 id, qint32 job, qint32 org, bool modal)
+    {
+    }
     // Renames an object of the owner type; the new name, "" when it kept its name.
     virtual QString renameObject(const QString &appPath, qint32 id, int ownerType) { return {}; }
 };

@@ -66,23 +66,41 @@ public:
     // The links of the database follow a project folder (keys relative to the parent of the
     // root, with the root each lies under): moved or renamed, copied, deleted (shift as the
     // delete was asked).
-    virtual void folderMoved(const QString &appPath, const QString &fromKey, const QString &toKey, bool fromArc, bool toArc) {}
-    virtual void folderCopied(const QString &appPath, const QString &fromKey, const QString &toKey, bool fromArc, bool toArc) {}
+    virtual void folderMoved(const QString &appPath, const QString &fromKey, const QString &toKey, bool fromArc,
+                             bool toArc)
+    {
+    }
+    virtual void folderCopied(const QString &appPath, const QString &fromKey, const QString &toKey, bool fromArc,
+                              bool toArc)
+    {
+    }
     virtual void folderDeleted(const QString &appPath, const QString &key, bool inArchive, int shift) {}
     // A pack or a letter of a project deleted (pack: the pack the letter was listed in).
     virtual void deletePack(const QString &appPath, qint32 pack, const QString &key, bool inArchive, int shift) {}
     virtual void deleteLetter(const QString &appPath, qint32 letter, const QString &key, bool inArchive, qint32 pack,
-                              int shift) {}
+                              int shift)
+    {
+    }
     // A letter (type 0) or pack (1) copied into a project (into pack, when not 0).
-    virtual void copyObject(const QString &appPath, qint32 id, int type, const QString &key, bool inArchive, qint32 pack) {}
+    virtual void copyObject(const QString &appPath, qint32 id, int type, const QString &key, bool inArchive,
+                            qint32 pack)
+    {
+    }
     // A pack, or a letter listed in fromPack, taken from one project to another.
-    virtual void movePack(const QString &appPath, qint32 pack, const QString &fromKey, bool fromArc, const QString &toKey,
-                          bool toArc) {}
-    virtual void moveLetter(const QString &appPath, qint32 letter, const QString &fromKey, bool fromArc, qint32 fromPack,
-                            const QString &toKey, bool toArc) {}
+    virtual void movePack(const QString &appPath, qint32 pack, const QString &fromKey, bool fromArc,
+                          const QString &toKey, bool toArc)
+    {
+    }
+    virtual void moveLetter(const QString &appPath, qint32 letter, const QString &fromKey, bool fromArc,
+                            qint32 fromPack, const QString &toKey, bool toArc)
+    {
+    }
     // A letter (type 0, listed in pack) or pack (1) of a project sent to the project's twin in
     // the other root; copied there as its backup (pack 0: a letter outside packs).
-    virtual void sendToTwin(const QString &appPath, qint32 id, int type, const QString &key, bool inArchive, qint32 pack) {}
+    virtual void sendToTwin(const QString &appPath, qint32 id, int type, const QString &key, bool inArchive,
+                            qint32 pack)
+    {
+    }
     virtual void copyPackToArchive(const QString &appPath, qint32 pack, const QString &archiveKey) {}
     virtual void copyLetterToArchive(const QString &appPath, qint32 letter, const QString &archiveKey) {}
 
@@ -108,13 +126,16 @@ public:
     // The HTML body built from a letter's parts; "" when it has none.
     virtual QString letterHtml(const QString &appPath, qint32 letter) { return {}; }
     // The letter in a composer of its own, modal: html says body is HTML.
-    virtual void editLetter(const QString &appPath, qint32 letter, const QString &body, bool html, const LetterHeads &heads,
-                            const QString &key, bool inArchive) {}
+    virtual void editLetter(const QString &appPath, qint32 letter, const QString &body, bool html,
+                            const LetterHeads &heads, const QString &key, bool inArchive)
+    {
+    }
     // The mail library's message box.
     virtual void message(const QString &appPath, const QString &text) {}
     // The properties window of pack n among the packs of a project; nullopt when the project
     // lists no such pack.
-    virtual std::optional<PackChange> changePack(const QString &appPath, qint32 pack, const QString &key, bool inArchive)
+    virtual std::optional<PackChange> changePack(const QString &appPath, qint32 pack, const QString &key,
+                                                 bool inArchive)
     {
         return std::nullopt;
     }

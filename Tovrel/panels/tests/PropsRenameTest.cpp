@@ -191,9 +191,9 @@ TEST_F(PropsRename, WorksAndRelativesKeepTheirNamesInTheirOwnFiles)
     // No active panel: the message alone; a mail folder: nothing at all.
     m_form->Ind_listview = 0;
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выберите объекты для переименования!"));
-    panels().mnuPopRename_Click();
+    panels().props().mnuPopRename_Click();
     select(1, row(1, QStringLiteral("Входящие"), QStringLiteral("Inbox")));
-    panels().mnuPopRename_Click();
+    panels().props().mnuPopRename_Click();
 
     WorkEntry w;
     w.Name = QStringLiteral("Сметы");

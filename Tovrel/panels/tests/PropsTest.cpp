@@ -284,7 +284,7 @@ TEST_F(PropsWindow, ARelativeLinkLeavingTheRootsIsRefusedAndNothingOutsideIsWrit
     panels().mnuPopProp_Click();
     EXPECT_FALSE(onDisk(QStringLiteral("чужой/Relatives.dat")));
     // The information item reads nothing there either.
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
 }
 
 TEST(PropsWindows, TheWorkDialogCleansTheNameAndKeepsAMainFolder)
@@ -443,17 +443,17 @@ TEST_F(PropsWindow, TheInformationItemOpensOnTheFolderOnDiskOnlyInTheViewWindows
     Forms::ListItem *folder = row(1, QStringLiteral("Чертежи:2"), QStringLiteral("CloseFold"), QString(), t);
     select(1, folder);
     TestEnv::boxes().answerDialog(QStringLiteral("frmAboutPrj"), {});
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
     const QVariantMap shown = shownDialog(QStringLiteral("frmAboutPrj"));
     EXPECT_EQ(shown.value(QStringLiteral("fPath")).toString(), prj + QStringLiteral("\\Чертежи 2\\dirinfo"));
     EXPECT_EQ(shown.value(QStringLiteral("typeObject")).toInt(), 0);
 
     // Under a root of its own, or from the right panel: nothing opens.
     m_form->state().Par_dir = prj;
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
     m_form->state().Par_dir.clear();
     m_form->Ind_listview = 4;
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
 }
 
 TEST_F(PropsWindow, ARightClickSetsTheObjectItemsAndTheArchiveCaption)
@@ -507,7 +507,7 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
     EXPECT_EQ(person->Text(), QStringLiteral("Борис"));
     // Renamed through the address book's own question; the name goes in as a value.
     TestEnv::boxes().answerInput(QStringLiteral("O'Нил_1"), QStringLiteral("Введите новое имя"));
-    panels().mnuPopRename_Click();
+    panels().props().mnuPopRename_Click();
     EXPECT_EQ(person->Text(), QStringLiteral("O'Нил_1"));
     {
         Dao::Database db = Dao::DBEngine::OpenDatabase(file, false, true);
