@@ -19,15 +19,9 @@
 #include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/PanelObjectRename.h"
 #include "Tovrel/panels/Works.h"
-
-#if defined(TOVREL_PANELS_MAIL)
-#include "Perivo/Perivo.h"
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-#include "Lomdex/LomdexDb.h"
-#include "Lomdex/cAddressbook.h"
 #include "Platform/Jet/Dao.h"
-#endif
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -279,13 +273,12 @@ void hide(const QString &winPath)
     }
 }
 
-#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
 void closeQuietly(Dao::Database &db)
 {
     try {
         if (db.isOpen())
             db.Close();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
     }
 }
 
@@ -335,9 +328,7 @@ void giveBack(const QString &file, Dao::Database db)
     // A second connection to the file (two moves at once) is not kept.
     closeQuietly(older);
 }
-#endif
 
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
 // The address book's links of sql (at or under from) pointed at to, inside db's transaction.
 void pointAddressLinks(Dao::Database &db, const QString &sql, const QString &from, const QString &to, bool toArc)
 {
@@ -345,7 +336,7 @@ void pointAddressLinks(Dao::Database &db, const QString &sql, const QString &fro
     while (!rs.EOF_()) {
         rs.Edit();
         const QString path = rs.value(QStringLiteral("Project")).toString();
-        rs.setValue(QStringLiteral("Project"), Lomdex::ReplaceLeadingFolder(path, from, to));
+        rs.setValue(QStringLiteral("Project"), PanelMail::addressBookHost().replaceLeadingFolder(path, from, to));
         rs.setValue(QStringLiteral("InsArcPrj"), toArc);
         rs.Update();
         rs.MoveNext();
@@ -371,48 +362,40 @@ bool addressLinksReady(Dao::Database &db, const QString &file, const QString &fr
             db.Close();
             return false;
         }
-        const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
+        const QString sql = PanelMail::addressBookHost().linksUnderSql(from, fromArc);
         if (db.FindsRows(sql)) {
             wrote = true;
             pointAddressLinks(db, sql, from, to, toArc);
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         db.Close();
         throw;
     }
     return true;
 }
-#endif
 
 // The address book's file for the program folder, empty when there is none.
 QString addressBookFile(const QString &appPath)
 {
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-    Lomdex::LibraryAppPath() = appPath;
-    const QString file = cAddressbook::instance().GetDatabasename();
-    return QFileInfo::exists(WinPath::toNative(file)) ? file : QString();
-#else
-    Q_UNUSED(appPath);
-    return {};
-#endif
+    const QString file = PanelMail::addressBookHost().databaseFile(appPath);
+    return !file.isEmpty() && QFileInfo::exists(WinPath::toNative(file)) ? file : QString();
 }
 
 // The address book's links at or under from follow to `to`, in one transaction.
 void addressFolderMoved(const QString &appPath, const QString &from, bool fromArc, const QString &to, bool toArc)
 {
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
     const QString file = addressBookFile(appPath);
     if (file.isEmpty())
         return;
     Dao::Database db = Dao::DBEngine::OpenDatabase(file);
-    const QString sql = Lomdex::ProjectRowsUnderPathSql(from, fromArc, 4);
+    const QString sql = PanelMail::addressBookHost().linksUnderSql(from, fromArc);
     try {
         // A folder no contact links to costs this read alone.
         if (!db.FindsRows(sql)) {
             db.Close();
             return;
         }
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         db.Close();
         throw;
     }
@@ -420,18 +403,11 @@ void addressFolderMoved(const QString &appPath, const QString &from, bool fromAr
         Dao::Transaction transaction(db);
         pointAddressLinks(db, sql, from, to, toArc);
         transaction.commit();
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         db.Close();
         throw;
     }
     db.Close();
-#else
-    Q_UNUSED(appPath);
-    Q_UNUSED(from);
-    Q_UNUSED(fromArc);
-    Q_UNUSED(to);
-    Q_UNUSED(toArc);
-#endif
 }
 
 // A Work path at or under from, pointed at to.
@@ -727,7 +703,6 @@ void commandError(const QString &routine, int number, const QString &description
 
 void closeKeptDatabases()
 {
-#if defined(TOVREL_PANELS_MAIL) || defined(TOVREL_PANELS_ADDRESSBOOK)
     std::vector<KeptConnection> kept;
     {
         std::lock_guard lock(keptMutex());
@@ -735,7 +710,6 @@ void closeKeptDatabases()
     }
     for (KeptConnection &k : kept)
         closeQuietly(k.db);
-#endif
 }
 
 QString journalFile()
@@ -798,25 +772,22 @@ public:
         if (m_oldKey.isEmpty() || m_newKey.isEmpty())
             return;
         // The files are named here: the settings are read on this thread only.
-#if defined(TOVREL_PANELS_MAIL)
         try {
-            m_mail.setAppPath(appPath);
-            const QString name = m_mail.GetDatabaseName();
-            if (QFileInfo::exists(WinPath::toNative(name))) {
-                m_mail.setDatabaseName(name);
+            const QString name = PanelMail::mailHost().databaseFile(appPath);
+            if (QFileInfo::exists(WinPath::toNative(name)))
+                m_mail = PanelMail::mailHost().holdMove(appPath, name);
+            if (m_mail) {
                 m_mailFile = name;
                 m_mailWorker = Workers::run([this, kept = m_keep ? takeKept(name) : Dao::Database()]() mutable {
                     try {
-                        m_mailReady = m_mail.PrepareFolderMove(m_oldKey, m_newKey, m_oldArc, m_newArc, std::move(kept));
-                    } catch (...) {
+                        m_mailReady = m_mail->prepare(m_oldKey, m_newKey, m_oldArc, m_newArc, std::move(kept));
+                    } catch (const Vb::VbError &) {
                         m_mailReady = false;
                     }
                 });
             }
         } catch (const Vb::VbError &) {
         }
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         try {
             m_bookFile = addressBookFile(appPath);
         } catch (const Vb::VbError &) {
@@ -827,13 +798,10 @@ public:
             m_bookWorker = Workers::run([this] {
                 try {
                     m_bookReady = addressLinksReady(m_book, m_bookFile, m_oldKey, m_oldArc, m_newKey, m_newArc, m_bookWrites);
-                } catch (...) {
+                } catch (const Vb::VbError &) {
                     m_bookReady = false;
                 }
             });
-#else
-        Q_UNUSED(appPath);
-#endif
     }
     HeldLinks(const HeldLinks &) = delete;
     HeldLinks &operator=(const HeldLinks &) = delete;
@@ -845,25 +813,20 @@ public:
             m_drop.set_value({});
         if (m_finisher.valid())
             m_finisher.wait();
-#if defined(TOVREL_PANELS_MAIL)
-        m_mail.AbandonFolderMove();
-#endif
+        if (m_mail)
+            m_mail->abandon();
         close();
     }
     // Closes the databases whose links were committed, or keeps them for the next move (on any
     // thread, one at a time); a transaction still open is rolled back.
     void close()
     {
-#if defined(TOVREL_PANELS_MAIL)
         if (m_keep && m_mailDone.isOpen())
             giveBack(m_mailFile, std::exchange(m_mailDone, Dao::Database()));
         closeQuietly(m_mailDone);
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         if (m_keep && m_bookCommitted && m_book.isOpen())
             giveBack(m_bookFile, std::exchange(m_book, Dao::Database()));
         closeQuietly(m_book);
-#endif
     }
     // Once the links are committed: the logs that hold them are flushed by a worker (each
     // database's by a worker of its own, at once) while the caller rewrites the lists; the
@@ -909,53 +872,39 @@ public:
     bool followMail()
     {
         ready();
-#if defined(TOVREL_PANELS_MAIL)
         if (!m_mailReady)
             return false;
         m_mailReady = false;
-        m_mailDone = m_mail.CommitFolderMove(&m_mailWrites);
+        m_mailDone = m_mail->commit(&m_mailWrites);
         return true;
-#else
-        return false;
-#endif
     }
     // The address book's, likewise.
     bool followBook()
     {
         ready();
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         if (!m_bookReady)
             return false;
         m_bookReady = false;
         try {
             m_book.CommitTrans();
             m_bookCommitted = true;
-        } catch (...) {
+        } catch (const Vb::VbError &) {
             m_book.Close();
             throw;
         }
         return true;
-#else
-        return false;
-#endif
     }
 
 private:
     const QString m_oldKey, m_newKey;
     const bool m_oldArc, m_newArc;
     const bool m_keep;
-#if defined(TOVREL_PANELS_MAIL)
-    Perivo m_mail;
+    std::unique_ptr<PanelMail::MailHost::HeldMove> m_mail;
     QString m_mailFile;
-#endif
     bool m_mailReady = false;
-#if defined(TOVREL_PANELS_MAIL)
     Dao::Database m_mailDone;
-#endif
     QString m_bookFile;
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
     Dao::Database m_book;
-#endif
     bool m_bookReady = false;
     bool m_bookCommitted = false;
     bool m_mailWrites = false, m_bookWrites = false;
@@ -970,18 +919,14 @@ private:
     {
         bool synced = true;
         std::future<bool> book;
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         if (m_bookCommitted && m_bookWrites) {
             if (m_mailWrites)
                 book = Workers::run([this] { return m_book.SyncLog(); });
             else
                 synced = m_book.SyncLog();
         }
-#endif
-#if defined(TOVREL_PANELS_MAIL)
         if (m_mailWrites)
             synced = m_mailDone.SyncLog() && synced;
-#endif
         return (!book.valid() || book.get()) && synced;
     }
 };
@@ -1006,20 +951,15 @@ void followDatabases(const QString &appPath, const QString &oldKey, bool oldArc,
                 bookFollowed = true;
             }
         }
-#if defined(TOVREL_PANELS_MAIL)
         try {
             if (!held || !held->followMail()) {
-                Perivo mail;
-                mail.setAppPath(appPath);
-                const QString name = mail.GetDatabaseName();
-                mail.setDatabaseName(name);
-                if (QFileInfo::exists(WinPath::toNative(name)))
-                    mail.FolderMoved(oldKey, newKey, oldArc, newArc);
+                PanelMail::MailHost &mail = PanelMail::mailHost();
+                if (QFileInfo::exists(WinPath::toNative(mail.databaseFile(appPath))))
+                    mail.folderMoved(appPath, oldKey, newKey, oldArc, newArc);
             }
         } catch (const Vb::VbError &e) {
             Boxes::msgError(e.number(), QStringLiteral("FolderMoved"), e.description());
         }
-#endif
         try {
             if (bookError)
                 throw *bookError;
@@ -1324,29 +1264,17 @@ Outcome move(const Plan &plan, const Context &c, Direction d)
     const QString key = projectKey(c.base, c.roots);
     const bool arc = PanelMail::InArchive(c.base, c.roots.archive);
     if (!key.isEmpty()) {
-#if defined(TOVREL_PANELS_MAIL)
-        if (!plan.packs.isEmpty() || !plan.letters.isEmpty()) {
-            Perivo mail;
-            mail.setAppPath(c.appPath);
-            try {
-                for (qint32 n : plan.packs)
-                    mail.ArcPrjOp2(n, 1, key, arc, 0);
-                for (qint32 n : plan.letters)
-                    mail.ArcPrjOp2(n, 0, key, arc, c.packNumber);
-            } catch (const Vb::VbError &e) {
-                Boxes::msgError(e.number(), QStringLiteral("ArcPrjOp2"), e.description());
-            }
+        PanelMail::MailHost &mail = PanelMail::mailHost();
+        try {
+            for (qint32 n : plan.packs)
+                mail.sendToTwin(c.appPath, n, 1, key, arc, 0);
+            for (qint32 n : plan.letters)
+                mail.sendToTwin(c.appPath, n, 0, key, arc, c.packNumber);
+        } catch (const Vb::VbError &e) {
+            Boxes::msgError(e.number(), QStringLiteral("ArcPrjOp2"), e.description());
         }
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-        cAddressbook &book = cAddressbook::instance();
-        book.setAppPath(c.appPath);
-        for (const auto &[id, owner] : plan.book) {
-            Dao::DataControl projects;
-            bool flag = arc;
-            book.PrjArcPrjSingleProject(id, PhoneOwnerType(owner), projects, key, flag);
-        }
-#endif
+        for (const auto &[id, owner] : plan.book)
+            PanelMail::addressBookHost().sendToTwin(c.appPath, id, owner, key, arc);
     }
     return out;
 }
@@ -1384,30 +1312,23 @@ Outcome backup(const Plan &plan, const Context &c)
         transferPlans(plan.plans, c, target, DiskMove::Mode::Copy, out);
     const QString archiveKey = projectKey(target, roots);
     if (!archiveKey.isEmpty()) {
-#if defined(TOVREL_PANELS_MAIL)
-        if (!plan.packs.isEmpty() || !plan.letters.isEmpty()) {
-            Perivo mail;
-            mail.setAppPath(c.appPath);
-            try {
-                for (qint32 n : plan.packs)
-                    mail.pCopyPack(n, archiveKey, true);
-                for (qint32 n : plan.letters)
-                    mail.pCopyLetter(n, archiveKey, true, 0);
-            } catch (const Vb::VbError &e) {
-                commandError(QStringLiteral("mnuPopRez_click"), e.number(), e.description());
-            }
+        PanelMail::MailHost &mail = PanelMail::mailHost();
+        try {
+            for (qint32 n : plan.packs)
+                mail.copyPackToArchive(c.appPath, n, archiveKey);
+            for (qint32 n : plan.letters)
+                mail.copyLetterToArchive(c.appPath, n, archiveKey);
+        } catch (const Vb::VbError &e) {
+            commandError(QStringLiteral("mnuPopRez_click"), e.number(), e.description());
         }
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         if (!plan.book.isEmpty()) {
-            Lomdex::LibraryAppPath() = c.appPath;
-            const QString file = cAddressbook::instance().GetDatabasename();
-            if (QFileInfo::exists(WinPath::toNative(file))) {
+            const QString file = addressBookFile(c.appPath);
+            if (!file.isEmpty()) {
                 Dao::Database db = Dao::DBEngine::OpenDatabase(file);
                 Dao::Transaction transaction(db);
                 Dao::Recordset rs = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenDynaset);
                 for (const auto &[id, owner] : plan.book) {
-                    if (Lomdex::ProjectRowExists(id, owner, archiveKey, true, rs))
+                    if (PanelMail::addressBookHost().linkExists(id, owner, archiveKey, true, rs))
                         continue;
                     rs.AddNew();
                     rs.setValue(QStringLiteral("Owner ID"), id);
@@ -1421,7 +1342,6 @@ Outcome backup(const Plan &plan, const Context &c)
                 db.Close();
             }
         }
-#endif
     }
     return out;
 }

@@ -29,6 +29,7 @@
 #include "Tovrel/main/ShellStartupFtp.h"
 #include "Tovrel/main/ShellStartupWorks.h"
 #include "Tovrel/main/ShellStartupLinks.h"
+#include "Tovrel/main/ShellStartupMail.h"
 #include "Tovrel/main/ShellStartupNavigator.h"
 #include "Tovrel/main/ShellStartupNewProject.h"
 #include "Tovrel/main/ShellStartupStartMenu.h"
@@ -118,6 +119,8 @@ void install(Form1 &form, ShellInstance *instance)
     LomdexWindows::registerWindows();
 
     PerivoWindows::installLibraryHooks(appPath);
+    // The mail database and the address book behind the panels, the navigator and the archive.
+    installMailHosts(form);
 
     // "Сервис ▸ Почта" (Alt+E) starts the mail client.
     form.mnuSrvMail_Click = [&form] { ShellLaunchers::StartMail(form.appPath()); };

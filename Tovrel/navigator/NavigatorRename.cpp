@@ -10,12 +10,8 @@
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelMail.h"
-#ifdef TOVREL_PANELS_MAIL
-#include "Perivo/Perivo.h"
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-#include "Lomdex/cAddressbook.h"
-#endif
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 #include "Tovrel/panels/PanelObjectRename.h"
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/plans/SubPrj.h"
@@ -54,25 +50,16 @@ void NavigatorRename::followInDatabases(const QString &oldPath, const QString &n
         return;
     // Each store that exists takes the new key; a failure is said and the next one goes on.
     try {
-#ifdef TOVREL_PANELS_MAIL
-        Perivo mail;
-        mail.setAppPath(m_appPath);
-        if (fileAt(mail.GetDatabaseName()))
-            mail.FolderMoved(oldKey, newKey, arc, arc, nullptr, nullptr, nullptr);
-#endif
+        PanelMail::MailHost &mail = PanelMail::mailHost();
+        if (fileAt(mail.databaseFile(m_appPath)))
+            mail.folderMoved(m_appPath, oldKey, newKey, arc, arc);
     } catch (const Vb::VbError &e) {
         Boxes::moduleError(QStringLiteral("frmSelectPrj.cmdRen_Click"), e.number(), e.description());
     }
     try {
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-        cAddressbook ab;
-        ab.setAppPath(m_appPath);
-        if (fileAt(ab.GetDatabasename())) {
-            ab.setInsArcPrj(arc);
-            Dao::DataControl projects;
-            ab.FolderMoved(projects, oldKey, arc, newKey, arc);
-        }
-#endif
+        PanelMail::AddressBookHost &book = PanelMail::addressBookHost();
+        if (fileAt(book.databaseFile(m_appPath)))
+            book.folderMoved(m_appPath, oldKey, arc, newKey, arc);
     } catch (const Vb::VbError &e) {
         Boxes::moduleError(QStringLiteral("frmSelectPrj.cmdRen_Click"), e.number(), e.description());
     }

@@ -6,14 +6,9 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 
-#if defined(TOVREL_PANELS_MAIL)
-#include "Perivo/Perivo.h"
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-#include "Lomdex/cAddressbook.h"
 #include "Platform/Jet/Dao.h"
-#include "Platform/Jet/DataControl.h"
-#endif
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 
 #include <QFileInfo>
 
@@ -46,23 +41,15 @@ QList<Failure> copyFolderLinks(const QString &appPath, const LinkCopy &link, boo
         PanelCopy::copyProjectLinks(appPath, link.from, link.to, link.fromKey, link.toKey, link.fromArchive, link.toArchive);
         return failures;
     }
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
     step(failures, [&] {
-        cAddressbook ab;
-        ab.setAppPath(appPath);
-        if (!QFileInfo::exists(WinPath::toNative(ab.GetDatabasename())))
+        PanelMail::AddressBookHost &book = PanelMail::addressBookHost();
+        if (!QFileInfo::exists(WinPath::toNative(book.databaseFile(appPath))))
             return;
-        Dao::DataControl projects;
-        ab.FolderMoved(projects, link.fromKey, link.fromArchive, link.toKey, link.toArchive);
+        book.folderMoved(appPath, link.fromKey, link.fromArchive, link.toKey, link.toArchive);
     });
-#endif
-#if defined(TOVREL_PANELS_MAIL)
     step(failures, [&] {
-        Perivo p;
-        p.setAppPath(appPath);
-        p.FolderMoved(link.fromKey, link.toKey, link.fromArchive, link.toArchive);
+        PanelMail::mailHost().folderMoved(appPath, link.fromKey, link.toKey, link.fromArchive, link.toArchive);
     });
-#endif
     return failures;
 }
 
@@ -70,20 +57,9 @@ QList<Failure> pasteMailObjects(const QString &appPath, const QList<CopiedMailOb
                                 bool inArchive, qint32 pack)
 {
     QList<Failure> failures;
-    Q_UNUSED(appPath);
-    Q_UNUSED(key);
-    Q_UNUSED(inArchive);
-    Q_UNUSED(pack);
-#if defined(TOVREL_PANELS_MAIL)
-    if (objects.isEmpty())
-        return failures;
-    Perivo p;
-    p.setAppPath(appPath);
+    PanelMail::MailHost &mail = PanelMail::mailHost();
     for (const CopiedMailObject &o : objects)
-        step(failures, [&] { p.pCopyObj(o.ObjID, o.ObjType, key, inArchive, pack); });
-#else
-    Q_UNUSED(objects);
-#endif
+        step(failures, [&] { mail.copyObject(appPath, o.ObjID, o.ObjType, key, inArchive, pack); });
     return failures;
 }
 
@@ -91,16 +67,14 @@ QList<Failure> pasteAddressBookLinks(const QString &appPath, const QList<CopiedA
                                      bool inArchive)
 {
     QList<Failure> failures;
-    Q_UNUSED(appPath);
-    Q_UNUSED(key);
-    Q_UNUSED(inArchive);
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
     if (objects.isEmpty())
         return failures;
     step(failures, [&] {
-        cAddressbook ab;
-        ab.setAppPath(appPath);
-        Dao::Database db = Dao::DBEngine::OpenDatabase(ab.GetDatabasename(), false, false, QStringLiteral("Access"));
+        // Without an address book there is no database to write.
+        const QString file = PanelMail::addressBookHost().databaseFile(appPath);
+        if (file.isEmpty())
+            return;
+        Dao::Database db = Dao::DBEngine::OpenDatabase(file, false, false, QStringLiteral("Access"));
         Dao::Recordset rows = db.OpenRecordset(QStringLiteral("Projects"), Dao::dbOpenDynaset);
         for (const CopiedABObject &o : objects) {
             step(failures, [&] {
@@ -115,9 +89,6 @@ QList<Failure> pasteAddressBookLinks(const QString &appPath, const QList<CopiedA
         rows.Close();
         db.Close();
     });
-#else
-    Q_UNUSED(objects);
-#endif
     return failures;
 }
 

@@ -6,16 +6,10 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
 #include "Quenta/Relatives.h"
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 
 #include <QFileInfo>
-
-#if defined(TOVREL_PANELS_MAIL)
-#include "Perivo/Perivo.h"
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-#include "Lomdex/cAddressbook.h"
-#include "Platform/Jet/DataControl.h"
-#endif
 
 namespace PanelCopy {
 
@@ -38,28 +32,15 @@ void copyDatabaseLinks(const QString &appPath, const QString &keyFrom, const QSt
 {
     if (keyFrom.isEmpty() || keyTo.isEmpty())
         return;
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-    {
-        cAddressbook &book = cAddressbook::instance();
-        book.setAppPath(appPath);
-        Dao::DataControl source, projects;
-        book.FolderCopy(source, projects, keyFrom, keyTo, fromArchive, toArchive);
-    }
-#endif
-#if defined(TOVREL_PANELS_MAIL)
+    PanelMail::addressBookHost().folderCopied(appPath, keyFrom, keyTo, fromArchive, toArchive);
     try {
-        Perivo mail;
-        mail.setAppPath(appPath);
+        PanelMail::MailHost &mail = PanelMail::mailHost();
         // No mail database: no links to follow.
-        if (QFileInfo::exists(WinPath::toNative(mail.GetDatabaseName())))
-            mail.FolderCopied(keyFrom, keyTo, fromArchive, toArchive);
+        if (QFileInfo::exists(WinPath::toNative(mail.databaseFile(appPath))))
+            mail.folderCopied(appPath, keyFrom, keyTo, fromArchive, toArchive);
     } catch (const Vb::VbError &e) {
         Boxes::msgError(e.number(), QStringLiteral("FolderCopied"), e.description());
     }
-#endif
-    Q_UNUSED(appPath);
-    Q_UNUSED(fromArchive);
-    Q_UNUSED(toArchive);
 }
 
 } // namespace PanelCopy

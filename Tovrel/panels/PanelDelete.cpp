@@ -8,15 +8,9 @@
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
 #include "Tovrel/panels/PanelListing.h"
+#include "Tovrel/panels/PanelAddressBookHost.h"
 #include "Tovrel/panels/PanelMail.h"
-
-#if defined(TOVREL_PANELS_MAIL)
-#include "Perivo/Perivo.h"
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-#include "Lomdex/cAddressbook.h"
-#include "Platform/Jet/DataControl.h"
-#endif
+#include "Tovrel/panels/PanelMailHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -568,13 +562,11 @@ Outcome run(const Request &r, Databases &db, const DiskDelete &disk)
 
 namespace {
 
-#if defined(TOVREL_PANELS_MAIL)
 // A mail database that was never made holds no link to follow.
-bool mailThere(Perivo &p)
+bool mailThere(const QString &appPath)
 {
-    return QFileInfo::exists(WinPath::toNative(p.GetDatabaseName()));
+    return QFileInfo::exists(WinPath::toNative(PanelMail::mailHost().databaseFile(appPath)));
 }
-#endif
 
 class LibraryDatabases : public Databases {
 public:
@@ -582,99 +574,51 @@ public:
 
     void folderDeleted(const QString &key, bool inArchive, int shift) override
     {
-#if defined(TOVREL_PANELS_MAIL)
         try {
-            Perivo p;
-            p.setAppPath(m_app);
-            if (mailThere(p))
-                p.FolderDeleted(key, inArchive, nullptr, nullptr, nullptr, nullptr, qint16(shift));
+            if (mailThere(m_app))
+                PanelMail::mailHost().folderDeleted(m_app, key, inArchive, shift);
         } catch (const Vb::VbError &e) {
             stepError(e);
         }
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         try {
-            cAddressbook ab;
-            ab.setAppPath(m_app);
-            ab.setInsArcPrj(inArchive);
-            Dao::DataControl projects, persProjects, personal, email;
-            ab.FolderDeleted2(projects, persProjects, personal, email, key, shift);
+            PanelMail::addressBookHost().folderDeleted(m_app, key, inArchive, shift);
         } catch (const Vb::VbError &e) {
             stepError(e);
         }
-#endif
-        Q_UNUSED(key);
-        Q_UNUSED(inArchive);
-        Q_UNUSED(shift);
     }
     void deletePack(qint32 pack, const QString &key, bool inArchive, int shift) override
     {
-#if defined(TOVREL_PANELS_MAIL)
         try {
-            Perivo p;
-            p.setAppPath(m_app);
-            if (mailThere(p))
-                p.DeletePack2(pack, key, inArchive, qint16(shift));
+            if (mailThere(m_app))
+                PanelMail::mailHost().deletePack(m_app, pack, key, inArchive, shift);
         } catch (const Vb::VbError &e) {
             stepError(e);
         }
-#endif
-        Q_UNUSED(pack);
-        Q_UNUSED(key);
-        Q_UNUSED(inArchive);
-        Q_UNUSED(shift);
     }
     void deleteLetter(qint32 letter, const QString &key, bool inArchive, qint32 pack, int shift) override
     {
-#if defined(TOVREL_PANELS_MAIL)
         try {
-            Perivo p;
-            p.setAppPath(m_app);
-            if (mailThere(p))
-                p.DeleteLetter2(letter, key, inArchive, pack, qint16(shift));
+            if (mailThere(m_app))
+                PanelMail::mailHost().deleteLetter(m_app, letter, key, inArchive, pack, shift);
         } catch (const Vb::VbError &e) {
             stepError(e);
         }
-#endif
-        Q_UNUSED(letter);
-        Q_UNUSED(key);
-        Q_UNUSED(inArchive);
-        Q_UNUSED(pack);
-        Q_UNUSED(shift);
     }
     void deletePerson(qint32 person) override
     {
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         try {
-            cAddressbook ab;
-            ab.setAppPath(m_app);
-            Dao::DataControl personal, email, projects;
-            ab.DeletePerson(person, personal, email, projects);
+            PanelMail::addressBookHost().deletePerson(m_app, person);
         } catch (const Vb::VbError &e) {
             stepError(e);
         }
-#endif
-        Q_UNUSED(person);
     }
     bool unlinkOffice(qint32 object, const QString &kind, const QString &key, bool inArchive) override
     {
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
         try {
-            cAddressbook ab;
-            ab.setAppPath(m_app);
-            Dao::DataControl projects;
-            const PhoneOwnerType type = kind == QLatin1String("JobTitle")   ? oJob_ID
-                                        : kind == QLatin1String("Employee") ? oEmployees_ID
-                                                                            : oOrganization_ID;
-            return ab.DeleteObjfromPrj(projects, key, inArchive, object, type);
+            return PanelMail::addressBookHost().unlinkOffice(m_app, object, kind, key, inArchive);
         } catch (const Vb::VbError &e) {
             stepError(e);
         }
-#endif
-        Q_UNUSED(object);
-        Q_UNUSED(kind);
-        Q_UNUSED(key);
-        Q_UNUSED(inArchive);
         return false;
     }
 

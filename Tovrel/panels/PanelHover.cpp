@@ -9,10 +9,9 @@
 #include "Quenta/cShell.h"
 #include "Tovrel/panels/PanelListing.h"
 
-#if defined(TOVREL_PANELS_MAIL)
-#include "Perivo/Perivo.h"
+#include "Platform/Core/VbNull.h"
 #include "Platform/Jet/Dao.h"
-#endif
+#include "Tovrel/panels/PanelMailHost.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -100,19 +99,10 @@ QString remoteFolder(const Panel &panel)
 
 // ---- The mail database, read only ----
 
-#if defined(TOVREL_PANELS_MAIL)
-
-Perivo &mail(const QString &appPath)
-{
-    static Perivo p;
-    p.setAppPath(appPath);
-    return p;
-}
-
 // The database opened read-only without waiting: a lock held by another program fails at once.
-Dao::Database openMail(Perivo &p)
+Dao::Database openMail(const QString &appPath)
 {
-    const QString file = p.GetDatabaseName();
+    const QString file = PanelMail::mailHost().databaseFile(appPath);
     if (!isFile(file))
         throw Vb::VbError(3024, QStringLiteral("Почтовая база данных не найдена"));
     const int wait = Dao::DBEngine::busyTimeout();
@@ -121,7 +111,7 @@ Dao::Database openMail(Perivo &p)
         Dao::Database db = Dao::DBEngine::OpenDatabase(file, false, true);
         Dao::DBEngine::setBusyTimeout(wait);
         return db;
-    } catch (...) {
+    } catch (const Vb::VbError &) {
         Dao::DBEngine::setBusyTimeout(wait);
         throw;
     }
@@ -131,17 +121,15 @@ Dao::Database openMail(Perivo &p)
 // project has no such pack. anyPacks (when given): whether the project has packs at all.
 std::optional<QString> packComments(const Panel &panel, qint32 number, bool *anyPacks = nullptr)
 {
-    Perivo &p = mail(panel.appPath);
-    Dao::Database db = openMail(p);
-    const QString sql = p.GetPacksRecordSource(panel.mailKey, panel.mailKey.isEmpty() ? NoPrj : CurPrj, false,
-                                               panel.inArchiveRoot);
+    Dao::Database db = openMail(panel.appPath);
+    const QString sql = PanelMail::mailHost().packsSource(panel.appPath, panel.mailKey, panel.inArchiveRoot);
     Dao::Recordset rs = db.OpenRecordset(sql, Dao::dbOpenSnapshot);
     std::optional<QString> found;
     if (anyPacks)
         *anyPacks = !rs.eof();
     while (!rs.eof() && !found) {
         if (rs.value(QStringLiteral("N")).toInt() == number)
-            found = p.NullConvStr(rs.value(QStringLiteral("Comments")));
+            found = VbNull::NullConvStr(rs.value(QStringLiteral("Comments")));
         rs.MoveNext();
     }
     rs.Close();
@@ -152,9 +140,9 @@ std::optional<QString> packComments(const Panel &panel, qint32 number, bool *any
 // The letters of a pack that are not deleted.
 int packLetterCount(const Panel &panel, qint32 number)
 {
-    Perivo &p = mail(panel.appPath);
-    Dao::Database db = openMail(p);
-    Dao::Recordset rs = db.OpenRecordset(p.GetPacksItemRecordSource(number, false, panel.inArchiveRoot), Dao::dbOpenSnapshot);
+    Dao::Database db = openMail(panel.appPath);
+    Dao::Recordset rs = db.OpenRecordset(PanelMail::mailHost().packItemsSource(panel.appPath, number, panel.inArchiveRoot),
+                                         Dao::dbOpenSnapshot);
     int count = 0;
     if (!rs.eof()) {
         rs.MoveLast();
@@ -164,16 +152,6 @@ int packLetterCount(const Panel &panel, qint32 number)
     db.Close();
     return count;
 }
-
-#else
-
-std::optional<QString> packComments(const Panel &, qint32, bool * = nullptr)
-{
-    throw Vb::VbError(3024, QStringLiteral("Почта не подключена"));
-}
-int packLetterCount(const Panel &, qint32) { return 0; }
-
-#endif
 
 // A failed mail look-up: the texts it would have given are emptied and the error is logged
 // (the engine's text may hold the statement); nothing is shown.

@@ -2,7 +2,8 @@
 // The mail and address-book rows of a place: the project key of a folder, the mail packs and
 // letters of a project (or of no project) from the mail database, and the persons and office
 // objects of the address book. Every value reaches the SQL through the record sources of the
-// two libraries, which quote it. Without the libraries the functions add nothing.
+// two libraries, which quote it; the libraries are reached through the hosts the start-up
+// installs (PanelMailHost.h, PanelAddressBookHost.h), and without them the functions add nothing.
 
 #include "Tovrel/panels/PanelState.h"
 

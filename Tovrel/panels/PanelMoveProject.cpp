@@ -7,14 +7,8 @@
 #include "Platform/Core/WinPath.h"
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
-
-#if defined(TOVREL_PANELS_MAIL)
-#include "Perivo/Perivo.h"
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-#include "Lomdex/cAddressbook.h"
-#include "Platform/Jet/DataControl.h"
-#endif
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 #include "Platform/Core/VbError.h"
 
 #include <QFileInfo>
@@ -156,37 +150,18 @@ QStringList relinkDatabaseObjects(const QString &appPath, const Plan &plan, cons
             failures << what + QStringLiteral(": ") + QString::fromUtf8(e.what());
         }
     };
-#if defined(TOVREL_PANELS_MAIL)
-    if (!plan.letters.isEmpty() || !plan.packs.isEmpty()) {
-        Perivo mail;
-        mail.setAppPath(appPath);
-        for (qint32 pack : plan.packs)
-            step(QStringLiteral("Пачка №") + QString::number(pack),
-                 [&] { mail.RemovePack2(pack, fromKey, fromArc, toKey, toArc); });
-        for (qint32 letter : plan.letters)
-            step(QStringLiteral("Письмо №") + QString::number(letter),
-                 [&] { mail.RemoveLetter(letter, fromKey, fromArc, fromPack, toKey, toArc, 0); });
-    }
-#else
-    for (qint32 n : plan.packs + plan.letters)
-        failures << QStringLiteral("Объект №") + QString::number(n) + QStringLiteral(": почтовая база недоступна");
-#endif
-#if defined(TOVREL_PANELS_ADDRESSBOOK)
-    if (!plan.persons.isEmpty()) {
-        cAddressbook book;
-        book.setAppPath(appPath);
-        Dao::DataControl projects;
-        for (const auto &[id, kind] : plan.persons)
-            step(QStringLiteral("Объект №") + QString::number(id), [&, id = id, kind = kind] {
-                book.MoveABObject2(id, PhoneOwnerType(kind), fromKey, fromArc, toKey, toArc, projects);
-            });
-    }
-#else
-    for (const auto &person : plan.persons)
-        failures << QStringLiteral("Объект №") + QString::number(person.first) +
-                        QStringLiteral(": адресная книга недоступна");
-#endif
-    Q_UNUSED(appPath);
+    PanelMail::MailHost &mail = PanelMail::mailHost();
+    for (qint32 pack : plan.packs)
+        step(QStringLiteral("Пачка №") + QString::number(pack),
+             [&] { mail.movePack(appPath, pack, fromKey, fromArc, toKey, toArc); });
+    for (qint32 letter : plan.letters)
+        step(QStringLiteral("Письмо №") + QString::number(letter),
+             [&] { mail.moveLetter(appPath, letter, fromKey, fromArc, fromPack, toKey, toArc); });
+    PanelMail::AddressBookHost &book = PanelMail::addressBookHost();
+    for (const auto &[id, kind] : plan.persons)
+        step(QStringLiteral("Объект №") + QString::number(id), [&, id = id, kind = kind] {
+            book.moveObject(appPath, id, kind, fromKey, fromArc, toKey, toArc);
+        });
     return failures;
 }
 

@@ -7,9 +7,7 @@
 #include "Tovrel/services/ShellHelpers.h"
 #include "Tovrel/panels/PanelOpen.h"
 
-#ifdef TOVREL_PANELS_MAIL
 #include "Platform/Jet/Dao.h"
-#endif
 
 #include <QDir>
 #include <QFile>
@@ -254,7 +252,6 @@ int followMovedFolder(const QString &oldFolder, const QString &newFolder, const 
     return follow(oldFolder, newFolder, m, WinPath::toNative(newFolder));
 }
 
-#ifdef TOVREL_PANELS_MAIL
 
 namespace {
 
@@ -305,6 +302,5 @@ bool writePack(const QString &databaseFile, qint32 n, const PackNames &names)
     return found;
 }
 
-#endif
 
 } // namespace PanelObjectRename

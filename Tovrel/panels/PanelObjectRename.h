@@ -61,7 +61,6 @@ Outcome decide(const Clash &c);
 int followMovedFolder(const QString &oldFolder, const QString &newFolder, const QString &projectsRoot,
                       const QString &archiveRoot);
 
-#ifdef TOVREL_PANELS_MAIL
 // The name and comments of pack n of the mail database file; nullopt when there is no such pack.
 struct PackNames {
     QString name;
@@ -71,6 +70,5 @@ std::optional<PackNames> readPack(const QString &databaseFile, qint32 n);
 // Stores them (an empty text as Null); the row is found by its number alone. False when the
 // pack is gone.
 bool writePack(const QString &databaseFile, qint32 n, const PackNames &names);
-#endif
 
 } // namespace PanelObjectRename

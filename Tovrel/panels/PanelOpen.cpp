@@ -2,9 +2,7 @@
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
-#ifdef TOVREL_PANELS_MAIL
 #include "Platform/Jet/Dao.h"
-#endif
 
 #include <QDebug>
 #include <QHash>
@@ -138,7 +136,6 @@ QString networkResource(const QString &path)
     return QStringLiteral("\\\\") + parts.at(0) + u'\\' + parts.at(1);
 }
 
-#ifdef TOVREL_PANELS_MAIL
 bool markLetterRead(const QString &databaseFile, qint32 key)
 {
     try {
@@ -152,6 +149,5 @@ bool markLetterRead(const QString &databaseFile, qint32 key)
         return false;
     }
 }
-#endif
 
 } // namespace PanelOpen

@@ -62,10 +62,8 @@ bool isNetworkPath(const QString &path);
 // "\\server\share" of such a path.
 QString networkResource(const QString &path);
 
-#ifdef TOVREL_PANELS_MAIL
 // Marks a letter of the mail database file read; false when there is no such letter or the
 // database cannot be written (what went wrong goes to the log, never to the user).
 bool markLetterRead(const QString &databaseFile, qint32 key);
-#endif
 
 } // namespace PanelOpen

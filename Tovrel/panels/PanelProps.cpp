@@ -6,9 +6,7 @@
 #include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/PanelState.h"
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 #include "Platform/Jet/Dao.h"
-#endif
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -238,7 +236,6 @@ bool applyWorkDialog(const QVariantMap &a, WorkEntry &w)
     return true;
 }
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 std::optional<QString> addressBookName(const QString &databaseFile, const QString &kind, qint32 id, const QString &text)
 {
     struct Source {
@@ -275,6 +272,5 @@ std::optional<QString> addressBookName(const QString &databaseFile, const QStrin
     db.Close();
     return out;
 }
-#endif
 
 } // namespace PanelProps

@@ -79,11 +79,9 @@ bool writeRelativeEnds(const QString &viewFolder, QList<Relative> &viewList, int
 QVariantMap workDialog(const WorkEntry &work);
 bool applyWorkDialog(const QVariantMap &answer, WorkEntry &work);
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 // The name an address-book row shows, read again from the address book's database file;
 // nullopt when the object is gone. Kinds without a name of their own give the row's text.
 std::optional<QString> addressBookName(const QString &databaseFile, const QString &kind, qint32 id,
                                        const QString &text);
-#endif
 
 } // namespace PanelProps

@@ -10,6 +10,7 @@
 #include "Quenta/Relatives.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/finished/FinishedMove.h"
+#include "Tovrel/main/tests/StartedShell.h"
 #include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/projects/plans/PlanFile.h"
 #include "Tovrel/projects/plans/PlanModel.h"
@@ -20,6 +21,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // A project row of both databases for the object id.
 inline void linkProject(const QString &mailFile, const QString &bookFile, int id, const QString &key, bool arcFlag)
@@ -80,6 +83,7 @@ protected:
         cQuenta &q = cQuenta::instance();
         q.setAppPath(app);
         roots = {q.GetProjectsRoot(), q.GetArchiveProjectsRoot()};
+        shell.emplace(app);
         QDir().mkpath(native(roots.projects));
         QDir().mkpath(native(roots.archive));
         Perivo mail;
@@ -92,7 +96,11 @@ protected:
         bookFile = book.GetDatabasename();
         book.CorrectDB(bookFile);
     }
-    void TearDown() override { QuentaSettings::setAppPath(QString()); }
+    void TearDown() override
+    {
+        shell.reset();
+        QuentaSettings::setAppPath(QString());
+    }
 
     static QString native(const QString &win) { return WinPath::toNative(win); }
     QString prj(const QString &rel) const { return roots.projects + u'\\' + rel; }
@@ -151,6 +159,8 @@ protected:
 
     QString app, mailFile, bookFile;
     Finished::Roots roots;
+    // The databases answer as the program's start-up wires them.
+    std::optional<StartedShell> shell;
 };
 
 // Targets of plans (column tcTarget) as written, and as read back.

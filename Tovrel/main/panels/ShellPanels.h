@@ -12,6 +12,7 @@
 #include "Tovrel/panels/QuickSearch.h"
 #include "Tovrel/panels/Works.h"
 #include "Tovrel/services/ShellNames.h"
+#include "Tovrel/main/panels/ShellPanelsProps.h"
 #include "Platform/FileOperation/FileOperation.h"
 #include "Quenta/Relatives.h"
 
@@ -607,26 +608,13 @@ public:
     // (delete: further members here)
 
     // ---- Renaming of every kind of object, properties, context menu states ----
-    void mnuPopProp_Click();
-    void connectProps();
-    // The rename command of the context menu, the toolbar and "Проекты" (Shift+F6): RenamePrj of
-    // the active panel.
-    void mnuPopRename_Click();
-    // Renames the selected row of panel 1..4 by its kind: files, folders, the project roots and
-    // FTP works on disk (under a display name where the disk cannot carry the typed one), works,
-    // relatives, plans, packages, packs and address-book objects where they keep their names.
-    // Links follow a moved folder only after the move succeeded.
-    void RenamePrj(int index);
-    // Just before the context menu shows: the object items enabled by the focused row, the
-    // archive items' captions in both menus and the backup item by the view window's root.
-    void EnablePopItems();
-    // "О Проекте": the project information window on the comment of the focused row of the view
-    // window (a project, relative, package, shortcut or URL file).
-    void mnuPopAboutSelPrj_Click();
-    // The windows of a file's or folder's properties ("frmFileProp"), of a relative link
-    // ("frmRelativeProp"), of a project's comment ("frmAboutPrj") and the file picker of the
-    // work properties window ("frmSelectWorkFiles"), registered once.
-    static void registerObjectPropertiesWindow();
+    // The renames and the properties of the panels' objects (ShellPanelsProps); the commands
+    // the panels' other areas give.
+    ShellPanelsProps &props() { return m_props; }
+    void mnuPopProp_Click() { m_props.mnuPopProp_Click(); }
+    void connectProps() { m_props.connectProps(); }
+    void RenamePrj(int index) { m_props.RenamePrj(index); }
+    void EnablePopItems() { m_props.EnablePopItems(); }
     // (rename and properties: further members here)
 
     // ---- Clipboard, pasting, special folders, folder view items ----
@@ -812,19 +800,12 @@ private:
     // into the panel's scratch folder, nullopt when a folder is selected (nothing may start).
     std::optional<QStringList> userCommandMembers(int index);
     // (rename and properties)
-    void renameDiskObject(int index, Forms::ListItem *item, const QString &kind);
-    // After a folder of panel index moved on disk: the relatives' links and the databases'
-    // project keys follow it (the view window under its normal root only).
-    void followRenamedFolder(int index, const QString &kind, const QString &oldPath, const QString &newPath);
-    void renameOwnObject(int index, Forms::ListItem *item, const QString &kind);
-    void renamePack(Forms::ListItem *item);
-    void renameAddressBookObject(Forms::ListItem *item, const QString &kind);
-    void propsWork(int index, Forms::ListItem *item);
-    void propsRelative(Forms::ListItem *item);
-    void propsPack(int index, Forms::ListItem *item);
-    void propsAddressBook(int index, Forms::ListItem *item, const QString &kind);
-    void propsFile(int index, Forms::ListItem *item, const QString &folder);
-    void showObjectProperties(const QString &path);
+    void followRenamedFolder(int index, const QString &kind, const QString &oldPath, const QString &newPath)
+    {
+        m_props.followRenamedFolder(index, kind, oldPath, newPath);
+    }
+    friend class ShellPanelsProps;
+    ShellPanelsProps m_props{*this, m_form};
     // (clipboard and special folders)
     std::unique_ptr<ShellClipboard> m_clipboard;
 };

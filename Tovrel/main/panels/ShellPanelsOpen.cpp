@@ -27,12 +27,8 @@
 #include "Tovrel/panels/PanelOpen.h"
 #include "Tovrel/panels/PanelSpecial.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
-#ifdef TOVREL_PANELS_MAIL
-#include "Perivo/Perivo.h"
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-#include "Lomdex/cAddressbook.h"
-#endif
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 #ifdef TOVREL_HAS_PACKAGES
 #include "Tovrel/projects/PackageWindows.h"
 #endif
@@ -365,15 +361,9 @@ void ShellPanels::openPackage(const QString &fileName)
 
 void ShellPanels::openPack(int n)
 {
-#ifdef TOVREL_PANELS_MAIL
     const Forms::Hourglass busy(m_form);
     const QString key = GetrProject(state().Path1);
-    Perivo p;
-    p.setAppPath(m_form.appPath());
-    p.LoadPack(n, key, key.trimmed().isEmpty() ? NoPrj : CurPrj, IsInsArcPrj(), true, false, ShowMode);
-#else
-    Q_UNUSED(n);
-#endif
+    PanelMail::mailHost().openPack(m_form.appPath(), n, key, IsInsArcPrj());
 }
 
 void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
@@ -392,26 +382,21 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
                                                      {QStringLiteral("PackNumber"), pack},
                                                      {QStringLiteral("Flags"), flags},
                                                      {QStringLiteral("mFolder"), QString()}});
-#ifdef TOVREL_PANELS_MAIL
-        Perivo p;
-        p.setAppPath(m_form.appPath());
-        if (PanelOpen::markLetterRead(p.GetDatabaseName(), n))
+        if (PanelOpen::markLetterRead(PanelMail::mailHost().databaseFile(m_form.appPath()), n))
             item->setBold(false);
         dbDisconnect();
-#endif
         return;
     }
-#ifdef TOVREL_PANELS_MAIL
-    Perivo p;
-    p.setAppPath(m_form.appPath());
+    PanelMail::MailHost &mail = PanelMail::mailHost();
     // The letter is looked up among the letters being written of its folder (or of the pack the
     // panel lists); one that is not there is reported with the record source it was looked for in.
     const QString source = PanelMail::WrittenLetterSource(m_form.appPath(), item->Icon(), key, pack,
                                                           !cQuenta::instance().GetCurrentProjectFolder().isEmpty(), IsInsArcPrj());
-    mailHeader header;
+    std::optional<PanelMail::LetterHeads> header;
     bool found = false;
     try {
-        found = PanelMail::SourceHoldsLetter(m_form.appPath(), source, n) && p.ReadLetter(n, header);
+        found = PanelMail::SourceHoldsLetter(m_form.appPath(), source, n) &&
+                (header = mail.readLetter(m_form.appPath(), n)).has_value();
     } catch (const Vb::VbError &e) {
         qWarning().noquote() << "letter" << n << "look-up failed:" << e.number() << e.description();
     }
@@ -419,52 +404,40 @@ void ShellPanels::openLetter(int index, Forms::ListItem *item, bool edit)
         QString msg = QStringLiteral("Письмо с №") + QString::number(n) + QStringLiteral(" не найдено!\r\n___________________\r\n"
                                                                                         "Отладочная информация:\r\n\r\n") +
                       source;
-        p.msgbox1(msg, false, QString());
+        mail.message(m_form.appPath(), msg);
         dbDisconnect();
         return;
     }
     // A letter whose parts hold an HTML body opens as HTML, built from its parts in mFiles.
-    int docType = Perivo::plain;
-    QString body = header.Message;
+    bool isHtml = false;
+    QString body = header->message;
     try {
-        QStringList names;
-        QList<bool> isAttachment;
-        QList<qint32> checked;
-        QString folder;
-        if (p.ExtractAttachments(n, names, isAttachment, checked, folder) > 0) {
-            const QString html = p.CreateHTML(n, folder);
-            if (!html.isEmpty()) {
-                docType = Perivo::html;
-                body = html;
-            }
+        const QString html = mail.letterHtml(m_form.appPath(), n);
+        if (!html.isEmpty()) {
+            isHtml = true;
+            body = html;
         }
     } catch (const Vb::VbError &e) {
         qWarning().noquote() << "letter" << n << "parts not read:" << e.number() << e.description();
     }
     {
         const Forms::Hourglass busy(m_form);
-        p.EditLetter2(QString::number(n), body, docType, header.to, header.subject, header.from, nullptr, key,
-                      IsInsArcPrj());
+        mail.editLetter(m_form.appPath(), n, body, isHtml, *header, key, IsInsArcPrj());
         // The row shows the subject the letter was left with.
-        mailHeader after;
         try {
-            if (p.ReadLetter(n, after))
-                item->setText(after.subject);
+            if (const std::optional<PanelMail::LetterHeads> after = mail.readLetter(m_form.appPath(), n))
+                item->setText(after->subject);
         } catch (const Vb::VbError &) {
             // the row keeps its text
         }
     }
     dbDisconnect();
-#endif
 }
 
 // ---- Address-book objects -----------------------------------------------------------------------
 
 void ShellPanels::openAddressBookItem(Forms::ListItem *item, const QString &kind)
 {
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-    cAddressbook &ab = cAddressbook::instance();
-    ab.setAppPath(m_form.appPath());
     auto tagOf = [item](int sub) -> qint32 {
         try {
             return qint32(numberOf(item->SubItemTag(sub).toString()));
@@ -472,33 +445,23 @@ void ShellPanels::openAddressBookItem(Forms::ListItem *item, const QString &kind
             return 0;
         }
     };
-    qint32 id = item->Tag().toInt(), job = 0, org = 0, room = 0;
-    if (kind == QLatin1String("User")) {
-        ab.ShowPersProp(id);
-    } else if (kind == QLatin1String("JobTitle")) {
+    qint32 job = 0, org = 0;
+    if (kind == QLatin1String("JobTitle")) {
         org = tagOf(1);
-        ab.SelectJobRoomOrg(&id, &org, &room, 0);
     } else if (kind == QLatin1String("Employee")) {
         job = tagOf(2);
         org = tagOf(3);
-        ab.SelectEmpJobRoomOrg(&id, &job, &org, &room, 0);
-    } else {
-        ab.SelectJobRoomOrg(&job, &id, &room, 0);
     }
-#else
-    Q_UNUSED(item);
-    Q_UNUSED(kind);
-#endif
+    PanelMail::addressBookHost().openObject(m_form.appPath(), kind, item->Tag().toInt(), job, org, false);
 }
 
 void ShellPanels::refreshAddressBookItem(int index, Forms::ListItem *item, const QString &kind)
 {
-#ifdef TOVREL_PANELS_ADDRESSBOOK
     Forms::ListView *lv = list(index);
     if (!lv || !item)
         return;
-    const std::optional<QString> name =
-        PanelProps::addressBookName(cAddressbook::instance().GetDatabasename(), kind, item->Tag().toInt(), item->Text());
+    const std::optional<QString> name = PanelProps::addressBookName(
+        PanelMail::addressBookHost().databaseFile(m_form.appPath()), kind, item->Tag().toInt(), item->Text());
     if (!name) {
         lv->ListItems().Remove(item->Index());
         return;
@@ -509,11 +472,6 @@ void ShellPanels::refreshAddressBookItem(int index, Forms::ListItem *item, const
             other->setSelected(false);
     item->setSelected(true);
     lv->setSelectedItem(item);
-#else
-    Q_UNUSED(index);
-    Q_UNUSED(item);
-    Q_UNUSED(kind);
-#endif
 }
 
 // ---- Members of an archive --------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // Renaming of every kind of panel object, their properties, the context menu's states.
 
+#include "Tovrel/main/panels/ShellPanelsProps.h"
+
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/PanelListing.h"
 
@@ -28,13 +30,8 @@
 #include "Tovrel/panels/PanelRename.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 
-#ifdef TOVREL_PANELS_MAIL
-#include "Perivo/Perivo.h"
-#include "Platform/Jet/Dao.h"
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-#include "Lomdex/cAddressbook.h"
-#endif
+#include "Tovrel/panels/PanelAddressBookHost.h"
+#include "Tovrel/panels/PanelMailHost.h"
 #ifdef TOVREL_HAS_PACKAGES
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/PackageHost.h"
@@ -126,23 +123,23 @@ bool askName(const QString &oldPath, QString &name, QString &ext, const QString 
 
 } // namespace
 
-void ShellPanels::connectProps()
+void ShellPanelsProps::connectProps()
 {
     registerObjectPropertiesWindow();
-    PopMenu2Commands.insert(QStringLiteral("mnuPopRename"), [this] { mnuPopRename_Click(); });
-    PopMenu2Commands.insert(QStringLiteral("mnuPopProp"), [this] { mnuPopProp_Click(); });
-    PopMenu2Commands.insert(QStringLiteral("mnuPopAboutSelPrj"), [this] { mnuPopAboutSelPrj_Click(); });
-    MenuCommands.insert(QStringLiteral("mnuProjRename"), [this] { mnuPopRename_Click(); });
+    m_panels.PopMenu2Commands.insert(QStringLiteral("mnuPopRename"), [this] { mnuPopRename_Click(); });
+    m_panels.PopMenu2Commands.insert(QStringLiteral("mnuPopProp"), [this] { mnuPopProp_Click(); });
+    m_panels.PopMenu2Commands.insert(QStringLiteral("mnuPopAboutSelPrj"), [this] { mnuPopAboutSelPrj_Click(); });
+    m_panels.MenuCommands.insert(QStringLiteral("mnuProjRename"), [this] { mnuPopRename_Click(); });
 }
 
 // ---- Renaming ---------------------------------------------------------------------------------
 
-void ShellPanels::mnuPopRename_Click()
+void ShellPanelsProps::mnuPopRename_Click()
 {
     RenamePrj(m_form.Ind_listview);
 }
 
-void ShellPanels::RenamePrj(int index)
+void ShellPanelsProps::RenamePrj(int index)
 {
     if (index == 0) {
         Boxes::MsgBox(QStringLiteral("Выберите объекты для переименования!"), Boxes::vbOKOnly);
@@ -150,23 +147,23 @@ void ShellPanels::RenamePrj(int index)
     }
     if (index < 1 || index > 4)
         return;
-    const PanelState &ps = panel[size_t(index)];
+    const PanelState &ps = m_panels.panel[size_t(index)];
     // The menu's Shift+F6 reaches an FTP site's own rename.
-    if (PanelSource *site = showsFtpSite(index) ? sourceOf(index) : nullptr) {
+    if (PanelSource *site = m_panels.showsFtpSite(index) ? m_panels.sourceOf(index) : nullptr) {
         site->rename(index);
         return;
     }
     // Letters of a pack, archive contents, FTP sites and the browser cache are not renamed here.
-    if (ps.packNumber > 0 || GetArcFlag(index) != 0 || ps.arcMode || ps.ftpShown || ps.ieCache)
+    if (ps.packNumber > 0 || m_panels.GetArcFlag(index) != 0 || ps.arcMode || ps.ftpShown || ps.ieCache)
         return;
-    Forms::ListView *lv = list(index);
+    Forms::ListView *lv = m_panels.list(index);
     Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
     if (!item)
         return;
     const QString text = item->Text();
     if (text == QLatin1String(". ..") || text == QLatin1String("..") || text == QLatin1String("."))
         return;
-    const QString kind = GetItemIcon(item, lv);
+    const QString kind = m_panels.GetItemIcon(item, lv);
     try {
         switch (PanelObjectRename::branchOf(kind)) {
         case PanelObjectRename::Branch::Nothing:
@@ -191,16 +188,16 @@ void ShellPanels::RenamePrj(int index)
     } catch (const Vb::VbError &e) {
         showRenameError(e);
     }
-    dbDisconnect();
-    AntiThreeDots(index);
+    m_panels.dbDisconnect();
+    m_panels.AntiThreeDots(index);
 }
 
-void ShellPanels::renameOwnObject(int index, Forms::ListItem *item, const QString &kind)
+void ShellPanelsProps::renameOwnObject(int index, Forms::ListItem *item, const QString &kind)
 {
-    Forms::ListView *lv = list(index);
+    Forms::ListView *lv = m_panels.list(index);
     const int p = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColAlt));
-    const QStringList alt = panel[size_t(index)].altFolders.value_or(QStringList{});
-    const QString folder = p > 0 && p <= alt.size() ? alt.at(p - 1) : Get_Path(index);
+    const QStringList alt = m_panels.panel[size_t(index)].altFolders.value_or(QStringList{});
+    const QString folder = p > 0 && p <= alt.size() ? alt.at(p - 1) : m_panels.Get_Path(index);
     QString name = item->Text(), ext;
     if (!askName(cQuenta::instance().PathAndSlash(folder) + item->Tag().toString(), name, ext, kind))
         return;
@@ -211,7 +208,7 @@ void ShellPanels::renameOwnObject(int index, Forms::ListItem *item, const QStrin
         // Plans and packages are renamed in the view window only.
         if (index != 1)
             return;
-        QString file = cQuenta::instance().PathAndSlash(state().DirPath) + tag;
+        QString file = cQuenta::instance().PathAndSlash(m_panels.state().DirPath) + tag;
         bool written = false;
 #ifdef TOVREL_HAS_PLANS
         if (branch == PanelObjectRename::Branch::Plan) {
@@ -231,13 +228,13 @@ void ShellPanels::renameOwnObject(int index, Forms::ListItem *item, const QStrin
     }
     if (branch == PanelObjectRename::Branch::Work) {
         const int w = item->Tag().toInt();
-        if (w < 1 || w > Works.size())
+        if (w < 1 || w > m_panels.Works.size())
             return;
         const QString shown = PanelObjectRename::workName(name);
-        WorkList works = Works;
+        WorkList works = m_panels.Works;
         works[w - 1].Name = shown;
         Works::WorksWrite(folder, works);
-        Works = works;
+        m_panels.Works = works;
         item->setText(shown);
         return;
     }
@@ -251,18 +248,15 @@ void ShellPanels::renameOwnObject(int index, Forms::ListItem *item, const QStrin
     link.Name = name;
     file.setListitems(r, link);
     file.Save();
-    if (r <= RelativesList.size())
-        RelativesList[r - 1].Name = name;
+    if (r <= m_panels.RelativesList.size())
+        m_panels.RelativesList[r - 1].Name = name;
     item->setText(name);
 }
 
-void ShellPanels::renamePack(Forms::ListItem *item)
+void ShellPanelsProps::renamePack(Forms::ListItem *item)
 {
-#ifdef TOVREL_PANELS_MAIL
     const qint32 n = item->Tag().toInt();
-    Perivo p;
-    p.setAppPath(m_form.appPath());
-    const QString db = p.GetDatabaseName();
+    const QString db = PanelMail::mailHost().databaseFile(m_form.appPath());
     const std::optional<PanelObjectRename::PackNames> pack = PanelObjectRename::readPack(db, n);
     if (!pack) {
         Boxes::MsgBox(QStringLiteral("Ошибка: Пачка №") + QString::number(n) + QStringLiteral(" не найдена в базе!"),
@@ -289,34 +283,23 @@ void ShellPanels::renamePack(Forms::ListItem *item)
 #endif
     if (PanelObjectRename::writePack(db, n, names))
         item->setText(names.name);
-#else
-    Q_UNUSED(item);
-#endif
 }
 
-void ShellPanels::renameAddressBookObject(Forms::ListItem *item, const QString &kind)
+void ShellPanelsProps::renameAddressBookObject(Forms::ListItem *item, const QString &kind)
 {
-#ifdef TOVREL_PANELS_ADDRESSBOOK
     const int type = PanelObjectRename::addressBookType(kind);
     // The address book keeps no rename of employees: nothing else may change for them.
     if (type < 0 || type == 4)
         return;
-    cAddressbook &ab = cAddressbook::instance();
-    ab.setAppPath(m_form.appPath());
-    Dao::DataControl personal;
-    const QString name = ab.RenameABObject(item->Tag().toInt(), PhoneOwnerType(type), personal);
+    const QString name = PanelMail::addressBookHost().renameObject(m_form.appPath(), item->Tag().toInt(), type);
     if (!name.isEmpty())
         item->setText(name);
-#else
-    Q_UNUSED(item);
-    Q_UNUSED(kind);
-#endif
 }
 
-void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QString &kind)
+void ShellPanelsProps::renameDiskObject(int index, Forms::ListItem *item, const QString &kind)
 {
-    Forms::ListView *lv = list(index);
-    ShellState &st = state();
+    Forms::ListView *lv = m_panels.list(index);
+    ShellState &st = m_panels.state();
     cQuenta &q = cQuenta::instance();
     const bool ftp = kind == QLatin1String("FTP_CloseFold");
     const bool root = isKind(kind, {"Prj", "ArcPrj"});
@@ -325,15 +308,15 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
 
     const int p = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColAlt));
     int t = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColNewName));
-    if (t > nnCount(index))
+    if (t > m_panels.nnCount(index))
         t = 0;
-    const QStringList alt = panel[size_t(index)].altFolders.value_or(QStringList{});
+    const QStringList alt = m_panels.panel[size_t(index)].altFolders.value_or(QStringList{});
     QString folder;
     if (index == 1 && root) {
         QString r = kind == QLatin1String("Prj") ? q.GetProjectsRoot() : q.GetArchiveProjectsRoot();
         folder = q.Dir_parent(r);
     } else {
-        folder = p > 0 && p <= alt.size() ? alt.at(p - 1) : Get_Path(index);
+        folder = p > 0 && p <= alt.size() ? alt.at(p - 1) : m_panels.Get_Path(index);
     }
     const QString dir = q.PathAndSlash(folder);
 
@@ -341,8 +324,8 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
     const QString typeText = PanelRows::subText(lv, item, Panels::ColType);
     const bool noExt = folderKind || typeText.startsWith(Panels::kNoExtension, Qt::CaseInsensitive);
     QString shownExt = ftp || noExt ? QString() : typeText;
-    QString diskExt = ftp ? QStringLiteral("url") : (noExt ? QString() : (t > 0 ? nnWinExtension(index, t) : typeText));
-    const QString diskBase = t > 0 ? nnWinName(index, t) : item->Text();
+    QString diskExt = ftp ? QStringLiteral("url") : (noExt ? QString() : (t > 0 ? m_panels.nnWinExtension(index, t) : typeText));
+    const QString diskBase = t > 0 ? m_panels.nnWinName(index, t) : item->Text();
     QString oldDisk = joined(diskBase, diskExt);
     if (ftp && t < 1 && !item->Tag().toString().isEmpty())
         oldDisk = item->Tag().toString();
@@ -386,11 +369,11 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
         c.folderExists = !c.fileExists && folderAt(target);
         c.needsRecord = needsRecord;
         c.targetIsOld = Vb::TextEquals(newDisk, oldDisk);
-        c.ownRecordIsTarget = t > 0 && Vb::TextEquals(nnWinName(index, t), W) && Vb::TextEquals(nnWinExtension(index, t), WX);
-        for (qint32 i = 1; i <= nnCount(index); ++i) {
+        c.ownRecordIsTarget = t > 0 && Vb::TextEquals(m_panels.nnWinName(index, t), W) && Vb::TextEquals(m_panels.nnWinExtension(index, t), WX);
+        for (qint32 i = 1; i <= m_panels.nnCount(index); ++i) {
             if (i == t)
                 continue;
-            const NameRecord rec = nnGetRecord(index, i);
+            const NameRecord rec = m_panels.nnGetRecord(index, i);
             if (rec.pathNumber != p || rec.IconType != icon)
                 continue;
             const bool showsTyped = !rec.Skipped && (folderKind ? rec.NewName == T : rec.NewName == N && rec.NewExtension == X);
@@ -434,24 +417,24 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
             return;
         }
         if (t > 0) {
-            nnSetWinName(index, t, winName);
-            nnSetWinExtension(index, t, winExt);
-            nnSetNewName(index, t, N);
-            nnSetNewExtension(index, t, X);
-            nnSetSkipped(index, t, false);
+            m_panels.nnSetWinName(index, t, winName);
+            m_panels.nnSetWinExtension(index, t, winExt);
+            m_panels.nnSetNewName(index, t, N);
+            m_panels.nnSetNewExtension(index, t, X);
+            m_panels.nnSetSkipped(index, t, false);
         } else {
-            t = nnAddItem(index, winName, winExt, N, X, icon, p);
+            t = m_panels.nnAddItem(index, winName, winExt, N, X, icon, p);
         }
         item->setSubItems(Panels::ColNewName, QString::number(t));
     };
     auto dropRecord = [&] {
         if (t > 0)
-            nnSetSkipped(index, t, true);
+            m_panels.nnSetSkipped(index, t, true);
         item->setSubItems(Panels::ColNewName, QStringLiteral("0"));
     };
     auto saveTable = [&] {
         if (!(root && index == 1))
-            nnSavePanelTable(index, p);
+            m_panels.nnSavePanelTable(index, p);
     };
 
     QString finalDisk = oldDisk;
@@ -461,7 +444,7 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
             Vb::raise(Vb::errFileNotFound);
         if (isFolder) {
             // Nothing holds the databases while their folder moves.
-            dbDisconnect();
+            m_panels.dbDisconnect();
         }
         // The move comes first; everything that points at the object follows only when it is done.
         moveOnDisk(dir, oldDisk, newDisk, replace);
@@ -520,8 +503,8 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
             Boxes::MsgBox(QStringLiteral("Часть папок не удалось переименовать"), Boxes::vbCritical);
             // The panel listed again from the disk (its name column fitted), the folder still
             // under the old name selected.
-            SelectNavigate(index);
-            if (Forms::ListView *l = list(index))
+            m_panels.SelectNavigate(index);
+            if (Forms::ListView *l = m_panels.list(index))
                 Lvwscroll::instance().FindListitem(l, kind, oldDisk);
             return;
         }
@@ -536,19 +519,19 @@ void ShellPanels::renameDiskObject(int index, Forms::ListItem *item, const QStri
         item->setSubItems(Panels::ColType, X.isEmpty() ? Panels::kNoExtension : X);
     }
     if (replace) {
-        SelectNavigate(index);
-        if (Forms::ListView *l = list(index)) {
+        m_panels.SelectNavigate(index);
+        if (Forms::ListView *l = m_panels.list(index)) {
             for (Forms::ListItem *it : l->ListItems())
                 it->setSelected(false);
-            SelectItemByNameAndType(l, W, WX, -1);
+            m_panels.SelectItemByNameAndType(l, W, WX, -1);
         }
     }
 }
 
-void ShellPanels::followRenamedFolder(int index, const QString &kind, const QString &oldPath, const QString &newPath)
+void ShellPanelsProps::followRenamedFolder(int index, const QString &kind, const QString &oldPath, const QString &newPath)
 {
     // Links and project keys follow only folders of the view window under its normal root.
-    ShellState &st = state();
+    ShellState &st = m_panels.state();
     if (index != 1 || !st.Par_dir.isEmpty())
         return;
     cQuenta &q = cQuenta::instance();
@@ -559,28 +542,16 @@ void ShellPanels::followRenamedFolder(int index, const QString &kind, const QStr
     const QString base = q.Dir_parent(r);
     const QString oldKey = q.Rel_Path(oldPath, base);
     const QString newKey = q.Rel_Path(newPath, base);
-    const bool arc = kind == QLatin1String("ArcPrj") ? true : (kind == QLatin1String("Prj") ? false : IsInsArcPrj());
-#ifdef TOVREL_PANELS_MAIL
-    Perivo mail;
-    mail.setAppPath(m_form.appPath());
-    if (fileAt(mail.GetDatabaseName()))
-        mail.FolderMoved(oldKey, newKey, arc, arc, nullptr, nullptr, nullptr);
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-    cAddressbook &ab = cAddressbook::instance();
-    ab.setAppPath(m_form.appPath());
-    ab.setInsArcPrj(arc);
-    Dao::DataControl projects;
-    ab.FolderMoved(projects, oldKey, arc, newKey, arc);
-#endif
-    Q_UNUSED(oldKey);
-    Q_UNUSED(newKey);
-    Q_UNUSED(arc);
+    const bool arc = kind == QLatin1String("ArcPrj") ? true : (kind == QLatin1String("Prj") ? false : m_panels.IsInsArcPrj());
+    PanelMail::MailHost &mail = PanelMail::mailHost();
+    if (fileAt(mail.databaseFile(m_form.appPath())))
+        mail.folderMoved(m_form.appPath(), oldKey, newKey, arc, arc);
+    PanelMail::addressBookHost().folderMoved(m_form.appPath(), oldKey, arc, newKey, arc);
 }
 
 // ---- Properties -------------------------------------------------------------------------------
 
-void ShellPanels::mnuPopProp_Click()
+void ShellPanelsProps::mnuPopProp_Click()
 {
     const int index = m_form.Ind_listview;
     if (index == 0) {
@@ -590,8 +561,8 @@ void ShellPanels::mnuPopProp_Click()
     if (index < 1 || index > 4)
         return;
     cQuenta &q = cQuenta::instance();
-    ShellState &st = state();
-    const PanelState &ps = panel[size_t(index)];
+    ShellState &st = m_panels.state();
+    const PanelState &ps = m_panels.panel[size_t(index)];
     const QStringList alt = ps.altFolders.value_or(QStringList{});
     QString panelFolder;
     if (index == 1) {
@@ -599,7 +570,7 @@ void ShellPanels::mnuPopProp_Click()
     } else if (index == 3) {
         panelFolder = q.PathAndSlash(st.DirPath) + QStringLiteral("Cache");
     } else if (index == 2) {
-        panelFolder = Get_Path(2);
+        panelFolder = m_panels.Get_Path(2);
     } else if (!st.Path4.isEmpty()) {
         panelFolder = st.Path4;
     } else {
@@ -610,12 +581,12 @@ void ShellPanels::mnuPopProp_Click()
             }
     }
     try {
-        if (bFlag) {
+        if (m_panels.bFlag) {
             if (!panelFolder.isEmpty())
                 showObjectProperties(panelFolder);
             return;
         }
-        Forms::ListView *lv = list(index);
+        Forms::ListView *lv = m_panels.list(index);
         Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
         if (!item)
             return;
@@ -625,14 +596,14 @@ void ShellPanels::mnuPopProp_Click()
                 it->setSelected(false);
         lv->setSelectedItem(item);
         item->setSelected(true);
-        const QString kind = GetItemIcon(item, lv);
+        const QString kind = m_panels.GetItemIcon(item, lv);
         const int p = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColAlt));
         const QString folder = PanelProps::itemFolder(panelFolder, p, ps.altPath, alt);
         switch (PanelProps::actionOf(kind)) {
         case PanelProps::Action::Nothing:
             return;
         case PanelProps::Action::FtpWork:
-            WriteFTPProp(index, item, folder);
+            m_panels.WriteFTPProp(index, item, folder);
             return;
         case PanelProps::Action::Work:
             propsWork(index, item);
@@ -666,25 +637,25 @@ void ShellPanels::mnuPopProp_Click()
     }
 }
 
-void ShellPanels::propsWork(int index, Forms::ListItem *item)
+void ShellPanelsProps::propsWork(int index, Forms::ListItem *item)
 {
     const int i = item->Tag().toInt();
-    if (i < 1 || i > Works.size())
+    if (i < 1 || i > m_panels.Works.size())
         return;
-    WorkEntry w = Works.at(i - 1);
+    WorkEntry w = m_panels.Works.at(i - 1);
     const QVariantMap answer = Boxes::Dialog(QStringLiteral("frmWorkProp"), PanelProps::workDialog(w));
     if (!PanelProps::applyWorkDialog(answer, w))
         return;
-    WorkList works = Works;
+    WorkList works = m_panels.Works;
     works[i - 1] = w;
-    Works::WorksWrite(Get_Path(index), works);
-    Works = works;
+    Works::WorksWrite(m_panels.Get_Path(index), works);
+    m_panels.Works = works;
     item->setText(w.Name);
 }
 
-void ShellPanels::propsRelative(Forms::ListItem *item)
+void ShellPanelsProps::propsRelative(Forms::ListItem *item)
 {
-    ShellState &st = state();
+    ShellState &st = m_panels.state();
     cQuenta &q = cQuenta::instance();
     const int r = item->Tag().toInt();
     Relatives own;
@@ -713,82 +684,51 @@ void ShellPanels::propsRelative(Forms::ListItem *item)
     const QString name = answer.value(QStringLiteral("txtName")).toString();
     const QString backName = answer.value(QStringLiteral("txtName2")).toString();
     if (PanelProps::writeRelativeEnds(st.DirPath, list, r, name, *ends, backName)) {
-        RelativesList = list;
+        m_panels.RelativesList = list;
         item->setText(name);
     }
 }
 
-void ShellPanels::propsPack(int index, Forms::ListItem *item)
+void ShellPanelsProps::propsPack(int index, Forms::ListItem *item)
 {
-#ifdef TOVREL_PANELS_MAIL
-    const qint32 n = item->Tag().toInt();
-    Perivo p;
-    p.setAppPath(m_form.appPath());
-    const QString db = p.GetDatabaseName();
-    const QString key = GetrProject(state().DirPath);
-    Dao::DataControl letters, packs;
-    letters.setDatabaseName(db);
-    letters.setRecordSource(p.GetPacksItemRecordSource(n, false, IsInsArcPrj()));
-    letters.Refresh();
-    packs.setDatabaseName(db);
-    packs.setRecordSource(p.GetPacksRecordSource(key, key.trimmed().isEmpty() ? NoPrj : CurPrj, false, IsInsArcPrj()));
-    packs.Refresh();
-    Dao::Recordset &rs = packs.recordset();
-    if (rs.eof() && rs.bof())
+    const std::optional<PanelMail::PackChange> change = PanelMail::mailHost().changePack(
+        m_form.appPath(), item->Tag().toInt(), m_panels.GetrProject(m_panels.state().DirPath), m_panels.IsInsArcPrj());
+    if (!change)
         return;
-    rs.MoveFirst();
-    rs.FindFirst(QStringLiteral("[N]=") + QString::number(n));
-    if (rs.NoMatch())
-        return;
-    bool folderChanged = false;
-    p.ChangePackProperty(packs, &letters, &folderChanged);
-    if (folderChanged) {
-        if (Forms::ListView *lv = list(index))
+    if (change->folderChanged) {
+        if (Forms::ListView *lv = m_panels.list(index))
             lv->ListItems().Remove(item->Index());
     } else {
-        item->setText(p.NullConvStr(packs.recordset().value(QStringLiteral("Name"))));
+        item->setText(change->name);
     }
-    dbDisconnect();
-#else
-    Q_UNUSED(index);
-    Q_UNUSED(item);
-#endif
+    m_panels.dbDisconnect();
 }
 
-void ShellPanels::propsAddressBook(int index, Forms::ListItem *item, const QString &kind)
+void ShellPanelsProps::propsAddressBook(int index, Forms::ListItem *item, const QString &kind)
 {
-#ifdef TOVREL_PANELS_ADDRESSBOOK
-    cAddressbook &ab = cAddressbook::instance();
-    ab.setAppPath(m_form.appPath());
     if (kind == QLatin1String("JobTitle")) {
         // A job title's picker is modal; the others open as the row's activation opens them.
-        qint32 job = item->Tag().toInt(), room = 0;
         qint32 org = 0;
         try {
             org = qint32(PanelRows::numberOf(item->SubItemTag(1).toString()));
         } catch (const Vb::VbError &) {
         }
-        ab.SelectJobRoomOrg(&job, &org, &room, 1);
+        PanelMail::addressBookHost().openObject(m_form.appPath(), kind, item->Tag().toInt(), 0, org, true);
     } else {
-        openAddressBookItem(item, kind);
+        m_panels.openAddressBookItem(item, kind);
     }
-    refreshAddressBookItem(index, item, kind);
-#else
-    Q_UNUSED(index);
-    Q_UNUSED(item);
-    Q_UNUSED(kind);
-#endif
+    m_panels.refreshAddressBookItem(index, item, kind);
 }
 
-void ShellPanels::propsFile(int index, Forms::ListItem *item, const QString &folder)
+void ShellPanelsProps::propsFile(int index, Forms::ListItem *item, const QString &folder)
 {
-    Forms::ListView *lv = list(index);
+    Forms::ListView *lv = m_panels.list(index);
     int t = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColNewName));
-    if (t > nnCount(index))
+    if (t > m_panels.nnCount(index))
         t = 0;
     const QString name = PanelProps::diskFileName(item->Text(), PanelRows::subText(lv, item, Panels::ColType), t,
-                                                  t > 0 ? nnWinName(index, t) : QString(),
-                                                  t > 0 ? nnWinExtension(index, t) : QString());
+                                                  t > 0 ? m_panels.nnWinName(index, t) : QString(),
+                                                  t > 0 ? m_panels.nnWinExtension(index, t) : QString());
     if (folder.isEmpty())
         return;
     const QString file = cQuenta::instance().PathAndSlash(folder) + name;
@@ -796,7 +736,7 @@ void ShellPanels::propsFile(int index, Forms::ListItem *item, const QString &fol
     if (name.endsWith(QLatin1String(".url"), Qt::CaseInsensitive)) {
         const QString address = PanelListing::ReadUrlFile(file);
         if (address.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive)) {
-            if (PanelSource *source = sourceFor(address))
+            if (PanelSource *source = m_panels.sourceFor(address))
                 source->shortcutProperties(file);
             return;
         }
@@ -804,60 +744,60 @@ void ShellPanels::propsFile(int index, Forms::ListItem *item, const QString &fol
     showObjectProperties(file);
 }
 
-void ShellPanels::showObjectProperties(const QString &path)
+void ShellPanelsProps::showObjectProperties(const QString &path)
 {
     Boxes::Dialog(QStringLiteral("frmFileProp"), {{QStringLiteral("Path"), path}});
 }
 
 // ---- The context menu's states and the project information item -------------------------------
 
-void ShellPanels::EnablePopItems()
+void ShellPanelsProps::EnablePopItems()
 {
     const int index = m_form.Ind_listview;
-    Forms::ListView *lv = list(index);
-    if (!lv || !PopMenu2)
+    Forms::ListView *lv = m_panels.list(index);
+    if (!lv || !m_panels.PopMenu2)
         return;
-    ShellState &st = state();
+    ShellState &st = m_panels.state();
     PanelMenu::Focus f;
     f.panel = index;
     f.hasRows = lv->ListItems().Count() > 0;
     if (Forms::ListItem *sel = lv->SelectedItem())
-        f.focusedKind = GetItemIcon(sel, lv);
-    f.emptySpace = bFlag;
+        f.focusedKind = m_panels.GetItemIcon(sel, lv);
+    f.emptySpace = m_panels.bFlag;
     f.currentProject = !cQuenta::instance().GetCurrentProjectFolder().isEmpty();
     f.rootIsArchive = !st.DirRoot.isEmpty() && Vb::TextEquals(st.DirRoot, st.ArcPrj);
     const PanelMenu::Enabled e = PanelMenu::enabledStates(f);
     for (auto it = e.enabled.cbegin(); it != e.enabled.cend(); ++it)
-        if (const int i = PopMenu2->IndexForKey(it.key()))
-            PopMenu2->setEnabled(i, it.value());
-    if (PopMenu1) {
-        PopMenu1->ReadMenus();
+        if (const int i = m_panels.PopMenu2->IndexForKey(it.key()))
+            m_panels.PopMenu2->setEnabled(i, it.value());
+    if (m_panels.PopMenu1) {
+        m_panels.PopMenu1->ReadMenus();
         // The main menu's archive item shows only where its command is carried out.
         try {
-            PopMenu1->setCaption(QStringLiteral("mnuProjSendRepostry"), e.archiveCaption);
+            m_panels.PopMenu1->setCaption(QStringLiteral("mnuProjSendRepostry"), e.archiveCaption);
         } catch (const Vb::VbError &) {
         }
     }
-    if (const int i = PopMenu2->IndexForKey(QStringLiteral("mnuPopArc")))
-        PopMenu2->setCaption(i, e.archiveCaption);
-    if (const int i = PopMenu2->IndexForKey(QStringLiteral("mnuPopRez")))
-        PopMenu2->setEnabled(i, e.backup);
+    if (const int i = m_panels.PopMenu2->IndexForKey(QStringLiteral("mnuPopArc")))
+        m_panels.PopMenu2->setCaption(i, e.archiveCaption);
+    if (const int i = m_panels.PopMenu2->IndexForKey(QStringLiteral("mnuPopRez")))
+        m_panels.PopMenu2->setEnabled(i, e.backup);
 }
 
-void ShellPanels::mnuPopAboutSelPrj_Click()
+void ShellPanelsProps::mnuPopAboutSelPrj_Click()
 {
-    ShellState &st = state();
-    if (m_form.Ind_listview != 1 || !st.Par_dir.isEmpty() || GetArcFlag(1) != 0 || panel[1].arcMode)
+    ShellState &st = m_panels.state();
+    if (m_form.Ind_listview != 1 || !st.Par_dir.isEmpty() || m_panels.GetArcFlag(1) != 0 || m_panels.panel[1].arcMode)
         return;
-    Forms::ListView *lv = list(1);
+    Forms::ListView *lv = m_panels.list(1);
     Forms::ListItem *item = lv ? lv->SelectedItem() : nullptr;
     if (!item)
         return;
-    const QString kind = GetItemIcon(item, lv);
+    const QString kind = m_panels.GetItemIcon(item, lv);
     int t = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColNewName));
-    if (t > nnCount(1))
+    if (t > m_panels.nnCount(1))
         t = 0;
-    const QString diskName = t > 0 ? nnWinName(1, t) : item->Text();
+    const QString diskName = t > 0 ? m_panels.nnWinName(1, t) : item->Text();
     QString relativePath;
     if (kind == QLatin1String("Relative")) {
         Relatives own;

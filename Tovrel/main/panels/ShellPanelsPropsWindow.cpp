@@ -2,6 +2,8 @@
 // place, size, dates, attributes), both ends of a relative link, and the file picker of the
 // work properties window.
 
+#include "Tovrel/main/panels/ShellPanelsProps.h"
+
 #include "Tovrel/main/panels/ShellPanels.h"
 
 #include "Platform/Core/Boxes.h"
@@ -191,7 +193,7 @@ QVariantMap showWorkFilePicker(const QVariantMap &a)
 
 } // namespace
 
-void ShellPanels::registerObjectPropertiesWindow()
+void ShellPanelsProps::registerObjectPropertiesWindow()
 {
     const std::pair<const char *, Boxes::DialogFactory> windows[] = {
         {"frmFileProp", &showFileProperties},

@@ -2,7 +2,6 @@
 // database: the window's caption names it when it is one of the current project's packs; a pack
 // that went to another project since it was listed is reported, the caption left.
 
-#if defined(TOVREL_PANELS_MAIL)
 
 #include "Perivo/Perivo.h"
 #include "Platform/Core/WinPath.h"
@@ -169,4 +168,3 @@ TEST_F(PackCaptionWindowTest, DotDotOfAPackSelectsItsRowAgainOrReportsItGone)
 
 } // namespace
 
-#endif

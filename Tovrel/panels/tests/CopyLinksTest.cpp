@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "Tovrel/main/tests/StartedShell.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +34,7 @@ QStringList projectsOf(const QString &file, const QString &idColumn)
 
 TEST(CopyLinks, TheCopysKeyReachesBothDatabasesAsItStands)
 {
+    const StartedShell shell;
     Perivo mail;
     const QString mailFile = mail.GetDatabaseName();
     QDir().mkpath(QFileInfo(WinPath::toNative(mailFile)).absolutePath());

@@ -1,11 +1,13 @@
 // The address book's project links after a deletion through the libraries themselves: a
 // folder deleted for good loses its links, one still on disk keeps them.
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 
 #include "Lomdex/tests/AbFixture.h"
 #include "Platform/Jet/JetSql.h"
+#include "Tovrel/main/tests/StartedShell.h"
 #include "Tovrel/panels/PanelDelete.h"
+
+#include <optional>
 
 using namespace PanelDelete;
 
@@ -16,13 +18,20 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
+        shell.emplace();
         create();
         exec(QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (1, 0, %1, False)")
                  .arg(JetSql::quote(QStringLiteral("Проекты\\А"))));
         exec(QStringLiteral("INSERT INTO Projects ([Owner ID], OwnerType, Project, InsArcPrj) VALUES (2, 0, %1, False)")
                  .arg(JetSql::quote(QStringLiteral("Проекты\\АБ"))));
     }
-    void TearDown() override { setDiskDelete({}); }
+    void TearDown() override
+    {
+        setDiskDelete({});
+        shell.reset();
+    }
+    // The address book answers as the program's start-up wires it.
+    std::optional<StartedShell> shell;
 };
 
 TEST_F(DeleteLinks, TheAddressBookFollowsOnlyAFolderThatIsGone)
@@ -61,4 +70,3 @@ TEST_F(DeleteLinks, TheAddressBookFollowsOnlyAFolderThatIsGone)
 
 } // namespace
 
-#endif

@@ -11,6 +11,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
 #include "Quenta/cShell.h"
+#include "Tovrel/main/tests/StartedShell.h"
 #include "Tovrel/panels/PanelHover.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/Works.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -221,6 +224,7 @@ protected:
     void SetUp() override
     {
         HoverTest::SetUp();
+        shell.emplace();
         QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
         Perivo p;
         file = p.GetDatabaseName();
@@ -242,7 +246,14 @@ protected:
         db.Close();
         panel.mailKey = QStringLiteral("Проекты\\alpha");
     }
+    void TearDown() override
+    {
+        shell.reset();
+        HoverTest::TearDown();
+    }
     QString file;
+    // The mail database answers as the program's start-up wires it.
+    std::optional<StartedShell> shell;
 };
 
 TEST_F(HoverMailTest, PackCommentsAndLetterCount)

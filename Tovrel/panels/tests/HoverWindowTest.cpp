@@ -50,6 +50,7 @@ protected:
         QuentaSettings::setAppPath(WinPath::fromNative(TestEnv::makeDir(QStringLiteral("app"))));
         QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx->prj);
         m_form = std::make_unique<Form1>();
+        ShellStartup::install(*m_form);
         m_form->show();
         m_form->setWidth(12000);
         m_form->setHeight(8000);

@@ -2,7 +2,6 @@
 // a project and of no project, the newest letter first, a key with a quote in it, and the key
 // of a folder under either root.
 
-#if defined(TOVREL_PANELS_MAIL)
 
 #include "Lomdex/LomdexTypes.h"
 #include "Lomdex/cAddressbook.h"
@@ -11,6 +10,7 @@
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/PanelListing.h"
 #include "Tovrel/panels/PanelMail.h"
+#include "Tovrel/main/tests/StartedShell.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -28,6 +28,7 @@ QStringList rowsText(const std::vector<PanelRow> &rows)
 
 TEST(ListingMailTest, PacksAndLettersOfAProjectAndOfNone)
 {
+    const StartedShell shell;
     ListingFixture fx;
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("ArcProjects"), fx.arcPrj);
@@ -103,6 +104,7 @@ TEST(ListingMailTest, PacksAndLettersOfAProjectAndOfNone)
 
 TEST(ListingMailTest, PersonsAndOrganisationsOfAProject)
 {
+    const StartedShell shell;
     ListingFixture fx;
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), fx.prj);
     QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("ArcProjects"), fx.arcPrj);
@@ -183,4 +185,3 @@ TEST(ListingMailTest, TheProjectsRootIsTestedFirstAndAnEmptyRootHoldsEveryPath)
 
 } // namespace
 
-#endif

@@ -14,10 +14,8 @@
 #include "Platform/Core/Boxes.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/PanelMail.h"
-#if defined(TOVREL_PANELS_MAIL)
 #include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
-#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -129,6 +127,7 @@ class MoveProjectWindow : public MoveFixture {
 protected:
     void SetUp() override
     {
+        m_installStartUp = true;
         MoveFixture::SetUp();
         ShellState &s = m_form->state();
         s.prj = s.DirRoot = win(QStringLiteral("R"));
@@ -251,7 +250,6 @@ TEST_F(MoveProjectWindow, ACancelledDiskMoveKeepsNamesAndLinksWhereTheObjectsSta
 
 } // namespace
 
-#if defined(TOVREL_PANELS_MAIL)
 // A pack row whose pack is not among the current project's packs is reported and stays; the
 // project's own pack and the other rows still move.
 TEST_F(MoveProjectWindow, APackNotAmongTheProjectsPacksIsReportedAndLeft)
@@ -284,4 +282,3 @@ TEST_F(MoveProjectWindow, APackNotAmongTheProjectsPacksIsReportedAndLeft)
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved.front().tag.toInt(), 1);
 }
-#endif

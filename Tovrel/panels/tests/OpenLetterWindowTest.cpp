@@ -1,7 +1,6 @@
 // A letter being written, opened from the view window of the started shell by a double click:
 // the composer gets the HTML its parts hold, and the row then shows the letter's subject.
 
-#if defined(TOVREL_PANELS_MAIL)
 
 #include "Perivo/Perivo.h"
 #include "Platform/Core/Boxes.h"
@@ -150,4 +149,3 @@ TEST_F(OpenLetterWindow, TheMailWindowsOpenUnderTheHourglass)
 
 } // namespace
 
-#endif

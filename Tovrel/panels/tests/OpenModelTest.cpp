@@ -3,13 +3,11 @@
 
 #include "Tovrel/panels/PanelOpen.h"
 #include "Platform/Core/WinPath.h"
-#ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
 #include "Platform/Jet/Dao.h"
 #include "Quenta/QuentaSettings.h"
 #include "Tovrel/panels/tests/ListingFixture.h"
 #include "tests/support/TestEnv.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -105,7 +103,6 @@ TEST(OpenModel, NetworkWorksNameTheirShare)
     EXPECT_EQ(PanelOpen::networkResource(QStringLiteral("C:\\x")), QString());
 }
 
-#ifdef TOVREL_PANELS_MAIL
 TEST(OpenModel, ALetterShownIsMarkedReadInTheMailDatabase)
 {
     ListingFixture fx;
@@ -136,6 +133,5 @@ TEST(OpenModel, ALetterShownIsMarkedReadInTheMailDatabase)
     const QString bad = WinPath::fromNative(TestEnv::writeFile(QStringLiteral("bad.mdb"), "not a database"));
     EXPECT_FALSE(PanelOpen::markLetterRead(bad, key));
 }
-#endif
 
 } // namespace

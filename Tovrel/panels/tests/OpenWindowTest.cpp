@@ -404,7 +404,6 @@ TEST_F(OpenWindow, APlanOpensInThePlanWindow)
     QApplication::processEvents();
 }
 
-#ifdef TOVREL_PANELS_MAIL
 TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)
 {
     TestEnv::boxes().answerDialog(QStringLiteral("frmPack"), {});
@@ -445,9 +444,7 @@ TEST_F(OpenWindow, PacksAndLettersOpenTheMailWindows)
     EXPECT_TRUE(TestEnv::boxes().shown().empty());
 }
 
-#endif
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 TEST_F(OpenWindow, AddressBookObjectsOpenTheirWindowsWithTheirIds)
 {
     auto rowOf = [&](const QString &kind, int tag, const QList<std::pair<int, int>> &subTags) {
@@ -483,7 +480,6 @@ TEST_F(OpenWindow, AddressBookObjectsOpenTheirWindowsWithTheirIds)
         EXPECT_EQ(arg(i, "Modality"), 0) << i;
 }
 
-#endif
 
 TEST_F(OpenWindow, MembersOfAnArchiveOpenAndThoseThatRunCodeAskFirst)
 {

@@ -2,7 +2,6 @@
 // database: the pack's letters after a ".." row, the window's caption, and ".." back to the
 // folder, where the panel commands run again.
 
-#if defined(TOVREL_PANELS_MAIL)
 
 #include "Platform/Forms/DataObject.h"
 #include "Perivo/Perivo.h"
@@ -24,6 +23,7 @@ class PackPanel : public FileOpFixture {
 protected:
     void SetUp() override
     {
+        m_installStartUp = true;
         FileOpFixture::SetUp();
         QuentaSettings::IniWrite(QStringLiteral("Path"), QStringLiteral("Projects"), win(QStringLiteral("Проекты")));
         TestEnv::makeDir(QStringLiteral("Проекты"));
@@ -194,4 +194,3 @@ TEST_F(PackPanel, AFolderOfAnArchiveInsideTheProjectsRootListsItsProjectsPacks)
 
 } // namespace
 
-#endif

@@ -18,7 +18,6 @@
 #include "Tovrel/projects/plans/SubPrj.h"
 #include "tests/support/TestEnv.h"
 
-#ifdef TOVREL_PANELS_MAIL
 #include "Perivo/Perivo.h"
 #include "Perivo/mmDialog/mmDialog.h"
 #include "tests/support/SessionBus.h"
@@ -26,10 +25,7 @@
 
 #include <memory>
 #include "Platform/Jet/Dao.h"
-#endif
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 #include "Lomdex/cAddressbook.h"
-#endif
 
 #include <QDir>
 #include <QEvent>
@@ -195,9 +191,9 @@ TEST_F(PropsRename, WorksAndRelativesKeepTheirNamesInTheirOwnFiles)
     // No active panel: the message alone; a mail folder: nothing at all.
     m_form->Ind_listview = 0;
     TestEnv::boxes().answerMsg(Boxes::vbOK, QStringLiteral("Выберите объекты для переименования!"));
-    panels().mnuPopRename_Click();
+    panels().props().mnuPopRename_Click();
     select(1, row(1, QStringLiteral("Входящие"), QStringLiteral("Inbox")));
-    panels().mnuPopRename_Click();
+    panels().props().mnuPopRename_Click();
 
     WorkEntry w;
     w.Name = QStringLiteral("Сметы");
@@ -367,7 +363,6 @@ TEST_F(PropsRename, ANameTakenByAnotherFileIsReplacedOrKeptAsADisplayNameAsTheUs
     EXPECT_EQ(TestEnv::readFile(native(QStringLiteral("Проекты/c.txt"))), "c");
 }
 
-#if defined(TOVREL_PANELS_MAIL) && defined(TOVREL_PANELS_ADDRESSBOOK)
 
 namespace {
 
@@ -401,6 +396,7 @@ class PropsRenameDatabases : public PropsRename {
 protected:
     void SetUp() override
     {
+        m_installStartUp = true;
         PropsRename::SetUp();
         Perivo p;
         mail = p.GetDatabaseName();
@@ -549,4 +545,3 @@ TEST_F(PropsRenameDatabases, APackTakesItsNewNameOrLeavesTheProjectItWasMovedOut
     EXPECT_EQ(lv(1)->ListItems().Count(), 0);
 }
 
-#endif

@@ -22,10 +22,8 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/UserInput.h"
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 #include "Lomdex/cAddressbook.h"
 #include "Platform/Jet/Dao.h"
-#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -179,6 +177,11 @@ TEST(PropsRules, TheObjectItemsFollowTheFocusedRowAndTheArchiveItemTheRoot)
 
 class PropsWindow : public PropsFixture {
 protected:
+    void SetUp() override
+    {
+        m_installStartUp = true;
+        PropsFixture::SetUp();
+    }
     // The one dialog the command showed, by name, with its arguments.
     QVariantMap shownDialog(const QString &name)
     {
@@ -281,7 +284,7 @@ TEST_F(PropsWindow, ARelativeLinkLeavingTheRootsIsRefusedAndNothingOutsideIsWrit
     panels().mnuPopProp_Click();
     EXPECT_FALSE(onDisk(QStringLiteral("чужой/Relatives.dat")));
     // The information item reads nothing there either.
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
 }
 
 TEST(PropsWindows, TheWorkDialogCleansTheNameAndKeepsAMainFolder)
@@ -440,17 +443,17 @@ TEST_F(PropsWindow, TheInformationItemOpensOnTheFolderOnDiskOnlyInTheViewWindows
     Forms::ListItem *folder = row(1, QStringLiteral("Чертежи:2"), QStringLiteral("CloseFold"), QString(), t);
     select(1, folder);
     TestEnv::boxes().answerDialog(QStringLiteral("frmAboutPrj"), {});
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
     const QVariantMap shown = shownDialog(QStringLiteral("frmAboutPrj"));
     EXPECT_EQ(shown.value(QStringLiteral("fPath")).toString(), prj + QStringLiteral("\\Чертежи 2\\dirinfo"));
     EXPECT_EQ(shown.value(QStringLiteral("typeObject")).toInt(), 0);
 
     // Under a root of its own, or from the right panel: nothing opens.
     m_form->state().Par_dir = prj;
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
     m_form->state().Par_dir.clear();
     m_form->Ind_listview = 4;
-    panels().mnuPopAboutSelPrj_Click();
+    panels().props().mnuPopAboutSelPrj_Click();
 }
 
 TEST_F(PropsWindow, ARightClickSetsTheObjectItemsAndTheArchiveCaption)
@@ -482,7 +485,6 @@ TEST_F(PropsWindow, ARightClickSetsTheObjectItemsAndTheArchiveCaption)
     EXPECT_FALSE(enabled("mnuPopRez"));
 }
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
 {
     cAddressbook &book = cAddressbook::instance();
@@ -505,7 +507,7 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
     EXPECT_EQ(person->Text(), QStringLiteral("Борис"));
     // Renamed through the address book's own question; the name goes in as a value.
     TestEnv::boxes().answerInput(QStringLiteral("O'Нил_1"), QStringLiteral("Введите новое имя"));
-    panels().mnuPopRename_Click();
+    panels().props().mnuPopRename_Click();
     EXPECT_EQ(person->Text(), QStringLiteral("O'Нил_1"));
     {
         Dao::Database db = Dao::DBEngine::OpenDatabase(file, false, true);
@@ -533,9 +535,7 @@ TEST_F(PropsWindow, AnAddressBookRowIsReadAgainAfterItsCard)
     panels().mnuPopProp_Click();
     EXPECT_EQ(lv(1)->ListItems().Count(), 1);
 }
-#endif
 
-#ifdef TOVREL_PANELS_ADDRESSBOOK
 namespace {
 
 // The address book of the program folder, made afresh, with these rows put in.
@@ -597,4 +597,3 @@ TEST_F(PropsWindow, AnAddressBookRowDoubleClickedIsReadAgainWhenItsWindowCloses)
 }
 
 } // namespace
-#endif
