@@ -463,11 +463,14 @@ bool busy(FtpConnection &c)
 // command is the server's answer, not a broken session: the connection stays logged in (and
 // ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
 // its reply is looked at here.
-bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0)
+// The commands run where libcurl stands, at `url` when given (a folder of the connection), else
+// at the login folder.
+bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0,
+                 const QByteArray &at = {})
 {
     prepareFtp(c, hc, context);
     CURL *e = c.curl.easy();
-    const QByteArray url = baseUrl(c);
+    const QByteArray url = at.isEmpty() ? baseUrl(c) : at;
     SList quote;
     for (const QByteArray &cmd : commands)
         quote.add('*' + cmd);
@@ -495,6 +498,30 @@ bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &comman
             }
         break;
     }
+    return succeed();
+}
+
+// Makes an absolute folder the server's current one, its reply to PWD then the last reply. The
+// folder is entered by libcurl's own CWD, which it then knows it stands in: a listing of it that
+// follows goes there without another. When libcurl took itself for standing there already and
+// sent no CWD, the CWD is sent all the same, so the server is asked every time.
+bool enterFolder(FtpConnection &c, HINTERNET hc, const QString &folder)
+{
+    prepareFtp(c, hc, 0);
+    CURL *e = c.curl.easy();
+    const QByteArray url = pathUrl(c, folder, true);
+    SList after;
+    after.add("*PWD");
+    curl_easy_setopt(e, CURLOPT_URL, url.constData());
+    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTQUOTE, after.list);
+    const CURLcode rc = c.curl.perform();
+    keepReply(c.curl.replyLines);
+    if (rc != CURLE_OK)
+        return fail(mapCurlError(rc, c.curl, true));
+    const QList<CurlSession::Exchange> &x = c.curl.exchanges;
+    if (std::none_of(x.cbegin(), x.cend(), [](const CurlSession::Exchange &e) { return e.verb == "CWD"; }))
+        return runCommands(c, hc, {"CWD " + encodeName(c, folder), "PWD"}, 0, url);
     return succeed();
 }
 
@@ -1217,7 +1244,7 @@ bool FtpSetCurrentDirectory(HINTERNET connection, const QString &directory)
     if (hasLineBreak(directory))
         return fail(ERROR_INVALID_PARAMETER);
     const QString target = resolvePath(*c, directory.isEmpty() ? QStringLiteral("/") : directory);
-    if (!withNameCodePage(*c, target, [&] { return runCommands(*c, connection, {"CWD " + encodeName(*c, target), "PWD"}); }))
+    if (!withNameCodePage(*c, target, [&] { return enterFolder(*c, connection, target); }))
         return false;
     const QString now = quotedPath(*c, c->curl.replyLines);
     c->cwd = now.startsWith(u'/') ? now : target;
