@@ -463,24 +463,34 @@ bool busy(FtpConnection &c)
 // command is the server's answer, not a broken session: the connection stays logged in (and
 // ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
 // its reply is looked at here.
-// The commands run where libcurl stands, at `url` when given (a folder of the connection), else
-// at the login folder.
-bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0,
-                 const QByteArray &at = {})
+// An operation at `url` that transfers nothing: libcurl's own steps to it, with `commands` sent
+// before them (`when` CURLOPT_QUOTE) or after them (CURLOPT_POSTQUOTE), each one whose refusal
+// libcurl passes over; false when the operation failed.
+bool runWithoutTransfer(FtpConnection &c, HINTERNET hc, const QByteArray &url, CURLoption when,
+                        const QList<QByteArray> &commands, quintptr context)
 {
     prepareFtp(c, hc, context);
     CURL *e = c.curl.easy();
-    const QByteArray url = at.isEmpty() ? baseUrl(c) : at;
     SList quote;
     for (const QByteArray &cmd : commands)
         quote.add('*' + cmd);
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(e, CURLOPT_QUOTE, quote.list);
+    curl_easy_setopt(e, when, quote.list);
     const CURLcode rc = c.curl.perform();
     keepReply(c.curl.replyLines);
     if (rc != CURLE_OK)
         return fail(mapCurlError(rc, c.curl, true));
+    return true;
+}
+
+// The commands run where libcurl stands, at `url` when given (a folder of the connection), else
+// at the login folder.
+bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0,
+                 const QByteArray &at = {})
+{
+    if (!runWithoutTransfer(c, hc, at.isEmpty() ? baseUrl(c) : at, CURLOPT_QUOTE, commands, context))
+        return false;
     // The commands' own exchanges: the last run of them in the operation, in order.
     const QList<CurlSession::Exchange> &x = c.curl.exchanges;
     const qsizetype n = commands.size();
@@ -507,18 +517,9 @@ bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &comman
 // sent no CWD, the CWD is sent all the same, so the server is asked every time.
 bool enterFolder(FtpConnection &c, HINTERNET hc, const QString &folder)
 {
-    prepareFtp(c, hc, 0);
-    CURL *e = c.curl.easy();
     const QByteArray url = pathUrl(c, folder, true);
-    SList after;
-    after.add("*PWD");
-    curl_easy_setopt(e, CURLOPT_URL, url.constData());
-    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTQUOTE, after.list);
-    const CURLcode rc = c.curl.perform();
-    keepReply(c.curl.replyLines);
-    if (rc != CURLE_OK)
-        return fail(mapCurlError(rc, c.curl, true));
+    if (!runWithoutTransfer(c, hc, url, CURLOPT_POSTQUOTE, {"PWD"}, 0))
+        return false;
     const QList<CurlSession::Exchange> &x = c.curl.exchanges;
     if (std::none_of(x.cbegin(), x.cend(), [](const CurlSession::Exchange &e) { return e.verb == "CWD"; }))
         return runCommands(c, hc, {"CWD " + encodeName(c, folder), "PWD"}, 0, url);
