@@ -459,10 +459,6 @@ bool busy(FtpConnection &c)
     return false;
 }
 
-// Runs control commands on the logged-in connection; true when every one succeeded. A refused
-// command is the server's answer, not a broken session: the connection stays logged in (and
-// ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
-// its reply is looked at here.
 // An operation at `url` that transfers nothing: libcurl's own steps to it, with `commands` sent
 // before them (`when` CURLOPT_QUOTE) or after them (CURLOPT_POSTQUOTE), each one whose refusal
 // libcurl passes over; false when the operation failed.
@@ -484,8 +480,12 @@ bool runWithoutTransfer(FtpConnection &c, HINTERNET hc, const QByteArray &url, C
     return true;
 }
 
-// The commands run where libcurl stands, at `url` when given (a folder of the connection), else
-// at the login folder.
+// Runs control commands on the logged-in connection; true when every one succeeded. A refused
+// command is the server's answer, not a broken session: the connection stays logged in (and
+// ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
+// its reply is looked at here.
+// They run where libcurl stands: at `at` when given (a folder of the connection), else at the
+// login folder.
 bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0,
                  const QByteArray &at = {})
 {
