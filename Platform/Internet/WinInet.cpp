@@ -459,25 +459,38 @@ bool busy(FtpConnection &c)
     return false;
 }
 
-// Runs control commands on the logged-in connection; true when every one succeeded. A refused
-// command is the server's answer, not a broken session: the connection stays logged in (and
-// ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
-// its reply is looked at here.
-bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0)
+// An operation at `url` that transfers nothing: libcurl's own steps to it, with `commands` sent
+// before them (`when` CURLOPT_QUOTE) or after them (CURLOPT_POSTQUOTE), each one whose refusal
+// libcurl passes over; false when the operation failed.
+bool runWithoutTransfer(FtpConnection &c, HINTERNET hc, const QByteArray &url, CURLoption when,
+                        const QList<QByteArray> &commands, quintptr context)
 {
     prepareFtp(c, hc, context);
     CURL *e = c.curl.easy();
-    const QByteArray url = baseUrl(c);
     SList quote;
     for (const QByteArray &cmd : commands)
         quote.add('*' + cmd);
     curl_easy_setopt(e, CURLOPT_URL, url.constData());
     curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(e, CURLOPT_QUOTE, quote.list);
+    curl_easy_setopt(e, when, quote.list);
     const CURLcode rc = c.curl.perform();
     keepReply(c.curl.replyLines);
     if (rc != CURLE_OK)
         return fail(mapCurlError(rc, c.curl, true));
+    return true;
+}
+
+// Runs control commands on the logged-in connection; true when every one succeeded. A refused
+// command is the server's answer, not a broken session: the connection stays logged in (and
+// ends with QUIT when it closes), so each is sent as one whose refusal libcurl passes over and
+// its reply is looked at here.
+// They run where libcurl stands: at `at` when given (a folder of the connection), else at the
+// login folder.
+bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &commands, quintptr context = 0,
+                 const QByteArray &at = {})
+{
+    if (!runWithoutTransfer(c, hc, at.isEmpty() ? baseUrl(c) : at, CURLOPT_QUOTE, commands, context))
+        return false;
     // The commands' own exchanges: the last run of them in the operation, in order.
     const QList<CurlSession::Exchange> &x = c.curl.exchanges;
     const qsizetype n = commands.size();
@@ -495,6 +508,21 @@ bool runCommands(FtpConnection &c, HINTERNET hc, const QList<QByteArray> &comman
             }
         break;
     }
+    return succeed();
+}
+
+// Makes an absolute folder the server's current one, its reply to PWD then the last reply. The
+// folder is entered by libcurl's own CWD, which it then knows it stands in: a listing of it that
+// follows goes there without another. When libcurl took itself for standing there already and
+// sent no CWD, the CWD is sent all the same, so the server is asked every time.
+bool enterFolder(FtpConnection &c, HINTERNET hc, const QString &folder)
+{
+    const QByteArray url = pathUrl(c, folder, true);
+    if (!runWithoutTransfer(c, hc, url, CURLOPT_POSTQUOTE, {"PWD"}, 0))
+        return false;
+    const QList<CurlSession::Exchange> &x = c.curl.exchanges;
+    if (std::none_of(x.cbegin(), x.cend(), [](const CurlSession::Exchange &e) { return e.verb == "CWD"; }))
+        return runCommands(c, hc, {"CWD " + encodeName(c, folder), "PWD"}, 0, url);
     return succeed();
 }
 
@@ -1217,7 +1245,7 @@ bool FtpSetCurrentDirectory(HINTERNET connection, const QString &directory)
     if (hasLineBreak(directory))
         return fail(ERROR_INVALID_PARAMETER);
     const QString target = resolvePath(*c, directory.isEmpty() ? QStringLiteral("/") : directory);
-    if (!withNameCodePage(*c, target, [&] { return runCommands(*c, connection, {"CWD " + encodeName(*c, target), "PWD"}); }))
+    if (!withNameCodePage(*c, target, [&] { return enterFolder(*c, connection, target); }))
         return false;
     const QString now = quotedPath(*c, c->curl.replyLines);
     c->cwd = now.startsWith(u'/') ? now : target;

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -529,253 +530,323 @@ struct CloseUnread {
     }
 };
 
-// A download from the connection (the file at remotePath), or from an address already opened
-// (`opened`, then no connection).
-TransferResult downloadVia(HINTERNET connection, HINTERNET opened, const QString &remotePath, const QString &localPathIn,
-                           qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
+// A resumed transfer: the restart offset (REST, given as `restType`), then `verb` and the path
+// for its data handle. A server that refuses either ends the session (the next call logs in
+// again), the batch offers no resume after it, and 0 comes back.
+HINTERNET resumedTransfer(HINTERNET connection, DWORD restType, qint64 offset, const QString &verb,
+                          const QString &remotePath, TransferBatch &batch)
 {
-    CloseUnread unread{opened};
-    QString localPath = localPathIn;
-    qint64 offset = 0;
-    QString native;
-    batch.newName.clear();
-    batch.newExt.clear();
-    // A name placed at once stands for no file or folder yet: it is not looked up again.
-    bool absent = false;
-    for (;;) {
-        native = targetPath(localPath, batch, &absent);
-        // Only a new name placed at once may go before the last download has its own.
-        if (batch.unlinked && !(connection && absent && fileShownAs(localPath, batch).isEmpty())) {
-            if (!linkWaiting(batch, error))
-                return TransferResult::Failed;
-            native = targetPath(localPath, batch, &absent);
-        }
-        const QFileInfo target(native);
-        if (!absent && target.isDir()) {
-            // A folder holds the name: the file goes under a free name with "_" in front.
-            QString name = target.fileName();
-            while (QFileInfo::exists(target.dir().filePath(name)))
-                name.prepend(u'_');
-            localPath = WinPath::fromNative(target.dir().filePath(name));
-            continue;
-        }
-        QString shown = shownName(localPath);
-        if (absent || !target.exists()) {
-            // A name the folder shows for another file: the question is about that file, and
-            // "Заменить" replaces it.
-            const QString other = fileShownAs(localPath, batch);
-            if (other.isEmpty())
-                break;
-            localPath = other;
-            native = targetPath(localPath, batch, &absent);
-        }
-        const QFileInfo existing(native);
-        ConflictAsk ask{shown, existing.size(), remoteSize,
-                        batch.resumeOK && existing.size() < remoteSize, batch.answer != 0, localPath};
-        const ConflictReply r = settle(ask, batch, hooks);
-        switch (r.answer) {
-        case Conflict::Resume:
-            if (!ask.canResume)
-                return TransferResult::Failed;
-            offset = existing.size();
-            break;
-        case Conflict::Replace:
-        case Conflict::ReplaceAll:
-            break;
-        case Conflict::Rename: {
-            const QString name = renamedTo(r);
-            if (name.isEmpty())
-                return TransferResult::Cancelled;
-            localPath = WinPath::fromNative(existing.dir().filePath(name));
-            batch.newName = r.newName.trimmed();
-            batch.newExt = r.newExt.trimmed();
-            continue;
-        }
-        case Conflict::Skip:
-        case Conflict::SkipAll:
-            return TransferResult::Skipped;
-        default:
-            return TransferResult::Cancelled;
-        }
-        break;
+    HINTERNET data = 0;
+    if (FtpCommand(connection, false, restType, QStringLiteral("REST ") + QString::number(offset)) &&
+        FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, verb + remotePath, 0, &data) && data)
+        return data;
+    if (data)
+        InternetCloseHandle(data);
+    FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT"));
+    batch.resumeOK = false;
+    return 0;
+}
+
+// One download through its steps: the target settled (a conflict there asked about), the data
+// channel opened, the blocks received, and the file put under its name. From the connection
+// (the file at remotePath), or from an address already opened (`opened`, then no connection).
+class Download {
+public:
+    Download(HINTERNET connection, HINTERNET opened, const QString &remotePath, const QString &localPath,
+             qint64 remoteSize, TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
+        : m_connection(connection), m_opened(opened), m_remotePath(remotePath), m_localPath(localPath),
+          m_remoteSize(remoteSize), m_batch(batch), m_hooks(hooks), m_error(error)
+    {
     }
-    batch.placed = localPath;
 
-    // A download shows under its name only whole: it is written under a temporary name beside
-    // it and renamed into place. Over an existing file it is made durable first; a file of a
-    // new name has nothing to lose and skips that wait, and where the file system can it is
-    // written unnamed and linked under its name when whole, in one step. A resumed one is
-    // appended to. Every write is checked, the last flush included (a buffered write meets a
-    // full disk only then).
-    const bool hadFile = !absent && (QFileInfo::exists(native) || QFileInfo(native).isSymLink());
-    const auto held = std::make_shared<UnlinkedDownload>();
-    QFile &unnamed = held->file;
-    const auto openUnnamed = [&] {
-        if (offset != 0 || hadFile || !procFdLinks() || held->fd >= 0)
-            return;
-        // The system applies the umask to the mode, as to any new file.
-        held->fd = ::open(QFile::encodeName(QFileInfo(native).path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (held->fd >= 0 && !unnamed.open(held->fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            ::close(held->fd);
-            held->fd = -1;
-        }
-    };
-    // The last download's link and this one's file are made while the server answers the
-    // first command.
-    FtpError waitingError;
-    bool waitingLinked = true, waitWorked = false;
-    const auto waitWork = [&] {
-        if (waitWorked)
-            return;
-        waitWorked = true;
-        waitingLinked = linkWaiting(batch, &waitingError);
-        if (waitingLinked)
-            openUnnamed();
-        if (connection && !batch.next.isEmpty())
-            lookUpNext(batch);
-    };
+    TransferResult run()
+    {
+        CloseUnread unread{m_opened};
+        m_batch.newName.clear();
+        m_batch.newExt.clear();
+        if (const std::optional<TransferResult> ended = settleTarget())
+            return *ended;
+        m_batch.placed = m_localPath;
 
-    HINTERNET data = opened;
-    unread.handle = 0;
-    if (!data && offset > 0) {
-        if (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("REST ") + QString::number(offset)) ||
-            !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("RETR ") + remotePath, 0, &data) ||
-            !data) {
-            // The server takes no offset: the session ends (the next call logs in again) and
-            // the file comes again from its start.
+        // A download shows under its name only whole: it is written under a temporary name beside
+        // it and renamed into place. Over an existing file it is made durable first; a file of a
+        // new name has nothing to lose and skips that wait, and where the file system can it is
+        // written unnamed and linked under its name when whole, in one step. A resumed one is
+        // appended to. Every write is checked, the last flush included (a buffered write meets a
+        // full disk only then).
+        m_hadFile = !m_absent && (QFileInfo::exists(m_native) || QFileInfo(m_native).isSymLink());
+        m_held = std::make_shared<UnlinkedDownload>();
+
+        unread.handle = 0;
+        const HINTERNET data = openDataChannel();
+        workWhileWaiting();
+        if (!m_waitingLinked) {
+            // The last download's failure ends the batch: this one is left as if never begun.
             if (data)
                 InternetCloseHandle(data);
-            FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT"));
-            batch.resumeOK = false;
-            offset = 0;
-            data = 0;
-        }
-    }
-    if (!data && !opened) {
-        // The listing's size stands for the server's SIZE unless what comes differs from it.
-        if (remoteSize >= 0)
-            FtpExpectFileSize(connection, remoteSize);
-        if (batch.overlap)
-            FtpWhileWaiting(connection, waitWork);
-        data = FtpOpenFile(connection, remotePath, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
-        FtpWhileWaiting(connection, {});
-    }
-    waitWork();
-    if (!waitingLinked) {
-        // The last download's failure ends the batch: this one is left as if never begun.
-        if (data)
-            InternetCloseHandle(data);
-        if (error)
-            *error = waitingError;
-        return TransferResult::Failed;
-    }
-    if (!data) {
-        setError(error, QStringLiteral("Downloading"));
-        return TransferResult::Failed;
-    }
-
-    QTemporaryFile direct(QFileInfo(native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
-    direct.setAutoRemove(true);
-    QFile tail(native);
-    QFileDevice *out = offset > 0 ? static_cast<QFileDevice *>(&tail) : unnamed.isOpen() ? &unnamed : &direct;
-    const bool outOpen = offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : unnamed.isOpen() || direct.open();
-    const auto writeError = [&](const QString &why) {
-        setError(error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
-                 QStringLiteral("Не удаётся записать файл ") + localPath + QStringLiteral("\r\n") + why);
-    };
-    if (!outOpen) {
-        InternetCloseHandle(data);
-        writeError(out->errorString());
-        return TransferResult::Failed;
-    }
-    if (hooks.begin)
-        hooks.begin(offset);
-    // One block buffer a thread, not filled anew for every file of a batch.
-    static thread_local std::vector<char> buffer(kBlock);
-    qint64 done = offset;
-    bool writeFailed = false;
-    TransferResult result = TransferResult::Done;
-    for (;;) {
-        DWORD read = 0;
-        if (!InternetReadFile(data, buffer.data(), kBlock, &read)) {
-            result = GetLastError() == ERROR_INTERNET_OPERATION_CANCELLED ? TransferResult::Cancelled : TransferResult::Failed;
-            setError(error, QStringLiteral("Downloading"));
-            break;
-        }
-        if (read == 0)
-            break;
-        if (out->write(buffer.data(), read) != qint64(read)) {
-            writeError(out->errorString());
-            writeFailed = true;
-            result = TransferResult::Failed;
-            break;
-        }
-        done += read;
-        if (hooks.progress && !hooks.progress(done)) {
-            result = TransferResult::Cancelled;
-            break;
-        }
-    }
-    const bool closed = InternetCloseHandle(data);
-    if (result == TransferResult::Done && !closed) {
-        setError(error, QStringLiteral("Downloading"));
-        result = TransferResult::Failed;
-    }
-    // A whole file of a new name in an overlapping batch is written out with its link, while the
-    // next file's first command waits on the server.
-    const bool linkedLater = out == &unnamed && offset == 0 && result == TransferResult::Done && batch.overlap && connection;
-    if (!writeFailed && !linkedLater &&
-        (!out->flush() || (hadFile && result == TransferResult::Done && ::fsync(out->handle()) != 0))) {
-        writeError(out->errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : out->errorString());
-        writeFailed = true;
-        result = TransferResult::Failed;
-    }
-    // A broken-off or cancelled download of a new name keeps what came, for a later "Докачать";
-    // a failed write, nothing received, or any failure over an existing file leaves no new file.
-    const bool keep = offset == 0 && !(result != TransferResult::Done && (writeFailed || hadFile || done == 0));
-    if (unnamed.isOpen()) {
-        if (linkedLater) {
-            held->native = native;
-            held->localPath = localPath;
-            batch.unlinked = held;
-            addName(batch, native);
-            return result;
-        }
-        unnamed.close();
-        const QString failure = keep ? linkUnnamed(held->fd, native) : QString();
-        if (!failure.isEmpty()) {
-            writeError(failure);
+            if (m_error)
+                *m_error = m_waitingError;
             return TransferResult::Failed;
         }
-        if (keep)
-            addName(batch, native);
+        if (!data) {
+            setError(m_error, QStringLiteral("Downloading"));
+            return TransferResult::Failed;
+        }
+        return receive(data);
+    }
+
+private:
+    // The conflict test, run again after every rename: the name the file goes under, or the end
+    // of the call (skipped, cancelled, failed).
+    std::optional<TransferResult> settleTarget()
+    {
+        for (;;) {
+            m_native = targetPath(m_localPath, m_batch, &m_absent);
+            // Only a new name placed at once may go before the last download has its own.
+            if (m_batch.unlinked && !(m_connection && m_absent && fileShownAs(m_localPath, m_batch).isEmpty())) {
+                if (!linkWaiting(m_batch, m_error))
+                    return TransferResult::Failed;
+                m_native = targetPath(m_localPath, m_batch, &m_absent);
+            }
+            const QFileInfo target(m_native);
+            if (!m_absent && target.isDir()) {
+                // A folder holds the name: the file goes under a free name with "_" in front.
+                QString name = target.fileName();
+                while (QFileInfo::exists(target.dir().filePath(name)))
+                    name.prepend(u'_');
+                m_localPath = WinPath::fromNative(target.dir().filePath(name));
+                continue;
+            }
+            QString shown = shownName(m_localPath);
+            if (m_absent || !target.exists()) {
+                // A name the folder shows for another file: the question is about that file, and
+                // "Заменить" replaces it.
+                const QString other = fileShownAs(m_localPath, m_batch);
+                if (other.isEmpty())
+                    return std::nullopt;
+                m_localPath = other;
+                m_native = targetPath(m_localPath, m_batch, &m_absent);
+            }
+            const QFileInfo existing(m_native);
+            ConflictAsk ask{shown, existing.size(), m_remoteSize,
+                            m_batch.resumeOK && existing.size() < m_remoteSize, m_batch.answer != 0, m_localPath};
+            const ConflictReply r = settle(ask, m_batch, m_hooks);
+            switch (r.answer) {
+            case Conflict::Resume:
+                if (!ask.canResume)
+                    return TransferResult::Failed;
+                m_offset = existing.size();
+                break;
+            case Conflict::Replace:
+            case Conflict::ReplaceAll:
+                break;
+            case Conflict::Rename: {
+                const QString name = renamedTo(r);
+                if (name.isEmpty())
+                    return TransferResult::Cancelled;
+                m_localPath = WinPath::fromNative(existing.dir().filePath(name));
+                m_batch.newName = r.newName.trimmed();
+                m_batch.newExt = r.newExt.trimmed();
+                continue;
+            }
+            case Conflict::Skip:
+            case Conflict::SkipAll:
+                return TransferResult::Skipped;
+            default:
+                return TransferResult::Cancelled;
+            }
+            return std::nullopt;
+        }
+    }
+
+    // The file of a new name written unnamed, where the file system can.
+    void openUnnamed()
+    {
+        if (m_offset != 0 || m_hadFile || !procFdLinks() || m_held->fd >= 0)
+            return;
+        // The system applies the umask to the mode, as to any new file.
+        m_held->fd = ::open(QFile::encodeName(QFileInfo(m_native).path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_held->fd >= 0 && !m_held->file.open(m_held->fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            ::close(m_held->fd);
+            m_held->fd = -1;
+        }
+    }
+
+    // The last download's link and this one's file, made while the server answers the first
+    // command (or at once when there was no wait); once.
+    void workWhileWaiting()
+    {
+        if (m_waitWorked)
+            return;
+        m_waitWorked = true;
+        m_waitingLinked = linkWaiting(m_batch, &m_waitingError);
+        if (m_waitingLinked)
+            openUnnamed();
+        if (m_connection && !m_batch.next.isEmpty())
+            lookUpNext(m_batch);
+    }
+
+    // The data handle: the address opened, else the raw restart and RETR of a resumed download,
+    // else the file opened; 0 when none came.
+    HINTERNET openDataChannel()
+    {
+        HINTERNET data = m_opened;
+        if (!data && m_offset > 0) {
+            data = resumedTransfer(m_connection, FTP_TRANSFER_TYPE_BINARY, m_offset, QStringLiteral("RETR "), m_remotePath, m_batch);
+            // The server takes no offset: the file comes again from its start.
+            if (!data)
+                m_offset = 0;
+        }
+        if (!data && !m_opened) {
+            // The listing's size stands for the server's SIZE unless what comes differs from it.
+            if (m_remoteSize >= 0)
+                FtpExpectFileSize(m_connection, m_remoteSize);
+            if (m_batch.overlap)
+                FtpWhileWaiting(m_connection, [this] { workWhileWaiting(); });
+            data = FtpOpenFile(m_connection, m_remotePath, GENERIC_READ, FTP_TRANSFER_TYPE_BINARY);
+            FtpWhileWaiting(m_connection, {});
+        }
+        return data;
+    }
+
+    void writeError(const QString &why)
+    {
+        setError(m_error, QStringLiteral("Downloading"), ERROR_ACCESS_DENIED,
+                 QStringLiteral("Не удаётся записать файл ") + m_localPath + QStringLiteral("\r\n") + why);
+    }
+
+    // The data into its local file, which then goes under its name; the handle is closed.
+    TransferResult receive(HINTERNET data)
+    {
+        QTemporaryFile direct(QFileInfo(m_native).dir().filePath(QStringLiteral(".tovrel-XXXXXX")));
+        direct.setAutoRemove(true);
+        QFile tail(m_native);
+        QFile &unnamed = m_held->file;
+        QFileDevice *out = m_offset > 0 ? static_cast<QFileDevice *>(&tail) : unnamed.isOpen() ? &unnamed : &direct;
+        const bool outOpen = m_offset > 0 ? tail.open(QIODevice::WriteOnly | QIODevice::Append) : unnamed.isOpen() || direct.open();
+        if (!outOpen) {
+            InternetCloseHandle(data);
+            writeError(out->errorString());
+            return TransferResult::Failed;
+        }
+        if (m_hooks.begin)
+            m_hooks.begin(m_offset);
+        TransferResult result = receiveBlocks(data, *out);
+        const bool closed = InternetCloseHandle(data);
+        if (result == TransferResult::Done && !closed) {
+            setError(m_error, QStringLiteral("Downloading"));
+            result = TransferResult::Failed;
+        }
+        return putInPlace(*out, direct, result);
+    }
+
+    // The blocks of the data handle appended to `out` until its end, a failure or a cancel.
+    TransferResult receiveBlocks(HINTERNET data, QFileDevice &out)
+    {
+        // One block buffer a thread, not filled anew for every file of a batch.
+        static thread_local std::vector<char> buffer(kBlock);
+        m_done = m_offset;
+        for (;;) {
+            DWORD read = 0;
+            if (!InternetReadFile(data, buffer.data(), kBlock, &read)) {
+                const TransferResult result =
+                    GetLastError() == ERROR_INTERNET_OPERATION_CANCELLED ? TransferResult::Cancelled : TransferResult::Failed;
+                setError(m_error, QStringLiteral("Downloading"));
+                return result;
+            }
+            if (read == 0)
+                return TransferResult::Done;
+            if (out.write(buffer.data(), read) != qint64(read)) {
+                writeError(out.errorString());
+                m_writeFailed = true;
+                return TransferResult::Failed;
+            }
+            m_done += read;
+            if (m_hooks.progress && !m_hooks.progress(m_done))
+                return TransferResult::Cancelled;
+        }
+    }
+
+    // What came written out and put under its name (linked, renamed, or left to the batch to
+    // link), or nothing kept where nothing may be.
+    TransferResult putInPlace(QFileDevice &out, QTemporaryFile &direct, TransferResult result)
+    {
+        QFile &unnamed = m_held->file;
+        // A whole file of a new name in an overlapping batch is written out with its link, while the
+        // next file's first command waits on the server.
+        const bool linkedLater = &out == &unnamed && m_offset == 0 && result == TransferResult::Done && m_batch.overlap && m_connection;
+        if (!m_writeFailed && !linkedLater &&
+            (!out.flush() || (m_hadFile && result == TransferResult::Done && ::fsync(out.handle()) != 0))) {
+            writeError(out.errorString().isEmpty() ? QString::fromLocal8Bit(strerror(errno)) : out.errorString());
+            m_writeFailed = true;
+            result = TransferResult::Failed;
+        }
+        // A broken-off or cancelled download of a new name keeps what came, for a later "Докачать";
+        // a failed write, nothing received, or any failure over an existing file leaves no new file.
+        const bool keep = m_offset == 0 && !(result != TransferResult::Done && (m_writeFailed || m_hadFile || m_done == 0));
+        if (unnamed.isOpen()) {
+            if (linkedLater) {
+                m_held->native = m_native;
+                m_held->localPath = m_localPath;
+                m_batch.unlinked = m_held;
+                addName(m_batch, m_native);
+                return result;
+            }
+            unnamed.close();
+            const QString failure = keep ? linkUnnamed(m_held->fd, m_native) : QString();
+            if (!failure.isEmpty()) {
+                writeError(failure);
+                return TransferResult::Failed;
+            }
+            if (keep)
+                addName(m_batch, m_native);
+            return result;
+        }
+        out.close();
+        if (!keep)
+            return result;
+        direct.setPermissions(m_hadFile ? QFileInfo(m_native).permissions() : newFilePermissions());
+        if (::rename(QFile::encodeName(direct.fileName()).constData(), QFile::encodeName(m_native).constData()) != 0) {
+            writeError(QString::fromLocal8Bit(strerror(errno)));
+            return TransferResult::Failed;
+        }
+        direct.setAutoRemove(false);
+        addName(m_batch, m_native);
         return result;
     }
-    out->close();
-    if (!keep)
-        return result;
-    direct.setPermissions(hadFile ? QFileInfo(native).permissions() : newFilePermissions());
-    if (::rename(QFile::encodeName(direct.fileName()).constData(), QFile::encodeName(native).constData()) != 0) {
-        writeError(QString::fromLocal8Bit(strerror(errno)));
-        return TransferResult::Failed;
-    }
-    direct.setAutoRemove(false);
-    addName(batch, native);
-    return result;
-}
+
+    const HINTERNET m_connection, m_opened;
+    const QString m_remotePath;
+    QString m_localPath;
+    const qint64 m_remoteSize;
+    TransferBatch &m_batch;
+    const TransferHooks &m_hooks;
+    FtpError *m_error;
+
+    QString m_native;     // the target's native path
+    bool m_absent = false;  // a name placed at once stands for no file or folder yet: not looked up again
+    qint64 m_offset = 0;  // the bytes at the target a resumed download appends to
+    bool m_hadFile = false;
+    std::shared_ptr<UnlinkedDownload> m_held;
+    // The work done while the server answers the first command.
+    bool m_waitWorked = false, m_waitingLinked = true;
+    FtpError m_waitingError;
+    qint64 m_done = 0;
+    bool m_writeFailed = false;
+};
 
 } // namespace
 
 TransferResult download(HINTERNET connection, const QString &remotePath, const QString &localPath, qint64 remoteSize,
                         TransferBatch &batch, const TransferHooks &hooks, FtpError *error)
 {
-    return downloadVia(connection, 0, remotePath, localPath, remoteSize, batch, hooks, error);
+    return Download(connection, 0, remotePath, localPath, remoteSize, batch, hooks, error).run();
 }
 
 TransferResult downloadOpened(HINTERNET data, const QString &localPath, qint64 size, TransferBatch &batch,
                               const TransferHooks &hooks, FtpError *error)
 {
-    return downloadVia(0, data, QString(), localPath, size, batch, hooks, error);
+    return Download(0, data, QString(), localPath, size, batch, hooks, error).run();
 }
 
 bool finishDownloads(TransferBatch &batch, FtpError *error)
@@ -818,18 +889,13 @@ TransferResult upload(HINTERNET connection, const QString &localPath, const QStr
     }
     HINTERNET data = 0;
     // A resumed upload names its offset (REST) and appends from there (APPE).
-    if (offset > 0 &&
-        (!FtpCommand(connection, false, FTP_TRANSFER_TYPE_ASCII, QStringLiteral("REST ") + QString::number(offset)) ||
-         !FtpCommand(connection, true, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("APPE ") + remotePath, 0, &data) || !data)) {
-        // The refused command ends the session (the next call logs in again), and the file
-        // goes whole from its start.
-        if (data)
-            InternetCloseHandle(data);
-        FtpCommand(connection, false, FTP_TRANSFER_TYPE_BINARY, QStringLiteral("QUIT"));
-        batch.resumeOK = false;
-        offset = 0;
-        data = 0;
-        in.seek(0);
+    if (offset > 0) {
+        data = resumedTransfer(connection, FTP_TRANSFER_TYPE_ASCII, offset, QStringLiteral("APPE "), remotePath, batch);
+        // A refused command: the file goes whole from its start.
+        if (!data) {
+            offset = 0;
+            in.seek(0);
+        }
     }
     if (!data)
         data = FtpOpenFile(connection, remotePath, GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY);

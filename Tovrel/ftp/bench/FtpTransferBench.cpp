@@ -2,7 +2,8 @@
 // client on the same server: one large file down and up beside curl, the listing of a folder of
 // 100,000 names (whole, until its first rows, and into a panel) beside curl's name list and its MLSD (the
 // facts the panel shows; also in rounds beside it), and a tree of 10,000 small files down
-// (the site's calls, and the panels' F5 in rounds beside wget -m).
+// (the site's calls, and the panels' F5 in rounds beside wget -m, each copy compared byte for
+// byte with the server's files; and the commands each sends the server, counted once).
 
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ImageList.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPixmap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -86,14 +88,14 @@ struct Setup {
     {
         if (QFileInfo::exists(root + QStringLiteral("/tree")))
             return;
-        const QByteArray small(100, 's');
+        // Each file's 100 bytes name it, so a file put under another's name shows.
         for (int d = 0; d < kTreeFolders; ++d) {
             const QString folder = root + QStringLiteral("/tree/d%1").arg(d, 3, 10, QLatin1Char('0'));
             QDir().mkpath(folder);
             for (int i = 0; i < kTreeFiles; ++i) {
                 QFile f(folder + QStringLiteral("/f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
                 f.open(QIODevice::WriteOnly);
-                f.write(small);
+                f.write(QStringLiteral("d%1/f%2 ").arg(d, 3, 10, QLatin1Char('0')).arg(i, 3, 10, QLatin1Char('0')).toLatin1().repeated(9).leftJustified(100, '.'));
             }
         }
     }
@@ -331,9 +333,28 @@ void BM_Tree10k(benchmark::State &state)
 int countFiles(const QString &folder)
 {
     int n = 0;
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
         ++n;
     return n;
+}
+
+// Whether `copy` holds the same files as `source`, each under the same relative name with the
+// same bytes, and nothing else (but files named `extra`: wget's listings).
+bool sameTree(const QString &source, const QString &copy, const QString &extra = {})
+{
+    int extras = 0;
+    if (!extra.isEmpty())
+        for (QDirIterator it(copy, {extra}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+            ++extras;
+    if (countFiles(copy) - extras != countFiles(source))
+        return false;
+    for (QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        QFile a(path), b(copy + path.mid(source.size()));
+        if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
+            return false;
+    }
+    return true;
 }
 
 // The tree as a user takes it: the site opened in a panel, the tree's row selected and F5
@@ -403,6 +424,87 @@ BesideTool::Sample bareLibcurl(const QString &base, const QStringList &folders, 
     });
 }
 
+// A pyftpdlib of its own on a loopback address that holds no socket; `log`, when given, gets
+// every command it receives.
+bool startFresh(FtpPeer &peer, const QString &root, const QString &log = {})
+{
+    static int run = 0;
+    do {
+        peer.address = QStringLiteral("127.0.%1.%2").arg(1 + run / 200 % 250).arg(2 + run % 200);
+        ++run;
+    } while (addressInUse(peer.address) && run < 50000);
+    return log.isEmpty() ? peer.startPyftpdlib(root) : peer.startPyftpdlibLogged(root, log);
+}
+
+// A work of the site in passive mode (as wget connects), and the other panel's folder `into`.
+void prepareF5(PanelHost &host, const FtpPeer &peer, const QString &work, const QString &into)
+{
+    QDir().mkpath(into);
+    host.folder4 = WinPath::fromNative(into);
+    FtpWork::WorkProps props;
+    props.user = peer.user;
+    props.password = peer.password;
+    props.passiveMode = true;
+    FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://%1:%2/").arg(peer.address).arg(peer.port()), props);
+}
+
+// The panels' F5 of the tree, the work opened in panel 1.
+void pressF5OnTree(FtpPanels &view, PanelHost &host, const QString &work)
+{
+    view.openWork(1, work);
+    for (Forms::ListItem *it : host.list.ListItems())
+        it->setSelected(it->Text() == QLatin1String("tree"));
+    int key = 116;
+    view.FTP_KeyDown(1, key, 0);
+}
+
+// The commands each client sends the server for the tree, counted from the server's log in one
+// untimed run of each: per file, and by verb.
+void BM_Tree10kCommandsBesideWget(benchmark::State &state)
+{
+    Setup &s = setup();
+    s.needTree();
+    PanelHost host;
+    FtpPanels view(host);
+    const QString work = WinPath::fromNative(s.dir.path() + QStringLiteral("/counted.url"));
+    const auto count = [&](const char *who, const std::function<void(const FtpPeer &)> &client) {
+        const QString log = s.dir.path() + QStringLiteral("/commands.log");
+        QFile::remove(log);
+        FtpPeer peer;
+        if (!startFresh(peer, s.root, log))
+            state.SkipWithError("pyftpdlib did not start");
+        client(peer);
+        view.DisConnect1(1);
+        peer.stop();
+        QMap<QString, int> verbs;
+        const QStringList commands = peer.commands();
+        for (const QString &c : commands)
+            ++verbs[c.section(u' ', 0, 0)];
+        QString byVerb;
+        for (auto it = verbs.cbegin(); it != verbs.cend(); ++it)
+            byVerb += QStringLiteral(" %1 %2").arg(it.key()).arg(it.value());
+        const double perFile = double(commands.size()) / (kTreeFolders * kTreeFiles);
+        std::fprintf(stderr, "  %s: %lld commands, %.3f a file;%s\n", who, qlonglong(commands.size()), perFile,
+                     byVerb.toUtf8().constData());
+        return perFile;
+    };
+    for (auto _ : state) {
+        const QString ours = s.dir.path() + QStringLiteral("/counted-panel"), theirs = s.dir.path() + QStringLiteral("/counted-wget");
+        state.counters["ours_per_file"] = count("panels F5", [&](const FtpPeer &peer) {
+            prepareF5(host, peer, work, ours);
+            pressF5OnTree(view, host, work);
+        });
+        state.counters["wget_per_file"] = count("wget -m", [&](const FtpPeer &peer) {
+            BesideTool::tool(QStringLiteral("wget"), {QStringLiteral("-m"), QStringLiteral("-q"), QStringLiteral("-nH"), QStringLiteral("-P"), theirs,
+                                                      QStringLiteral("ftp://%1:%2@%3:%4/tree/").arg(peer.user, peer.password, peer.address).arg(peer.port())});
+        });
+        if (!sameTree(s.root + QStringLiteral("/tree"), ours + QStringLiteral("/tree")))
+            state.SkipWithError("the tree did not come whole and the same");
+        QDir(ours).removeRecursively();
+        QDir(theirs).removeRecursively();
+    }
+}
+
 void BM_Tree10kPanelsBesideWget(benchmark::State &state)
 {
     Setup &s = setup();
@@ -410,14 +512,7 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
     PanelHost host;
     FtpPanels view(host);
     BesideTool rounds("panels F5 / wget -m");
-    int run = 0;
-    const auto freshPeer = [&](FtpPeer &peer) {
-        do {
-            peer.address = QStringLiteral("127.0.%1.%2").arg(1 + run / 200 % 250).arg(2 + run % 200);
-            ++run;
-        } while (addressInUse(peer.address) && run < 50000);
-        return peer.startPyftpdlib(s.root);
-    };
+    const auto freshPeer = [&](FtpPeer &peer) { return startFresh(peer, s.root); };
     // The server's own CPU for each side: it ends after the side's work, and is reaped then.
     std::pair<double, double> serverCpu;
     const auto stoppedCpu = [](FtpPeer &peer) {
@@ -441,8 +536,6 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
         const QString curls = s.dir.path() + QStringLiteral("/curl%1").arg(round);
         const QString bare = s.dir.path() + QStringLiteral("/bare%1").arg(round);
         ++round;
-        QDir().mkpath(ours);
-        host.folder4 = WinPath::fromNative(ours);
         bool wgetOk = false;
         BesideTool::Sample oursTaken;
         rounds.round(
@@ -451,20 +544,9 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
                 FtpPeer peer;
                 if (!freshPeer(peer))
                     state.SkipWithError("pyftpdlib did not start");
-                // A work of the site in passive mode, as wget connects.
-                FtpWork::WorkProps props;
-                props.user = peer.user;
-                props.password = peer.password;
-                props.passiveMode = true;
                 const QString work = WinPath::fromNative(s.dir.path() + QStringLiteral("/site.url"));
-                FtpWork::WriteFtpWorkProps(work, QStringLiteral("ftp://%1:%2/").arg(peer.address).arg(peer.port()), props);
-                const BesideTool::Sample taken = BesideTool::ours([&] {
-                    view.openWork(1, work);
-                    for (Forms::ListItem *it : host.list.ListItems())
-                        it->setSelected(it->Text() == QLatin1String("tree"));
-                    int key = 116;
-                    view.FTP_KeyDown(1, key, 0);
-                });
+                prepareF5(host, peer, work, ours);
+                const BesideTool::Sample taken = BesideTool::ours([&] { pressF5OnTree(view, host, work); });
                 view.DisConnect1(1);
                 serverCpu.first += stoppedCpu(peer);
                 oursTaken = taken;
@@ -523,9 +605,9 @@ void BM_Tree10kPanelsBesideWget(benchmark::State &state)
             std::fprintf(stderr, "  bare libcurl round %d: %.0f ms (CPU %.0f ms): ours/bare wall %.2fx, CPU %.2fx\n", round,
                          taken.wallMs, taken.cpuMs, bareX.back(), bareCpuX.back());
         }
-        if (countFiles(ours + QStringLiteral("/tree")) != kTreeFolders * kTreeFiles)
-            state.SkipWithError("the tree did not come whole");
-        if (!wgetOk || countFiles(theirs) < kTreeFolders * kTreeFiles)
+        if (!sameTree(s.root + QStringLiteral("/tree"), ours + QStringLiteral("/tree")))
+            state.SkipWithError("the tree did not come whole and the same");
+        if (!wgetOk || !sameTree(s.root + QStringLiteral("/tree"), theirs + QStringLiteral("/tree"), QStringLiteral(".listing")))
             state.SkipWithError("wget failed");
         QDir(ours).removeRecursively();
         QDir(theirs).removeRecursively();
@@ -562,6 +644,7 @@ BENCHMARK(BM_List100kCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_List100kCurlMlsd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_List100kBesideCurlMlsd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 BENCHMARK(BM_Tree10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Tree10kCommandsBesideWget)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Tree10kPanelsBesideWget)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace

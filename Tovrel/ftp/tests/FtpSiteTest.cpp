@@ -185,6 +185,42 @@ TEST_F(FtpSiteTest, TreeRoundTripOnBothServers)
     }
 }
 
+// A remote tree is read with one CWD a folder, the folder then listed where it was entered; a
+// folder entered again is asked about again, so one gone meanwhile is a failure.
+TEST_F(FtpSiteTest, EachFolderOfATreeIsEnteredOnceAndEveryEntryAsked)
+{
+    serverFile(QStringLiteral("Папка/a.txt"), "a");
+    serverFile(QStringLiteral("Папка/Вложенная/b.txt"), "b");
+    const QString log = TestEnv::home() + QStringLiteral("/tree.log");
+    FtpPeer peer;
+    ASSERT_TRUE(peer.startPyftpdlibLogged(root, log));
+    ASSERT_TRUE(connect(peer));
+    const qsizetype before = peer.commands().size();
+    FtpSite::RemoteTree tree;
+    FtpError e;
+    ASSERT_TRUE(FtpSite::FilesRemoteCollection(site.hConnect, QString(), QStringLiteral("Папка"), tree, &e)) << e.text.toStdString();
+    EXPECT_EQ(tree.files, (QStringList{QStringLiteral("Папка/a.txt"), QStringLiteral("Папка/Вложенная/b.txt")}));
+    const QStringList said = peer.commands().mid(before);
+    EXPECT_EQ(said, (QStringList{QStringLiteral("CWD /Папка"), QStringLiteral("PWD"), QStringLiteral("EPSV"), QStringLiteral("TYPE A"),
+                                 QStringLiteral("MLSD"), QStringLiteral("CWD /Папка/Вложенная"), QStringLiteral("PWD"),
+                                 QStringLiteral("EPSV"), QStringLiteral("MLSD")}))
+        << said.join(u'|').toStdString();
+
+    const qsizetype listed = peer.commands().size();
+    ASSERT_TRUE(FtpSite::FtpChangeDir(site.hConnect, QStringLiteral("Папка/Вложенная"), &e)) << e.text.toStdString();
+    const QStringList again = peer.commands().mid(listed);
+    EXPECT_TRUE(again.contains(QStringLiteral("CWD /Папка/Вложенная")) && again.endsWith(QStringLiteral("PWD")))
+        << again.join(u'|').toStdString();
+    ASSERT_TRUE(QDir(root + QStringLiteral("/Папка/Вложенная")).removeRecursively());
+    EXPECT_FALSE(FtpSite::FtpChangeDir(site.hConnect, QStringLiteral("Папка/Вложенная"), &e));
+    EXPECT_TRUE(e.text.contains(QStringLiteral("550"))) << e.text.toStdString();
+    // The session stays: the folder above is entered and listed.
+    QList<FtpEntry> entries;
+    site.CurrentDir = QStringLiteral("Папка");
+    ASSERT_TRUE(FtpSite::listFolder(site, QStringLiteral("Папка"), &entries, &e)) << e.text.toStdString();
+    EXPECT_EQ(names(entries), QStringList{QStringLiteral("a.txt")});
+}
+
 // A server that speaks Windows-1251: its Cyrillic names list, come down and go up as they are.
 TEST_F(FtpSiteTest, Cp1251ServerNamesBothWays)
 {
