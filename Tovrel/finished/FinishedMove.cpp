@@ -264,15 +264,6 @@ void dropJournal(const QString &journal = journalFile())
     QFile::remove(journal);
 }
 
-void hide(const QString &winPath)
-{
-    try {
-        if (existsAny(winPath))
-            Files::SetAttr(winPath, Files::GetAttr(winPath) | Files::vbHidden);
-    } catch (const Vb::VbError &) {
-    }
-}
-
 void closeQuietly(Dao::Database &db)
 {
     try {
