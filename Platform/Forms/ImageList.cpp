@@ -3,18 +3,67 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/CollectionKeys.h"
 
+#include <QIconEngine>
 #include <QPainter>
 
 namespace Forms {
 
+const Forms::Picture &MadePicture::get()
+{
+    if (make) {
+        const std::function<Forms::Picture()> maker = std::move(make);
+        make = nullptr;
+        picture = maker();
+    }
+    return picture;
+}
+
+namespace {
+
+// The icon of a picture not made yet: everything asked of it is asked of the made picture's
+// icon, made at the first question. A maker never gives a null picture, so the icon is not null
+// before.
+class MadeIconEngine : public QIconEngine {
+public:
+    explicit MadeIconEngine(std::shared_ptr<MadePicture> made)
+        : m_made(std::move(made))
+    {
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, mode, state); }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    bool isNull() override { return m_made->make ? false : icon().isNull(); }
+    QString key() const override { return QStringLiteral("Forms::MadeIconEngine"); }
+    QIconEngine *clone() const override { return new MadeIconEngine(m_made); }
+
+private:
+    QIcon icon()
+    {
+        if (m_icon.isNull())
+            m_icon = m_made->get().icon();
+        return m_icon;
+    }
+
+    std::shared_ptr<MadePicture> m_made;
+    QIcon m_icon;
+};
+
+} // namespace
+
 const Forms::Picture &ListImage::Picture() const
 {
-    if (m_make) {
-        const std::function<Forms::Picture()> make = std::move(m_make);
-        m_make = nullptr;
-        m_picture = make();
-    }
-    return m_picture;
+    return m_made ? m_made->get() : m_picture;
 }
 
 QIcon ListImage::ExtractIcon() const
@@ -68,7 +117,8 @@ ListImage *ImageList::AddMade(const QString &key, std::function<Forms::Picture()
     if (!key.isEmpty() && m_byKey.contains(key))
         raiseCollection(errKeyNotUnique, "ListImages.Add");
     auto image = std::make_unique<ListImage>();
-    image->m_make = std::move(make);
+    image->m_made = std::make_shared<MadePicture>();
+    image->m_made->make = std::move(make);
     return place(0, key, std::move(image));
 }
 
@@ -130,11 +180,18 @@ void ImageList::renumber(int from)
         m_images[i]->m_index = int(i) + 1;
 }
 
+QIcon ImageList::iconOfImage(const ListImage &image)
+{
+    if (image.m_made && image.m_made->make)
+        return QIcon(new MadeIconEngine(image.m_made));
+    return image.Picture().icon();
+}
+
 QIcon ImageList::iconAt(int index) const
 {
     if (index < 1 || index > Count())
         return {};
-    return m_images[size_t(index - 1)]->Picture().icon();
+    return iconOfImage(*m_images[size_t(index - 1)]);
 }
 
 QIcon ImageList::iconOf(const QString &indexOrKey) const
@@ -144,7 +201,7 @@ QIcon ImageList::iconOf(const QString &indexOrKey) const
     if (isNumberLike(indexOrKey))
         return iconAt(indexOrKey.trimmed().toInt());
     const ListImage *image = m_byKey.value(indexOrKey);
-    return image ? image->Picture().icon() : QIcon();
+    return image ? iconOfImage(*image) : QIcon();
 }
 
 Forms::Picture ImageList::Overlay(const QString &a, const QString &b) const

@@ -16,6 +16,13 @@ namespace Forms {
 
 class ImageList;
 
+// A picture made by its maker when first asked for; the icons handed out before share it.
+struct MadePicture {
+    std::function<Forms::Picture()> make;
+    Forms::Picture picture;
+    const Forms::Picture &get();
+};
+
 class ListImage {
 public:
     int Index() const { return m_index; }
@@ -32,8 +39,8 @@ private:
     int m_index = 0;
     QString m_key;
     QVariant m_tag;
-    mutable Forms::Picture m_picture;
-    mutable std::function<Forms::Picture()> m_make;
+    Forms::Picture m_picture;
+    std::shared_ptr<MadePicture> m_made;
     ImageList *m_owner = nullptr;
 };
 
@@ -73,7 +80,9 @@ public:
     void Remove(const QString &key);
     void Clear();
 
-    // The icon of an index or key for drawing; a null icon when none (no error).
+    // The icon of an index or key for drawing; a null icon when none (no error). The icon of a
+    // picture not made yet makes it when the icon is first drawn or measured, so a menu's
+    // pictures are decoded when the menu first shows.
     QIcon iconOf(const QString &indexOrKey) const;
     QIcon iconAt(int index) const;
     // Overlay(a, b): picture a with b drawn over it.
@@ -83,6 +92,7 @@ signals:
     void Changed();
 
 private:
+    static QIcon iconOfImage(const ListImage &image);
     void renumber(int from);
     // Puts an image made by Add at index (0 appends) under its key.
     ListImage *place(int index, const QString &key, std::unique_ptr<ListImage> image);

@@ -4,6 +4,8 @@
 #include "Platform/Forms/CollectionKeys.h"
 #include "Platform/Forms/ImageList.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -112,4 +114,34 @@ TEST(ImageListTest, MadePicturesAreMadeOnceWhenFirstUsed)
     EXPECT_EQ(made, 1);
     EXPECT_EQ(vbErrorOf([&] { list.AddMade(QStringLiteral("made"), [] { return swatch(Qt::blue); }); }), errKeyNotUnique);
     EXPECT_EQ(vbErrorOf([&] { list.AddMade(QStringLiteral("7"), [] { return swatch(Qt::blue); }); }), 35603);
+}
+
+// The icon of a picture not made yet, as a menu item gets it, makes the picture only when the
+// menu draws it, once for every icon of it; it is not null before, and it still draws after
+// the picture left the list.
+TEST(ImageListTest, AnIconTakenBeforeItsPictureIsMadeMakesItWhenFirstDrawn)
+{
+    ImageList list;
+    list.setImageWidth(16);
+    list.setImageHeight(16);
+    int made = 0;
+    list.AddMade(QStringLiteral("made"), [&] {
+        ++made;
+        return swatch(Qt::green);
+    });
+    QMenu menu;
+    QAction *item = menu.addAction(QStringLiteral("Пункт"));
+    item->setIcon(list.iconAt(1));
+    const QIcon other = list.iconOf(QStringLiteral("made"));
+    EXPECT_FALSE(item->icon().isNull());
+    EXPECT_FALSE(other.isNull());
+    EXPECT_EQ(made, 0);
+    const QImage drawn = menu.grab().toImage();
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(drawn.allGray()) << "the menu drew no coloured picture";
+    EXPECT_EQ(other.pixmap(16, 16).toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(list.iconAt(1).pixmap(16, 16).toImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(made, 1);
+    list.Remove(1);
+    EXPECT_EQ(item->icon().pixmap(16, 16).toImage().pixelColor(1, 1), QColor(Qt::green));
 }

@@ -57,11 +57,12 @@ int entriesIn(const QString &folder)
     return count;
 }
 
-// Peak memory that GNU time wrote (KiB) in MiB; 0 when there is none.
+// Peak memory that GNU time wrote (KiB) in MiB; 0 when there is none. The figure is its last
+// line: a program ended by a signal has "Command terminated by signal N" before it.
 double peakFrom(const QString &report)
 {
     QFile f(report);
-    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toDouble() / 1024.0 : 0;
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().split('\n').last().trimmed().toDouble() / 1024.0 : 0;
 }
 
 bool waitChild(pid_t pid, int timeoutMs)

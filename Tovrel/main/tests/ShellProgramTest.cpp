@@ -1,5 +1,6 @@
 // The program itself under a virtual X server with a fresh home folder: the main window
-// appears and the program ends cleanly, saving its layout, on the service's quit and on SIGTERM;
+// appears with no network library mapped, and the program ends cleanly, saving its layout, on
+// the service's quit and on SIGTERM;
 // SIGTERM while the first start's settings window is open ends it too, leaving the settings
 // file as the start-up wrote it; closing or cancelling that window brings it back on a default
 // file written again while the projects root is missing; the view window lists a projects root with display names and
@@ -116,6 +117,23 @@ TEST_F(ShellProgramTest, MainWindowAppearsAndTheServiceQuitClosesIt)
     start();
     if (HasFatalFailure())
         return;
+    EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
+    expectCleanEnd();
+}
+
+// A start to the main window goes on no network, so it maps neither libcurl nor the TLS,
+// Kerberos and LDAP libraries libcurl brings: they are loaded at the first internet call.
+TEST_F(ShellProgramTest, TheStartMapsNoNetworkLibrary)
+{
+    writeSettings();
+    start();
+    if (HasFatalFailure())
+        return;
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(m_pid));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char *library : {"/libcurl.so", "/libgnutls.so", "/libssl.so", "/libldap"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
     EXPECT_TRUE(ShellInstance::send(QStringLiteral("quit"), 10000));
     expectCleanEnd();
 }
