@@ -7,7 +7,7 @@
 #include "Platform/Forms/ListView.h"
 #include "Platform/Settings/Profile.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/archives/ExtensionIcons.h"
+#include "Tovrel/archives/windows/ExtensionIcons.h"
 #include "Tovrel/ftp/FtpNames.h"
 #include "Tovrel/ftp/FtpTransferAsk.h"
 #include "Tovrel/ftp/FtpWorkFile.h"

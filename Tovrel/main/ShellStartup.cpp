@@ -12,7 +12,7 @@
 #include "Platform/Settings/CodePage.h"
 #include "Quenta/windows/QuentaDialogs.h"
 #include "Quenta/windows/frmLogin.h"
-#include "Tovrel/archives/frmInputNameAndFlags.h"
+#include "Tovrel/archives/windows/frmInputNameAndFlags.h"
 #include "Tovrel/dialogs/frmInputbox2.h"
 #include "Tovrel/dialogs/modLAN.h"
 #include "Tovrel/ftp/FtpWorkFile.h"
@@ -40,8 +40,8 @@
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/main/panels/ShellPanelsFolderProp.h"
 #include "Tovrel/main/ShellStartupWorksEditor.h"
-#include "Tovrel/projects/frmPackage.h"
-#include "Tovrel/projects/frmSelect.h"
+#include "Tovrel/projects/windows/frmPackage.h"
+#include "Tovrel/projects/windows/frmSelect.h"
 #include "Tovrel/projects/plans/frmSprj.h"
 
 #include <QApplication>

@@ -5,8 +5,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <functional>
+
+class QWidget;
 
 namespace Pkg {
 

@@ -2,9 +2,9 @@
 // Test bench of the archive commands: a main window stand-in with two real panel lists, the
 // predefined images of the panels, and helpers that make archives with the real archivers.
 
-#include "Tovrel/archives/ArcPacker.h"
+#include "Tovrel/archives/windows/ArcPacker.h"
 #include "Tovrel/archives/ArchiverTable.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"

@@ -6,7 +6,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Settings/Registry.h"
 #include "Quenta/IconExtract.h"
-#include "Tovrel/archives/ExtensionIcons.h"
+#include "Tovrel/archives/windows/ExtensionIcons.h"
 
 #include <QDir>
 #include <QImage>

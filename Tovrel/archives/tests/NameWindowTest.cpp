@@ -1,4 +1,4 @@
-#include "Tovrel/archives/frmInputNameAndFlags.h"
+#include "Tovrel/archives/windows/frmInputNameAndFlags.h"
 
 #include <QCheckBox>
 #include <QLabel>

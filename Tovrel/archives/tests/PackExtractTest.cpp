@@ -8,7 +8,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Core/VbError.h"
 #include "Tovrel/archives/ArchiverCommand.h"
-#include "Tovrel/archives/FormsArcViews.h"
+#include "Tovrel/archives/windows/FormsArcViews.h"
 #include "Platform/Forms/TreeView.h"
 #include "Platform/Process/Process.h"
 

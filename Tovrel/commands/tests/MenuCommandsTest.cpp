@@ -20,7 +20,7 @@
 #include "Platform/Forms/Toolbar.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/Works.h"
-#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/projects/windows/PackageWindows.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Tovrel/navigator/RelFolders.h"

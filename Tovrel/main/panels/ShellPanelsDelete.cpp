@@ -14,7 +14,7 @@
 #include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
 #include "Tovrel/archives/ArchiverTable.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/services/ShellState.h"

@@ -11,7 +11,7 @@
 #include "Platform/Forms/ProgressBar.h"
 #include "Platform/Forms/StatusBar.h"
 #include "Platform/Forms/Twips.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"

@@ -24,7 +24,7 @@
 #include "Platform/Process/Process.h"
 #include "Druve/ArcFileTable.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/services/DesktopIni.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/services/ShellNames.h"

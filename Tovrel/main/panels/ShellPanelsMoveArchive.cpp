@@ -12,7 +12,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/PanelMove.h"
 

@@ -30,7 +30,7 @@
 #include "Tovrel/panels/PanelAddressBookHost.h"
 #include "Tovrel/panels/PanelMailHost.h"
 #ifdef TOVREL_HAS_PACKAGES
-#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/projects/windows/PackageWindows.h"
 #endif
 
 #include <QApplication>

@@ -20,7 +20,7 @@
 #include "Tovrel/projects/plans/SubPrj.h"
 #endif
 #ifdef TOVREL_HAS_PACKAGES
-#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/projects/windows/PackageWindows.h"
 #endif
 
 #ifdef TOVREL_HAS_PLANS

@@ -35,7 +35,7 @@
 #ifdef TOVREL_HAS_PACKAGES
 #include "Tovrel/projects/PackageFile.h"
 #include "Tovrel/projects/PackageHost.h"
-#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/projects/windows/PackageWindows.h"
 #endif
 #ifdef TOVREL_HAS_PLANS
 #include "Tovrel/projects/plans/SubPrj.h"

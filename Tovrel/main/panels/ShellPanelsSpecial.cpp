@@ -17,7 +17,7 @@
 #include "Platform/Forms/PopupMenu.h"
 #include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/Form1Browse.h"
 #include "Tovrel/panels/PanelSpecial.h"

@@ -21,7 +21,7 @@
 #include "Quenta/windows/Lvwscroll.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/panels/PanelSource.h"
 #include "Tovrel/panels/windows/PanelIconLists.h"

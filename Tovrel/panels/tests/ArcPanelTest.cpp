@@ -6,7 +6,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Process/Process.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"

@@ -3,7 +3,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/panels/PanelCopy.h"
 #include "Tovrel/main/panels/ShellPanelsRows.h"
 #include "tests/support/TestEnv.h"

@@ -4,7 +4,7 @@
 #include "Platform/Core/WinPath.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/services/ShellState.h"
 #include "Tovrel/panels/tests/DeleteFixture.h"
 #include "tests/support/TestEnv.h"

@@ -9,7 +9,7 @@
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/services/ShellNames.h"
 #include "Tovrel/panels/tests/FileOpFixture.h"
 #include "tests/support/TestEnv.h"

@@ -5,7 +5,7 @@
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
 #include "Tovrel/archives/ArchiverTable.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/panels/tests/CopyFixture.h"
 #include "tests/support/TestEnv.h"
 

@@ -16,7 +16,7 @@
 #include "Tovrel/panels/PanelShortcut.h"
 #include "Tovrel/services/ShellLaunchers.h"
 #include "Tovrel/services/ShellNames.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/windows/PanelArchives.h"
 #include "Tovrel/main/Form1.h"
 #include "Tovrel/main/panels/ShellPanels.h"
 #include "Tovrel/panels/tests/HistoryFixture.h"

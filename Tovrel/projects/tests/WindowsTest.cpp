@@ -1,9 +1,9 @@
 // The package windows built headless and driven through their controls.
 
-#include "Tovrel/projects/frmPackItemProp.h"
-#include "Tovrel/projects/frmPackage.h"
-#include "Tovrel/projects/frmSelect.h"
-#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/projects/windows/frmPackItemProp.h"
+#include "Tovrel/projects/windows/frmPackage.h"
+#include "Tovrel/projects/windows/frmSelect.h"
+#include "Tovrel/projects/windows/PackageWindows.h"
 
 #include "Platform/Process/Process.h"
 #include "Tovrel/main/Form1.h"

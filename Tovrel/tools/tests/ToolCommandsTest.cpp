@@ -31,7 +31,7 @@
 #include "Tovrel/tools/DiskFormat.h"
 #include "Tovrel/tools/frmHistory.h"
 #include "Tovrel/tools/frmInputURL.h"
-#include "Tovrel/projects/frmSelect.h"
+#include "Tovrel/projects/windows/frmSelect.h"
 #include "Tovrel/web/BrowserShell.h"
 #include "Tovrel/web/frmWebBrowser.h"
 #include "tests/support/TestEnv.h"

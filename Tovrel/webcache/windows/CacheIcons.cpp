@@ -3,7 +3,7 @@
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ListItem.h"
 #include "Platform/Forms/ListView.h"
-#include "Tovrel/archives/ExtensionIcons.h"
+#include "Tovrel/archives/windows/ExtensionIcons.h"
 #include "Tovrel/panels/PanelCommandHost.h"
 #include "Tovrel/panels/windows/PanelIconLists.h"
 #include "Tovrel/webcache/CacheLists.h"

@@ -3,7 +3,7 @@
 // lists, and a Forms::TreeView. The table sees the image lists as key lists; images it drops
 // from the end are dropped from the real image lists when it attaches them again.
 
-#include "Druve/ArcViewControl.h"
+#include "Tovrel/archives/ArcPanelObjects.h"
 
 #include <functional>
 #include <vector>
@@ -14,7 +14,7 @@ class ImageList;
 class TreeView;
 }
 
-class FormsArcListView : public ArcListView {
+class FormsArcListView : public ArcPanelList {
 public:
     explicit FormsArcListView(Forms::ListView *list);
 
@@ -36,6 +36,7 @@ public:
     void refresh() override;
     void fitFirstColumn() override;
     void setWaitPointer(bool wait) override;
+    bool selectedItem(QString &text, QString &type) const override;
 
 private:
     static void mirror(Forms::ImageList *real, ArcImageList &keys);

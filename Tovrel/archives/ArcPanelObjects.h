@@ -3,7 +3,8 @@
 // a folder (the archive table lists it into the panel's list); the panel's flag tells the
 // panel commands that its items are archive members; the selected member is extracted with the
 // external archiver into the panel's own scratch folder inside Temp of the program folder, so
-// it can be opened. A panel removes only its own scratch folder, never Temp or another's.
+// it can be opened. A panel removes only its own scratch folder, never Temp or another's. The
+// panels' list views are bound by PanelArchives (windows/).
 
 #include "Druve/ArcFileTable.h"
 
@@ -13,11 +14,14 @@
 #include <memory>
 
 class ArchiverTable;
-class FormsArcListView;
 
-namespace Forms {
-class ListView;
-}
+// A panel's list as the archive objects see it: the archive table lists into it, and its
+// selected item names the member.
+class ArcPanelList : public ArcListView {
+public:
+    // The selected item's text and type (sub-item 1); false when no item is selected.
+    virtual bool selectedItem(QString &text, QString &type) const = 0;
+};
 
 // What the main window gives the panels' archive objects.
 class ArcPanelHost {
@@ -39,16 +43,16 @@ public:
     virtual bool mainWindowGone() const { return false; }
 };
 
-class PanelArchives : public QObject {
+class ArcPanelObjects : public QObject {
     Q_OBJECT
 public:
-    PanelArchives(const ArchiverTable &table, ArcPanelHost &host, QObject *parent = nullptr);
-    ~PanelArchives() override;
+    ArcPanelObjects(const ArchiverTable &table, ArcPanelHost &host, QObject *parent = nullptr);
+    ~ArcPanelObjects() override;
 
     // The archive object of panel 1..4 (Vb::VbError(9) for another number).
     ArcFileTable &arcFO(int panel);
-    // The list view of a panel; its archive object lists into it.
-    void setPanelList(int panel, Forms::ListView *list);
+    // The list of a panel; its archive object lists into it.
+    void setPanelView(int panel, std::unique_ptr<ArcPanelList> view);
 
     qint16 GetArcFlag(int panel) const;
     void SetArcFlag(int panel, qint16 value);
@@ -76,14 +80,17 @@ public:
     // (links are never kept), or a failed archiver run.
     bool DeArcSelItem(int panel, QString *extracted = nullptr);
 
-private:
+protected:
     void check(int panel) const;
+    ArcPanelHost &host() const { return m_host; }
+
+private:
     void removeScratch(int panel);
 
     const ArchiverTable &m_table;
     ArcPanelHost &m_host;
     std::array<std::unique_ptr<ArcFileTable>, 4> m_objects;
-    std::array<std::unique_ptr<FormsArcListView>, 4> m_views;
+    std::array<std::unique_ptr<ArcPanelList>, 4> m_views;
     std::array<qint16, 4> m_flags{};
     std::array<QString, 4> m_scratch;  // native paths, "" while none is made
 };

@@ -1,7 +1,7 @@
-#include "Tovrel/projects/frmPackItemProp.h"
+#include "Tovrel/projects/windows/frmPackItemProp.h"
 
 #include "Platform/Core/VbError.h"
-#include "Tovrel/projects/frmPackage.h"
+#include "Tovrel/projects/windows/frmPackage.h"
 
 #include "Glimra/MakeGlimra.h"
 #include "Platform/Core/Boxes.h"

@@ -1,4 +1,4 @@
-#include "Tovrel/archives/ExtensionIcons.h"
+#include "Tovrel/archives/windows/ExtensionIcons.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/VbError.h"

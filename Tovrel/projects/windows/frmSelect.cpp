@@ -1,9 +1,9 @@
-#include "Tovrel/projects/frmSelect.h"
+#include "Tovrel/projects/windows/frmSelect.h"
 
-#include "Tovrel/projects/frmPackItemProp.h"
-#include "Tovrel/projects/frmPackage.h"
+#include "Tovrel/projects/windows/frmPackItemProp.h"
+#include "Tovrel/projects/windows/frmPackage.h"
 
-#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/projects/windows/PackageWindows.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"

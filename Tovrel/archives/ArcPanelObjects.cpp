@@ -1,16 +1,12 @@
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/ArcPanelObjects.h"
 
 #include "Tovrel/archives/ArchiverCommand.h"
 #include "Tovrel/archives/ArchiverTable.h"
-#include "Tovrel/archives/ExtensionIcons.h"
-#include "Tovrel/archives/FormsArcViews.h"
 #include "Tovrel/archives/SafeExtraction.h"
 
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"
 #include "Platform/Core/WinPath.h"
-#include "Platform/Forms/ListItem.h"
-#include "Platform/Forms/ListView.h"
 #include "Platform/Process/Process.h"
 #include "Quenta/cQuenta.h"
 
@@ -24,7 +20,7 @@ namespace {
 const QString kNoExtension = QStringLiteral(" ?файл без расширения");
 }
 
-PanelArchives::PanelArchives(const ArchiverTable &table, ArcPanelHost &host, QObject *parent)
+ArcPanelObjects::ArcPanelObjects(const ArchiverTable &table, ArcPanelHost &host, QObject *parent)
     : QObject(parent), m_table(table), m_host(host)
 {
     for (int i = 0; i < 4; ++i) {
@@ -37,59 +33,53 @@ PanelArchives::PanelArchives(const ArchiverTable &table, ArcPanelHost &host, QOb
         connect(o, &ArcFileTable::ToolTipTextChange, this, [this, panel](const QString &t) { m_host.ArcToolTip(panel, t); });
         connect(o, &ArcFileTable::HideProgressbar, this, [this, panel] { m_host.ArcHideProgress(panel); });
         connect(o, &ArcFileTable::Busy, this, [this, panel](bool b) { m_host.ArcBusy(panel, b); });
-        o->setListFilledHandler([](ArcListView *view) {
-            if (auto *v = dynamic_cast<FormsArcListView *>(view))
-                ExtensionIcons::AssignExtensionIcons(v->list(), false);
-        });
         m_objects[size_t(i)] = std::move(object);
     }
 }
 
-PanelArchives::~PanelArchives()
+ArcPanelObjects::~ArcPanelObjects()
 {
     for (int panel = 1; panel <= 4; ++panel)
         removeScratch(panel);
 }
 
-void PanelArchives::check(int panel) const
+void ArcPanelObjects::check(int panel) const
 {
     if (panel < 1 || panel > 4)
         Vb::raise(Vb::errSubscriptOutOfRange);
 }
 
-ArcFileTable &PanelArchives::arcFO(int panel)
+ArcFileTable &ArcPanelObjects::arcFO(int panel)
 {
     check(panel);
     return *m_objects[size_t(panel - 1)];
 }
 
-void PanelArchives::setPanelList(int panel, Forms::ListView *list)
+void ArcPanelObjects::setPanelView(int panel, std::unique_ptr<ArcPanelList> view)
 {
     check(panel);
-    auto view = std::make_unique<FormsArcListView>(list);
-    view->setPointerHandler([this](bool wait) { m_host.setWaitPointer(wait); });
     m_views[size_t(panel - 1)] = std::move(view);
 }
 
-qint16 PanelArchives::GetArcFlag(int panel) const
+qint16 ArcPanelObjects::GetArcFlag(int panel) const
 {
     check(panel);
     return m_flags[size_t(panel - 1)];
 }
 
-void PanelArchives::SetArcFlag(int panel, qint16 value)
+void ArcPanelObjects::SetArcFlag(int panel, qint16 value)
 {
     check(panel);
     m_flags[size_t(panel - 1)] = value;
 }
 
-QString PanelArchives::tempFolder()
+QString ArcPanelObjects::tempFolder()
 {
     // In the settings folder: the program folder of an installed program cannot be written.
     return cQuenta::instance().PathAndSlash(cQuenta::instance().GetIniPath()) + QStringLiteral("Temp");
 }
 
-QString PanelArchives::scratchFolder(int panel)
+QString ArcPanelObjects::scratchFolder(int panel)
 {
     check(panel);
     QString &own = m_scratch[size_t(panel - 1)];
@@ -107,7 +97,7 @@ QString PanelArchives::scratchFolder(int panel)
     return WinPath::fromNative(own);
 }
 
-void PanelArchives::removeScratch(int panel)
+void ArcPanelObjects::removeScratch(int panel)
 {
     QString &own = m_scratch[size_t(panel - 1)];
     if (own.isEmpty())
@@ -121,12 +111,12 @@ void PanelArchives::removeScratch(int panel)
     own.clear();
 }
 
-bool PanelArchives::OpenArchiveFile(int panel, const QString &filePath, const QString &title, const QString &inner)
+bool ArcPanelObjects::OpenArchiveFile(int panel, const QString &filePath, const QString &title, const QString &inner)
 {
     check(panel);
     if (panel != 1 && panel != 4)
         return false;
-    FormsArcListView *view = m_views[size_t(panel - 1)].get();
+    ArcPanelList *view = m_views[size_t(panel - 1)].get();
     if (!view)
         return false;
     removeScratch(panel);
@@ -141,7 +131,7 @@ bool PanelArchives::OpenArchiveFile(int panel, const QString &filePath, const QS
     return ok;
 }
 
-void PanelArchives::LeaveArchive(int panel, bool fromHistory)
+void ArcPanelObjects::LeaveArchive(int panel, bool fromHistory)
 {
     SetArcFlag(panel, 0);
     if (!fromHistory)
@@ -152,22 +142,21 @@ void PanelArchives::LeaveArchive(int panel, bool fromHistory)
     removeScratch(panel);
 }
 
-QString PanelArchives::SelectedMemberPath(int panel)
+QString ArcPanelObjects::SelectedMemberPath(int panel)
 {
     check(panel);
-    FormsArcListView *view = m_views[size_t(panel - 1)].get();
+    ArcPanelList *view = m_views[size_t(panel - 1)].get();
     if (!view)
         return {};
-    Forms::ListItem *item = view->list()->SelectedItem();
-    if (!item)
+    QString text, type;
+    if (!view->selectedItem(text, type))
         return {};
-    const QString type = item->SubItems(1);
     const QString ext = type == kNoExtension || type.isEmpty() ? QString() : u'.' + type;
     const QString aPath = arcFO(panel).aPath();
-    return (aPath.isEmpty() ? QString() : aPath + u'\\') + item->Text() + ext;
+    return (aPath.isEmpty() ? QString() : aPath + u'\\') + text + ext;
 }
 
-bool PanelArchives::DeArcSelItem(int panel, QString *extracted)
+bool ArcPanelObjects::DeArcSelItem(int panel, QString *extracted)
 {
     m_host.setWaitPointer(true);
     if (panel != 1 && panel != 4) {

@@ -1,6 +1,6 @@
-#include "Tovrel/projects/PackageWindows.h"
+#include "Tovrel/projects/windows/PackageWindows.h"
 
-#include "Tovrel/projects/frmPackage.h"
+#include "Tovrel/projects/windows/frmPackage.h"
 
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/WinPath.h"

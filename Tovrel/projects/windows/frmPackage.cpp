@@ -1,8 +1,8 @@
-#include "Tovrel/projects/frmPackage.h"
+#include "Tovrel/projects/windows/frmPackage.h"
 
 #include "Platform/Core/Boxes.h"
 
-#include "Tovrel/projects/frmPackItemProp.h"
+#include "Tovrel/projects/windows/frmPackItemProp.h"
 
 #include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"

@@ -1,8 +1,8 @@
-#include "Tovrel/archives/ArcPacker.h"
+#include "Tovrel/archives/windows/ArcPacker.h"
 
 #include "Tovrel/archives/ArchiverCommand.h"
 #include "Tovrel/archives/ArchiverTable.h"
-#include "Tovrel/archives/PanelArchives.h"
+#include "Tovrel/archives/ArcPanelObjects.h"
 
 #include "Platform/Core/Boxes.h"
 #include "Platform/Core/DoEvents.h"
@@ -171,7 +171,7 @@ bool ArcPacker::run(int kind, bool samePanel)
     Places pl;
     if (!choosePlaces(samePanel, pl))
         return false;
-    const QString temp = PanelArchives::tempFolder();
+    const QString temp = ArcPanelObjects::tempFolder();
     const QString staging = join(temp, QStringLiteral("Copy"));
     if (pl.merged)
         prepareStaging(temp, staging);

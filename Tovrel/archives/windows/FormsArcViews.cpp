@@ -1,4 +1,4 @@
-#include "Tovrel/archives/FormsArcViews.h"
+#include "Tovrel/archives/windows/FormsArcViews.h"
 
 #include "Platform/Core/VbError.h"
 #include "Platform/Forms/ImageList.h"
@@ -13,6 +13,16 @@ constexpr int errElementNotFound = 35601;
 }
 
 FormsArcListView::FormsArcListView(Forms::ListView *list) : m_list(list) {}
+
+bool FormsArcListView::selectedItem(QString &text, QString &type) const
+{
+    Forms::ListItem *item = m_list->SelectedItem();
+    if (!item)
+        return false;
+    text = item->Text();
+    type = item->SubItems(1);
+    return true;
+}
 
 void FormsArcListView::mirror(Forms::ImageList *real, ArcImageList &keys)
 {
