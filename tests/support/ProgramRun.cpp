@@ -86,10 +86,17 @@ bool Run::start(const QString &program, const QStringList &arguments, const QPro
     // xvfb-run -a takes the first display number without a lock file, which two runs started at
     // once can both take: each test process starts its search at a number of its own.
     const QString firstDisplay = QString::number(100 + ::getpid() % 4000);
+    // The keyboard has a Russian group beside the US one, as a Russian user's has. xdotool types
+    // a character that no key carries by binding it to a spare key for the one press; a program
+    // that reads the changed map late (on a loaded machine) gets the next character's binding or
+    // none, and Cyrillic typed so came out garbled. A character on a key of its own comes out
+    // whole. -noreset: the server keeps the map until the program connects (it resets when its
+    // last client leaves).
     m_process.start(QStringLiteral("xvfb-run"),
-                    QStringList{QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"), QStringLiteral("-screen 0 1280x800x24"),
-                                QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringList{QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"),
+                                QStringLiteral("-noreset -screen 0 1280x800x24"), QStringLiteral("sh"), QStringLiteral("-c"),
                                 QStringLiteral("printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$TOVREL_DISPLAY_FILE\"; "
+                                               "setxkbmap -layout us,ru || echo 'setxkbmap failed: Cyrillic typed by xdotool may come out garbled'; "
                                                "if [ -n \"$TOVREL_WINDOW_MANAGER\" ]; then "
                                                "\"$TOVREL_WINDOW_MANAGER\" >/dev/null 2>&1 & i=0; "
                                                "while [ $i -lt 50 ] && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#'; "

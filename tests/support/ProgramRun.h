@@ -29,7 +29,8 @@ public:
     Run(const Run &) = delete;
     Run &operator=(const Run &) = delete;
 
-    // Starts program (with arguments) under xvfb-run on a 1280x800 screen; the environment is
+    // Starts program (with arguments) under xvfb-run on a 1280x800 screen and a keyboard of a US
+    // and a Russian group (xdotool types Cyrillic from its keys); the environment is
     // the test's own without QT_QPA_PLATFORM, plus extra, plus TOVREL_READY_FILE and
     // TOVREL_DISPLAY_FILE. False when xvfb-run did not start.
     bool start(const QString &program, const QStringList &arguments = {}, const QProcessEnvironment &extra = {});

@@ -70,6 +70,8 @@ TEST(NavigatorProgram, ALinkFollowsARenameInTheNavigatorAndAPackageOpensItsAddre
     ASSERT_TRUE(key(run, QStringLiteral("ctrl+a")));
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
                                                           native + QStringLiteral("/Dom")}));
+    ASSERT_TRUE(waitFor([&] { return ask(QStringLiteral("text txtPath")) == native + QStringLiteral("/Dom"); }, 15000))
+        << ask(QStringLiteral("text txtPath")).toStdString();
     ASSERT_TRUE(clickAt(run, QStringLiteral("widget cmdOK")));
     ASSERT_TRUE(clickAt(run, QStringLiteral("widget txtName2")));
     ASSERT_TRUE(key(run, QStringLiteral("Return")));

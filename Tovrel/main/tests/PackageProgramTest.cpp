@@ -100,16 +100,10 @@ TEST(PackageProgram, AQuestionAddedByItsButtonRunsWithItsMessageAndName)
     ASSERT_TRUE(typeText(run, QStringLiteral("Продолжить?")));
     ASSERT_TRUE(waitFor([&] { return ask(QStringLiteral("text txtComments")) == QStringLiteral("Продолжить?"); }, 10000))
         << "typed: [" << ask(QStringLiteral("text txtComments")).toStdString() << "]";
-    // A click right after xdotool typed characters outside the keymap can be lost while the
-    // keymap it changed is put back,
-    // so the button is pressed until it holds the focus a press gives it (applying twice is harmless).
-    ASSERT_TRUE(waitFor(
-        [&] {
-            QThread::msleep(300);
-            clickAt(run, QStringLiteral("widget cmdOK"));
-            return ask(QStringLiteral("focus")) == QLatin1String("cmdOK");
-        },
-        15000));
+    // The typed letters are on keys of their own (ProgramRun's keyboard): no keymap is put back
+    // under the click.
+    ASSERT_TRUE(clickAt(run, QStringLiteral("widget cmdOK")));
+    ASSERT_TRUE(waitFor([&] { return ask(QStringLiteral("focus")) == QLatin1String("cmdOK"); }, 15000));
     QThread::msleep(300);
     ASSERT_TRUE(clickAt(run, QStringLiteral("widget cmdClose")));
     ASSERT_TRUE(waitFor([&] { return run.visibleWindow(properties).isEmpty(); }, 10000));

@@ -67,7 +67,8 @@ inline testing::AssertionResult clickAt(const ProgramRun::Run &run, const QStrin
 {
     QString point;
     if (!ProgramRun::waitFor([&] { return ShellInstance::ask(question, point, 2000) && point.contains(u' '); }, 30000))
-        return testing::AssertionFailure() << "no point for " << question.toStdString() << ": " << point.toStdString();
+        return testing::AssertionFailure() << "no point for " << question.toStdString() << ": " << point.toStdString()
+                                           << "; the modal window: " << ask(QStringLiteral("modal")).toStdString();
     const QStringList xy = point.split(u' ');
     if (!run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(xy.value(0).toInt() + dx),
                                                     QString::number(xy.value(1).toInt() + dy)}))
