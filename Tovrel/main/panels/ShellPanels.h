@@ -784,6 +784,8 @@ private:
     // (move)
     // The folder of a row of a panel by its alternative-folder number.
     QString rowFolder(int index, int altNumber) const;
+    // One F11 over the selected rows (ShellPanelsMoveShortcut.cpp).
+    struct ShortcutRun;
     void moveOrdinary(int a);
     // "<<" (the right panel's selection into the application cache) and ">>" (toList: the
     // cache's selection into the right panel's folder).
