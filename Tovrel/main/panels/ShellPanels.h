@@ -786,6 +786,19 @@ private:
     QString rowFolder(int index, int altNumber) const;
     // One F11 over the selected rows (ShellPanelsMoveShortcut.cpp).
     struct ShortcutRun;
+    // (menus) The steps of CreateMenus: ImageList1 (pictures decoded when first drawn), the exit
+    // drop-down, the menu bar with its commands, the user-command menu PopMenu1, the context menu
+    // PopMenu2.
+    void loadMenuPictures();
+    void buildExitMenu();
+    void buildMenuBar();
+    void addMenuCommands(const QHash<QString, Forms::Menu *> &made);
+    void buildUserCommandMenu();
+    void buildPanelContextMenu();
+    // "Показать архив Web - сайтов" of the works menu: the archive in the right panel (nothing
+    // when it has no folder); "Скрыть Правую панель".
+    void mnuRightWebArc_Click();
+    void mnuWorksClose_Click();
     void moveOrdinary(int a);
     // "<<" (the right panel's selection into the application cache) and ">>" (toList: the
     // cache's selection into the right panel's folder).
