@@ -669,6 +669,16 @@ private:
     // Leaving work wn (zero-based) of the view window closes its additional folders in the right panel.
     void closeWorkAdditionalPanel(int wn);
     void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
+    // Its steps: the view's new place for ".", ".." (both false when the row they stand on is
+    // only selected) or a sub-folder, with the status text; the listing; the row that was left.
+    bool viewUpToTop(Forms::ListView *lv, QString &cameFrom);
+    bool viewUpOneLevel(Forms::ListView *lv, QString &cameFrom);
+    void viewIntoFolder(Forms::ListItem *item, const QString &diskName);
+    void moveViewAltFoldersUp(QString &cameFrom);
+    void leaveProjectView(const QString &tmpl);
+    void showViewStatus();
+    void listViewPlace(int W0);
+    void selectLeftRow(Forms::ListView *lv, const QString &cameFrom, int W0, const QString &R0);
     void folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
     void openRoot(bool archive);
     void openWork(int w);
