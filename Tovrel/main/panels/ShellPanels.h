@@ -791,12 +791,8 @@ private:
     void copyIntoArchive(const KeyCommandContext &c);
     void copyWorkPlanPackage(const KeyCommandContext &c);
     void relistAfterCopyInFolder(int index, const QString &folder);
-    // (move)
-    // The folder of a row of a panel by its alternative-folder number.
-    QString rowFolder(int index, int altNumber) const;
-    // One F11 over the selected rows (ShellPanelsMoveShortcut.cpp).
-    struct ShortcutRun;
-    // (menus) The steps of CreateMenus: ImageList1 (pictures decoded when first drawn), the exit
+    // (menus)
+    // The steps of CreateMenus: ImageList1 (pictures decoded when first drawn), the exit
     // drop-down, the menu bar with its commands, the user-command menu PopMenu1, the context menu
     // PopMenu2.
     void loadMenuPictures();
@@ -809,6 +805,11 @@ private:
     // when it has no folder); "Скрыть Правую панель".
     void mnuRightWebArc_Click();
     void mnuWorksClose_Click();
+    // (move)
+    // The folder of a row of a panel by its alternative-folder number.
+    QString rowFolder(int index, int altNumber) const;
+    // One F11 over the selected rows (ShellPanelsMoveShortcut.cpp).
+    struct ShortcutRun;
     void moveOrdinary(int a);
     // "<<" (the right panel's selection into the application cache) and ">>" (toList: the
     // cache's selection into the right panel's folder).
