@@ -86,8 +86,15 @@ void frmOptions::build()
     const char *captions[] = {" Пути", " Меню Пользователя", "Общие ", " Web"};
     for (int i = 0; i < 4; ++i)
         m_tab->setTabCaption(i, QString::fromUtf8(captions[i]));
+    buildFoldersTab();
+    buildUserMenuTab();
+    buildGeneralTab();
+    buildWebTab();
+    buildButtons();
+}
 
-    // Folders tab.
+void frmOptions::buildFoldersTab()
+{
     QWidget *p0 = m_tab->page(0);
     const char *frames[] = {"Проекты", "Архив законченных проектов:", "Список Приложений"};
     const char *names[] = {"Проекты", "Архив законченных проектов"};
@@ -111,8 +118,10 @@ void frmOptions::build()
         m_chkMove[size_t(i)]->setCaption(QStringLiteral("Перемещать содержимое при смене пути"));
         top += frame->Height() + 60;
     }
+}
 
-    // User menu tab.
+void frmOptions::buildUserMenuTab()
+{
     QWidget *p1 = m_tab->page(1);
     make<Forms::Label>(p1, QStringLiteral("Label2"), -1, 60, 60, 2000, 255)->setCaption(QStringLiteral("Команды:"));
     m_list = make<Forms::ListView>(p1, QStringLiteral("ListView1"), -1, 60, 300, 6200, 2100);
@@ -149,8 +158,10 @@ void frmOptions::build()
     m_txtCommand = make<Forms::TextBox>(p1, QStringLiteral("txtCommand"), -1, 600, 3140, 5660, 285);
     m_cmdBrowse = make<Forms::CommandButton>(p1, QStringLiteral("cmdBrowse"), -1, 6400, 3100, 1200, 375);
     m_cmdBrowse->setCaption(QStringLiteral("Обзор ..."));
+}
 
-    // General tab.
+void frmOptions::buildGeneralTab()
+{
     QWidget *p2 = m_tab->page(2);
     m_check1 = make<Forms::CheckBox>(p2, QStringLiteral("Check1"), -1, 120, 120, 7000, 255);
     m_check1->setCaption(QStringLiteral("Запускать в режиме  \" Полный экран \""));
@@ -185,8 +196,10 @@ void frmOptions::build()
     m_optPower[1]->setToolTipText(QStringLiteral("Программное  выключение питания"));
     m_cmdArcProp = make<Forms::CommandButton>(p2, QStringLiteral("cmdArcProp"), -1, 120, 2900, 1800, 375);
     m_cmdArcProp->setCaption(QStringLiteral("Архиваторы"));
+}
 
-    // Web tab.
+void frmOptions::buildWebTab()
+{
     QWidget *p3 = m_tab->page(3);
     auto *frameWeb = make<Forms::Frame>(p3, QStringLiteral("FrameWeb"), -1, 60, 60, 7500, 1250);
     frameWeb->setCaption(QStringLiteral("Использовать для просмотра HTML  документов:"));
@@ -224,7 +237,11 @@ void frmOptions::build()
     m_cmdChangeDefMail = make<Forms::CommandButton>(frame5, QStringLiteral("cmdChangeDefMail"), -1, 6400, 540, 400, 285);
     m_cmdChangeDefMail->setCaption(QStringLiteral("..."));
     m_cmdChangeDefMail->setToolTipText(QStringLiteral("Выбрать системный почтовый клиент по умолчанию"));
+}
 
+// OK, Закрыть and Справка below the tabs.
+void frmOptions::buildButtons()
+{
     m_cmdOk = make<Forms::CommandButton>(client(), QStringLiteral("cmdOk"), -1, 120, 4040, 1300, 375);
     m_cmdOk->setCaption(QStringLiteral("    OK"));
     m_cmdCancel = make<Forms::CommandButton>(client(), QStringLiteral("cmdCancel"), -1, 6500, 4040, 1300, 375);

@@ -81,7 +81,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's controls, made tab by tab in their tab order: folders ("Пути"), user menu,
+    // general, web, then the buttons below the tabs.
     void build();
+    void buildFoldersTab();
+    void buildUserMenuTab();
+    void buildGeneralTab();
+    void buildWebTab();
+    void buildButtons();
     void connectEvents();
     void browseRoot(int i);
     void browseCommand();

@@ -70,6 +70,32 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     auto *top = new QVBoxLayout(this);
+    const QPalette tip = buildNameRow(top);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setProperty("TabsPerRow", 2);
+    top->addWidget(SSTab1, 1);
+    buildServerTab(tip);
+    buildLocalTab();
+    buildButtons(top);
+
+    connectControls();
+    buildContextMenu();
+    LvwPath->installEventFilter(this);
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    setForm(FtpWorkProps::Form::design());
+    for (QCheckBox *flag : {chkChild, chkInChild, chkTransp})
+        showFlagPicture(flag);
+    makeThemed();
+    resize(sizeHint().expandedTo(QSize(480, 420)));
+}
+
+QPalette frmFTPprop::buildNameRow(QVBoxLayout *top)
+{
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Имя :"), this));
     txtPrjName = edit(this, "txtPrjName");
@@ -79,12 +105,11 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     txtPrjName->setPalette(tip);
     nameRow->addWidget(txtPrjName, 1);
     top->addLayout(nameRow);
+    return tip;
+}
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setProperty("TabsPerRow", 2);
-    top->addWidget(SSTab1, 1);
-
+void frmFTPprop::buildServerTab(const QPalette &tip)
+{
     auto *server = new QWidget(SSTab1);
     auto *sf = new QFormLayout(server);
     txtServer = edit(server, "txtServer");
@@ -112,7 +137,10 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     txtComments->setMinimumHeight(60);
     sf->addRow(QStringLiteral("Комментарии:"), txtComments);
     SSTab1->addTab(server, QStringLiteral("Каталог сервера"));
+}
 
+void frmFTPprop::buildLocalTab()
+{
     auto *local = new QWidget(SSTab1);
     auto *lg = new QGridLayout(local);
     lg->addWidget(new QLabel(QStringLiteral("Имя (псевдоним):"), local), 0, 0);
@@ -178,7 +206,10 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
         connect(box, &QCheckBox::stateChanged, this, [this, flag] { showFlagPicture(flag); });
     }
     SSTab1->addTab(local, QStringLiteral("Локальные каталоги"));
+}
 
+void frmFTPprop::buildButtons(QVBoxLayout *top)
+{
     auto *buttons = new QHBoxLayout;
     cmdOK = button(this, "cmdOK", QStringLiteral("OK"), QString());
     cmdCancel = button(this, "cmdCancel", QStringLiteral("Cancel"), QString());
@@ -186,7 +217,10 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     buttons->addStretch();
     buttons->addWidget(cmdCancel);
     top->addLayout(buttons);
+}
 
+void frmFTPprop::connectControls()
+{
     connect(txtServer, &QLineEdit::editingFinished, this, [this] {
         if (!txtServer->text().isEmpty() && txtPrjName->text().isEmpty())
             txtPrjName->setText(FtpWorkProps::diskName(txtServer->text()));
@@ -215,6 +249,11 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
     connect(cmdAddTemplate, &QPushButton::clicked, this,
             [this] { WorkProp::AddTemplateItem(maskFolder(), LvwTemplates, QString()); });
     connect(cmdDeleteTemplate, &QPushButton::clicked, this, [this] { WorkProp::DeleteSelectedListItem(LvwTemplates); });
+}
+
+// "Контекстное меню" and the copy and paste buttons that run its items.
+void frmFTPprop::buildContextMenu()
+{
     mnuPop = new QMenu(QStringLiteral("Контекстное меню"), this);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
     mnuPopCopy = mnuPop->addAction(QStringLiteral("Копировать"));
@@ -232,16 +271,6 @@ frmFTPprop::frmFTPprop(QWidget *parent) : QDialog(parent)
         LvwPath->setFocus();
     });
     connect(cmdSys, &QPushButton::clicked, this, &frmFTPprop::folderProperties);
-    LvwPath->installEventFilter(this);
-    for (QPushButton *b : findChildren<QPushButton *>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    setForm(FtpWorkProps::Form::design());
-    for (QCheckBox *flag : {chkChild, chkInChild, chkTransp})
-        showFlagPicture(flag);
-    makeThemed();
-    resize(sizeHint().expandedTo(QSize(480, 420)));
 }
 
 void frmFTPprop::makeThemed()

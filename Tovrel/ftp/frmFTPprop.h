@@ -23,9 +23,11 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QPalette;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 class frmFTPprop : public QDialog {
     Q_OBJECT
@@ -78,6 +80,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The window's controls, made in their tab order: the name row (its palette returned for the
+    // comment field), the server tab, the local tab, OK and Cancel.
+    QPalette buildNameRow(QVBoxLayout *top);
+    void buildServerTab(const QPalette &tip);
+    void buildLocalTab();
+    void buildButtons(QVBoxLayout *top);
+    // The controls' signals.
+    void connectControls();
+    void buildContextMenu();
     // The folder the mask icons are looked up in: the selected one of LvwPath, else its first;
     // "" when it is empty.
     QString maskFolder() const;

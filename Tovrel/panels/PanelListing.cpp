@@ -653,6 +653,226 @@ FileChoice ChooseFileTemplate(const Request &request, const QString &path, const
     return {QStringLiteral("*.*"), request.filter.ShowHidden, QStringLiteral("*.*")};
 }
 
+namespace {
+
+// Where a listing starts: the place's content, the root of the view window (its mail rows
+// follow) or a work that hides its folders (its files follow).
+enum class Entry { Content, Mail, Files };
+
+// The folders read for a listing, each once: the panel's own, then altPath (when given) and the
+// collection, with their alternative-folder numbers.
+struct Scans {
+    FolderScan own;
+    std::vector<FolderScan> alts;
+    std::vector<int> altNumbers;
+};
+
+// The navigation rows of a place whose content is not shown.
+void MissingForm(const Request &request, const QString &path, int panel, std::vector<PanelRow> &rows)
+{
+    NavigationRows(request, path, rows);
+    if (panel == 1 && request.Par_dir.isEmpty())
+        rows.push_back(simpleRow(Kind::PTree, QStringLiteral(". ..")));
+}
+
+// The kind of place listed. True when the listing ends there (a folder that is not there; a
+// medium in the drive lists its root into L instead).
+bool EnterPlace(const Request &request, int panel, int altCount, Listing &L, Entry &entry)
+{
+    const QString &path = L.path;
+    std::vector<PanelRow> &rows = L.rows;
+    if (path.isEmpty() && panel == 1) {
+        L.place = Place::Root;
+        PanelRow tree = simpleRow(Kind::PTree, QStringLiteral(". .."));
+        tree.key = QStringLiteral("PTree");
+        rows.push_back(tree);
+        rows.push_back(simpleRow(Kind::Prj, RootFolderName(request.prj)));
+        if (isFolder(request.arcPrj))
+            rows.push_back(simpleRow(Kind::ArcPrj, RootFolderName(request.arcPrj)));
+        entry = Entry::Mail;
+        return false;
+    }
+    if (!request.ParDir.isEmpty() && !request.filter.ShowFolders) {
+        L.place = Place::HiddenWork;
+        MissingForm(request, path, panel, rows);
+        entry = Entry::Files;
+        return false;
+    }
+    if (isFolder(path) || !request.altPath.isEmpty() || altCount != 0)
+        return false;
+    const QString drive = path.left(2);
+    const int type = path.size() < 2 ? 0 : request.driveType ? request.driveType(drive + u'\\')
+                                                            : Fso::GetDriveType(drive + u'\\');
+    if (type == 2 && isFolder(drive + u'\\') && !Vb::TextEquals(drive, path)) {
+        // A medium in the drive: its root instead.
+        Request atRoot = request;
+        atRoot.path = drive;
+        L = List(atRoot);
+        L.driveRoot = true;
+        return true;
+    }
+    L.place = Place::Missing;
+    if (type == 2) {
+        MissingForm(request, path, panel, rows);
+        if (request.notReady)
+            request.notReady(rows);
+        Boxes::MsgBox(QStringLiteral("Устройство ") + drive +
+                      QStringLiteral(" не готово. Вставьте сменный диск и повторите операцию"));
+        return true;
+    }
+    Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral(" Не найдена"), Boxes::vbCritical);
+    if (path.size() >= 2)
+        MissingForm(request, path, panel, rows);
+    return true;
+}
+
+// Every folder of the listing read; the first files go out through firstFiles while the own
+// folder is read on, when given.
+Scans ScanAll(const Request &request, const QString &path, const QStringList &altFolders,
+              const std::function<void(const FolderScan &)> &firstFiles)
+{
+    Scans s;
+    if (firstFiles)
+        s.own = ScanFolder(path, firstFiles, size_t(std::max(1, request.firstRowsCount)));
+    else
+        s.own = ScanFolder(path);
+    if (!request.altPath.isEmpty()) {
+        s.alts.push_back(ScanFolder(request.altPath));
+        s.altNumbers.push_back(1);
+    }
+    for (int i = 0; i < altFolders.size(); ++i) {
+        s.alts.push_back(ScanFolder(altFolders.at(i)));
+        s.altNumbers.push_back(i + 1);
+    }
+    return s;
+}
+
+// Sub-folders; a folder of an alternative folder only when the own one lacks it, and only when no
+// alternative folder listed before it has it.
+void SubFolderRows(const Request &request, const Scans &scans, Listing &L)
+{
+    const auto folderProgress = [&](int done, int max) {
+        if (request.progress)
+            request.progress(QString(), done, max);
+    };
+    const bool showHidden = request.filter.ShowHidden;
+    ReportFolderError(scans.own.error);
+    L.folderCount += FolderRows(scans.own, showHidden, 0, request.folderSize, request.view == 3, nullptr, L.rows,
+                                folderProgress);
+    QSet<QString> ownNames;
+    for (const DirEntry &e : scans.own.entries)
+        if (e.folder)
+            ownNames.insert(e.name.toCaseFolded());
+    for (size_t i = 0; i < scans.alts.size(); ++i) {
+        ReportFolderError(scans.alts[i].error);
+        L.folderCount += FolderRows(scans.alts[i], showHidden, scans.altNumbers[i], request.folderSize,
+                                    request.view == 3, &ownNames, L.rows, folderProgress);
+        for (const DirEntry &e : scans.alts[i].entries)
+            if (e.folder)
+                ownNames.insert(e.name.toCaseFolded());
+    }
+}
+
+// The works of the folder's works list, with their progress.
+void WorksOfFolder(const Request &request, const FolderScan &own, const QString &path, Listing &L)
+{
+    L.Iw0 = int(L.rows.size());
+    L.worksListed = true;
+    // The folder's read tells whether it has its works list, in any letter case.
+    bool worksFile = !own.exists && QFileInfo::exists(WinPath::toNative(Works::fileOf(path)));
+    for (const DirEntry &e : own.entries)
+        if (e.name.size() == Works::kFileName.size() && Vb::FoldCase(e.name) == Works::kFileName) {
+            worksFile = true;
+            break;
+        }
+    if (!worksFile)
+        return;
+    Works::Works_read(path, L.works);
+    L.workCount = WorkRows(L.works, L.rows);
+    const int n = int(L.works.size());
+    if (request.progress && n > 0) {
+        request.progress(QStringLiteral("Рабочие каталоги"), 0, n);
+        qint64 shownPercent = 0;
+        for (int i = 1; i <= n; ++i)
+            if (qint64(i) * 100 / n != shownPercent || i == n) {
+                shownPercent = qint64(i) * 100 / n;
+                request.progress(QString(), i, n);
+            }
+    }
+    if (request.progressEnd)
+        request.progressEnd();
+}
+
+// The relatives of the folder's links file.
+void RelativesOfFolder(const FolderScan &own, const QString &path, Listing &L)
+{
+    Relatives r;
+    // The folder's read tells whether it has its links file, in any letter case.
+    bool linksFile = !own.exists;
+    static const QString linksName = Vb::FoldCase(QString::fromLatin1(Relatives::FileName));
+    for (size_t i = 0; i < own.entries.size() && !linksFile; ++i) {
+        const QString &name = own.entries[i].name;
+        linksFile = name.size() == linksName.size() && Vb::FoldCase(name) == linksName;
+    }
+    if (linksFile)
+        r.Read(path);
+    for (qint32 i = 1; i <= r.ListCount(); ++i)
+        L.relatives.append(r.Listitems(i));
+    L.relativesListed = true;
+    RelativeRows(L.relatives, L.rows);
+}
+
+// The place's own content before its files: navigation rows, sub-folders, works, relatives,
+// packages and plans. True when the rows skip on to the files.
+bool ContentRows(const Request &request, int panel, const Scans &scans, Listing &L)
+{
+    const panelFiltr &f = request.filter;
+    const QString &path = L.path;
+    // 1. Navigation rows.
+    if (panel == 1 && request.Par_dir.isEmpty())
+        L.rows.push_back(simpleRow(Kind::PTree, QStringLiteral(". ..")));
+    NavigationRows(request, path, L.rows);
+    // 2. Sub-folders.
+    if (f.ShowFolders)
+        SubFolderRows(request, scans, L);
+    if (request.progressEnd)
+        request.progressEnd();
+    // 3. Works.
+    if (f.ShowWorks) {
+        if (!request.ParDir.isEmpty() || panel != 1)
+            return true;
+        WorksOfFolder(request, scans.own, path, L);
+    }
+    const bool projectPlace = panel == 1 && request.ParDir.isEmpty();
+    // 4. Relatives.
+    if (f.ShowRelatives && projectPlace)
+        RelativesOfFolder(scans.own, path, L);
+    // 5. Packages, 6. plans.
+    if (f.ShowPackages && projectPlace)
+        PackageRows(scans.own, L.rows);
+    if (f.ShowPlans && panel == 1 && request.Par_dir.isEmpty())
+        PlanRows(scans.own, L.rows);
+    return false;
+}
+
+// The files of every folder read that match the template.
+void FileRowsOfAll(const Request &request, Scans &scans, Listing &L)
+{
+    L.startIndex = int(L.rows.size());
+    const FileChoice choice = ChooseFileTemplate(request, L.path, L.tmpl);
+    L.templateUsed = choice.templateUsed;
+    // The scans serve nothing after their files: their names go into the rows, unless two
+    // masks may name a file twice.
+    const bool oneMask = !choice.masks.contains(QLatin1Char(','));
+    L.fileCount += fileRows(L.path, MatchFiles(scans.own, choice.masks, choice.withHidden),
+                            oneMask ? &scans.own.entries : nullptr, request, 0, L.rows);
+    for (size_t i = 0; i < scans.alts.size(); ++i)
+        L.fileCount += fileRows(scans.alts[i].folder, MatchFiles(scans.alts[i], choice.masks, choice.withHidden),
+                                oneMask ? &scans.alts[i].entries : nullptr, request, scans.altNumbers[i], L.rows);
+}
+
+} // namespace
+
 Listing List(const Request &request)
 {
     // The mail and address-book rows open each database once for the layout of their tables.
@@ -669,58 +889,11 @@ Listing List(const Request &request)
     const panelFiltr &f = request.filter;
     std::vector<PanelRow> &rows = L.rows;
 
-    // The navigation rows of a place whose content is not shown.
-    auto missingForm = [&] {
-        NavigationRows(request, path, rows);
-        if (panel == 1 && request.Par_dir.isEmpty())
-            rows.push_back(simpleRow(Kind::PTree, QStringLiteral(". ..")));
-    };
-
-    enum class Entry { Content, Mail, Files } entry = Entry::Content;
-    if (path.isEmpty() && panel == 1) {
-        L.place = Place::Root;
-        PanelRow tree = simpleRow(Kind::PTree, QStringLiteral(". .."));
-        tree.key = QStringLiteral("PTree");
-        rows.push_back(tree);
-        rows.push_back(simpleRow(Kind::Prj, RootFolderName(request.prj)));
-        if (isFolder(request.arcPrj))
-            rows.push_back(simpleRow(Kind::ArcPrj, RootFolderName(request.arcPrj)));
-        entry = Entry::Mail;
-    } else if (!request.ParDir.isEmpty() && !f.ShowFolders) {
-        L.place = Place::HiddenWork;
-        missingForm();
-        entry = Entry::Files;
-    } else if (!isFolder(path) && request.altPath.isEmpty() && altCount == 0) {
-        const QString drive = path.left(2);
-        const int type = path.size() < 2 ? 0 : request.driveType ? request.driveType(drive + u'\\')
-                                                                : Fso::GetDriveType(drive + u'\\');
-        if (type == 2 && isFolder(drive + u'\\') && !Vb::TextEquals(drive, path)) {
-            // A medium in the drive: its root instead.
-            Request atRoot = request;
-            atRoot.path = drive;
-            Listing root = List(atRoot);
-            root.driveRoot = true;
-            return root;
-        }
-        L.place = Place::Missing;
-        if (type == 2) {
-            missingForm();
-            if (request.notReady)
-                request.notReady(rows);
-            Boxes::MsgBox(QStringLiteral("Устройство ") + drive +
-                          QStringLiteral(" не готово. Вставьте сменный диск и повторите операцию"));
-            return L;
-        }
-        Boxes::MsgBox(QStringLiteral("Папка ") + path + QStringLiteral(" Не найдена"), Boxes::vbCritical);
-        if (path.size() >= 2)
-            missingForm();
+    Entry entry = Entry::Content;
+    if (EnterPlace(request, panel, altCount, L, entry))
         return L;
-    }
 
-    // Each folder is read once.
-    FolderScan own;
-    std::vector<FolderScan> alts;  // altPath first (when given), then the collection
-    std::vector<int> altNumbers;
+    Scans scans;
     // The first rows to show: the files of the first entries read, while the folder is read on.
     bool firstSent = false;
     const bool filesShown = f.ShowFiles && (!path.isEmpty() || panel != 1);
@@ -734,23 +907,11 @@ Listing List(const Request &request)
         firstSent = true;
         request.firstRows(first, true);
     };
-    auto scanAll = [&] {
-        if (request.firstRows && filesShown)
-            own = ScanFolder(path, firstFiles, size_t(std::max(1, request.firstRowsCount)));
-        else
-            own = ScanFolder(path);
-        if (!request.altPath.isEmpty()) {
-            alts.push_back(ScanFolder(request.altPath));
-            altNumbers.push_back(1);
-        }
-        for (int i = 0; i < altFolders.size(); ++i) {
-            alts.push_back(ScanFolder(altFolders.at(i)));
-            altNumbers.push_back(i + 1);
-        }
-    };
     if (entry != Entry::Mail)
-        scanAll();
-    for (const DirEntry &e : own.entries)
+        scans = ScanAll(request, path, altFolders,
+                        request.firstRows && filesShown ? std::function<void(const FolderScan &)>(firstFiles)
+                                                        : std::function<void(const FolderScan &)>());
+    for (const DirEntry &e : scans.own.entries)
         if (!e.folder && e.name.size() == 11 && Vb::FoldCase(e.name) == u"desktop.ini"
             && (L.desktopIni.isEmpty() || e.name < L.desktopIni))
             L.desktopIni = e.name;
@@ -759,94 +920,8 @@ Listing List(const Request &request)
         return L;
 
     bool skipToFiles = entry == Entry::Files;
-    if (entry == Entry::Content) {
-        // 1. Navigation rows.
-        if (panel == 1 && request.Par_dir.isEmpty())
-            rows.push_back(simpleRow(Kind::PTree, QStringLiteral(". ..")));
-        NavigationRows(request, path, rows);
-        // 2. Sub-folders; a folder of an alternative folder only when the own one lacks it.
-        if (f.ShowFolders) {
-            const auto folderProgress = [&](int done, int max) {
-                if (request.progress)
-                    request.progress(QString(), done, max);
-            };
-            ReportFolderError(own.error);
-            L.folderCount += FolderRows(own, f.ShowHidden, 0, request.folderSize, request.view == 3, nullptr, rows,
-                                        folderProgress);
-            QSet<QString> ownNames;
-            for (const DirEntry &e : own.entries)
-                if (e.folder)
-                    ownNames.insert(e.name.toCaseFolded());
-            // ... and only when no alternative folder listed before it has it.
-            for (size_t i = 0; i < alts.size(); ++i) {
-                ReportFolderError(alts[i].error);
-                L.folderCount += FolderRows(alts[i], f.ShowHidden, altNumbers[i], request.folderSize,
-                                            request.view == 3, &ownNames, rows, folderProgress);
-                for (const DirEntry &e : alts[i].entries)
-                    if (e.folder)
-                        ownNames.insert(e.name.toCaseFolded());
-            }
-        }
-        if (request.progressEnd)
-            request.progressEnd();
-        // 3. Works.
-        if (f.ShowWorks) {
-            if (!request.ParDir.isEmpty() || panel != 1) {
-                skipToFiles = true;
-            } else {
-                L.Iw0 = int(rows.size());
-                L.worksListed = true;
-                // The folder's read tells whether it has its works list, in any letter case.
-                bool worksFile = !own.exists && QFileInfo::exists(WinPath::toNative(Works::fileOf(path)));
-                for (const DirEntry &e : own.entries)
-                    if (e.name.size() == Works::kFileName.size() && Vb::FoldCase(e.name) == Works::kFileName) {
-                        worksFile = true;
-                        break;
-                    }
-                if (worksFile) {
-                    Works::Works_read(path, L.works);
-                    L.workCount = WorkRows(L.works, rows);
-                    const int n = int(L.works.size());
-                    if (request.progress && n > 0) {
-                        request.progress(QStringLiteral("Рабочие каталоги"), 0, n);
-                        qint64 shownPercent = 0;
-                        for (int i = 1; i <= n; ++i)
-                            if (qint64(i) * 100 / n != shownPercent || i == n) {
-                                shownPercent = qint64(i) * 100 / n;
-                                request.progress(QString(), i, n);
-                            }
-                    }
-                    if (request.progressEnd)
-                        request.progressEnd();
-                }
-            }
-        }
-        if (!skipToFiles) {
-            const bool projectPlace = panel == 1 && request.ParDir.isEmpty();
-            // 4. Relatives.
-            if (f.ShowRelatives && projectPlace) {
-                Relatives r;
-                // The folder's read tells whether it has its links file, in any letter case.
-                bool linksFile = !own.exists;
-                static const QString linksName = Vb::FoldCase(QString::fromLatin1(Relatives::FileName));
-                for (size_t i = 0; i < own.entries.size() && !linksFile; ++i) {
-                    const QString &name = own.entries[i].name;
-                    linksFile = name.size() == linksName.size() && Vb::FoldCase(name) == linksName;
-                }
-                if (linksFile)
-                    r.Read(path);
-                for (qint32 i = 1; i <= r.ListCount(); ++i)
-                    L.relatives.append(r.Listitems(i));
-                L.relativesListed = true;
-                RelativeRows(L.relatives, rows);
-            }
-            // 5. Packages, 6. plans.
-            if (f.ShowPackages && projectPlace)
-                PackageRows(own, rows);
-            if (f.ShowPlans && panel == 1 && request.Par_dir.isEmpty())
-                PlanRows(own, rows);
-        }
-    }
+    if (entry == Entry::Content)
+        skipToFiles = ContentRows(request, panel, scans, L);
     if (!skipToFiles) {
         // 7.-10. Mail packs, letters, address-book objects.
         if (f.ShowMailPacks && request.mailPacks)
@@ -857,19 +932,8 @@ Listing List(const Request &request)
             request.addressBook(path, rows);
     }
     // 11. Files.
-    if (filesShown) {
-        L.startIndex = int(rows.size());
-        const FileChoice choice = ChooseFileTemplate(request, path, L.tmpl);
-        L.templateUsed = choice.templateUsed;
-        // The scans serve nothing after their files: their names go into the rows, unless two
-        // masks may name a file twice.
-        const bool oneMask = !choice.masks.contains(QLatin1Char(','));
-        L.fileCount += fileRows(path, MatchFiles(own, choice.masks, choice.withHidden), oneMask ? &own.entries : nullptr,
-                                request, 0, rows);
-        for (size_t i = 0; i < alts.size(); ++i)
-            L.fileCount += fileRows(alts[i].folder, MatchFiles(alts[i], choice.masks, choice.withHidden),
-                                    oneMask ? &alts[i].entries : nullptr, request, altNumbers[i], rows);
-    }
+    if (filesShown)
+        FileRowsOfAll(request, scans, L);
     if (request.firstRows && !firstSent)
         request.firstRows(rows, false);
     return L;

@@ -669,6 +669,16 @@ private:
     // Leaving work wn (zero-based) of the view window closes its additional folders in the right panel.
     void closeWorkAdditionalPanel(int wn);
     void folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
+    // Its steps: the view's new place for ".", ".." (both false when the row they stand on is
+    // only selected) or a sub-folder, with the status text; the listing; the row that was left.
+    bool viewUpToTop(Forms::ListView *lv, QString &cameFrom);
+    bool viewUpOneLevel(Forms::ListView *lv, QString &cameFrom);
+    void viewIntoFolder(Forms::ListItem *item, const QString &diskName);
+    void moveViewAltFoldersUp(QString &cameFrom);
+    void leaveProjectView(const QString &tmpl);
+    void showViewStatus();
+    void listViewPlace(int W0);
+    void selectLeftRow(Forms::ListView *lv, const QString &cameFrom, int W0, const QString &R0);
     void folderNavigate4(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName);
     void openRoot(bool archive);
     void openWork(int w);
@@ -781,9 +791,25 @@ private:
     void copyIntoArchive(const KeyCommandContext &c);
     void copyWorkPlanPackage(const KeyCommandContext &c);
     void relistAfterCopyInFolder(int index, const QString &folder);
+    // (menus)
+    // The steps of CreateMenus: ImageList1 (pictures decoded when first drawn), the exit
+    // drop-down, the menu bar with its commands, the user-command menu PopMenu1, the context menu
+    // PopMenu2.
+    void loadMenuPictures();
+    void buildExitMenu();
+    void buildMenuBar();
+    void addMenuCommands(const QHash<QString, Forms::Menu *> &made);
+    void buildUserCommandMenu();
+    void buildPanelContextMenu();
+    // "Показать архив Web - сайтов" of the works menu: the archive in the right panel (nothing
+    // when it has no folder); "Скрыть Правую панель".
+    void mnuRightWebArc_Click();
+    void mnuWorksClose_Click();
     // (move)
     // The folder of a row of a panel by its alternative-folder number.
     QString rowFolder(int index, int altNumber) const;
+    // One F11 over the selected rows (ShellPanelsMoveShortcut.cpp).
+    struct ShortcutRun;
     void moveOrdinary(int a);
     // "<<" (the right panel's selection into the application cache) and ">>" (toList: the
     // cache's selection into the right panel's folder).

@@ -606,6 +606,16 @@ void ShellPanels::SetToolbarImages()
 
 void ShellPanels::CreateMenus()
 {
+    loadMenuPictures();
+    buildExitMenu();
+    buildMenuBar();
+    buildUserCommandMenu();
+    buildPanelContextMenu();
+    UpdateMenuVisibility();
+}
+
+void ShellPanels::loadMenuPictures()
+{
     // Pictures: the freedesktop theme, the icon library's where the look is themed.
     m_imageList1 = new Forms::ImageList(QStringLiteral("ImageList1"), this);
     m_imageList1->setImageWidth(16);
@@ -623,6 +633,10 @@ void ShellPanels::CreateMenus()
             return Forms::Picture(QPixmap::fromImage(img));
         });
     pdIml1Count = m_imageList1->Count();
+}
+
+void ShellPanels::buildExitMenu()
+{
     // The toolbar drop-downs.
     auto dropDown = [this] {
         auto *m = new Forms::PopupMenu(this);
@@ -637,7 +651,10 @@ void ShellPanels::CreateMenus()
     for (const auto &item : kExitItems)
         exit->ButtonMenus().Add(0, text(item[1]), text(item[0]));
     connect(mnExit, &Forms::PopupMenu::Click, this, &ShellPanels::mnExit_Click);
+}
 
+void ShellPanels::buildMenuBar()
+{
     // The menu bar.
     QHash<QString, Forms::Menu *> made;
     for (const MenuDef &def : kMenus) {
@@ -664,6 +681,11 @@ void ShellPanels::CreateMenus()
     for (const char *name : {"mnuViewInstr", "mnuViewSrv", "mnuViewAppList", "mnuViewWork"})
         made.value(text(name))->setChecked(false);
     connect(m_form.Toolbar1(), &Forms::Toolbar::ButtonClick, this, [this](Forms::Button *b) { Toolbar1_ButtonClick(b->Key()); });
+    addMenuCommands(made);
+}
+
+void ShellPanels::addMenuCommands(const QHash<QString, Forms::Menu *> &made)
+{
     MenuCommands.insert(QStringLiteral("mnuProjNewWork"), [this] {
         if (!cQuenta::instance().GetCurrentProjectFolder().isEmpty())
             NewWork();
@@ -710,58 +732,16 @@ void ShellPanels::CreateMenus()
         book.SelectAddress(&address, 0);
     });
 #endif
-    MenuCommands.insert(QStringLiteral("mnuRightWebArc"), [this] {
-        // The web-site archive in the right panel; nothing when it has no folder.
-        ShellState &st = state();
-        if (st.SaveHTMLPath.isEmpty() || !QFileInfo(WinPath::toNative(st.SaveHTMLPath)).isDir())
-            return;
-        setWorksCloseEnabled(true);
-        m_form.Chk_work = true;
-        m_form.wFlag = true;
-        st.Path4 = st.Root_dir4 = st.SaveHTMLPath;
-        PanelState &ps = panel[4];
-        ps.filter.ShowFiles = ps.filter.ShowFolders = true;
-        ps.filter.ShowHidden = false;
-        ps.altFolders = ShellHelpers::PathCollection();
-        st.WN4 = QStringLiteral("-1");
-        m_form.Frame2()->setCaption(QStringLiteral("Архив Web-сайтов"));
-        if (m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
-            // The active right panel's filter strip shows files and folders, no hidden ones.
-            if (m_form.Ind_listview == Panels::RightPanel) {
-                if (!m_filterImages)
-                    buildFilterToolbar();
-                Quenta::showFilter(m_form.Toolbar2(), ps.filter);
-                m_form.Toolbar2()->update();
-            }
-            ShowWebArchive(4);
-        } else {
-            // The hidden right panel opens on the archive folder just set.
-            mnuViewWork_Click();
-            ps.statusText = ps.rootStatusText = QStringLiteral("WebArchive");
-        }
-        untickWorksMenu();
-        m_form.wFlag = false;
-        m_form.Form_Resize();
-        ListView1_Click(m_form.Ind_listview);
-        Forms::ListView *lv = list(4);
-        Lvwscroll::instance().SetMaxColWidth(lv);
-        Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
-    });
-    MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] {
-        if (!m_form.Frame2()->isVisibleTo(&m_form))
-            return;
-        // The Work mode's own switch leaves it.
-        m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
-        mnuViewWork_Click();
-        setWorksCloseEnabled(false);
-        if (mnuWorksList)
-            mnuWorksList->checkOnly(-1);
-        m_form.Chk_work = false;
-    });
+    MenuCommands.insert(QStringLiteral("mnuRightWebArc"), [this] { mnuRightWebArc_Click(); });
+    MenuCommands.insert(QStringLiteral("mnuWorksClose"), [this] { mnuWorksClose_Click(); });
     MenuCommands.insert(QStringLiteral("mnuUserProp"), [this] {
         m_form.AppProp(0);
         CreateUserMenu();
     });
+}
+
+void ShellPanels::buildUserCommandMenu()
+{
     PopMenu1 = new Forms::PopMenu(this);
     PopMenu1->setImageList(m_imageList1);
     PopMenu1->Attach(&m_form);
@@ -770,7 +750,10 @@ void ShellPanels::CreateMenus()
             RunUserCommand(n);
     });
     AssignMenuIcons();
+}
 
+void ShellPanels::buildPanelContextMenu()
+{
     // The panels' context menu: every item it can show, with its picture.
     PopMenu2 = new Forms::PopupMenu(this);
     PopMenu2->setOwner(&m_form);
@@ -791,7 +774,58 @@ void ShellPanels::CreateMenus()
         if (n >= 1 && n <= 4 && !bFlag)
             ListView1_DblClick(n);
     });
-    UpdateMenuVisibility();
+}
+
+void ShellPanels::mnuRightWebArc_Click()
+{
+    // The web-site archive in the right panel; nothing when it has no folder.
+    ShellState &st = state();
+    if (st.SaveHTMLPath.isEmpty() || !QFileInfo(WinPath::toNative(st.SaveHTMLPath)).isDir())
+        return;
+    setWorksCloseEnabled(true);
+    m_form.Chk_work = true;
+    m_form.wFlag = true;
+    st.Path4 = st.Root_dir4 = st.SaveHTMLPath;
+    PanelState &ps = panel[4];
+    ps.filter.ShowFiles = ps.filter.ShowFolders = true;
+    ps.filter.ShowHidden = false;
+    ps.altFolders = ShellHelpers::PathCollection();
+    st.WN4 = QStringLiteral("-1");
+    m_form.Frame2()->setCaption(QStringLiteral("Архив Web-сайтов"));
+    if (m_form.Menus(QStringLiteral("mnuViewWork"))->Checked()) {
+        // The active right panel's filter strip shows files and folders, no hidden ones.
+        if (m_form.Ind_listview == Panels::RightPanel) {
+            if (!m_filterImages)
+                buildFilterToolbar();
+            Quenta::showFilter(m_form.Toolbar2(), ps.filter);
+            m_form.Toolbar2()->update();
+        }
+        ShowWebArchive(4);
+    } else {
+        // The hidden right panel opens on the archive folder just set.
+        mnuViewWork_Click();
+        ps.statusText = ps.rootStatusText = QStringLiteral("WebArchive");
+    }
+    untickWorksMenu();
+    m_form.wFlag = false;
+    m_form.Form_Resize();
+    ListView1_Click(m_form.Ind_listview);
+    Forms::ListView *lv = list(4);
+    Lvwscroll::instance().SetMaxColWidth(lv);
+    Lvwscroll::instance().FindListitem(lv, QStringLiteral("DirUp"), QStringLiteral(".."));
+}
+
+void ShellPanels::mnuWorksClose_Click()
+{
+    if (!m_form.Frame2()->isVisibleTo(&m_form))
+        return;
+    // The Work mode's own switch leaves it.
+    m_form.Menus(QStringLiteral("mnuViewWork"))->setChecked(true);
+    mnuViewWork_Click();
+    setWorksCloseEnabled(false);
+    if (mnuWorksList)
+        mnuWorksList->checkOnly(-1);
+    m_form.Chk_work = false;
 }
 
 int ShellPanels::ToolbarImageIndex(const QString &key) const

@@ -562,145 +562,192 @@ void ShellPanels::openWorkAdditionalPanel(const WorkEntry &W)
 void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, const QString &diskName)
 {
     ShellState &st = state();
-    PanelState &ps = panel[1];
-    cQuenta &q = cQuenta::instance();
-    Forms::Panel *status = m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"));
     const int W0 = numberOf(st.WN);
     const QString R0 = st.Root_dir;
-    const int altCount = ShellHelpers::CollectionCount(ps.altFolders);
+    const OpenFolderRow opened(*this, 1, lv, item);
     QString cameFrom;
     const QString text = item->Text();
-    const OpenFolderRow opened(*this, 1, lv, item);
-    auto showStatus = [&] { status->setText(ps.statusText); };
-    auto moveAltUp = [&] {
-        if (altCount <= 0)
+    if (text == QLatin1String(".")) {
+        if (!viewUpToTop(lv, cameFrom))
             return;
-        if (!folderExists(cameFrom))
-            cameFrom = ShellHelpers::FirstExistingFolder(ps.altFolders);
-        for (QString &f : *ps.altFolders)
-            f = q.Dir_parent(f);
-    };
-    // Leaving a view opened from a project.
-    auto leaveView = [&](const QString &tmpl) {
-        // A view on a network share lets its connection go (a share still in use stays).
-        if (st.Root_dir.startsWith(QLatin1String("\\\\")))
-            LAN().Disconnect(st.Root_dir, false);
-        st.Path1 = q.GetCurrentProjectFolder().isEmpty() ? QString() : st.Par_dir;
-        st.Par_dir.clear();
-        st.Template = tmpl;
-        st.Root_dir.clear();
+    } else if (text == QLatin1String("..")) {
+        if (!viewUpOneLevel(lv, cameFrom))
+            return;
+    } else {
+        viewIntoFolder(item, diskName);
+    }
+    listViewPlace(W0);
+    selectLeftRow(lv, cameFrom, W0, R0);
+}
+
+void ShellPanels::showViewStatus()
+{
+    m_form.StatusBar1()->Panels().Item(QStringLiteral("Status"))->setText(panel[1].statusText);
+}
+
+// The view's additional folders follow its folder one level up.
+void ShellPanels::moveViewAltFoldersUp(QString &cameFrom)
+{
+    PanelState &ps = panel[1];
+    if (ShellHelpers::CollectionCount(ps.altFolders) <= 0)
+        return;
+    if (!folderExists(cameFrom))
+        cameFrom = ShellHelpers::FirstExistingFolder(ps.altFolders);
+    for (QString &f : *ps.altFolders)
+        f = cQuenta::instance().Dir_parent(f);
+}
+
+// Leaving a view opened from a project.
+void ShellPanels::leaveProjectView(const QString &tmpl)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[1];
+    cQuenta &q = cQuenta::instance();
+    // A view on a network share lets its connection go (a share still in use stays).
+    if (st.Root_dir.startsWith(QLatin1String("\\\\")))
+        LAN().Disconnect(st.Root_dir, false);
+    st.Path1 = q.GetCurrentProjectFolder().isEmpty() ? QString() : st.Par_dir;
+    st.Par_dir.clear();
+    st.Template = tmpl;
+    st.Root_dir.clear();
+    ps.altPath.clear();
+    ps.altFolders = QStringList();
+    st.WN = QStringLiteral("-1");
+    ps.statusText = q.Rel_Path(st.Path1, st.prj);
+    showViewStatus();
+}
+
+bool ShellPanels::viewUpToTop(Forms::ListView *lv, QString &cameFrom)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[1];
+    if (!st.Par_dir.isEmpty()) {
+        cameFrom = st.Root_dir;
+        leaveProjectView(QString());
+        return true;
+    }
+    st.WN4 = QStringLiteral("-1");
+    if (st.Path1 == st.prj) {
+        Lvwscroll::instance().FindListitem(lv, QStringLiteral("Root"), QStringLiteral("."));
+        return false;
+    }
+    cameFrom = st.Path1;
+    const PanelNav::TreeTop top = PanelNav::treeTop(st.Path1, st.prj, st.ArcPrj);
+    st.Path1 = top.path;
+    ps.statusText = top.status;
+    if (top.projects) {
         ps.altPath.clear();
         ps.altFolders = QStringList();
-        st.WN = QStringLiteral("-1");
-        ps.statusText = q.Rel_Path(st.Path1, st.prj);
-        showStatus();
-    };
-    if (text == QLatin1String(".")) {
-        if (st.Par_dir.isEmpty()) {
-            st.WN4 = QStringLiteral("-1");
-            if (st.Path1 == st.prj) {
-                Lvwscroll::instance().FindListitem(lv, QStringLiteral("Root"), QStringLiteral("."));
-                return;
-            }
-            cameFrom = st.Path1;
-            const PanelNav::TreeTop top = PanelNav::treeTop(st.Path1, st.prj, st.ArcPrj);
-            st.Path1 = top.path;
-            ps.statusText = top.status;
-            if (top.projects) {
-                ps.altPath.clear();
-                ps.altFolders = QStringList();
-            }
-            showStatus();
-            st.WN = QStringLiteral("-1");
-        } else {
-            cameFrom = R0;
-            leaveView(QString());
-        }
-    } else if (text == QLatin1String("..")) {
-        if (st.Par_dir.isEmpty()) {
-            st.WN4 = QStringLiteral("-1");
-            const bool atPrj = same(st.Path1, st.prj);
-            const bool atArc = same(st.Path1, st.ArcPrj);
-            if (atPrj || atArc) {
-                listUnsortedRoot();
-                Lvwscroll::instance().FindListitem(lv, atPrj ? QStringLiteral("Prj") : QStringLiteral("ArcPrj"),
-                                                   lastName(atPrj ? st.prj : st.ArcPrj));
-                return;
-            }
-            cameFrom = st.Path1;
-            st.Path1 = q.Dir_parent(st.Path1);
-            moveAltUp();
-            ps.statusText = st.Path1;
-            showStatus();
-        } else {
-            const QString parent = q.Dir_parent(st.Path1);
-            if (same(st.Path1, parent)) {
-                leaveView(QStringLiteral("*.*"));
-            } else if (PanelNav::underRoot(parent, st.Root_dir)) {
-                cameFrom = st.Path1;
-                st.Path1 = parent;
-                moveAltUp();
-                QString rel = q.Rel_Path(st.Path1, st.Root_dir);
-                if (!rel.isEmpty() && !st.Root_dir.endsWith(QLatin1Char('\\')))
-                    rel.prepend(QLatin1Char('\\'));
-                ps.statusText = ps.rootStatusText + rel;
-                showStatus();
-            } else {
-                cameFrom = st.Path1;
-                leaveView(QString());
-            }
-        }
-    } else {
-        if (st.Par_dir.isEmpty())
-            st.WN = QStringLiteral("-1");
-        st.Path1 += (st.Path1.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + diskName;
-        if (!ps.altPath.isEmpty())
-            ps.altPath = q.PathAndSlash(ps.altPath) + diskName;
-        else if (altCount > 0)
-            for (QString &f : *ps.altFolders)
-                f = q.PathAndSlash(f) + diskName;
-        ps.statusText += (ps.statusText.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + item->Text();
-        showStatus();
     }
+    showViewStatus();
+    st.WN = QStringLiteral("-1");
+    return true;
+}
 
-    // Listing.
+bool ShellPanels::viewUpOneLevel(Forms::ListView *lv, QString &cameFrom)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[1];
+    cQuenta &q = cQuenta::instance();
+    if (st.Par_dir.isEmpty()) {
+        st.WN4 = QStringLiteral("-1");
+        const bool atPrj = same(st.Path1, st.prj);
+        const bool atArc = same(st.Path1, st.ArcPrj);
+        if (atPrj || atArc) {
+            listUnsortedRoot();
+            Lvwscroll::instance().FindListitem(lv, atPrj ? QStringLiteral("Prj") : QStringLiteral("ArcPrj"),
+                                               lastName(atPrj ? st.prj : st.ArcPrj));
+            return false;
+        }
+        cameFrom = st.Path1;
+        st.Path1 = q.Dir_parent(st.Path1);
+        moveViewAltFoldersUp(cameFrom);
+        ps.statusText = st.Path1;
+        showViewStatus();
+        return true;
+    }
+    const QString parent = q.Dir_parent(st.Path1);
+    if (same(st.Path1, parent)) {
+        leaveProjectView(QStringLiteral("*.*"));
+    } else if (PanelNav::underRoot(parent, st.Root_dir)) {
+        cameFrom = st.Path1;
+        st.Path1 = parent;
+        moveViewAltFoldersUp(cameFrom);
+        QString rel = q.Rel_Path(st.Path1, st.Root_dir);
+        if (!rel.isEmpty() && !st.Root_dir.endsWith(QLatin1Char('\\')))
+            rel.prepend(QLatin1Char('\\'));
+        ps.statusText = ps.rootStatusText + rel;
+        showViewStatus();
+    } else {
+        cameFrom = st.Path1;
+        leaveProjectView(QString());
+    }
+    return true;
+}
+
+void ShellPanels::viewIntoFolder(Forms::ListItem *item, const QString &diskName)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[1];
+    cQuenta &q = cQuenta::instance();
+    if (st.Par_dir.isEmpty())
+        st.WN = QStringLiteral("-1");
+    st.Path1 += (st.Path1.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + diskName;
+    if (!ps.altPath.isEmpty())
+        ps.altPath = q.PathAndSlash(ps.altPath) + diskName;
+    else if (ShellHelpers::CollectionCount(ps.altFolders) > 0)
+        for (QString &f : *ps.altFolders)
+            f = q.PathAndSlash(f) + diskName;
+    ps.statusText += (ps.statusText.endsWith(QLatin1Char('\\')) ? QString() : QStringLiteral("\\")) + item->Text();
+    showViewStatus();
+}
+
+// The view window listed at its new place; W0 is the work it showed before (zero-based, -1: none).
+void ShellPanels::listViewPlace(int W0)
+{
+    ShellState &st = state();
+    PanelState &ps = panel[1];
     NavigationHistory &h = st.history;
     if (!st.Par_dir.isEmpty()) {
         history().History_clear(h.HistoryStep(1) + 1, 1);
         st.Template = ps.filter.Template;
         Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
-    } else {
-        if (W0 > -1)
-            closeWorkAdditionalPanel(W0);
-        const QString oldDir = st.DirPath;
-        history().History_clear(h.HistoryStep(1) + 1, 1);
-        ps.altPath.clear();
-        ps.altFolders = QStringList();
-        if (same(st.Path1, st.prj)) {
-            dirSetRoot(st.prj);
-            dirSetPath(st.prj);
-        } else if (!st.Path1.isEmpty()) {
-            dirSetPath(st.Path1);
-        } else {
-            st.Template = QStringLiteral("*.*");
-            Clear_mnuWorks();
-            Works.clear();
-            Navigate(QString(), st.Template, 1, 0, QString(), std::nullopt);
-            m_form.txtTemplate()->setText(st.Template);
-        }
-        if (same(oldDir, st.Path1)) {
-            ps.filter.ShowFiles = true;
-            ps.filter.ShowFolders = true;
-            ps.filter.Template = QStringLiteral("*.*");
-            pressButton(m_form.Toolbar2(), "CloseFold", true);
-            pressButton(m_form.Toolbar2(), "File", true);
-            st.Template = QStringLiteral("*.*");
-            history().History_clear(h.HistoryStep(1) + 1, 1);
-            Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
-        }
+        return;
     }
+    if (W0 > -1)
+        closeWorkAdditionalPanel(W0);
+    const QString oldDir = st.DirPath;
+    history().History_clear(h.HistoryStep(1) + 1, 1);
+    ps.altPath.clear();
+    ps.altFolders = QStringList();
+    if (same(st.Path1, st.prj)) {
+        dirSetRoot(st.prj);
+        dirSetPath(st.prj);
+    } else if (!st.Path1.isEmpty()) {
+        dirSetPath(st.Path1);
+    } else {
+        st.Template = QStringLiteral("*.*");
+        Clear_mnuWorks();
+        Works.clear();
+        Navigate(QString(), st.Template, 1, 0, QString(), std::nullopt);
+        m_form.txtTemplate()->setText(st.Template);
+    }
+    if (same(oldDir, st.Path1)) {
+        ps.filter.ShowFiles = true;
+        ps.filter.ShowFolders = true;
+        ps.filter.Template = QStringLiteral("*.*");
+        pressButton(m_form.Toolbar2(), "CloseFold", true);
+        pressButton(m_form.Toolbar2(), "File", true);
+        st.Template = QStringLiteral("*.*");
+        history().History_clear(h.HistoryStep(1) + 1, 1);
+        Navigate(st.Path1, st.Template, 1, numberOf(st.WN) + 1, ps.altPath, ps.altFolders);
+    }
+}
 
-    // Selecting the row that was left.
+// Selecting the row that was left: the folder come from, else the work W0 left at its root R0.
+void ShellPanels::selectLeftRow(Forms::ListView *lv, const QString &cameFrom, int W0, const QString &R0)
+{
+    ShellState &st = state();
     Lvwscroll::instance().SetMaxColWidth(lv);
     if (cameFrom.isEmpty()) {
         FindTwoDots(1);
@@ -733,7 +780,7 @@ void ShellPanels::folderNavigate1(Forms::ListView *lv, Forms::ListItem *item, co
         }
     }
     Lvwscroll::instance().SetMaxColWidth(lv);
-    showStatus();
+    showViewStatus();
 }
 
 // A folder row of the right panel: ".", ".." or a sub-folder, listed directly.

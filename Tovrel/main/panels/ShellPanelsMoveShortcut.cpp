@@ -76,6 +76,244 @@ QString ShellPanels::rowFolder(int index, int altNumber) const
 
 // ---- F11 -----------------------------------------------------------------------------------------
 
+// One F11: the rows of panel `a` made shortcuts (or works) in panel `t`, and what the name
+// dialogs and the rows done so far leave for the next row.
+struct ShellPanels::ShortcutRun {
+    ShellPanels &p;
+    const int a, t;
+    PanelState &ps;
+    ShellState &s;
+    const QString sourceFolder, targetFolder;
+    const int targetNumber;
+    Forms::ListView *const lv;
+    // The focused row, taken before the rows are deselected one by one.
+    Forms::ListItem *focused = nullptr;
+    bool error = false, handled = false, autoNames = false, works = false;
+    qint32 searchAt = 0;
+    // The icon of the shortcut being made, and what the last name dialog left (its IcFile and
+    // IconIndex keep their values after it closes).
+    QString icFile, dialogIcFile;
+    int iconIndex = 0, dialogIconIndex = 0;
+
+    // Cancel in a dialog: every row deselected, the focused one selected again, nothing listed.
+    void cancelAll()
+    {
+        for (Forms::ListItem *item : lv->ListItems())
+            item->setSelected(false);
+        p.m_form.unsetCursor();
+        if (focused)
+            focused->setSelected(true);
+    }
+
+    // The display name of a shell link whose file name differs from the typed name.
+    void linkName(const QString &safe, const QString &typed)
+    {
+        if (typed == safe)
+            return;
+        QString nn, ne;
+        qint32 at = searchAt;
+        if (p.nnFindNewName(t, safe, QStringLiteral("lnk"), targetNumber, 0, nn, ne, at)) {
+            searchAt = at;
+            p.nnSetNewName(t, at, typed);
+            p.nnSavePanelTable(t, targetNumber);
+        } else {
+            ShellNames::nnAppendRecord(targetFolder, safe, QStringLiteral("lnk"), typed, QStringLiteral("lnk"), 0);
+        }
+    }
+
+    void link(const QString &typed, const QString &target, const QString &workDir, const QString &comment)
+    {
+        const QString safe = PanelShortcut::safeName(typed);
+        if (safe.isEmpty()) {
+            error = true;
+            return;
+        }
+        // A shortcut of that name there already is replaced.
+        switch (PanelShortcut::writeLink(joinPath(targetFolder, safe + QStringLiteral(".lnk")), target, workDir, icFile,
+                                         iconIndex, comment, true)) {
+        case Written::Done:
+            linkName(safe, typed);
+            break;
+        case Written::Failed:
+            error = true;
+            break;
+        case Written::Exists:
+            break;
+        }
+    }
+
+    bool askName(const QString &proposed, const QString &comments, const QString &icon, bool folder,
+                 QVariantMap &answer)
+    {
+        answer = Boxes::Dialog(QStringLiteral("frmCreateLnkMode"),
+                               {{QStringLiteral("Caption"), QStringLiteral("Ввод имени ярлыка")},
+                                {QStringLiteral("lblPrompt1"), QStringLiteral("Введите имя ярлыка")},
+                                {QStringLiteral("Text1"), proposed},
+                                {QStringLiteral("txtComments"), comments},
+                                {QStringLiteral("Folder"), folder},
+                                {QStringLiteral("IcFile"), icon},
+                                {QStringLiteral("IconIndex"), 0},
+                                {QStringLiteral("OptionsEnabled"), a == 4},
+                                {QStringLiteral("optWork"), a == 4}});
+        if (cancelled(answer))
+            return false;
+        autoNames = answer.value(QStringLiteral("OptAuto")).toBool();
+        icFile = dialogIcFile = answer.value(QStringLiteral("IcFile")).toString();
+        iconIndex = dialogIconIndex = answer.value(QStringLiteral("IconIndex")).toInt();
+        works = a == 4 && answer.value(QStringLiteral("optWork")).toBool();
+        return true;
+    }
+
+    // A folder row: a shortcut to it, or a work of it in the works list. False when cancelled.
+    bool folderRow(const RowNames &n, const QString &itemFolder, int altNumber)
+    {
+        if (a != 4)
+            works = false;
+        QString typed = n.shown, comment;
+        bool named = false;
+        QVariantMap answer;
+        if (autoNames) {
+            icFile.clear();
+            iconIndex = 0;
+        } else if (!works) {
+            if (!askName(n.shown, QString(), QString(), true, answer)) {
+                cancelAll();
+                return false;
+            }
+            typed = answer.value(QStringLiteral("Text1")).toString();
+            comment = answer.value(QStringLiteral("txtComments")).toString();
+            named = true;
+        }
+        if (!works) {
+            link(typed, joinPath(itemFolder, n.diskName), QString(), comment);
+        } else if (!appendWork(named ? typed : n.shown, n, itemFolder, altNumber)) {
+            cancelAll();
+            return false;
+        }
+        p.m_form.unsetCursor();
+        return true;
+    }
+
+    // The work of a folder row, through the work properties dialog unless named automatically.
+    // False when that dialog is cancelled.
+    bool appendWork(const QString &name, const RowNames &n, const QString &itemFolder, int altNumber)
+    {
+        WorkEntry w = PanelShortcut::autoWork(name, itemFolder, n.diskName,
+                                              PanelShortcut::workFolders(ps.altFolders, ps.altPath, altNumber,
+                                                                         autoNames));
+        if (!autoNames) {
+            const QVariantMap wp = Boxes::Dialog(QStringLiteral("frmWorkProp"),
+                                                 {{QStringLiteral("eFlag"), true},
+                                                  {QStringLiteral("txtName"), w.Name},
+                                                  {QStringLiteral("LvwPath"), w.Paths},
+                                                  {QStringLiteral("Template"), w.Template},
+                                                  {QStringLiteral("chkChild"), true},
+                                                  {QStringLiteral("chkInChild"), true}});
+            if (wp.isEmpty() || wp.value(QStringLiteral("cFlag"), true).toBool())
+                return false;
+            QString typed = wp.value(QStringLiteral("txtName")).toString();
+            w.Name = ShellHelpers::SeparatorsToBlanks(typed);
+            w.Paths = wp.value(QStringLiteral("LvwPath")).toStringList();
+            w.Template = wp.value(QStringLiteral("Template"), QStringLiteral("*.*")).toString();
+            w.AddTemplate = wp.value(QStringLiteral("LvwTemplates2")).toString();
+            w.ShowSubFolders = wp.value(QStringLiteral("chkChild")).toBool();
+            w.TemplateInSubFolders = wp.value(QStringLiteral("chkInChild")).toBool();
+        }
+        if (w.Paths.isEmpty() || w.Name.isEmpty()) {
+            error = true;
+            return true;
+        }
+        try {
+            Works::WorksAppend(s.DirPath, {w});
+            Works::Works_read(s.DirPath, p.Works);
+        } catch (const Vb::VbError &) {
+            error = true;
+        }
+        return true;
+    }
+
+    // A file row: a shortcut to it, or an Internet shortcut for a web document. False when cancelled.
+    bool fileRow(const RowNames &n, const QString &itemFolder, Make make)
+    {
+        const QString full = joinPath(itemFolder, withExtension(n.diskName, n.diskExt));
+        QString typed = PanelShortcut::proposedName(full, n.shown), comment;
+        // A file named without asking takes the icon the last name dialog left.
+        if (autoNames) {
+            icFile = dialogIcFile;
+            iconIndex = dialogIconIndex;
+        } else {
+            QVariantMap answer;
+            if (!askName(typed, VersionInfo::GetFileComments(full), full, false, answer)) {
+                cancelAll();
+                return false;
+            }
+            typed = answer.value(QStringLiteral("Text1")).toString();
+            comment = answer.value(QStringLiteral("txtComments")).toString();
+        }
+        if (make == Make::WebDocument)
+            urlShortcut(typed, full);
+        else
+            link(typed, full, sourceFolder, comment);
+        return true;
+    }
+
+    // The ".url" file of a web document, under a name asked for while the file exists.
+    void urlShortcut(const QString &typed, const QString &full)
+    {
+        const QString safe = PanelShortcut::safeName(typed);
+        QString file = joinPath(targetFolder, safe + QStringLiteral(".url"));
+        // An Internet shortcut is never written over an existing file.
+        while (!safe.isEmpty() && QFileInfo::exists(WinPath::toNative(file))) {
+            file = Boxes::InputBox(QStringLiteral("Файл ") + file +
+                                       QStringLiteral(" уже существует. Введите новое имя файла "),
+                                   QStringLiteral("Создание ярлыка для HTML - документа"), file);
+            if (file.isEmpty())
+                break;
+            // A name without its folder stays in the folder that receives the shortcuts.
+            if (QDir::isRelativePath(WinPath::toNative(file)))
+                file = joinPath(targetFolder, file);
+        }
+        if (safe.isEmpty()) {
+            error = true;
+        } else if (!file.isEmpty()) {
+            if (!PanelShortcut::writeUrlFile(file, full)) {
+                error = true;
+            } else {
+                // The record names the file as it was written.
+                QString base = file.mid(file.lastIndexOf(u'\\') + 1);
+                base = base.left(base.lastIndexOf(u'.'));
+                if (typed != base)
+                    ShellNames::nnAppendRecord(targetFolder, base, QStringLiteral("url"), typed,
+                                               QStringLiteral("url"), 0);
+            }
+        }
+    }
+
+    // Every selected row in turn; false when a dialog was cancelled.
+    bool rows()
+    {
+        const int count = lv->ListItems().Count();
+        for (int i = 1; i <= count; ++i) {
+            Forms::ListItem *item = lv->ListItems().Item(i);
+            if (!item->Selected())
+                continue;
+            const PanelFileOp::Row row = PanelRows::rowOf(lv, item);
+            const RowNames n = rowNames(row, ShellNames::panelTable(a));
+            const QString itemFolder = row.altNumber < 1 ? sourceFolder : p.rowFolder(a, row.altNumber);
+            const Make make = PanelShortcut::makeOf(row.kind, n.diskExt);
+            if (make == Make::Skip) {
+                item->setSelected(false);
+                continue;
+            }
+            handled = true;
+            if (make == Make::Folder ? !folderRow(n, itemFolder, row.altNumber) : !fileRow(n, itemFolder, make))
+                return false;
+            item->setSelected(false);
+        }
+        return true;
+    }
+};
+
 void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
 {
     const int a = c.index;
@@ -102,205 +340,17 @@ void ShellPanels::KeyShortcuts(const KeyCommandContext &c)
         return;
     }
 
-    bool error = false, handled = false, autoNames = false, works = false;
-    qint32 searchAt = 0;
-    // The icon of the shortcut being made, and what the last name dialog left (its IcFile and
-    // IconIndex keep their values after it closes).
-    QString icFile, dialogIcFile;
-    int iconIndex = 0, dialogIconIndex = 0;
+    ShortcutRun run{*this, a, t, ps, s, sourceFolder, targetFolder, targetNumber, lv};
     m_form.setCursor(Qt::WaitCursor);
-
-    // The focused row, taken before the rows are deselected one by one.
-    Forms::ListItem *const focused = lv->SelectedItem();
-    // Cancel in a dialog: every row deselected, the focused one selected again, nothing listed.
-    auto cancelAll = [&] {
-        for (Forms::ListItem *item : lv->ListItems())
-            item->setSelected(false);
-        m_form.unsetCursor();
-        if (focused)
-            focused->setSelected(true);
-    };
-    // The display name of a shell link whose file name differs from the typed name.
-    auto linkName = [&](const QString &safe, const QString &typed) {
-        if (typed == safe)
-            return;
-        QString nn, ne;
-        qint32 at = searchAt;
-        if (nnFindNewName(t, safe, QStringLiteral("lnk"), targetNumber, 0, nn, ne, at)) {
-            searchAt = at;
-            nnSetNewName(t, at, typed);
-            nnSavePanelTable(t, targetNumber);
-        } else {
-            ShellNames::nnAppendRecord(targetFolder, safe, QStringLiteral("lnk"), typed, QStringLiteral("lnk"), 0);
-        }
-    };
-    auto link = [&](const QString &typed, const QString &target, const QString &workDir, const QString &comment) {
-        const QString safe = PanelShortcut::safeName(typed);
-        if (safe.isEmpty()) {
-            error = true;
-            return;
-        }
-        // A shortcut of that name there already is replaced.
-        switch (PanelShortcut::writeLink(joinPath(targetFolder, safe + QStringLiteral(".lnk")), target, workDir, icFile,
-                                         iconIndex, comment, true)) {
-        case Written::Done:
-            linkName(safe, typed);
-            break;
-        case Written::Failed:
-            error = true;
-            break;
-        case Written::Exists:
-            break;
-        }
-    };
-    auto askName = [&](const QString &proposed, const QString &comments, const QString &icon, bool folder,
-                       QVariantMap &answer) {
-        answer = Boxes::Dialog(QStringLiteral("frmCreateLnkMode"),
-                               {{QStringLiteral("Caption"), QStringLiteral("Ввод имени ярлыка")},
-                                {QStringLiteral("lblPrompt1"), QStringLiteral("Введите имя ярлыка")},
-                                {QStringLiteral("Text1"), proposed},
-                                {QStringLiteral("txtComments"), comments},
-                                {QStringLiteral("Folder"), folder},
-                                {QStringLiteral("IcFile"), icon},
-                                {QStringLiteral("IconIndex"), 0},
-                                {QStringLiteral("OptionsEnabled"), a == 4},
-                                {QStringLiteral("optWork"), a == 4}});
-        if (cancelled(answer))
-            return false;
-        autoNames = answer.value(QStringLiteral("OptAuto")).toBool();
-        icFile = dialogIcFile = answer.value(QStringLiteral("IcFile")).toString();
-        iconIndex = dialogIconIndex = answer.value(QStringLiteral("IconIndex")).toInt();
-        works = a == 4 && answer.value(QStringLiteral("optWork")).toBool();
-        return true;
-    };
-
-    const int count = lv->ListItems().Count();
-    for (int i = 1; i <= count; ++i) {
-        Forms::ListItem *item = lv->ListItems().Item(i);
-        if (!item->Selected())
-            continue;
-        const PanelFileOp::Row row = PanelRows::rowOf(lv, item);
-        const RowNames n = rowNames(row, ShellNames::panelTable(a));
-        const QString itemFolder = row.altNumber < 1 ? sourceFolder : rowFolder(a, row.altNumber);
-        const Make make = PanelShortcut::makeOf(row.kind, n.diskExt);
-        if (make == Make::Skip) {
-            item->setSelected(false);
-            continue;
-        }
-        handled = true;
-        QVariantMap answer;
-        if (make == Make::Folder) {
-            if (a != 4)
-                works = false;
-            QString typed = n.shown, comment;
-            bool named = false;
-            if (autoNames) {
-                icFile.clear();
-                iconIndex = 0;
-            } else if (!works) {
-                if (!askName(n.shown, QString(), QString(), true, answer)) {
-                    cancelAll();
-                    return;
-                }
-                typed = answer.value(QStringLiteral("Text1")).toString();
-                comment = answer.value(QStringLiteral("txtComments")).toString();
-                named = true;
-            }
-            const QString target = joinPath(itemFolder, n.diskName);
-            if (!works) {
-                link(typed, target, QString(), comment);
-            } else {
-                WorkEntry w = PanelShortcut::autoWork(named ? typed : n.shown, itemFolder, n.diskName,
-                                                      PanelShortcut::workFolders(ps.altFolders, ps.altPath,
-                                                                                 row.altNumber, autoNames));
-                if (!autoNames) {
-                    const QVariantMap wp = Boxes::Dialog(
-                        QStringLiteral("frmWorkProp"),
-                        {{QStringLiteral("eFlag"), true},
-                         {QStringLiteral("txtName"), w.Name},
-                         {QStringLiteral("LvwPath"), w.Paths},
-                         {QStringLiteral("Template"), w.Template},
-                         {QStringLiteral("chkChild"), true},
-                         {QStringLiteral("chkInChild"), true}});
-                    if (wp.isEmpty() || wp.value(QStringLiteral("cFlag"), true).toBool()) {
-                        cancelAll();
-                        return;
-                    }
-                    QString name = wp.value(QStringLiteral("txtName")).toString();
-                    w.Name = ShellHelpers::SeparatorsToBlanks(name);
-                    w.Paths = wp.value(QStringLiteral("LvwPath")).toStringList();
-                    w.Template = wp.value(QStringLiteral("Template"), QStringLiteral("*.*")).toString();
-                    w.AddTemplate = wp.value(QStringLiteral("LvwTemplates2")).toString();
-                    w.ShowSubFolders = wp.value(QStringLiteral("chkChild")).toBool();
-                    w.TemplateInSubFolders = wp.value(QStringLiteral("chkInChild")).toBool();
-                }
-                if (w.Paths.isEmpty() || w.Name.isEmpty()) {
-                    error = true;
-                } else {
-                    try {
-                        Works::WorksAppend(s.DirPath, {w});
-                        Works::Works_read(s.DirPath, Works);
-                    } catch (const Vb::VbError &) {
-                        error = true;
-                    }
-                }
-            }
-            m_form.unsetCursor();
-        } else {
-            const QString full = joinPath(itemFolder, withExtension(n.diskName, n.diskExt));
-            QString typed = PanelShortcut::proposedName(full, n.shown), comment;
-            // A file named without asking takes the icon the last name dialog left.
-            if (autoNames) {
-                icFile = dialogIcFile;
-                iconIndex = dialogIconIndex;
-            } else {
-                if (!askName(typed, VersionInfo::GetFileComments(full), full, false, answer)) {
-                    cancelAll();
-                    return;
-                }
-                typed = answer.value(QStringLiteral("Text1")).toString();
-                comment = answer.value(QStringLiteral("txtComments")).toString();
-            }
-            if (make == Make::WebDocument) {
-                const QString safe = PanelShortcut::safeName(typed);
-                QString file = joinPath(targetFolder, safe + QStringLiteral(".url"));
-                // An Internet shortcut is never written over an existing file.
-                while (!safe.isEmpty() && QFileInfo::exists(WinPath::toNative(file))) {
-                    file = Boxes::InputBox(QStringLiteral("Файл ") + file +
-                                               QStringLiteral(" уже существует. Введите новое имя файла "),
-                                           QStringLiteral("Создание ярлыка для HTML - документа"), file);
-                    if (file.isEmpty())
-                        break;
-                    // A name without its folder stays in the folder that receives the shortcuts.
-                    if (QDir::isRelativePath(WinPath::toNative(file)))
-                        file = joinPath(targetFolder, file);
-                }
-                if (safe.isEmpty()) {
-                    error = true;
-                } else if (!file.isEmpty()) {
-                    if (!PanelShortcut::writeUrlFile(file, full)) {
-                        error = true;
-                    } else {
-                        // The record names the file as it was written.
-                        QString base = file.mid(file.lastIndexOf(u'\\') + 1);
-                        base = base.left(base.lastIndexOf(u'.'));
-                        if (typed != base)
-                            ShellNames::nnAppendRecord(targetFolder, base, QStringLiteral("url"), typed,
-                                                       QStringLiteral("url"), 0);
-                    }
-                }
-            } else {
-                link(typed, full, sourceFolder, comment);
-            }
-        }
-        item->setSelected(false);
-    }
+    run.focused = lv->SelectedItem();
+    if (!run.rows())
+        return;
     m_form.unsetCursor();
-    if (error)
+    if (run.error)
         Boxes::MsgBox(QStringLiteral("При создании ярлыков возникали ошибки"), Boxes::vbCritical);
-    if (!handled) {
-        if (focused)
-            focused->setSelected(true);
+    if (!run.handled) {
+        if (run.focused)
+            run.focused->setSelected(true);
         return;
     }
     PanelState &tp = panel[size_t(t)];

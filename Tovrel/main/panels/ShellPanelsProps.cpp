@@ -296,87 +296,140 @@ void ShellPanelsProps::renameAddressBookObject(Forms::ListItem *item, const QStr
         item->setText(name);
 }
 
-void ShellPanelsProps::renameDiskObject(int index, Forms::ListItem *item, const QString &kind)
-{
-    Forms::ListView *lv = m_panels.list(index);
-    ShellState &st = m_panels.state();
-    cQuenta &q = cQuenta::instance();
-    const bool ftp = kind == QLatin1String("FTP_CloseFold");
-    const bool root = isKind(kind, {"Prj", "ArcPrj"});
-    const bool folderKind = root || isKind(kind, {"CloseFold", "CloseFoldHidden"});
-    const qint32 icon = folderKind ? 1 : (ftp ? 2 : 0);
+// One rename of a file, folder, root or FTP work on disk: its names before and after, and what
+// the answers about a clash decided.
+struct ShellPanelsProps::DiskRename {
+    using Outcome = PanelObjectRename::Outcome;
 
-    const int p = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColAlt));
-    int t = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColNewName));
-    if (t > m_panels.nnCount(index))
-        t = 0;
-    const QStringList alt = m_panels.panel[size_t(index)].altFolders.value_or(QStringList{});
-    QString folder;
-    if (index == 1 && root) {
-        QString r = kind == QLatin1String("Prj") ? q.GetProjectsRoot() : q.GetArchiveProjectsRoot();
-        folder = q.Dir_parent(r);
-    } else {
-        folder = p > 0 && p <= alt.size() ? alt.at(p - 1) : m_panels.Get_Path(index);
-    }
-    const QString dir = q.PathAndSlash(folder);
-
-    // On-disk and shown extensions.
-    const QString typeText = PanelRows::subText(lv, item, Panels::ColType);
-    const bool noExt = folderKind || typeText.startsWith(Panels::kNoExtension, Qt::CaseInsensitive);
-    QString shownExt = ftp || noExt ? QString() : typeText;
-    QString diskExt = ftp ? QStringLiteral("url") : (noExt ? QString() : (t > 0 ? m_panels.nnWinExtension(index, t) : typeText));
-    const QString diskBase = t > 0 ? m_panels.nnWinName(index, t) : item->Text();
-    QString oldDisk = joined(diskBase, diskExt);
-    if (ftp && t < 1 && !item->Tag().toString().isEmpty())
-        oldDisk = item->Tag().toString();
-    const QString oldPath = dir + oldDisk;
-
-    QString N = item->Text(), X = shownExt;
-    QString W, WX, newDisk, T;
-    bool needsRecord = false;
-    PanelObjectRename::Outcome outcome = PanelObjectRename::Outcome::Rename;
-    bool replace = false;
+    ShellPanelsProps &props;
+    ShellPanels &panels;
+    const int index;
+    Forms::ListItem *const item;
+    const QString kind;
+    ShellState &st;
+    cQuenta &q;
+    const bool ftp, root, folderKind;
+    const qint32 icon;
+    // The alternative-folder number of the row and its display-name record (0: none).
+    int p = 0, t = 0;
+    QStringList alt;
+    QString folder, dir;
+    QString oldDisk, oldPath;
+    // Typed name and extension, their on-disk forms, the new on-disk name and the typed whole.
+    QString N, X, W, WX, newDisk, T;
+    bool needsRecord = false, replace = false;
+    Outcome outcome = Outcome::Rename;
     // From the first name on, the hourglass until the rename is over.
     std::optional<Forms::Hourglass> busy;
-    for (;;) {
-        QString ext = X;
-        // The roots and an FTP work show the picture of their kind; files and folders their own icon.
-        if (!askName(oldPath, N, ext, root || ftp ? kind : QString()))
-            return;
-        if (!busy)
-            busy.emplace(m_form);
-        X = ftp || folderKind ? QString() : ext;
-        T = joined(N, X);
-        W = replaced(N);
-        WX = ftp ? QStringLiteral("url") : replaced(X);
-        newDisk = joined(W, WX);
-        const QString RT = replaced(T);
-        // A name made only of blanks and forbidden characters changes nothing (also when an
-        // extension would be left of it).
-        if (RT.trimmed().isEmpty() || W.trimmed().isEmpty())
-            return;
-        if (PanelRename::refused(T, kind)) {
-            Boxes::MsgBox(PanelRename::kRefused, Boxes::vbCritical);
-            return;
-        }
-        needsRecord = (ftp ? W != N : RT != T);
 
-        // The clash of D' with what the folder holds.
-        const QString target = dir + newDisk;
+    DiskRename(ShellPanelsProps &owner, int index_, Forms::ListItem *item_, const QString &kind_)
+        : props(owner), panels(owner.m_panels), index(index_), item(item_), kind(kind_), st(panels.state()),
+          q(cQuenta::instance()), ftp(kind_ == QLatin1String("FTP_CloseFold")), root(isKind(kind_, {"Prj", "ArcPrj"})),
+          folderKind(root || isKind(kind_, {"CloseFold", "CloseFoldHidden"})), icon(folderKind ? 1 : (ftp ? 2 : 0))
+    {
+    }
+
+    // The folder of the object, its names on disk and as shown. Returns the shown extension.
+    QString readNames()
+    {
+        Forms::ListView *lv = panels.list(index);
+        p = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColAlt));
+        t = PanelRows::numberOf(PanelRows::subText(lv, item, Panels::ColNewName));
+        if (t > panels.nnCount(index))
+            t = 0;
+        alt = panels.panel[size_t(index)].altFolders.value_or(QStringList{});
+        if (index == 1 && root) {
+            QString r = kind == QLatin1String("Prj") ? q.GetProjectsRoot() : q.GetArchiveProjectsRoot();
+            folder = q.Dir_parent(r);
+        } else {
+            folder = p > 0 && p <= alt.size() ? alt.at(p - 1) : panels.Get_Path(index);
+        }
+        dir = q.PathAndSlash(folder);
+
+        // On-disk and shown extensions.
+        const QString typeText = PanelRows::subText(lv, item, Panels::ColType);
+        const bool noExt = folderKind || typeText.startsWith(Panels::kNoExtension, Qt::CaseInsensitive);
+        const QString shownExt = ftp || noExt ? QString() : typeText;
+        const QString diskExt =
+            ftp ? QStringLiteral("url") : (noExt ? QString() : (t > 0 ? panels.nnWinExtension(index, t) : typeText));
+        const QString diskBase = t > 0 ? panels.nnWinName(index, t) : item->Text();
+        oldDisk = joined(diskBase, diskExt);
+        if (ftp && t < 1 && !item->Tag().toString().isEmpty())
+            oldDisk = item->Tag().toString();
+        oldPath = dir + oldDisk;
+        return shownExt;
+    }
+
+    // The new name asked for until its clash with the folder is settled. False: nothing changes.
+    bool askNewName()
+    {
+        for (;;) {
+            QString ext = X;
+            // The roots and an FTP work show the picture of their kind; files and folders their own icon.
+            if (!askName(oldPath, N, ext, root || ftp ? kind : QString()))
+                return false;
+            if (!busy)
+                busy.emplace(props.m_form);
+            X = ftp || folderKind ? QString() : ext;
+            T = joined(N, X);
+            W = replaced(N);
+            WX = ftp ? QStringLiteral("url") : replaced(X);
+            newDisk = joined(W, WX);
+            const QString RT = replaced(T);
+            // A name made only of blanks and forbidden characters changes nothing (also when an
+            // extension would be left of it).
+            if (RT.trimmed().isEmpty() || W.trimmed().isEmpty())
+                return false;
+            if (PanelRename::refused(T, kind)) {
+                Boxes::MsgBox(PanelRename::kRefused, Boxes::vbCritical);
+                return false;
+            }
+            needsRecord = (ftp ? W != N : RT != T);
+
+            const QString target = dir + newDisk;
+            const bool self = sameObject(oldPath, target);
+            outcome = PanelObjectRename::decide(clashAt(target));
+            // A change of letter case alone is the object itself: the question is about it, and
+            // Заменить renames it in place.
+            if (outcome == Outcome::NotRenamed || outcome == Outcome::Rename || outcome == Outcome::KeepDiskName)
+                return true;
+            const bool askFolder = outcome == Outcome::AskKeepFolder;
+            const qint32 answer =
+                ShellNames::nnAskExists(target, askFolder ? 4 : 1, outcome == Outcome::AskReplace && !self ? QString() : N);
+            if (answer == 0)
+                return false;
+            if (answer == 2)
+                continue;
+            if (outcome == Outcome::AskReplace && answer == 1) {
+                replace = !self;
+                outcome = Outcome::Rename;
+            } else if (askFolder && answer != 4) {
+                return false;
+            } else {
+                outcome = Outcome::KeepDiskName;
+            }
+            return true;
+        }
+    }
+
+    // The clash of the new on-disk name with what the folder and its display names hold.
+    PanelObjectRename::Clash clashAt(const QString &target) const
+    {
         PanelObjectRename::Clash c;
-        const bool self = sameObject(oldPath, target);
         c.fileExists = fileAt(target);
         c.folderExists = !c.fileExists && folderAt(target);
         c.needsRecord = needsRecord;
         c.targetIsOld = Vb::TextEquals(newDisk, oldDisk);
-        c.ownRecordIsTarget = t > 0 && Vb::TextEquals(m_panels.nnWinName(index, t), W) && Vb::TextEquals(m_panels.nnWinExtension(index, t), WX);
-        for (qint32 i = 1; i <= m_panels.nnCount(index); ++i) {
+        c.ownRecordIsTarget = t > 0 && Vb::TextEquals(panels.nnWinName(index, t), W) &&
+                              Vb::TextEquals(panels.nnWinExtension(index, t), WX);
+        for (qint32 i = 1; i <= panels.nnCount(index); ++i) {
             if (i == t)
                 continue;
-            const NameRecord rec = m_panels.nnGetRecord(index, i);
+            const NameRecord rec = panels.nnGetRecord(index, i);
             if (rec.pathNumber != p || rec.IconType != icon)
                 continue;
-            const bool showsTyped = !rec.Skipped && (folderKind ? rec.NewName == T : rec.NewName == N && rec.NewExtension == X);
+            const bool showsTyped =
+                !rec.Skipped && (folderKind ? rec.NewName == T : rec.NewName == N && rec.NewExtension == X);
             if (showsTyped) {
                 c.otherShowsTyped = true;
                 if (Vb::TextEquals(rec.WinName, newDisk))
@@ -385,91 +438,54 @@ void ShellPanelsProps::renameDiskObject(int index, Forms::ListItem *item, const 
             if (Vb::TextEquals(joined(rec.WinName, rec.WinExtension), newDisk))
                 c.otherOnTarget = true;
         }
-        outcome = PanelObjectRename::decide(c);
-        // A change of letter case alone is the object itself: the question is about it, and
-        // Заменить renames it in place.
-        if (outcome == PanelObjectRename::Outcome::NotRenamed || outcome == PanelObjectRename::Outcome::Rename ||
-            outcome == PanelObjectRename::Outcome::KeepDiskName)
-            break;
-        const bool askFolder = outcome == PanelObjectRename::Outcome::AskKeepFolder;
-        const qint32 answer = ShellNames::nnAskExists(target, askFolder ? 4 : 1,
-                                                      outcome == PanelObjectRename::Outcome::AskReplace && !self
-                                                          ? QString()
-                                                          : N);
-        if (answer == 0)
-            return;
-        if (answer == 2)
-            continue;
-        if (outcome == PanelObjectRename::Outcome::AskReplace && answer == 1) {
-            replace = !self;
-            outcome = PanelObjectRename::Outcome::Rename;
-        } else if (askFolder && answer != 4) {
-            return;
-        } else {
-            outcome = PanelObjectRename::Outcome::KeepDiskName;
-        }
-        break;
+        return c;
     }
 
-    auto setRecord = [&](const QString &winName, const QString &winExt) {
+    void setRecord(const QString &winName, const QString &winExt)
+    {
         if (root && index == 1) {
             ShellNames::nnAppendRecord(folder, winName, winExt, N, X, icon);
             return;
         }
         if (t > 0) {
-            m_panels.nnSetWinName(index, t, winName);
-            m_panels.nnSetWinExtension(index, t, winExt);
-            m_panels.nnSetNewName(index, t, N);
-            m_panels.nnSetNewExtension(index, t, X);
-            m_panels.nnSetSkipped(index, t, false);
+            panels.nnSetWinName(index, t, winName);
+            panels.nnSetWinExtension(index, t, winExt);
+            panels.nnSetNewName(index, t, N);
+            panels.nnSetNewExtension(index, t, X);
+            panels.nnSetSkipped(index, t, false);
         } else {
-            t = m_panels.nnAddItem(index, winName, winExt, N, X, icon, p);
+            t = panels.nnAddItem(index, winName, winExt, N, X, icon, p);
         }
         item->setSubItems(Panels::ColNewName, QString::number(t));
-    };
-    auto dropRecord = [&] {
-        if (t > 0)
-            m_panels.nnSetSkipped(index, t, true);
-        item->setSubItems(Panels::ColNewName, QStringLiteral("0"));
-    };
-    auto saveTable = [&] {
-        if (!(root && index == 1))
-            m_panels.nnSavePanelTable(index, p);
-    };
+    }
 
-    QString finalDisk = oldDisk;
-    if (outcome == PanelObjectRename::Outcome::Rename) {
+    void dropRecord()
+    {
+        if (t > 0)
+            panels.nnSetSkipped(index, t, true);
+        item->setSubItems(Panels::ColNewName, QStringLiteral("0"));
+    }
+
+    void saveTable()
+    {
+        if (!(root && index == 1))
+            panels.nnSavePanelTable(index, p);
+    }
+
+    // The move on disk and everything that points at the object, then its display-name record.
+    void renameOnDisk()
+    {
         const bool isFolder = folderAt(oldPath);
         if (!isFolder && !fileAt(oldPath))
             Vb::raise(Vb::errFileNotFound);
         if (isFolder) {
             // Nothing holds the databases while their folder moves.
-            m_panels.dbDisconnect();
+            panels.dbDisconnect();
         }
         // The move comes first; everything that points at the object follows only when it is done.
         moveOnDisk(dir, oldDisk, newDisk, replace);
-        finalDisk = newDisk;
-        if (isFolder) {
-            const QString newPath = dir + newDisk;
-            if (kind == QLatin1String("Prj")) {
-                cPath().setProjectsRoot(newPath);
-                st.prj = newPath;
-                if (Vb::TextEquals(q.PathAndSlash(st.DirRoot), q.PathAndSlash(oldPath)))
-                    st.DirRoot = newPath;
-            } else if (kind == QLatin1String("ArcPrj")) {
-                cPath().setArchiveProjectsRoot(newPath);
-                st.ArcPrj = newPath;
-                if (Vb::TextEquals(q.PathAndSlash(st.DirRoot), q.PathAndSlash(oldPath)))
-                    st.DirRoot = newPath;
-            }
-            // Folders of the same name in the further alternative folders.
-            for (int k = p + 1; k <= alt.size(); ++k) {
-                const QString other = q.PathAndSlash(alt.at(k - 1));
-                if (folderAt(other + oldDisk) && !folderAt(other + newDisk) && oldDisk != newDisk)
-                    moveOnDisk(other, oldDisk, newDisk, false);
-            }
-            followRenamedFolder(index, kind, oldPath, newPath);
-        }
+        if (isFolder)
+            followRenamedFolder(dir + newDisk);
         if (replace) {
             dropRecord();
         } else if (needsRecord) {
@@ -478,7 +494,35 @@ void ShellPanelsProps::renameDiskObject(int index, Forms::ListItem *item, const 
             dropRecord();
         }
         saveTable();
-    } else if (outcome == PanelObjectRename::Outcome::KeepDiskName) {
+    }
+
+    // A moved folder: the roots it is, the folders of its name in the further alternative
+    // folders, the links and keys that name it.
+    void followRenamedFolder(const QString &newPath)
+    {
+        if (kind == QLatin1String("Prj")) {
+            cPath().setProjectsRoot(newPath);
+            st.prj = newPath;
+            if (Vb::TextEquals(q.PathAndSlash(st.DirRoot), q.PathAndSlash(oldPath)))
+                st.DirRoot = newPath;
+        } else if (kind == QLatin1String("ArcPrj")) {
+            cPath().setArchiveProjectsRoot(newPath);
+            st.ArcPrj = newPath;
+            if (Vb::TextEquals(q.PathAndSlash(st.DirRoot), q.PathAndSlash(oldPath)))
+                st.DirRoot = newPath;
+        }
+        // Folders of the same name in the further alternative folders.
+        for (int k = p + 1; k <= alt.size(); ++k) {
+            const QString other = q.PathAndSlash(alt.at(k - 1));
+            if (folderAt(other + oldDisk) && !folderAt(other + newDisk) && oldDisk != newDisk)
+                moveOnDisk(other, oldDisk, newDisk, false);
+        }
+        props.followRenamedFolder(index, kind, oldPath, newPath);
+    }
+
+    // The object keeps its name on disk and shows the typed one through its record.
+    void keepDiskName()
+    {
         if (Vb::TextEquals(T, oldDisk)) {
             dropRecord();
         } else if (folderKind) {
@@ -490,42 +534,64 @@ void ShellPanelsProps::renameDiskObject(int index, Forms::ListItem *item, const 
         saveTable();
     }
 
-    // The row shows what is really on disk.
-    const bool there = Vb::TextEquals(oldDisk, finalDisk) ? true : (!QFileInfo::exists(nativeOf(oldPath)) || sameObject(oldPath, dir + finalDisk)) &&
-                                                                   QFileInfo::exists(nativeOf(dir + finalDisk));
-    if (folderKind) {
-        bool all = there && outcome != PanelObjectRename::Outcome::NotRenamed;
-        if (all && !Vb::TextEquals(oldDisk, finalDisk))
-            for (int k = 1; k <= alt.size(); ++k)
-                if (k != p && folderAt(q.PathAndSlash(alt.at(k - 1)) + oldDisk))
-                    all = false;
-        if (!all) {
-            Boxes::MsgBox(QStringLiteral("Часть папок не удалось переименовать"), Boxes::vbCritical);
-            // The panel listed again from the disk (its name column fitted), the folder still
-            // under the old name selected.
-            m_panels.SelectNavigate(index);
-            if (Forms::ListView *l = m_panels.list(index))
-                Lvwscroll::instance().FindListitem(l, kind, oldDisk);
-            return;
-        }
-        item->setText(T);
-    } else if (ftp) {
-        if (there) {
+    // The row shows what is really on disk; a replaced object is selected in the listing again.
+    void showRow(const QString &finalDisk)
+    {
+        const bool there = Vb::TextEquals(oldDisk, finalDisk)
+                               ? true
+                               : (!QFileInfo::exists(nativeOf(oldPath)) || sameObject(oldPath, dir + finalDisk)) &&
+                                     QFileInfo::exists(nativeOf(dir + finalDisk));
+        if (folderKind) {
+            bool all = there && outcome != Outcome::NotRenamed;
+            if (all && !Vb::TextEquals(oldDisk, finalDisk))
+                for (int k = 1; k <= alt.size(); ++k)
+                    if (k != p && folderAt(q.PathAndSlash(alt.at(k - 1)) + oldDisk))
+                        all = false;
+            if (!all) {
+                Boxes::MsgBox(QStringLiteral("Часть папок не удалось переименовать"), Boxes::vbCritical);
+                // The panel listed again from the disk (its name column fitted), the folder still
+                // under the old name selected.
+                panels.SelectNavigate(index);
+                if (Forms::ListView *l = panels.list(index))
+                    Lvwscroll::instance().FindListitem(l, kind, oldDisk);
+                return;
+            }
+            item->setText(T);
+        } else if (ftp) {
+            if (there) {
+                item->setText(N);
+                item->setTag(finalDisk);
+            }
+        } else if (there) {
             item->setText(N);
-            item->setTag(finalDisk);
+            item->setSubItems(Panels::ColType, X.isEmpty() ? Panels::kNoExtension : X);
         }
-    } else if (there) {
-        item->setText(N);
-        item->setSubItems(Panels::ColType, X.isEmpty() ? Panels::kNoExtension : X);
-    }
-    if (replace) {
-        m_panels.SelectNavigate(index);
-        if (Forms::ListView *l = m_panels.list(index)) {
-            for (Forms::ListItem *it : l->ListItems())
-                it->setSelected(false);
-            m_panels.SelectItemByNameAndType(l, W, WX, -1);
+        if (replace) {
+            panels.SelectNavigate(index);
+            if (Forms::ListView *l = panels.list(index)) {
+                for (Forms::ListItem *it : l->ListItems())
+                    it->setSelected(false);
+                panels.SelectItemByNameAndType(l, W, WX, -1);
+            }
         }
     }
+};
+
+void ShellPanelsProps::renameDiskObject(int index, Forms::ListItem *item, const QString &kind)
+{
+    DiskRename r(*this, index, item, kind);
+    r.N = item->Text();
+    r.X = r.readNames();
+    if (!r.askNewName())
+        return;
+    QString finalDisk = r.oldDisk;
+    if (r.outcome == PanelObjectRename::Outcome::Rename) {
+        r.renameOnDisk();
+        finalDisk = r.newDisk;
+    } else if (r.outcome == PanelObjectRename::Outcome::KeepDiskName) {
+        r.keepDiskName();
+    }
+    r.showRow(finalDisk);
 }
 
 void ShellPanelsProps::followRenamedFolder(int index, const QString &kind, const QString &oldPath, const QString &newPath)

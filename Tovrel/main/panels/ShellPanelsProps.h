@@ -44,6 +44,8 @@ public:
     static void registerObjectPropertiesWindow();
 
 private:
+    // One rename on disk, step by step (ShellPanelsProps.cpp).
+    struct DiskRename;
     void renameDiskObject(int index, Forms::ListItem *item, const QString &kind);
     void renameOwnObject(int index, Forms::ListItem *item, const QString &kind);
     void renamePack(Forms::ListItem *item);
