@@ -17,12 +17,24 @@ namespace {
 // have been handled.
 constexpr int kPollMs = 10;
 
+// The live UserInputHeld objects (the windows' thread only).
+int inputHeld = 0;
+
+QEventLoop::ProcessEventsFlags loopFlags()
+{
+    return inputHeld > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+}
+
 } // namespace
+
+UserInputHeld::UserInputHeld() { ++inputHeld; }
+
+UserInputHeld::~UserInputHeld() { --inputHeld; }
 
 void DoEvents()
 {
     if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(loopFlags());
 }
 
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
@@ -69,7 +81,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
         QObject::connect(&deadline, &QTimer::timeout, &loop, check);
         deadline.start(int(qMax<qint64>(0, timeoutMs - timer.elapsed())));
     }
-    loop.exec();
+    loop.exec(loopFlags());
     return done();
 }
 

@@ -13,4 +13,16 @@ void DoEvents();
 // without bound), or until the program is asked to end (ProgramEnd). Returns done() at the end.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs);
 
+// While one is alive, DoEvents and the waits leave the user's keys and mouse queued (the rest
+// runs as before): the handlers of the focus that a mouse press gives run before that press
+// reaches its widget, and input handled in them would overtake the press (its own release
+// first, the press after it).
+class UserInputHeld {
+public:
+    UserInputHeld();
+    ~UserInputHeld();
+    UserInputHeld(const UserInputHeld &) = delete;
+    UserInputHeld &operator=(const UserInputHeld &) = delete;
+};
+
 } // namespace Vb

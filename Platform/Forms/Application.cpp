@@ -1,14 +1,17 @@
 #include "Platform/Forms/Application.h"
 
 #include "Platform/Core/Boxes.h"
+#include "Platform/Core/DoEvents.h"
 #include "Platform/Core/VbError.h"
 
+#include <QFocusEvent>
 #include <QThread>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 namespace Forms {
 
@@ -42,6 +45,12 @@ Application::Application(int &argc, char **argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    // The focus a mouse press gives comes before the press itself: what its handlers let run
+    // (a DoEvents) leaves the user's input queued, so that the press's release, already
+    // waiting, does not reach the widget before the press.
+    std::optional<Vb::UserInputHeld> held;
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        held.emplace();
     if (!installed)
         return QApplication::notify(receiver, event);
     try {

@@ -49,8 +49,8 @@ void installShellEnd(Form1 &form, const bool &running)
 }
 
 // TOVREL_TEST_PROBE: the service also answers what the panels show, for the program's tests:
-// "panel <n>" the texts of the panel's rows separated by tabs; "count <n>" the number of its
-// rows; "rect <n> <text>" the screen
+// "panel <n>" the texts of the panel's rows separated by tabs; "selected <n>" those of its
+// selected rows; "count <n>" the number of its rows; "rect <n> <text>" the screen
 // point (pixels) in the middle of the first row with that text, scrolled into view; "caption"
 // the window's caption and the status text, separated by a tab; "button <name>" the middle of a
 // side button; "tool <key>" the middle of a toolbar button; "menus" the open start-menu levels
@@ -191,6 +191,13 @@ QString probeAnswer(Form1 &form, const QString &question)
         QStringList texts;
         for (int i = 1; i <= lv->ListItems().Count(); ++i)
             texts << lv->ListItems().Item(i)->Text();
+        return texts.join(u'\t');
+    }
+    if (words.value(0) == QLatin1String("selected")) {
+        QStringList texts;
+        for (int i = 1; i <= lv->ListItems().Count(); ++i)
+            if (lv->ListItems().Item(i)->Selected())
+                texts << lv->ListItems().Item(i)->Text();
         return texts.join(u'\t');
     }
     const QString text = words.mid(2).join(u' ');

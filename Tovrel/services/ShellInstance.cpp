@@ -33,7 +33,8 @@ ShellInstance::Request ShellInstance::parseRequest(const QByteArray &line)
                                                QLatin1String("button "), QLatin1String("tool "), QLatin1String("menus"),
                                                QLatin1String("widget "), QLatin1String("rows "), QLatin1String("modal"),
                                                QLatin1String("menuitem "), QLatin1String("checked "), QLatin1String("enabled "),
-                                               QLatin1String("popupitem "), QLatin1String("focus"), QLatin1String("text ")};
+                                               QLatin1String("popupitem "), QLatin1String("focus"), QLatin1String("text "),
+                                               QLatin1String("selected ")};
     for (const QLatin1String q : questions)
         if (text.startsWith(q))
             return {Request::Probe, text};

@@ -1,5 +1,5 @@
-// The program under a virtual X server and a window manager: in a panel that has the keys,
-// Delete asks its question, Escape answers No, and no quick search takes the key, where a typed
+// The program under a virtual X server and a window manager: a click below a panel's rows
+// gives it the keys and clears its selection; with a row selected Delete asks its question, Escape answers No, and no quick search takes the key, where a typed
 // letter does open it; the quick search then has the keyboard and leaves the title row free.
 
 #include "Platform/Core/WinPath.h"
@@ -51,12 +51,21 @@ TEST(PanelKeysProgram, DeleteTypesNothingIntoTheQuickSearch)
                                                           QStringLiteral("^Товрель")}, &ids));
     const QString main = QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts).value(0);
     ASSERT_TRUE(run.onDisplay(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), main}));
-    // A click into the panel below its rows gives it the keys.
+    // A click into the panel below its rows gives it the keys and clears the selection the
+    // start made (".."): the press reaches the list before its release, although the focus it
+    // gives lets the events waiting meanwhile run.
+    ASSERT_EQ(ShellProgramFixture::ask(QStringLiteral("selected 1")), QStringLiteral(".."));
     ASSERT_TRUE(ShellProgramFixture::clickAt(run, QStringLiteral("rect 1 план"), 1, {}, 1, 0, 120));
     ASSERT_TRUE(waitFor([] { return ShellProgramFixture::ask(QStringLiteral("focus")).startsWith(QStringLiteral("ListView")); }, 10000))
         << ShellProgramFixture::ask(QStringLiteral("focus")).toStdString();
-    // Delete asks its question (the list took a current row with the keys); No leaves
-    // everything, and no quick search takes the key as a typed character.
+    EXPECT_TRUE(waitFor([] { return ShellProgramFixture::ask(QStringLiteral("selected 1")).isEmpty(); }, 10000))
+        << ShellProgramFixture::ask(QStringLiteral("selected 1")).toStdString();
+    // A click on a row selects it.
+    ASSERT_TRUE(ShellProgramFixture::clickRow(run, 1, QStringLiteral("план")));
+    ASSERT_TRUE(waitFor([] { return ShellProgramFixture::ask(QStringLiteral("selected 1")) == QStringLiteral("план"); }, 10000))
+        << ShellProgramFixture::ask(QStringLiteral("selected 1")).toStdString();
+    // Delete asks its question; No leaves everything, and no quick search takes the key as a
+    // typed character.
     const QString bar = QStringLiteral("Быстрый поиск");
     ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("Delete")));
     const QString question = QStringLiteral("QMessageBox\tТоврель\tУдалить выделенные объекты?");
