@@ -838,8 +838,22 @@ void cJpeg::putWord(int w)
     putByte(quint8(w & 0xFF));
 }
 
-// Bits go most significant first into the accumulator; every full byte is stored, an FF
-// followed by 00.
+// A byte of the entropy-coded data, an FF followed by 00.
+inline void cJpeg::putStuffed(quint8 byte)
+{
+    if (m_pos + 2 > m_buf.size()) {
+        putByte(byte);
+        if (byte == 0xFF)
+            putByte(0);
+        return;
+    }
+    char *out = m_buf.data();
+    out[m_pos++] = char(byte);
+    if (byte == 0xFF)
+        out[m_pos++] = 0;
+}
+
+// Bits go most significant first into the accumulator; every full byte is stored stuffed.
 inline void cJpeg::putBits(quint32 value, int n)
 {
     m_bits = (m_bits << n) | (value & ((quint32(1) << n) - 1));
@@ -847,16 +861,7 @@ inline void cJpeg::putBits(quint32 value, int n)
     while (m_bitCount >= 8) {
         m_bitCount -= 8;
         const quint8 byte = quint8(m_bits >> m_bitCount);
-        if (m_pos + 2 > m_buf.size()) {
-            putByte(byte);
-            if (byte == 0xFF)
-                putByte(0);
-            continue;
-        }
-        char *out = m_buf.data();
-        out[m_pos++] = char(byte);
-        if (byte == 0xFF)
-            out[m_pos++] = 0;
+        putStuffed(byte);
     }
 }
 
@@ -869,16 +874,7 @@ void cJpeg::putStream(const quint8 *bytes, size_t n)
     for (size_t i = 0; i < n; ++i) {
         const quint8 byte = quint8((carry << (8 - k)) | (bytes[i] >> k));
         carry = bytes[i] & low;
-        if (m_pos + 2 > m_buf.size()) {
-            putByte(byte);
-            if (byte == 0xFF)
-                putByte(0);
-            continue;
-        }
-        char *out = m_buf.data();
-        out[m_pos++] = char(byte);
-        if (byte == 0xFF)
-            out[m_pos++] = 0;
+        putStuffed(byte);
     }
     m_bits = carry;
 }

@@ -121,6 +121,7 @@ private:
     void countPart(const Scan &scan, Part &part) const;
     void codePart(const Scan &scan, Part &part) const;
     void putByte(quint8 b);
+    void putStuffed(quint8 byte);
     void putBits(quint32 value, int n);
     void putStream(const quint8 *bytes, size_t n);
     void flushBits();
