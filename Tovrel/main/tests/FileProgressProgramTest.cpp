@@ -45,6 +45,11 @@ TEST(FileProgressProgram, EscapeInTheCopysWindowStopsItAndLeavesWholeFilesListed
 
     ASSERT_TRUE(waitFor([&] { return !run.visibleWindow(QStringLiteral("Копирование...")).isEmpty(); }, 20000))
         << run.windowTitles().toStdString();
+    // Escape is pressed once the window has the keys, as a user sees it come up.
+    ASSERT_TRUE(waitFor([] {
+        const QString focus = ShellProgramFixture::ask(QStringLiteral("focus"), 2000);
+        return focus == QLatin1String("cmdCancel") || focus == QLatin1String("frmFileProgress");
+    }, 20000)) << ShellProgramFixture::ask(QStringLiteral("focus")).toStdString();
     ASSERT_TRUE(ShellProgramFixture::key(run, QStringLiteral("Escape")));
     EXPECT_TRUE(waitFor([&] { return run.visibleWindow(QStringLiteral("Копирование...")).isEmpty(); }, 20000))
         << run.windowTitles().toStdString();
