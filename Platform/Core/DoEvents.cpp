@@ -81,7 +81,7 @@ bool WaitUntil(const std::function<bool()> &done, int timeoutMs)
         QObject::connect(&deadline, &QTimer::timeout, &loop, check);
         deadline.start(int(qMax<qint64>(0, timeoutMs - timer.elapsed())));
     }
-    loop.exec(loopFlags());
+    loop.exec();
     return done();
 }
 

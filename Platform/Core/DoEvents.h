@@ -13,10 +13,10 @@ void DoEvents();
 // without bound), or until the program is asked to end (ProgramEnd). Returns done() at the end.
 bool WaitUntil(const std::function<bool()> &done, int timeoutMs);
 
-// While one is alive, DoEvents and the waits leave the user's keys and mouse queued (the rest
-// runs as before): the handlers of the focus that a mouse press gives run before that press
-// reaches its widget, and input handled in them would overtake the press (its own release
-// first, the press after it).
+// While one is alive, DoEvents leaves the user's keys and mouse queued (the rest runs as before):
+// the handlers of the focus that a mouse press gives run before that press reaches its widget,
+// and input handled in them would overtake the press (its own release first, the press after
+// it). WaitUntil is not held: what it waits for may be a window the user must answer.
 class UserInputHeld {
 public:
     UserInputHeld();
