@@ -17,27 +17,33 @@ namespace {
 // libcurl's library name: its ABI has been 4 since 2006.
 constexpr const char *kLibrary = "libcurl.so.4";
 
+// Every libcurl function the programs call, by its name after "curl_".
+#define TOVREL_CURL_FUNCTIONS(X) \
+    X(global_init) \
+    X(easy_init) \
+    X(easy_cleanup) \
+    X(easy_reset) \
+    X(easy_setopt) \
+    X(easy_getinfo) \
+    X(easy_pause) \
+    X(easy_perform) \
+    X(easy_strerror) \
+    X(multi_init) \
+    X(multi_cleanup) \
+    X(multi_add_handle) \
+    X(multi_remove_handle) \
+    X(multi_perform) \
+    X(multi_poll) \
+    X(multi_timeout) \
+    X(multi_fdset) \
+    X(multi_info_read) \
+    X(slist_append) \
+    X(slist_free_all)
+
 struct Curl {
-    decltype(&curl_global_init) global_init;
-    decltype(&curl_easy_init) easy_init;
-    decltype(&curl_easy_cleanup) easy_cleanup;
-    decltype(&curl_easy_reset) easy_reset;
-    decltype(&curl_easy_setopt) easy_setopt;
-    decltype(&curl_easy_getinfo) easy_getinfo;
-    decltype(&curl_easy_pause) easy_pause;
-    decltype(&curl_easy_perform) easy_perform;
-    decltype(&curl_easy_strerror) easy_strerror;
-    decltype(&curl_multi_init) multi_init;
-    decltype(&curl_multi_cleanup) multi_cleanup;
-    decltype(&curl_multi_add_handle) multi_add_handle;
-    decltype(&curl_multi_remove_handle) multi_remove_handle;
-    decltype(&curl_multi_perform) multi_perform;
-    decltype(&curl_multi_poll) multi_poll;
-    decltype(&curl_multi_timeout) multi_timeout;
-    decltype(&curl_multi_fdset) multi_fdset;
-    decltype(&curl_multi_info_read) multi_info_read;
-    decltype(&curl_slist_append) slist_append;
-    decltype(&curl_slist_free_all) slist_free_all;
+#define CURL_FIELD(name) decltype(&curl_##name) name;
+    TOVREL_CURL_FUNCTIONS(CURL_FIELD)
+#undef CURL_FIELD
 };
 
 [[noreturn]] void fail(const char *what)
@@ -62,26 +68,9 @@ Curl load()
         fail(error ? error : "cannot be loaded");
     }
     Curl c{};
-    bind(library, c.global_init, "curl_global_init");
-    bind(library, c.easy_init, "curl_easy_init");
-    bind(library, c.easy_cleanup, "curl_easy_cleanup");
-    bind(library, c.easy_reset, "curl_easy_reset");
-    bind(library, c.easy_setopt, "curl_easy_setopt");
-    bind(library, c.easy_getinfo, "curl_easy_getinfo");
-    bind(library, c.easy_pause, "curl_easy_pause");
-    bind(library, c.easy_perform, "curl_easy_perform");
-    bind(library, c.easy_strerror, "curl_easy_strerror");
-    bind(library, c.multi_init, "curl_multi_init");
-    bind(library, c.multi_cleanup, "curl_multi_cleanup");
-    bind(library, c.multi_add_handle, "curl_multi_add_handle");
-    bind(library, c.multi_remove_handle, "curl_multi_remove_handle");
-    bind(library, c.multi_perform, "curl_multi_perform");
-    bind(library, c.multi_poll, "curl_multi_poll");
-    bind(library, c.multi_timeout, "curl_multi_timeout");
-    bind(library, c.multi_fdset, "curl_multi_fdset");
-    bind(library, c.multi_info_read, "curl_multi_info_read");
-    bind(library, c.slist_append, "curl_slist_append");
-    bind(library, c.slist_free_all, "curl_slist_free_all");
+#define CURL_BIND(name) bind(library, c.name, "curl_" #name);
+    TOVREL_CURL_FUNCTIONS(CURL_BIND)
+#undef CURL_BIND
     return c;
 }
 
