@@ -34,10 +34,14 @@ bool fileExists(const QString &winPath)
 
 // ---- The mail library ---------------------------------------------------------------------------
 
+// A mail library object of its own over the program folder appPath, for one call.
+struct MailAt : Perivo {
+    explicit MailAt(const QString &appPath) { setAppPath(appPath); }
+};
+
 Perivo &mail(const QString &appPath)
 {
-    static Perivo p;
-    p.setAppPath(appPath);
+    static MailAt p(appPath);
     return p;
 }
 
@@ -136,8 +140,7 @@ class MailLibrary final : public PanelMail::MailHost {
 public:
     QString databaseFile(const QString &appPath) const override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         return p.GetDatabaseName();
     }
 
@@ -233,74 +236,63 @@ public:
     void folderMoved(const QString &appPath, const QString &fromKey, const QString &toKey, bool fromArc,
                      bool toArc) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.FolderMoved(fromKey, toKey, fromArc, toArc);
     }
     void folderCopied(const QString &appPath, const QString &fromKey, const QString &toKey, bool fromArc,
                       bool toArc) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.FolderCopied(fromKey, toKey, fromArc, toArc);
     }
     void folderDeleted(const QString &appPath, const QString &key, bool inArchive, int shift) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.FolderDeleted(key, inArchive, nullptr, nullptr, nullptr, nullptr, qint16(shift));
     }
     void deletePack(const QString &appPath, qint32 pack, const QString &key, bool inArchive, int shift) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.DeletePack2(pack, key, inArchive, qint16(shift));
     }
     void deleteLetter(const QString &appPath, qint32 letter, const QString &key, bool inArchive, qint32 pack,
                       int shift) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.DeleteLetter2(letter, key, inArchive, pack, qint16(shift));
     }
     void copyObject(const QString &appPath, qint32 id, int type, const QString &key, bool inArchive,
                     qint32 pack) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.pCopyObj(id, type, key, inArchive, pack);
     }
     void movePack(const QString &appPath, qint32 pack, const QString &fromKey, bool fromArc, const QString &toKey,
                   bool toArc) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.RemovePack2(pack, fromKey, fromArc, toKey, toArc);
     }
     void moveLetter(const QString &appPath, qint32 letter, const QString &fromKey, bool fromArc, qint32 fromPack,
                     const QString &toKey, bool toArc) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.RemoveLetter(letter, fromKey, fromArc, fromPack, toKey, toArc, 0);
     }
     void sendToTwin(const QString &appPath, qint32 id, int type, const QString &key, bool inArchive,
                     qint32 pack) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.ArcPrjOp2(id, type, key, inArchive, pack);
     }
     void copyPackToArchive(const QString &appPath, qint32 pack, const QString &archiveKey) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.pCopyPack(pack, archiveKey, true);
     }
     void copyLetterToArchive(const QString &appPath, qint32 letter, const QString &archiveKey) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.pCopyLetter(letter, archiveKey, true, 0);
     }
     std::unique_ptr<HeldMove> holdMove(const QString &appPath, const QString &databaseFile) override
@@ -310,14 +302,12 @@ public:
 
     void openPack(const QString &appPath, qint32 pack, const QString &key, bool inArchive) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.LoadPack(pack, key, key.trimmed().isEmpty() ? NoPrj : CurPrj, inArchive, true, false, ShowMode);
     }
     std::optional<PanelMail::LetterHeads> readLetter(const QString &appPath, qint32 letter) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         mailHeader header;
         if (!p.ReadLetter(letter, header))
             return std::nullopt;
@@ -325,8 +315,7 @@ public:
     }
     QString letterHtml(const QString &appPath, qint32 letter) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         QStringList names;
         QList<bool> isAttachment;
         QList<qint32> checked;
@@ -338,23 +327,20 @@ public:
     void editLetter(const QString &appPath, qint32 letter, const QString &body, bool html,
                     const PanelMail::LetterHeads &heads, const QString &key, bool inArchive) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         p.EditLetter2(QString::number(letter), body, html ? Perivo::html : Perivo::plain, heads.to, heads.subject,
                       heads.from, nullptr, key, inArchive);
     }
     void message(const QString &appPath, const QString &text) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         QString msg = text;
         p.msgbox1(msg, false, QString());
     }
     std::optional<PanelMail::PackChange> changePack(const QString &appPath, qint32 pack, const QString &key,
                                                     bool inArchive) override
     {
-        Perivo p;
-        p.setAppPath(appPath);
+        MailAt p(appPath);
         const QString db = p.GetDatabaseName();
         Dao::DataControl letters, packs;
         letters.setDatabaseName(db);
@@ -380,12 +366,16 @@ public:
 
 // ---- The address book ---------------------------------------------------------------------------
 
+// An address-book object of its own over the program folder appPath, for one call.
+struct BookAt : cAddressbook {
+    explicit BookAt(const QString &appPath) { setAppPath(appPath); }
+};
+
 class AddressBookLibrary final : public PanelMail::AddressBookHost {
 public:
     QString databaseFile(const QString &appPath) const override
     {
-        cAddressbook ab;
-        ab.setAppPath(appPath);
+        BookAt ab(appPath);
         return ab.GetDatabasename();
     }
 
@@ -441,8 +431,7 @@ public:
     void folderMoved(const QString &appPath, const QString &fromKey, bool fromArc, const QString &toKey,
                      bool toArc) override
     {
-        cAddressbook ab;
-        ab.setAppPath(appPath);
+        BookAt ab(appPath);
         Dao::DataControl projects;
         ab.FolderMoved(projects, fromKey, fromArc, toKey, toArc);
     }
@@ -456,24 +445,21 @@ public:
     }
     void folderDeleted(const QString &appPath, const QString &key, bool inArchive, int shift) override
     {
-        cAddressbook ab;
-        ab.setAppPath(appPath);
+        BookAt ab(appPath);
         ab.setInsArcPrj(inArchive);
         Dao::DataControl projects, persProjects, personal, email;
         ab.FolderDeleted2(projects, persProjects, personal, email, key, shift);
     }
     void deletePerson(const QString &appPath, qint32 person) override
     {
-        cAddressbook ab;
-        ab.setAppPath(appPath);
+        BookAt ab(appPath);
         Dao::DataControl personal, email, projects;
         ab.DeletePerson(person, personal, email, projects);
     }
     bool unlinkOffice(const QString &appPath, qint32 object, const QString &kind, const QString &key,
                       bool inArchive) override
     {
-        cAddressbook ab;
-        ab.setAppPath(appPath);
+        BookAt ab(appPath);
         Dao::DataControl projects;
         const PhoneOwnerType type = kind == QLatin1String("JobTitle")   ? oJob_ID
                                     : kind == QLatin1String("Employee") ? oEmployees_ID
@@ -483,8 +469,7 @@ public:
     void moveObject(const QString &appPath, qint32 id, int ownerType, const QString &fromKey, bool fromArc,
                     const QString &toKey, bool toArc) override
     {
-        cAddressbook book;
-        book.setAppPath(appPath);
+        BookAt book(appPath);
         Dao::DataControl projects;
         book.MoveABObject2(id, PhoneOwnerType(ownerType), fromKey, fromArc, toKey, toArc, projects);
     }
