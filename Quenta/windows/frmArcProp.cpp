@@ -6,9 +6,10 @@
 #include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
-#include "Quenta/QuentaSettings.h"
 #include "Quenta/IconExtract.h"
+#include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/windows/PlacedControl.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -21,13 +22,7 @@ namespace {
 
 frmArcProp *g_current = nullptr;
 
-template <class T>
-T *make(QWidget *parent, const QString &name, int index, double l, double t, double w, double h)
-{
-    auto *c = new T(parent, name, index);
-    c->Move(l, t, w, h);
-    return c;
-}
+using QuentaControls::make;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Quenta/OpenFolderDlg.h"
 #include "Quenta/QuentaHooks.h"
 #include "Quenta/cQuenta.h"
+#include "Quenta/windows/PlacedControl.h"
 
 #include <QTimer>
 
@@ -22,13 +23,7 @@ frmBrowse *g_current = nullptr;
 
 constexpr int kEnter = 13, kDelete = 46, kF7 = 118, kF8 = 119, kF11 = 122;
 
-template <class T>
-T *make(QWidget *parent, const QString &name, double l, double t, double w, double h)
-{
-    auto *c = new T(parent, name, -1);
-    c->Move(l, t, w, h);
-    return c;
-}
+using QuentaControls::make;
 
 } // namespace
 

@@ -3,19 +3,20 @@
 #include "Glimra/MakeGlimra.h"
 #include "Mirvane/Mirvane.h"
 #include "Platform/Core/Boxes.h"
-#include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Core/VbError.h"
+#include "Platform/Core/WinPath.h"
+#include "Platform/Dialogs/ProgramFilter.h"
 #include "Platform/Forms/ImageList.h"
 #include "Platform/Forms/ListView.h"
 #include "Platform/Forms/Menu.h"
 #include "Platform/Forms/PlainControls.h"
 #include "Platform/Forms/SSTab.h"
-#include "Quenta/OpenFolderDlg.h"
 #include "Quenta/IconExtract.h"
-#include "Quenta/windows/Lvwscroll.h"
+#include "Quenta/OpenFolderDlg.h"
 #include "Quenta/QuentaSettings.h"
 #include "Quenta/cQuenta.h"
-#include "Platform/Core/WinPath.h"
+#include "Quenta/windows/Lvwscroll.h"
+#include "Quenta/windows/PlacedControl.h"
 
 #include <QFileInfo>
 #include <QEvent>
@@ -37,13 +38,7 @@ const QString kProgramFilter = Boxes::programFilter();
 const QString kShellFolders = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
 constexpr quint32 kHKCU = 0x80000001u;
 
-template <class T>
-T *make(QWidget *parent, const QString &name, int index, double l, double t, double w, double h)
-{
-    auto *c = new T(parent, name, index);
-    c->Move(l, t, w, h);
-    return c;
-}
+using QuentaControls::make;
 
 } // namespace
 
