@@ -78,6 +78,8 @@ void frmOptions::build()
     setFixedSize(size());
     m_tab = make<Forms::SSTab>(client(), QStringLiteral("SSTab1"), -1, 60, 60, 7770, 3900);
     m_tab->setTabs(4);
+    // Each tab as wide as its caption, so that the row ends before the help button beside it.
+    m_tab->setProperty("Style", 1);
     const char *captions[] = {" Пути", " Меню Пользователя", "Общие ", " Web"};
     for (int i = 0; i < 4; ++i)
         m_tab->setTabCaption(i, QString::fromUtf8(captions[i]));
